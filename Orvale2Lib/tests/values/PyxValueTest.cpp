@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "VectorStream.h"
+#include "exceptions/Exceptions.h"
+#include "values/FastPyxValue.h"
+#include "values/PyxValue.h"
+#include "values/ValueHelpers.h"
+
+// Counts every allocation of this test program, to prove that fixed-size
+// values never reach the heap.
+namespace {
+size_t g_allocations = 0;
+}
+
+void* operator new(size_t size)
+{
+    ++g_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace OV2 {
+namespace {
+
+using test::VectorStream;
+
+TEST(PyxValue, DefaultIsULong64Zero)
+{
+    const PyxValue v;
+    EXPECT_EQ(PyxULong64, v.getPyxDataType());
+    EXPECT_EQ("0", v.toString());
+    EXPECT_EQ("", v.getDebugInfo());
+}
+
+TEST(PyxValue, ZeroValuesByTypeCode)
+{
+    const PyxDataType codes[] = {PyxByte, PyxUByte, PyxWord, PyxUWord, PyxLong, PyxULong, PyxFloat32, PyxFloat64,
+                                 PyxBlockType, PyxStringType, PyxLong64, PyxULong64, PyxBigBlockType,
+                                 PyxUnitsType, PyxPercentType, PyxErrorType};
+    for (PyxDataType code : codes) {
+        const PyxValue v(code);
+        EXPECT_EQ(code, v.getPyxDataType());
+        EXPECT_EQ(0.0, v.toDouble());
+    }
+    EXPECT_TRUE(PyxValue(PyxStringType).get<PyxString>().empty());
+    EXPECT_TRUE(PyxValue(PyxBlockType).get<PyxBlock>().empty());
+    for (int bad : {13, 124, 128, 255})
+        EXPECT_THROW(PyxValue(static_cast<PyxDataType>(bad)), PyxValueTypeException) << bad;
+}
+
+TEST(PyxValue, FixedSizeTypesNeverAllocate)
+{
+    const size_t before = g_allocations;
+    PyxValue a(int8_t(1));
+    PyxValue b(3.5);
+    PyxValue c(uint64_t(9));
+    PyxValue d(PyxLong);
+    PyxValue copy(b);
+    copy = a;
+    copy = c;
+    a = b;
+    c.fromDouble(4.0);
+    c.set(uint8_t(3));
+    const bool less = a < b;
+    (void)less;
+    EXPECT_EQ(before, g_allocations);
+    EXPECT_EQ(PyxUByte, c.getPyxDataType());
+    EXPECT_EQ(3.5, a.get<double>());
+}
+
+TEST(PyxValue, TypedAccessChecksTheType)
+{
+    PyxValue w(int16_t(5));
+    EXPECT_EQ(5, w.get<int16_t>());
+    EXPECT_THROW(w.get<int32_t>(), PyxValueTypeException);
+    EXPECT_THROW(w.getRef<uint16_t>(), PyxValueTypeException);
+    w.getRef<int16_t>() = 9;
+    EXPECT_EQ(9, w.get<int16_t>());
+    PyxValue block((PyxBlock()));
+    EXPECT_THROW(block.get<PyxBigBlock>(), PyxValueTypeException);
+}
+
+TEST(PyxValue, OrdersAcrossAndWithinTypes)
+{
+    EXPECT_TRUE(PyxValue(int8_t(127)) < PyxValue(uint8_t(0)));
+    EXPECT_FALSE(PyxValue(uint8_t(1)) == PyxValue(int32_t(1)));
+    EXPECT_TRUE(PyxValue(uint8_t(1)) < PyxValue(int32_t(1)));
+    EXPECT_TRUE(PyxValue(int32_t(1)) > PyxValue(uint8_t(1)));
+    EXPECT_TRUE(PyxValue(PyxString("ab")) < PyxValue(PyxString("abc")));
+    EXPECT_TRUE(PyxValue(PyxString("b")) > PyxValue(PyxString("abc")));
+    EXPECT_TRUE(PyxValue(PyxString("\x41")) < PyxValue(PyxString("\xC3")));
+    EXPECT_TRUE(PyxValue(PyxString("a")) < PyxValue(PyxString(std::string("a\0", 2))));
+    EXPECT_TRUE(PyxValue(int64_t(-1)) < PyxValue(int64_t(0)));
+    EXPECT_TRUE(PyxValue(UINT64_MAX) > PyxValue(uint64_t(1)));
+    EXPECT_TRUE(PyxValue(0.0) == PyxValue(-0.0));
+    const PyxBlock bytes = PyxBlock::fromString("ab");
+    PyxBigBlock big;
+    big.append(bytes.data(), bytes.size());
+    EXPECT_FALSE(PyxValue(bytes) == PyxValue(big));
+    EXPECT_TRUE(PyxValue(bytes) < PyxValue(big));
+
+    const PyxValue nan(std::nan(""));
+    EXPECT_FALSE(nan == nan);
+    EXPECT_FALSE(nan < nan);
+    EXPECT_FALSE(nan > nan);
+}
+
+TEST(PyxValue, AssignmentChangesTypeAndCarriesDebugText)
+{
+    PyxValue v(int32_t(7));
+    v.setDebugInfo(PyxString("@ LINE : 3"));
+    v = PyxValue(int32_t(5));
+    EXPECT_EQ(5, v.get<int32_t>());
+    EXPECT_EQ("", v.getDebugInfo());
+
+    PyxValue text(PyxString("hi"));
+    text.setDebugInfo(PyxString("origin"));
+    v = text;
+    EXPECT_EQ(PyxStringType, v.getPyxDataType());
+    EXPECT_EQ("hi", v.get<PyxString>());
+    EXPECT_EQ("origin", v.getDebugInfo());
+    const PyxValue copy(v);
+    EXPECT_EQ("origin", copy.getDebugInfo());
+    v = v;
+    EXPECT_EQ("hi", v.get<PyxString>());
+}
+
+TEST(PyxValue, SetChangesTypeOrOverwrites)
+{
+    PyxValue v(int32_t(1));
+    v.set(PyxString("x"));
+    EXPECT_EQ("x", v.get<PyxString>());
+    v.set(PyxString("y"));
+    EXPECT_EQ("y", v.get<PyxString>());
+    v.set(2.5);
+    EXPECT_EQ(2.5, v.get<double>());
+}
+
+TEST(PyxValue, DoubleAndTextConversionsKeepTheType)
+{
+    PyxValue s(PyxString("12"));
+    s.fromDouble(5);
+    EXPECT_EQ("12", s.get<PyxString>());
+    EXPECT_EQ(0.0, s.toDouble());
+    PyxValue l(int32_t(0));
+    l.fromDouble(2.5);
+    EXPECT_EQ(3, l.get<int32_t>());
+    l.fromDouble(-2.5);
+    EXPECT_EQ(-3, l.get<int32_t>());
+    l.fromString(PyxString("44"));
+    EXPECT_EQ(44, l.get<int32_t>());
+    PyxValue e((PyxError()));
+    e.fromDouble(3.9);
+    EXPECT_EQ(3u, e.get<PyxError>().code);
+}
+
+struct StreamCase {
+    const char* name;
+    PyxValue value;
+    std::vector<uint8_t> bytes;
+};
+
+TEST(PyxValue, StreamFormAsGoldenBytes)
+{
+    const StreamCase cases[] = {
+        {"long", PyxValue(int32_t(-2)), {0x04, 0xFF, 0xFF, 0xFF, 0xFE}},
+        {"float64", PyxValue(1.0), {0x07, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0}},
+        {"units", PyxValue(PyxUnits(1.0)), {0x7D, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0}},
+        {"error", PyxValue(PyxError(258)), {0x7F, 0, 0, 0x01, 0x02}},
+        {"string", PyxValue(PyxString("Hi")), {0x09, 0, 0, 0, 2, 0x48, 0x69}},
+        {"block", PyxValue(PyxBlock::fromString("A")), {0x08, 0, 1, 0x41}},
+        {"ubyte", PyxValue(uint8_t(200)), {0x01, 200}},
+    };
+    for (const auto& c : cases) {
+        VectorStream out;
+        out << c.value;
+        EXPECT_EQ(c.bytes, out.bytes) << c.name;
+        VectorStream in(c.bytes);
+        PyxValue back(PyxStringType);
+        in >> back;
+        EXPECT_TRUE(back == c.value) << c.name;
+        EXPECT_EQ(c.value.getPyxDataType(), back.getPyxDataType()) << c.name;
+    }
+}
+
+TEST(PyxValue, FailedReadLeavesValueUnchanged)
+{
+    PyxValue v(PyxString("keep"));
+    v.setDebugInfo(PyxString("dbg"));
+    VectorStream unknownType({200, 0, 0});
+    EXPECT_THROW(unknownType >> v, PyxStreamReadException);
+    VectorStream truncated({0x04, 0xFF});
+    try {
+        truncated >> v;
+        FAIL() << "no exception";
+    } catch (const PyxStreamReadException& e) {
+        EXPECT_STREQ("Stream read error", e.what());
+    }
+    EXPECT_EQ("keep", v.get<PyxString>());
+    EXPECT_EQ("dbg", v.getDebugInfo());
+    // A failure on the type code itself passes through unchanged.
+    VectorStream empty;
+    EXPECT_THROW(empty >> v, PyxStreamReadException);
+}
+
+TEST(FastPyxValue, LendsATypedValueWithoutAHeapEntry)
+{
+    const size_t before = g_allocations;
+    {
+        FastPyxValue<int32_t> v(7);
+        EXPECT_EQ(PyxLong, v.getPyxDataType());
+        EXPECT_EQ(7, v.get<int32_t>());
+        v.getRef<int32_t>() = 9;
+        EXPECT_EQ(9, v.get<int32_t>());
+        v = PyxValue(int32_t(11));
+        EXPECT_EQ(11, v.get<int32_t>());
+    }
+    EXPECT_EQ(before, g_allocations);
+
+    FastPyxValue<int32_t> v(7);
+    v = PyxValue(PyxString("now text"));
+    EXPECT_EQ("now text", v.get<PyxString>());
+    v = PyxValue(int32_t(3));
+    EXPECT_EQ(3, v.get<int32_t>());
+
+    FastPyxValue<PyxString> s(PyxString("abc"));
+    VectorStream out;
+    out << s;
+    EXPECT_EQ((std::vector<uint8_t>{9, 0, 0, 0, 3, 'a', 'b', 'c'}), out.bytes);
+}
+
+} // namespace
+} // namespace OV2

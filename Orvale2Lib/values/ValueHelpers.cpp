@@ -1,0 +1,131 @@
+#include "values/ValueHelpers.h"
+
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace OV2 {
+
+namespace {
+
+// Rounds, then saturates into I; NaN gives 0. The bounds are compared as
+// doubles first so that no out-of-range conversion ever happens.
+template <class I>
+I roundToInteger(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    const double r = OV2::round(x);
+    constexpr I lo = std::numeric_limits<I>::min();
+    constexpr I hi = std::numeric_limits<I>::max();
+    if (r <= static_cast<double>(lo))
+        return lo;
+    // (double)hi may round up past hi (64-bit types), hence >=.
+    if (r >= static_cast<double>(hi))
+        return hi;
+    return static_cast<I>(r);
+}
+
+} // namespace
+
+double toDouble(int8_t v) { return v; }
+double toDouble(uint8_t v) { return v; }
+double toDouble(int16_t v) { return v; }
+double toDouble(uint16_t v) { return v; }
+double toDouble(int32_t v) { return v; }
+double toDouble(uint32_t v) { return v; }
+double toDouble(float v) { return v; }
+double toDouble(double v) { return v; }
+double toDouble(int64_t v) { return static_cast<double>(v); }
+double toDouble(uint64_t v) { return static_cast<double>(v); }
+double toDouble(const PyxBlock&) { return 0.0; }
+double toDouble(const PyxString&) { return 0.0; }
+double toDouble(const char*) { return 0.0; }
+double toDouble(PyxUnits v) { return v.value; }
+double toDouble(PyxPercent v) { return v.value; }
+double toDouble(PyxError v) { return v.code; }
+
+void fromDouble(double x, int8_t& v) { v = roundToInteger<int8_t>(x); }
+void fromDouble(double x, uint8_t& v) { v = roundToInteger<uint8_t>(x); }
+void fromDouble(double x, int16_t& v) { v = roundToInteger<int16_t>(x); }
+void fromDouble(double x, uint16_t& v) { v = roundToInteger<uint16_t>(x); }
+void fromDouble(double x, int32_t& v) { v = roundToInteger<int32_t>(x); }
+void fromDouble(double x, uint32_t& v) { v = roundToInteger<uint32_t>(x); }
+void fromDouble(double x, int64_t& v) { v = roundToInteger<int64_t>(x); }
+void fromDouble(double x, uint64_t& v) { v = roundToInteger<uint64_t>(x); }
+
+void fromDouble(double x, float& v)
+{
+    // Beyond the float range the nearest float is an infinity, as IEEE rounding gives.
+    if (x > static_cast<double>(FLT_MAX))
+        v = std::numeric_limits<float>::infinity();
+    else if (x < -static_cast<double>(FLT_MAX))
+        v = -std::numeric_limits<float>::infinity();
+    else
+        v = static_cast<float>(x);
+}
+
+void fromDouble(double x, double& v) { v = x; }
+void fromDouble(double, PyxBlock&) {}
+void fromDouble(double, PyxString&) {}
+void fromDouble(double, const char*) {}
+void fromDouble(double x, PyxUnits& v) { v.value = x; }
+void fromDouble(double x, PyxPercent& v) { v.value = x; }
+
+void fromDouble(double x, PyxError& v)
+{
+    if (std::isnan(x) || x <= 0.0)
+        v.code = 0;
+    else if (x >= 4294967295.0)
+        v.code = UINT32_MAX;
+    else
+        v.code = static_cast<uint32_t>(x);
+}
+
+double round(double x)
+{
+    return x > 0.0 ? std::floor(x + 0.5) : std::ceil(x - 0.5);
+}
+
+double fromDbs(double dB) { return std::pow(10.0, dB / 20.0); }
+
+double toDbs(double ratio) { return 20.0 * std::log10(ratio); }
+
+const char* getDataTypeName(PyxDataType code)
+{
+    switch (code) {
+    case PyxByte: return "Byte";
+    case PyxUByte: return "UByte";
+    case PyxWord: return "Word";
+    case PyxUWord: return "UWord";
+    case PyxLong: return "Long";
+    case PyxULong: return "ULong";
+    case PyxFloat32: return "Float32";
+    case PyxFloat64: return "Float64";
+    case PyxBlockType: return "Block";
+    case PyxStringType: return "String";
+    case PyxLong64: return "Long64";
+    case PyxULong64: return "ULong64";
+    case PyxBigBlockType: return "BigBlock";
+    case PyxUnitsType: return "Units";
+    case PyxPercentType: return "Percent";
+    case PyxErrorType: return "Error";
+    }
+    return "UNKNOWN";
+}
+
+int32_t atol32(const char* text)
+{
+    errno = 0;
+    const long long v = std::strtoll(text, nullptr, 10);
+    if (v < INT32_MIN)
+        return INT32_MIN;
+    if (v > INT32_MAX)
+        return INT32_MAX;
+    return static_cast<int32_t>(v);
+}
+
+} // namespace OV2

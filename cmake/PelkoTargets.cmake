@@ -1,0 +1,47 @@
+# Shared settings for every library and test executable of the project.
+
+set(PELKO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+    -Woverloaded-virtual -Wcast-qual -Wformat=2 -Wimplicit-fallthrough)
+
+function(pelko_apply_options target)
+  target_compile_options(${target} PRIVATE ${PELKO_WARNINGS})
+  if(PELKO_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined
+                           -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# A library made of every source in the folder's area sub-folders (values/, streams/ ...).
+function(pelko_library name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/tests/")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  pelko_apply_options(${name})
+endfunction()
+
+# One test executable per folder under tests/ (tests/values -> <prefix>_values_tests).
+function(pelko_tests prefix library)
+  if(NOT PELKO_TESTS)
+    return()
+  endif()
+  file(GLOB areas LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/tests/*)
+  foreach(area ${areas})
+    get_filename_component(area_name ${area} NAME)
+    if(NOT IS_DIRECTORY ${area} OR area_name STREQUAL "data")
+      continue()
+    endif()
+    file(GLOB test_sources CONFIGURE_DEPENDS ${area}/*.cpp)
+    if(NOT test_sources)
+      continue()
+    endif()
+    set(exe ${prefix}_${area_name}_tests)
+    add_executable(${exe} ${test_sources})
+    target_link_libraries(${exe} PRIVATE ${library} GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${exe} PRIVATE
+      PELKO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    pelko_apply_options(${exe})
+    add_test(NAME ${exe} COMMAND ${exe})
+  endforeach()
+endfunction()

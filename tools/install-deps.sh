@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs every Debian package the host build needs. Safe to run again.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev googletest
+  libboost-dev libboost-system-dev libboost-thread-dev libboost-filesystem-dev
+  libboost-regex-dev libboost-date-time-dev
+  liblua5.1-0-dev lua-bitop-dev
+  libtinyxml-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ "${#missing[@]}" -eq 0 ]; then
+  echo "All build dependencies are installed."
+  exit 0
+fi
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
+$SUDO apt-get install -y --no-install-recommends "${missing[@]}"
