@@ -1,5 +1,7 @@
 #include "streams/ContainerStreams.h"
 
+#include "exceptions/Exceptions.h"
+
 namespace OV2 {
 
 namespace containers {

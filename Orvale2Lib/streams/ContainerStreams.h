@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "addresses/LocalSVAddress.h"
-#include "exceptions/Exceptions.h"
 #include "streams/PyxStream.h"
 #include "streams/StreamItems.h"
 #include "text/PyxString.h"
