@@ -5,9 +5,9 @@
 #include <new>
 
 #include "exceptions/Exceptions.h"
+#include "streams/PyxMemoryStream.h"
 #include "values/FastPyxValue.h"
 #include "values/PyxValue.h"
-#include "streams/PyxMemoryStream.h"
 #include "values/ValueHelpers.h"
 
 #include "AllocationCounter.h"
@@ -35,9 +35,9 @@ TEST(PyxValue, DefaultIsULong64Zero)
 
 TEST(PyxValue, ZeroValuesByTypeCode)
 {
-    const PyxDataType codes[] = {PyxByte, PyxUByte, PyxWord, PyxUWord, PyxLong, PyxULong, PyxFloat32, PyxFloat64,
-                                 PyxBlockType, PyxStringType, PyxLong64, PyxULong64, PyxBigBlockType,
-                                 PyxUnitsType, PyxPercentType, PyxErrorType};
+    const PyxDataType codes[] = {PyxByte,         PyxUByte,     PyxWord,        PyxUWord,      PyxLong,   PyxULong,
+                                 PyxFloat32,      PyxFloat64,   PyxBlockType,   PyxStringType, PyxLong64, PyxULong64,
+                                 PyxBigBlockType, PyxUnitsType, PyxPercentType, PyxErrorType};
     for (PyxDataType code : codes) {
         const PyxValue v(code);
         EXPECT_EQ(code, v.getPyxDataType());
@@ -177,7 +177,7 @@ TEST(PyxValue, StreamFormAsGoldenBytes)
         out << c.value;
         EXPECT_EQ(c.bytes, contentOf(out)) << c.name;
         PyxMemoryStream in;
-    fill(in, c.bytes);
+        fill(in, c.bytes);
         PyxValue back(PyxStringType);
         in >> back;
         EXPECT_TRUE(back == c.value) << c.name;
