@@ -15,6 +15,25 @@ constexpr uint32_t kReadChunk = 64 * 1024;
 // Encoding 1 counts its bytes, terminator included, in a UWord.
 constexpr size_t kMaxUtf16Characters = 0xFFFF / 2 - 1;
 
+// The fixed-width items each move their bytes in one call of read or write,
+// signed and unsigned alike: a variant that overrides one of them changes
+// only that item and the items built on it (texts, blocks, floats).
+uint64_t bigEndian(const uint8_t* b, unsigned width)
+{
+    uint64_t v = 0;
+    for (unsigned i = 0; i < width; ++i)
+        v = (v << 8) | b[i];
+    return v;
+}
+
+void writeBigEndian(PyxStream& stream, uint64_t v, unsigned width)
+{
+    uint8_t b[8];
+    for (unsigned i = 0; i < width; ++i)
+        b[i] = static_cast<uint8_t>(v >> (8 * (width - 1 - i)));
+    stream.write(b, width);
+}
+
 } // namespace
 
 void PyxStream::read(void*, uint32_t length)
@@ -85,7 +104,9 @@ void PyxStream::readBytes(std::string& out, uint64_t length)
 
 int8_t PyxStream::readPyxByte()
 {
-    return static_cast<int8_t>(readPyxUByte());
+    uint8_t b = 0;
+    read(&b, 1);
+    return static_cast<int8_t>(b);
 }
 
 uint8_t PyxStream::readPyxUByte()
@@ -97,41 +118,44 @@ uint8_t PyxStream::readPyxUByte()
 
 int16_t PyxStream::readPyxWord()
 {
-    return static_cast<int16_t>(readPyxUWord());
+    uint8_t b[2] = {};
+    read(b, 2);
+    return static_cast<int16_t>(bigEndian(b, 2));
 }
 
 uint16_t PyxStream::readPyxUWord()
 {
     uint8_t b[2] = {};
     read(b, 2);
-    return static_cast<uint16_t>((b[0] << 8) | b[1]);
+    return static_cast<uint16_t>(bigEndian(b, 2));
 }
 
 int32_t PyxStream::readPyxLong()
 {
-    return static_cast<int32_t>(readPyxULong());
+    uint8_t b[4] = {};
+    read(b, 4);
+    return static_cast<int32_t>(bigEndian(b, 4));
 }
 
 uint32_t PyxStream::readPyxULong()
 {
     uint8_t b[4] = {};
     read(b, 4);
-    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | uint32_t(b[3]);
+    return static_cast<uint32_t>(bigEndian(b, 4));
 }
 
 int64_t PyxStream::readPyxLong64()
 {
-    return static_cast<int64_t>(readPyxULong64());
+    uint8_t b[8] = {};
+    read(b, 8);
+    return static_cast<int64_t>(bigEndian(b, 8));
 }
 
 uint64_t PyxStream::readPyxULong64()
 {
     uint8_t b[8] = {};
     read(b, 8);
-    uint64_t v = 0;
-    for (uint8_t byte : b)
-        v = (v << 8) | byte;
-    return v;
+    return bigEndian(b, 8);
 }
 
 float PyxStream::readPyxFloat32()
@@ -214,7 +238,8 @@ void PyxStream::readPyxBigBlock(PyxBigBlock& block)
 
 void PyxStream::writePyxByte(int8_t v)
 {
-    writePyxUByte(static_cast<uint8_t>(v));
+    const auto b = static_cast<uint8_t>(v);
+    write(&b, 1);
 }
 
 void PyxStream::writePyxUByte(uint8_t v)
@@ -224,38 +249,32 @@ void PyxStream::writePyxUByte(uint8_t v)
 
 void PyxStream::writePyxWord(int16_t v)
 {
-    writePyxUWord(static_cast<uint16_t>(v));
+    writeBigEndian(*this, static_cast<uint16_t>(v), 2);
 }
 
 void PyxStream::writePyxUWord(uint16_t v)
 {
-    const uint8_t b[2] = {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
-    write(b, 2);
+    writeBigEndian(*this, v, 2);
 }
 
 void PyxStream::writePyxLong(int32_t v)
 {
-    writePyxULong(static_cast<uint32_t>(v));
+    writeBigEndian(*this, static_cast<uint32_t>(v), 4);
 }
 
 void PyxStream::writePyxULong(uint32_t v)
 {
-    const uint8_t b[4] = {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
-                          static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
-    write(b, 4);
+    writeBigEndian(*this, v, 4);
 }
 
 void PyxStream::writePyxLong64(int64_t v)
 {
-    writePyxULong64(static_cast<uint64_t>(v));
+    writeBigEndian(*this, static_cast<uint64_t>(v), 8);
 }
 
 void PyxStream::writePyxULong64(uint64_t v)
 {
-    uint8_t b[8];
-    for (int i = 0; i < 8; ++i)
-        b[i] = static_cast<uint8_t>(v >> (56 - 8 * i));
-    write(b, 8);
+    writeBigEndian(*this, v, 8);
 }
 
 void PyxStream::writePyxFloat32(float v)

@@ -157,6 +157,47 @@ TEST(PyxStreamFormat, ByteByByteEncodingUsesTheSingleByteItem)
     EXPECT_EQ(bulk.bytes, single.bytes);
 }
 
+// Counts every call of an unsigned integer item, to show which items are
+// built on which.
+class UnsignedItemCountingStream : public ByteStream {
+public:
+    using ByteStream::ByteStream;
+    uint8_t readPyxUByte() override { return ++calls, ByteStream::readPyxUByte(); }
+    uint16_t readPyxUWord() override { return ++calls, ByteStream::readPyxUWord(); }
+    uint32_t readPyxULong() override { return ++calls, ByteStream::readPyxULong(); }
+    uint64_t readPyxULong64() override { return ++calls, ByteStream::readPyxULong64(); }
+    void writePyxUByte(uint8_t v) override { ++calls, ByteStream::writePyxUByte(v); }
+    void writePyxUWord(uint16_t v) override { ++calls, ByteStream::writePyxUWord(v); }
+    void writePyxULong(uint32_t v) override { ++calls, ByteStream::writePyxULong(v); }
+    void writePyxULong64(uint64_t v) override { ++calls, ByteStream::writePyxULong64(v); }
+    int calls = 0;
+};
+
+TEST(PyxStreamFormat, ItemsAreBuiltOnlyOnTheItemsTheirFormSays)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PyxStream&)> writeAndRead;
+        int unsignedCalls;
+    };
+    const Case cases[] = {
+        // Signed integers move their own bytes.
+        {"Byte", [](PyxStream& s) { s.writePyxByte(-1); EXPECT_EQ(-1, s.readPyxByte()); }, 0},
+        {"Word", [](PyxStream& s) { s.writePyxWord(-2); EXPECT_EQ(-2, s.readPyxWord()); }, 0},
+        {"Long", [](PyxStream& s) { s.writePyxLong(-3); EXPECT_EQ(-3, s.readPyxLong()); }, 0},
+        {"Long64", [](PyxStream& s) { s.writePyxLong64(-4); EXPECT_EQ(-4, s.readPyxLong64()); }, 0},
+        // Floats and block counts go through the unsigned items.
+        {"Float32", [](PyxStream& s) { s.writePyxFloat32(1.5f); EXPECT_EQ(1.5f, s.readPyxFloat32()); }, 2},
+        {"Float64", [](PyxStream& s) { s.writePyxFloat64(1.5); EXPECT_EQ(1.5, s.readPyxFloat64()); }, 2},
+        {"Block", [](PyxStream& s) { PyxBlock b; s.writePyxBlock(b); s.readPyxBlock(b); }, 2},
+    };
+    for (const auto& c : cases) {
+        UnsignedItemCountingStream s;
+        c.writeAndRead(s);
+        EXPECT_EQ(c.unsignedCalls, s.calls) << c.name;
+    }
+}
+
 TEST(PyxStreamFormat, BadStringsFailAndKeepTheOldText)
 {
     struct Case {
