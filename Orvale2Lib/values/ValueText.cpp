@@ -19,12 +19,14 @@ namespace {
 constexpr int kMaxFixedLength = 19;
 // Digits beyond this say nothing more about a double.
 constexpr int kMaxPrecision = 40;
+// What printf takes for a negative precision: none given, so six digits.
+constexpr int kDefaultPrecision = 6;
 
 int clampedPrecision(const StringFormat& format)
 {
     const int32_t p = format.getPrecision();
     if (p < 0)
-        return 0;
+        return kDefaultPrecision;
     return p > kMaxPrecision ? kMaxPrecision : p;
 }
 

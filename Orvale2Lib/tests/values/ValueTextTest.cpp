@@ -35,6 +35,11 @@ TEST(ValueText, FloatTextUnderFormats)
         {100.0, format(0, 1), "100"},
         {1500.0, format(3, 3), "1.500e+03"},
         {std::numeric_limits<double>::infinity(), def, "inf"},
+        // A negative precision (".-1f" is a valid format text) counts as
+        // none given: six digits, as printf has it.
+        {1.5, format(-1, 0), "1.500000"},
+        {1.5, format(-3, 2), "1.500000e+00"},
+        {1.25, format(-1, 1), "1.25"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, toString(c.value, c.format)) << c.value;
