@@ -19,6 +19,16 @@ namespace {
     throw OV2Exception("Could not convert \"" + std::to_string(number) + "\" to target type");
 }
 
+// The platform's unsigned extraction takes "-1" and wraps it into a large
+// number; a minus sign ahead of the digits is looked at first so that an
+// unsigned target never receives a wrapped value. Skips white space as the
+// extraction would; false with the stream failed when nothing is left.
+bool minusComesNext(std::istream& is)
+{
+    const std::istream::sentry ok(is);
+    return ok && is.peek() == '-';
+}
+
 } // namespace
 
 std::ostream& operator<<(std::ostream& os, uint8_t v)
@@ -33,6 +43,20 @@ std::ostream& operator<<(std::ostream& os, int8_t v)
 
 std::istream& operator>>(std::istream& is, uint8_t& v)
 {
+    if (minusComesNext(is)) {
+        // Below the range as far as the 16-bit extraction reaches, beyond it
+        // a failed extraction, mirroring the positive side.
+        long negative = 0;
+        if (is >> negative) {
+            if (negative < -static_cast<long>(UINT16_MAX))
+                is.setstate(std::ios::failbit);
+            else if (negative != 0)
+                throwCannotConvert(negative);
+            else
+                v = 0;
+        }
+        return is;
+    }
     uint16_t wide = 0;
     if (is >> wide) {
         if (wide > UINT8_MAX)
@@ -60,6 +84,10 @@ std::ostream& operator<<(std::ostream& os, const PyxError& v)
 
 std::istream& operator>>(std::istream& is, PyxError& v)
 {
+    if (minusComesNext(is)) {
+        is.setstate(std::ios::failbit);
+        return is;
+    }
     uint32_t code = 0;
     if (is >> code)
         v.code = code;

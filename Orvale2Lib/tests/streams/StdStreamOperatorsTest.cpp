@@ -69,6 +69,13 @@ TEST(StdStreamOperators, EightBitExtractionChecksTheRange)
         {"70000", false, false, 42, false}, // the 16-bit extraction fails first
         {"x", false, false, 42, false},
         {"x", true, false, 42, false},
+        // A minus sign never wraps into an unsigned value.
+        {"-1", false, true, 42, true},
+        {"-255", false, true, 42, true},
+        {"-65535", false, true, 42, true},
+        {"-70000", false, false, 42, false},
+        {"-0", false, false, 0, true},
+        {"", false, false, 42, false},
     };
     for (const auto& c : cases) {
         std::istringstream in(c.text);
@@ -106,6 +113,12 @@ TEST(StdStreamOperators, PayloadExtraction)
     in >> units;
     EXPECT_TRUE(in.fail());
     EXPECT_EQ(-3.0, units.value);
+
+    // An error code is unsigned: a negative number fails instead of wrapping.
+    std::istringstream negative("  -1");
+    negative >> error;
+    EXPECT_TRUE(negative.fail());
+    EXPECT_EQ(7u, error.code);
 }
 
 TEST(StdStreamOperators, BlockExtractionReadsOneLineAndStaysGood)
