@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "text/PyxStringStreams.h"
+#include "values/StringFormat.h"
 
 namespace OV2 {
 
@@ -212,6 +213,12 @@ void fromString(PyxBigBlock& block, const PyxString& text)
         if (in.peek() == std::char_traits<char>::eof())
             return;
     }
+}
+
+PyxStringOStream& operator<<(PyxStringOStream& out, const PyxBlock& block)
+{
+    out << static_cast<const std::string&>(toString(block, StringFormat()));
+    return out;
 }
 
 } // namespace OV2

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "text/PyxStringStreams.h"
 #include "values/BlockText.h"
 #include "values/StringFormat.h"
 
@@ -24,6 +25,18 @@ TEST(BlockText, DecimalTextForm)
     b.push_back(255);
     EXPECT_EQ("0 10 255", toString(b, StringFormat()));
     EXPECT_EQ((Bytes{0x41, 0x42, 0x43}), PyxBlock::fromString("ABC").bytes());
+
+    // The framework's text stream takes the same form, for both block kinds.
+    PyxBigBlock big;
+    big.push_back(7);
+    big.push_back(8);
+    PyxStringOStream one, two, none;
+    one << b;
+    two << big;
+    none << PyxBlock();
+    EXPECT_EQ("0 10 255", one.str());
+    EXPECT_EQ("7 8", two.str());
+    EXPECT_EQ("", none.str());
 }
 
 TEST(BlockText, BlockGrammar)
