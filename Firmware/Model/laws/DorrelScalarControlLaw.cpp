@@ -40,6 +40,15 @@ bool DorrelRatioControlLaw::rangeCheckValue(const int32_t& min, const int32_t& m
     return result != original;
 }
 
+PyxString DorrelRatioControlLaw::toString(const int32_t& value, const int32_t& min,
+                                          const int32_t& max, bool useMinOut, bool useMaxOut,
+                                          const ControlLawStringFormat& format) const
+{
+    int32_t hi = max;
+    rangeCheckValue(m_min, m_max, false, false, hi);
+    return ControlLaw<int32_t>::toString(value, min, max, useMinOut, useMaxOut && value > hi, format);
+}
+
 DorrelPanControlLaw::DorrelPanControlLaw() : DorrelScalarControlLaw(noUnits(), 0, MAX_VALUE)
 {
     getFormat().setPrecision(1);

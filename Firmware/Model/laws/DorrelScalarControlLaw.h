@@ -28,10 +28,17 @@ public:
     DorrelRatioControlLaw();
     ~DorrelRatioControlLaw() override;
 
+    using ControlLaw<int32_t>::toString;
+
     // The maximum itself is a legal ratio: only values above it become the
     // maximum out value (when allowed) or the maximum.
     bool rangeCheckValue(const int32_t& min, const int32_t& max, bool useMinOut, bool useMaxOut,
                          int32_t& value) const override;
+    // Likewise only values above the maximum show the maximum out text, so
+    // 20:1 never reads "inf".
+    PyxString toString(const int32_t& value, const int32_t& min, const int32_t& max,
+                       bool useMinOut, bool useMaxOut,
+                       const ControlLawStringFormat& format) const override;
 };
 
 // A pan position stored 0 to 9999 with the centre at 5000, shown as "Left",
