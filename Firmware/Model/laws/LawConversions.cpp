@@ -29,11 +29,7 @@ uint32_t truncateToUInt32(double x)
 
 float toFloat(double x)
 {
-    const double largest = static_cast<double>(std::numeric_limits<float>::max());
-    if (x > largest && !std::isinf(x))
-        return std::numeric_limits<float>::max();
-    if (x < -largest && !std::isinf(x))
-        return -std::numeric_limits<float>::max();
+    static_assert(std::numeric_limits<float>::is_iec559, "the laws rely on IEEE floats");
     return static_cast<float>(x);
 }
 

@@ -6,11 +6,14 @@
 namespace OV2 {
 namespace LawConversions {
 
-// Doubles narrowed by the product laws: truncated toward zero (or rounded to
-// the nearest float) and held at the target's range, so huge, negative or
-// infinite numbers never wrap or leave the type. NaN gives 0.
+// Doubles narrowed by the product laws to integers: truncated toward zero
+// and held at the target's range, so huge, negative or infinite numbers never
+// wrap or leave the type. NaN gives 0.
 int32_t truncateToInt32(double x);
 uint32_t truncateToUInt32(double x);
+// The nearest float; beyond the float range an infinity of the same sign (the
+// IEEE result, which a later range check brings back), so a step up near the
+// top never turns into a step down.
 float toFloat(double x);
 
 // The stored integer of an unsigned law holds the bits of a 32-bit unsigned number.

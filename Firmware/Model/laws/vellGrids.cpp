@@ -11,29 +11,29 @@ namespace OV2 {
 namespace {
 
 template <std::size_t N>
-constexpr vellGrid makeGrid(const float (&bounds)[N], const float (&sizes)[N + 1])
+constexpr vellGrid makeGrid(const float (&bounds)[N], const double (&sizes)[N + 1])
 {
     return vellGrid{bounds, sizes, N};
 }
 
 const float frequencyBounds[] = {100.0f, 1000.0f, 10000.0f};
-const float frequencySizes[] = {0.1f, 1.0f, 10.0f, 100.0f};
+const double frequencySizes[] = {0.1, 1.0, 10.0, 100.0};
 
 const float qBounds[] = {0.2f, 0.4f, 1.0f, 2.0f, 4.0f, 10.0f};
-const float qSizes[] = {0.002f, 0.004f, 0.008f, 0.02f, 0.04f, 0.08f, 0.2f};
+const double qSizes[] = {0.002, 0.004, 0.008, 0.02, 0.04, 0.08, 0.2};
 
 const float slopeBounds[] = {4.2f, 6.0f, 10.5f};
-const float slopeSizes[] = {0.15f, 0.2f, 0.3f, 0.5f};
+const double slopeSizes[] = {0.15, 0.2, 0.3, 0.5};
 
 const float ratioBounds[] = {2.0f, 4.0f, 15.0f};
-const float ratioSizes[] = {0.1f, 0.2f, 1.0f, 5.0f};
+const double ratioSizes[] = {0.1, 0.2, 1.0, 5.0};
 
 const float longTimeBounds[] = {60.0f, 300.0f};
-const float longTimeSizes[] = {1.0f, 5.0f, 60.0f};
+const double longTimeSizes[] = {1.0, 5.0, 60.0};
 
 } // namespace
 
-float vellGrid::sizeAt(float value) const
+double vellGrid::sizeAt(float value) const
 {
     for (std::size_t i = 0; i < boundCount; ++i) {
         if (value < bounds[i])
@@ -42,7 +42,7 @@ float vellGrid::sizeAt(float value) const
     return sizes[boundCount];
 }
 
-float vellGrid::sizeBelow(float value) const
+double vellGrid::sizeBelow(float value) const
 {
     for (std::size_t i = 0; i < boundCount; ++i) {
         if (value <= bounds[i])

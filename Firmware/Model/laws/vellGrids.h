@@ -10,17 +10,20 @@ namespace OV2 {
 // bounds[i], the last size from the last bound up. Stepping and snapping of a
 // vell law share one grid, so a value set from text lands on the points that
 // stepping reaches.
+// Bounds are compared as floats. Sizes are the decimal constants as doubles:
+// snapping divides and multiplies by them in double, stepping uses their
+// float values.
 struct vellGrid {
     const float* bounds;
-    const float* sizes; // one more than bounds
+    const double* sizes; // one more than bounds
     std::size_t boundCount;
 
     // The spacing at the value, a bound belonging to the interval above it
     // (the size for snapping and for a step up).
-    float sizeAt(float value) const;
+    double sizeAt(float value) const;
     // The spacing just below the value, a bound belonging to the interval
     // below it (the size for a step down).
-    float sizeBelow(float value) const;
+    double sizeBelow(float value) const;
 
     static const vellGrid& frequency();
     static const vellGrid& q();

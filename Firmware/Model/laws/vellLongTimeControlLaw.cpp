@@ -36,8 +36,8 @@ void vellLongTimeControlLaw::step(int steps, const float&, const float&, bool, b
         return;
     const vellGrid& grid = vellGrid::longTime();
     const int direction = steps > 0 ? 1 : -1;
-    const float size = direction > 0 ? grid.sizeAt(value) : grid.sizeBelow(value);
-    value = vellStepInFloat(value, size, direction);
+    const double size = direction > 0 ? grid.sizeAt(value) : grid.sizeBelow(value);
+    value = vellStepInFloat(value, static_cast<float>(size), direction);
 }
 
 PyxString vellLongTimeControlLaw::toString(const float& value, const float&, const float&, bool,

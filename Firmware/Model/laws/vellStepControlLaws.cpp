@@ -13,8 +13,8 @@ constexpr double LINEAR_STEP = 0.1;
 void stepOnGrid(const vellGrid& grid, int steps, float& value)
 {
     vellStepBy(steps, value, [&grid](float v, int direction) {
-        const float size = direction > 0 ? grid.sizeAt(v) : grid.sizeBelow(v);
-        return vellStepInFloat(v, size, direction);
+        const double size = direction > 0 ? grid.sizeAt(v) : grid.sizeBelow(v);
+        return vellStepInFloat(v, static_cast<float>(size), direction);
     });
 }
 
@@ -95,11 +95,11 @@ void vellRatioControlLaw::step(int steps, const float&, const float&, bool, bool
         if (direction > 0) {
             if (v >= TOP_STEP)
                 return INFINITE_RATIO;
-            return vellStepInFloat(v, grid.sizeAt(v), direction);
+            return vellStepInFloat(v, static_cast<float>(grid.sizeAt(v)), direction);
         }
         if (v > TOP_STEP)
             return TOP_STEP;
-        return vellStepInFloat(v, grid.sizeBelow(v), direction);
+        return vellStepInFloat(v, static_cast<float>(grid.sizeBelow(v)), direction);
     });
 }
 

@@ -75,8 +75,9 @@ TEST(LawConversions, NarrowingSaturatesInsteadOfWrapping)
         EXPECT_EQ(c.toInt, truncateToInt32(c.x)) << c.x;
         EXPECT_EQ(c.toUnsigned, truncateToUInt32(c.x)) << c.x;
     }
-    EXPECT_EQ(std::numeric_limits<float>::max(), toFloat(1e39));
-    EXPECT_EQ(-std::numeric_limits<float>::max(), toFloat(-1e39));
+    EXPECT_EQ(std::numeric_limits<float>::infinity(), toFloat(1e39));
+    EXPECT_EQ(-std::numeric_limits<float>::infinity(), toFloat(-1e39));
+    EXPECT_EQ(3.4e38f, toFloat(3.4e38));
     EXPECT_TRUE(std::isinf(toFloat(Inf)));
     EXPECT_EQ(0.5f, toFloat(0.5));
 }
