@@ -7,16 +7,15 @@
 
 namespace OV2 {
 
-DorrelControlLaw::DorrelControlLaw(const UnitsFormatter& formatter, int32_t min, int32_t max,
-                                   OutValue<int32_t> minOut, OutValue<int32_t> maxOut)
+DorrelControlLaw::DorrelControlLaw(const UnitsFormatter& formatter, int32_t min, int32_t max, OutValue<int32_t> minOut,
+                                   OutValue<int32_t> maxOut)
     : ControlLaw<int32_t>(formatter, min, max, std::move(minOut), std::move(maxOut))
 {
 }
 
 DorrelControlLaw::~DorrelControlLaw() = default;
 
-double DorrelControlLaw::toNormalized(const int32_t& value, const int32_t& min,
-                                      const int32_t& max) const
+double DorrelControlLaw::toNormalized(const int32_t& value, const int32_t& min, const int32_t& max) const
 {
     if (hasMinOut() && value == m_minOut.getValue())
         return 0.0;
@@ -30,8 +29,7 @@ double DorrelControlLaw::toNormalized(const int32_t& value, const int32_t& min,
     return (static_cast<double>(value) - static_cast<double>(lo)) / span;
 }
 
-int32_t DorrelControlLaw::fromNormalized(double position, const int32_t& min, const int32_t& max,
-                                         const int32_t&) const
+int32_t DorrelControlLaw::fromNormalized(double position, const int32_t& min, const int32_t& max, const int32_t&) const
 {
     position = rangeCheckNormalized(position);
     if (position == 0.0 && hasMinOut())

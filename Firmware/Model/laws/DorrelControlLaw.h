@@ -18,8 +18,7 @@ public:
     static constexpr int32_t FULL_MAX = 2147483647;
 
     DorrelControlLaw(const UnitsFormatter& formatter, int32_t min, int32_t max,
-                     OutValue<int32_t> minOut = OutValue<int32_t>(),
-                     OutValue<int32_t> maxOut = OutValue<int32_t>());
+                     OutValue<int32_t> minOut = OutValue<int32_t>(), OutValue<int32_t> maxOut = OutValue<int32_t>());
     ~DorrelControlLaw() override;
 
     // The caller's limits are narrowed to the law's by plain comparison; the

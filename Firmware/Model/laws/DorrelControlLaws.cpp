@@ -39,8 +39,8 @@ LawPtr named(int32_t max, std::initializer_list<const char*> names)
     return law;
 }
 
-LawPtr scalar(const UnitsFormatter& formatter, int32_t min = FULL_MIN, int32_t max = FULL_MAX,
-              Out minOut = Out(), Out maxOut = Out())
+LawPtr scalar(const UnitsFormatter& formatter, int32_t min = FULL_MIN, int32_t max = FULL_MAX, Out minOut = Out(),
+              Out maxOut = Out())
 {
     return std::make_unique<DorrelScalarControlLaw>(formatter, min, max, minOut, maxOut);
 }
@@ -55,8 +55,7 @@ LawPtr text()
     return std::make_unique<ControlLaw<PyxString>>(noUnits(), PyxString(), PyxString());
 }
 
-template <class Law, class... Args>
-LawPtr make(Args... args)
+template <class Law, class... Args> LawPtr make(Args... args)
 {
     return std::make_unique<Law>(args...);
 }
@@ -68,6 +67,7 @@ struct Registration {
 };
 
 // In registration order: where ids share a name, the last one keeps it.
+// clang-format off
 const Registration registrations[] = {
     {105, "DorrelDiscrete", plain},
     {106, "DorrelGain", [] { return make<DorrelGainControlLaw>(Out(-280617, "-inf"), Out()); }},
@@ -128,6 +128,7 @@ const Registration registrations[] = {
     {907, "DorrelFreeMemory", plain},
     {917, "DorrelFreeMemory", plain},
 };
+// clang-format on
 
 } // namespace
 

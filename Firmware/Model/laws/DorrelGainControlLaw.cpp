@@ -35,8 +35,7 @@ double DorrelGainControlLaw::toUnits(const int32_t& value) const
     return KNEE_DB * std::pow(10.0, below / VALUES_PER_DECADE);
 }
 
-double DorrelGainControlLaw::toNormalized(const int32_t& value, const int32_t& min,
-                                          const int32_t& max) const
+double DorrelGainControlLaw::toNormalized(const int32_t& value, const int32_t& min, const int32_t& max) const
 {
     if (value < min)
         return 0.0;
@@ -60,8 +59,8 @@ int32_t DorrelGainControlLaw::fromUnits(double units) const
     return LawConversions::truncateToInt32(units * VALUES_PER_DB);
 }
 
-int32_t DorrelGainControlLaw::fromNormalized(double position, const int32_t& min,
-                                             const int32_t& max, const int32_t&) const
+int32_t DorrelGainControlLaw::fromNormalized(double position, const int32_t& min, const int32_t& max,
+                                             const int32_t&) const
 {
     if (position == 0.0 || std::isnan(position))
         return hasMinOut() ? m_minOut.getValue() : min;

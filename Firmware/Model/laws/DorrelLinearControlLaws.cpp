@@ -11,8 +11,7 @@ DorrelPercentControlLaw::DorrelPercentControlLaw() : DorrelControlLaw(percentFor
 
 DorrelPercentControlLaw::~DorrelPercentControlLaw() = default;
 
-DorrelLevelPerSecControlLaw::DorrelLevelPerSecControlLaw()
-    : DorrelControlLaw(dbSpeedFormatter(), FULL_MIN, FULL_MAX)
+DorrelLevelPerSecControlLaw::DorrelLevelPerSecControlLaw() : DorrelControlLaw(dbSpeedFormatter(), FULL_MIN, FULL_MAX)
 {
     setLinearMappingMC(0.01, 0.0);
 }

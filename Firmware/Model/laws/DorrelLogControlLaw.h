@@ -16,8 +16,7 @@ public:
     static constexpr int32_t NO_LOGARITHM = -2147483647 - 1;
 
     DorrelLogControlLaw(const UnitsFormatter& formatter, int32_t min, int32_t max,
-                        OutValue<int32_t> minOut = OutValue<int32_t>(),
-                        OutValue<int32_t> maxOut = OutValue<int32_t>());
+                        OutValue<int32_t> minOut = OutValue<int32_t>(), OutValue<int32_t> maxOut = OutValue<int32_t>());
     ~DorrelLogControlLaw() override;
 
     using ControlLaw<int32_t>::toUnits;

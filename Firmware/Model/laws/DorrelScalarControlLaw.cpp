@@ -8,9 +8,8 @@
 
 namespace OV2 {
 
-DorrelScalarControlLaw::DorrelScalarControlLaw(const UnitsFormatter& formatter, int32_t min,
-                                               int32_t max, OutValue<int32_t> minOut,
-                                               OutValue<int32_t> maxOut)
+DorrelScalarControlLaw::DorrelScalarControlLaw(const UnitsFormatter& formatter, int32_t min, int32_t max,
+                                               OutValue<int32_t> minOut, OutValue<int32_t> maxOut)
     : DorrelControlLaw(formatter, min, max, std::move(minOut), std::move(maxOut))
 {
     // The range in units stays the unscaled one the typed law computed.
@@ -27,8 +26,8 @@ DorrelRatioControlLaw::DorrelRatioControlLaw()
 
 DorrelRatioControlLaw::~DorrelRatioControlLaw() = default;
 
-bool DorrelRatioControlLaw::rangeCheckValue(const int32_t& min, const int32_t& max,
-                                            bool useMinOut, bool useMaxOut, int32_t& value) const
+bool DorrelRatioControlLaw::rangeCheckValue(const int32_t& min, const int32_t& max, bool useMinOut, bool useMaxOut,
+                                            int32_t& value) const
 {
     const int32_t original = value;
     int32_t result = original;
@@ -40,9 +39,8 @@ bool DorrelRatioControlLaw::rangeCheckValue(const int32_t& min, const int32_t& m
     return result != original;
 }
 
-PyxString DorrelRatioControlLaw::toString(const int32_t& value, const int32_t& min,
-                                          const int32_t& max, bool useMinOut, bool useMaxOut,
-                                          const ControlLawStringFormat& format) const
+PyxString DorrelRatioControlLaw::toString(const int32_t& value, const int32_t& min, const int32_t& max, bool useMinOut,
+                                          bool useMaxOut, const ControlLawStringFormat& format) const
 {
     int32_t hi = max;
     rangeCheckValue(m_min, m_max, false, false, hi);
@@ -56,9 +54,8 @@ DorrelPanControlLaw::DorrelPanControlLaw() : DorrelScalarControlLaw(noUnits(), 0
 
 DorrelPanControlLaw::~DorrelPanControlLaw() = default;
 
-PyxString DorrelPanControlLaw::toString(const int32_t& value, const int32_t& min,
-                                        const int32_t& max, bool useMinOut, bool useMaxOut,
-                                        const ControlLawStringFormat& format) const
+PyxString DorrelPanControlLaw::toString(const int32_t& value, const int32_t& min, const int32_t& max, bool useMinOut,
+                                        bool useMaxOut, const ControlLawStringFormat& format) const
 {
     const double position = toNormalized(value, min, max);
     if (value == min && useMinOut)

@@ -36,8 +36,7 @@ public:
                          int32_t& value) const override;
     // Likewise only values above the maximum show the maximum out text, so
     // 20:1 never reads "inf".
-    PyxString toString(const int32_t& value, const int32_t& min, const int32_t& max,
-                       bool useMinOut, bool useMaxOut,
+    PyxString toString(const int32_t& value, const int32_t& min, const int32_t& max, bool useMinOut, bool useMaxOut,
                        const ControlLawStringFormat& format) const override;
 };
 
@@ -53,8 +52,7 @@ public:
 
     using ControlLaw<int32_t>::toString;
 
-    PyxString toString(const int32_t& value, const int32_t& min, const int32_t& max,
-                       bool useMinOut, bool useMaxOut,
+    PyxString toString(const int32_t& value, const int32_t& min, const int32_t& max, bool useMinOut, bool useMaxOut,
                        const ControlLawStringFormat& format) const override;
     // Reads "Left", "Right", "C", "50L", "25R" or a position from 0 to 1. The
     // printed form does not always read back: "49L" (from 2500) reads 2550.

@@ -68,8 +68,8 @@ DorrelTimeSpanControlLaw::DorrelTimeSpanControlLaw()
 
 DorrelTimeSpanControlLaw::~DorrelTimeSpanControlLaw() = default;
 
-PyxString DorrelTimeSpanControlLaw::toString(const int32_t& value, const int32_t&, const int32_t&,
-                                             bool, bool, const ControlLawStringFormat&) const
+PyxString DorrelTimeSpanControlLaw::toString(const int32_t& value, const int32_t&, const int32_t&, bool, bool,
+                                             const ControlLawStringFormat&) const
 {
     // Read as unsigned like every other operation of the law, so spans of
     // 2^31 seconds and more print as hours rather than as a negative number.
@@ -117,14 +117,13 @@ DorrelIPAddressControlLaw::DorrelIPAddressControlLaw()
 
 DorrelIPAddressControlLaw::~DorrelIPAddressControlLaw() = default;
 
-PyxString DorrelIPAddressControlLaw::toString(const int32_t& value, const int32_t&,
-                                              const int32_t&, bool, bool,
+PyxString DorrelIPAddressControlLaw::toString(const int32_t& value, const int32_t&, const int32_t&, bool, bool,
                                               const ControlLawStringFormat&) const
 {
     const uint32_t address = asUnsigned(value);
     char text[24];
-    std::snprintf(text, sizeof text, "%u.%u.%u.%u", (address >> 24) & 0xFFu,
-                  (address >> 16) & 0xFFu, (address >> 8) & 0xFFu, address & 0xFFu);
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u", (address >> 24) & 0xFFu, (address >> 16) & 0xFFu,
+                  (address >> 8) & 0xFFu, address & 0xFFu);
     return text;
 }
 
@@ -154,8 +153,8 @@ DorrelHexControlLaw::DorrelHexControlLaw(uint32_t digitCount)
 
 DorrelHexControlLaw::~DorrelHexControlLaw() = default;
 
-PyxString DorrelHexControlLaw::toString(const int32_t& value, const int32_t&, const int32_t&,
-                                        bool, bool, const ControlLawStringFormat&) const
+PyxString DorrelHexControlLaw::toString(const int32_t& value, const int32_t&, const int32_t&, bool, bool,
+                                        const ControlLawStringFormat&) const
 {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%x", asUnsigned(value));
@@ -199,8 +198,7 @@ DorrelRealTimeClockControlLaw::DorrelRealTimeClockControlLaw()
 
 DorrelRealTimeClockControlLaw::~DorrelRealTimeClockControlLaw() = default;
 
-PyxString DorrelRealTimeClockControlLaw::toString(const int32_t& value, const int32_t&,
-                                                  const int32_t&, bool, bool,
+PyxString DorrelRealTimeClockControlLaw::toString(const int32_t& value, const int32_t&, const int32_t&, bool, bool,
                                                   const ControlLawStringFormat&) const
 {
     // Unsigned like the rest of the law: the clock runs on past January 2038

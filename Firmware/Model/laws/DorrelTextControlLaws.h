@@ -22,8 +22,7 @@ public:
 
     using ControlLaw<int32_t>::toString;
 
-    PyxString toString(const int32_t& value, const int32_t& min, const int32_t& max,
-                       bool useMinOut, bool useMaxOut,
+    PyxString toString(const int32_t& value, const int32_t& min, const int32_t& max, bool useMinOut, bool useMaxOut,
                        const ControlLawStringFormat& format) const override;
     // The fields are not range-checked ("1:75" is 135); the total is held at
     // 0..4294967295.
@@ -38,8 +37,7 @@ public:
 
     using ControlLaw<int32_t>::toString;
 
-    PyxString toString(const int32_t& value, const int32_t& min, const int32_t& max,
-                       bool useMinOut, bool useMaxOut,
+    PyxString toString(const int32_t& value, const int32_t& min, const int32_t& max, bool useMinOut, bool useMaxOut,
                        const ControlLawStringFormat& format) const override;
     // Four fields split at "."; once the text ends, missing fields repeat the
     // last one read ("10.1" is 10.1.1.1). Each field is a byte held at 0..255.
@@ -55,8 +53,7 @@ public:
 
     using ControlLaw<int32_t>::toString;
 
-    PyxString toString(const int32_t& value, const int32_t& min, const int32_t& max,
-                       bool useMinOut, bool useMaxOut,
+    PyxString toString(const int32_t& value, const int32_t& min, const int32_t& max, bool useMinOut, bool useMaxOut,
                        const ControlLawStringFormat& format) const override;
     // An optional "0x" right at the start, then hexadecimal digits; 0 when
     // there are none or they need more than 32 bits.
@@ -78,8 +75,7 @@ public:
 
     using ControlLaw<int32_t>::toString;
 
-    PyxString toString(const int32_t& value, const int32_t& min, const int32_t& max,
-                       bool useMinOut, bool useMaxOut,
+    PyxString toString(const int32_t& value, const int32_t& min, const int32_t& max, bool useMinOut, bool useMaxOut,
                        const ControlLawStringFormat& format) const override;
     int32_t fromString(const PyxString& text) const override;
 };

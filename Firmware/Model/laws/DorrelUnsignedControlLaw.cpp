@@ -10,17 +10,15 @@ namespace OV2 {
 using LawConversions::asUnsigned;
 using LawConversions::fromUnsignedBits;
 
-DorrelUnsignedControlLaw::DorrelUnsignedControlLaw(const UnitsFormatter& formatter, int32_t min,
-                                                   int32_t max, OutValue<int32_t> minOut,
-                                                   OutValue<int32_t> maxOut)
+DorrelUnsignedControlLaw::DorrelUnsignedControlLaw(const UnitsFormatter& formatter, int32_t min, int32_t max,
+                                                   OutValue<int32_t> minOut, OutValue<int32_t> maxOut)
     : DorrelControlLaw(formatter, min, max, std::move(minOut), std::move(maxOut))
 {
 }
 
 DorrelUnsignedControlLaw::~DorrelUnsignedControlLaw() = default;
 
-bool DorrelUnsignedControlLaw::rangeCheckValue(const int32_t& min, const int32_t& max,
-                                               bool useMinOut, bool useMaxOut,
+bool DorrelUnsignedControlLaw::rangeCheckValue(const int32_t& min, const int32_t& max, bool useMinOut, bool useMaxOut,
                                                int32_t& value) const
 {
     const int32_t original = value;
@@ -34,8 +32,8 @@ bool DorrelUnsignedControlLaw::rangeCheckValue(const int32_t& min, const int32_t
     return result != original;
 }
 
-PyxString DorrelUnsignedControlLaw::toString(const int32_t& value, const int32_t&, const int32_t&,
-                                             bool, bool, const ControlLawStringFormat& format) const
+PyxString DorrelUnsignedControlLaw::toString(const int32_t& value, const int32_t&, const int32_t&, bool, bool,
+                                             const ControlLawStringFormat& format) const
 {
     return OV2::toString(asUnsigned(value), format);
 }
@@ -45,8 +43,7 @@ double DorrelUnsignedControlLaw::toUnits(const int32_t& value) const
     return static_cast<double>(asUnsigned(value));
 }
 
-double DorrelUnsignedControlLaw::toNormalized(const int32_t& value, const int32_t& min,
-                                              const int32_t& max) const
+double DorrelUnsignedControlLaw::toNormalized(const int32_t& value, const int32_t& min, const int32_t& max) const
 {
     int32_t lo = min;
     int32_t hi = max;
@@ -75,8 +72,8 @@ int32_t DorrelUnsignedControlLaw::fromUnits(double units) const
     return fromUnsignedBits(LawConversions::truncateToUInt32(units));
 }
 
-int32_t DorrelUnsignedControlLaw::fromNormalized(double position, const int32_t& min,
-                                                 const int32_t& max, const int32_t&) const
+int32_t DorrelUnsignedControlLaw::fromNormalized(double position, const int32_t& min, const int32_t& max,
+                                                 const int32_t&) const
 {
     position = rangeCheckNormalized(position);
     int32_t lo = min;

@@ -13,8 +13,8 @@ namespace OV2 {
 // address, hexadecimal, date and time).
 class DorrelUnsignedControlLaw : public DorrelControlLaw {
 public:
-    DorrelUnsignedControlLaw(const UnitsFormatter& formatter, int32_t min, int32_t max,
-                             OutValue<int32_t> minOut, OutValue<int32_t> maxOut);
+    DorrelUnsignedControlLaw(const UnitsFormatter& formatter, int32_t min, int32_t max, OutValue<int32_t> minOut,
+                             OutValue<int32_t> maxOut);
     ~DorrelUnsignedControlLaw() override;
 
     using ControlLaw<int32_t>::toString;
@@ -23,8 +23,7 @@ public:
     bool rangeCheckValue(const int32_t& min, const int32_t& max, bool useMinOut, bool useMaxOut,
                          int32_t& value) const override;
     // Plain unsigned decimal: no units, out texts or names.
-    PyxString toString(const int32_t& value, const int32_t& min, const int32_t& max,
-                       bool useMinOut, bool useMaxOut,
+    PyxString toString(const int32_t& value, const int32_t& min, const int32_t& max, bool useMinOut, bool useMaxOut,
                        const ControlLawStringFormat& format) const override;
     double toUnits(const int32_t& value) const override;
     // Linear in the units between the caller's limits narrowed to the law's range.

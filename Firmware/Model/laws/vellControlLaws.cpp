@@ -54,8 +54,7 @@ void setOneFixedDecimal(ControlLawBase& law)
     format.setFlags(format.getFlags() & ~StringFormat::FLAG_STRIP_ZEROS);
 }
 
-template <class Law>
-void add(uint16_t id, const char* name, std::unique_ptr<Law> law)
+template <class Law> void add(uint16_t id, const char* name, std::unique_ptr<Law> law)
 {
     ControlLawFactory::addControlLaw(id, law.release(), name);
 }
@@ -87,14 +86,13 @@ void add_vellControlLaws()
     delay->addValidator(new SnapUnits<float>(SAMPLE_SECONDS));
     add(2700, "vellDelay", std::move(delay));
 
-    auto ratio = std::make_unique<vellRatioControlLaw>(ratioFormatter(), 1.0f, 100.0f, Out(),
-                                                       Out(100.0f, "Inf:1"));
+    auto ratio = std::make_unique<vellRatioControlLaw>(ratioFormatter(), 1.0f, 100.0f, Out(), Out(100.0f, "Inf:1"));
     setPrecision(*ratio, 1);
     ratio->addValidator(new SnapvellRatioUnits<float>());
     add(2701, "vellRatio", std::move(ratio));
 
-    auto crossover = std::make_unique<vellLogControlLaw<float>>(
-        hzFormatter(), 15.9f, 20100.0f, Out(15.9f, "Out"), Out(20100.0f, "Out"));
+    auto crossover = std::make_unique<vellLogControlLaw<float>>(hzFormatter(), 15.9f, 20100.0f, Out(15.9f, "Out"),
+                                                                Out(20100.0f, "Out"));
     addMarks(*crossover, crossoverMarks);
     setPrecision(*crossover, 2);
     addFrequencyValidators(*crossover, 16.0f, 20000.0f);
@@ -106,15 +104,14 @@ void add_vellControlLaws()
     addFrequencyValidators(*peqFrequency, 20.0f, 22000.0f);
     add(2706, "vellPeqFrequency", std::move(peqFrequency));
 
-    auto fenrixFrequency = std::make_unique<vellLogControlLaw<float>>(hzFormatter(), 0.0f, 20000.0f,
-                                                                      Out(0.0f, "-"), Out());
+    auto fenrixFrequency =
+        std::make_unique<vellLogControlLaw<float>>(hzFormatter(), 0.0f, 20000.0f, Out(0.0f, "-"), Out());
     addMarks(*fenrixFrequency, fenrixMarks);
     setPrecision(*fenrixFrequency, 0);
     fenrixFrequency->getFormat().setScale(UnitsFormatter::Base);
     add(2708, "vellFenrixFrequency", std::move(fenrixFrequency));
 
-    auto fenrixGain = std::make_unique<ControlLaw<float>>(dBFormatter(), -200.0f, 0.0f, Out(),
-                                                          Out(0.0f, "-"));
+    auto fenrixGain = std::make_unique<ControlLaw<float>>(dBFormatter(), -200.0f, 0.0f, Out(), Out(0.0f, "-"));
     setOneFixedDecimal(*fenrixGain);
     add(2709, "vellFenrixGain", std::move(fenrixGain));
 

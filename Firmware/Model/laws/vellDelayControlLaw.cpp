@@ -16,10 +16,7 @@ constexpr uint32_t TEXT_FLAGS = StringFormat::FLAG_STRIP_ZEROS | ControlLawStrin
 
 } // namespace
 
-vellFeetControlLaw::vellFeetControlLaw()
-    : ControlLaw<float>(feetFormatter(), 0.0f, vellDelayControlLaw::MAX_VALUE)
-{
-}
+vellFeetControlLaw::vellFeetControlLaw() : ControlLaw<float>(feetFormatter(), 0.0f, vellDelayControlLaw::MAX_VALUE) {}
 
 vellFeetControlLaw::~vellFeetControlLaw() = default;
 
@@ -30,8 +27,7 @@ vellMetresControlLaw::vellMetresControlLaw()
 
 vellMetresControlLaw::~vellMetresControlLaw() = default;
 
-vellDelayControlLaw::vellDelayControlLaw()
-    : ControlLaw<float>(secondsFormatter(), 0.0f, MAX_VALUE)
+vellDelayControlLaw::vellDelayControlLaw() : ControlLaw<float>(secondsFormatter(), 0.0f, MAX_VALUE)
 {
     // The ranges in units stay 0..10000 as the typed laws computed them.
     setLinearMappingMC(SECONDS_PER_STEP, 0.0);
@@ -41,17 +37,13 @@ vellDelayControlLaw::vellDelayControlLaw()
 
 vellDelayControlLaw::~vellDelayControlLaw() = default;
 
-void vellDelayControlLaw::step(int steps, const float&, const float&, bool, bool,
-                               float& value) const
+void vellDelayControlLaw::step(int steps, const float&, const float&, bool, bool, float& value) const
 {
-    vellStepBy(steps, value, [](float v, int direction) {
-        return vellStepInDouble(v, SAMPLE_STEP, direction);
-    });
+    vellStepBy(steps, value, [](float v, int direction) { return vellStepInDouble(v, SAMPLE_STEP, direction); });
 }
 
-PyxString vellDelayControlLaw::toString(const float& value, const float& min, const float& max,
-                                        bool useMinOut, bool useMaxOut,
-                                        const ControlLawStringFormat&) const
+PyxString vellDelayControlLaw::toString(const float& value, const float& min, const float& max, bool useMinOut,
+                                        bool useMaxOut, const ControlLawStringFormat&) const
 {
     const ControlLawStringFormat time(TEXT_PRECISION, TEXT_FLAGS, UnitsFormatter::Milli);
     const ControlLawStringFormat distance(TEXT_PRECISION, TEXT_FLAGS, UnitsFormatter::Base);

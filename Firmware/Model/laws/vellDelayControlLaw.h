@@ -37,8 +37,8 @@ public:
     void step(int steps, const float& min, const float& max, bool useMinOut, bool useMaxOut,
               float& value) const override;
     // Ignores the caller's format: two decimals, milliseconds, feet, metres.
-    PyxString toString(const float& value, const float& min, const float& max, bool useMinOut,
-                       bool useMaxOut, const ControlLawStringFormat& format) const override;
+    PyxString toString(const float& value, const float& min, const float& max, bool useMinOut, bool useMaxOut,
+                       const ControlLawStringFormat& format) const override;
     // A feet or metres word reads the number as a distance ("1.13 ft",
     // "0.343 m"); anything else as a time ("5ms", "500us", "2" seconds).
     // Metres are tried before the time prefixes, so "5 m" is 5 metres.

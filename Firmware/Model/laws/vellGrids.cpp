@@ -10,8 +10,7 @@ namespace OV2 {
 
 namespace {
 
-template <std::size_t N>
-constexpr vellGrid makeGrid(const float (&bounds)[N], const double (&sizes)[N + 1])
+template <std::size_t N> constexpr vellGrid makeGrid(const float (&bounds)[N], const double (&sizes)[N + 1])
 {
     return vellGrid{bounds, sizes, N};
 }

@@ -11,16 +11,15 @@
 
 namespace OV2 {
 
-vellLongTimeControlLaw::vellLongTimeControlLaw()
-    : LogControlLaw<float>(secondsFormatter(), 0.0f, MAX_VALUE)
+vellLongTimeControlLaw::vellLongTimeControlLaw() : LogControlLaw<float>(secondsFormatter(), 0.0f, MAX_VALUE)
 {
     getFormat().setPrecision(1);
 }
 
 vellLongTimeControlLaw::~vellLongTimeControlLaw() = default;
 
-bool vellLongTimeControlLaw::validateValue(const float& min, const float& max, bool useMinOut,
-                                           bool useMaxOut, float& value) const
+bool vellLongTimeControlLaw::validateValue(const float& min, const float& max, bool useMinOut, bool useMaxOut,
+                                           float& value) const
 {
     const float original = value;
     ControlLaw<float>::validateValue(min, max, useMinOut, useMaxOut, value);
@@ -29,8 +28,7 @@ bool vellLongTimeControlLaw::validateValue(const float& min, const float& max, b
     return !(value == original);
 }
 
-void vellLongTimeControlLaw::step(int steps, const float&, const float&, bool, bool,
-                                  float& value) const
+void vellLongTimeControlLaw::step(int steps, const float&, const float&, bool, bool, float& value) const
 {
     if (steps == 0)
         return;
@@ -40,8 +38,8 @@ void vellLongTimeControlLaw::step(int steps, const float&, const float&, bool, b
     value = vellStepInFloat(value, static_cast<float>(size), direction);
 }
 
-PyxString vellLongTimeControlLaw::toString(const float& value, const float&, const float&, bool,
-                                           bool, const ControlLawStringFormat&) const
+PyxString vellLongTimeControlLaw::toString(const float& value, const float&, const float&, bool, bool,
+                                           const ControlLawStringFormat&) const
 {
     // Held at the 32-bit range: times beyond it print as the largest count.
     const uint32_t minutes = LawConversions::truncateToUInt32(value / 60.0);

@@ -20,20 +20,17 @@ void stepOnGrid(const vellGrid& grid, int steps, float& value)
 
 } // namespace
 
-vellControlLaw<float>::vellControlLaw(const UnitsFormatter& formatter, float min, float max,
-                                      OutValue<float> minOut, OutValue<float> maxOut)
+vellControlLaw<float>::vellControlLaw(const UnitsFormatter& formatter, float min, float max, OutValue<float> minOut,
+                                      OutValue<float> maxOut)
     : ControlLaw<float>(formatter, min, max, std::move(minOut), std::move(maxOut))
 {
 }
 
 vellControlLaw<float>::~vellControlLaw() = default;
 
-void vellControlLaw<float>::step(int steps, const float&, const float&, bool, bool,
-                                 float& value) const
+void vellControlLaw<float>::step(int steps, const float&, const float&, bool, bool, float& value) const
 {
-    vellStepBy(steps, value, [](float v, int direction) {
-        return vellStepInDouble(v, LINEAR_STEP, direction);
-    });
+    vellStepBy(steps, value, [](float v, int direction) { return vellStepInDouble(v, LINEAR_STEP, direction); });
 }
 
 vellLogControlLaw<float>::vellLogControlLaw(const UnitsFormatter& formatter, float min, float max,
@@ -44,51 +41,46 @@ vellLogControlLaw<float>::vellLogControlLaw(const UnitsFormatter& formatter, flo
 
 vellLogControlLaw<float>::~vellLogControlLaw() = default;
 
-void vellLogControlLaw<float>::step(int steps, const float&, const float&, bool, bool,
-                                    float& value) const
+void vellLogControlLaw<float>::step(int steps, const float&, const float&, bool, bool, float& value) const
 {
     stepOnGrid(vellGrid::frequency(), steps, value);
 }
 
-vellQControlLaw<float>::vellQControlLaw(const UnitsFormatter& formatter, float min, float max,
-                                        OutValue<float> minOut, OutValue<float> maxOut)
+vellQControlLaw<float>::vellQControlLaw(const UnitsFormatter& formatter, float min, float max, OutValue<float> minOut,
+                                        OutValue<float> maxOut)
     : ControlLaw<float>(formatter, min, max, std::move(minOut), std::move(maxOut))
 {
 }
 
 vellQControlLaw<float>::~vellQControlLaw() = default;
 
-void vellQControlLaw<float>::step(int steps, const float&, const float&, bool, bool,
-                                  float& value) const
+void vellQControlLaw<float>::step(int steps, const float&, const float&, bool, bool, float& value) const
 {
     stepOnGrid(vellGrid::q(), steps, value);
 }
 
-vellSlopeControlLaw<float>::vellSlopeControlLaw(const UnitsFormatter& formatter, float min,
-                                                float max, OutValue<float> minOut,
-                                                OutValue<float> maxOut)
+vellSlopeControlLaw<float>::vellSlopeControlLaw(const UnitsFormatter& formatter, float min, float max,
+                                                OutValue<float> minOut, OutValue<float> maxOut)
     : ControlLaw<float>(formatter, min, max, std::move(minOut), std::move(maxOut))
 {
 }
 
 vellSlopeControlLaw<float>::~vellSlopeControlLaw() = default;
 
-void vellSlopeControlLaw<float>::step(int steps, const float&, const float&, bool, bool,
-                                      float& value) const
+void vellSlopeControlLaw<float>::step(int steps, const float&, const float&, bool, bool, float& value) const
 {
     stepOnGrid(vellGrid::slope(), steps, value);
 }
 
-vellRatioControlLaw::vellRatioControlLaw(const UnitsFormatter& formatter, float min, float max,
-                                         OutValue<float> minOut, OutValue<float> maxOut)
+vellRatioControlLaw::vellRatioControlLaw(const UnitsFormatter& formatter, float min, float max, OutValue<float> minOut,
+                                         OutValue<float> maxOut)
     : ControlLaw<float>(formatter, min, max, std::move(minOut), std::move(maxOut))
 {
 }
 
 vellRatioControlLaw::~vellRatioControlLaw() = default;
 
-void vellRatioControlLaw::step(int steps, const float&, const float&, bool, bool,
-                               float& value) const
+void vellRatioControlLaw::step(int steps, const float&, const float&, bool, bool, float& value) const
 {
     const vellGrid& grid = vellGrid::ratio();
     vellStepBy(steps, value, [&grid](float v, int direction) {

@@ -11,21 +11,15 @@ namespace OV2 {
 // range and out-value flags play no part (the caller validates afterwards).
 // The templates exist for float only.
 
-template <class T>
-class vellControlLaw;
-template <class T>
-class vellLogControlLaw;
-template <class T>
-class vellQControlLaw;
-template <class T>
-class vellSlopeControlLaw;
+template <class T> class vellControlLaw;
+template <class T> class vellLogControlLaw;
+template <class T> class vellQControlLaw;
+template <class T> class vellSlopeControlLaw;
 
 // Steps of 0.1 everywhere.
-template <>
-class vellControlLaw<float> : public ControlLaw<float> {
+template <> class vellControlLaw<float> : public ControlLaw<float> {
 public:
-    vellControlLaw(const UnitsFormatter& formatter, float min, float max,
-                   OutValue<float> minOut = OutValue<float>(),
+    vellControlLaw(const UnitsFormatter& formatter, float min, float max, OutValue<float> minOut = OutValue<float>(),
                    OutValue<float> maxOut = OutValue<float>());
     ~vellControlLaw() override;
 
@@ -35,11 +29,9 @@ public:
 
 // A frequency on a logarithmic scale: steps of 0.1 below 100, 1 below 1000,
 // 10 below 10000 and 100 above.
-template <>
-class vellLogControlLaw<float> : public LogControlLaw<float> {
+template <> class vellLogControlLaw<float> : public LogControlLaw<float> {
 public:
-    vellLogControlLaw(const UnitsFormatter& formatter, float min, float max,
-                      OutValue<float> minOut = OutValue<float>(),
+    vellLogControlLaw(const UnitsFormatter& formatter, float min, float max, OutValue<float> minOut = OutValue<float>(),
                       OutValue<float> maxOut = OutValue<float>());
     ~vellLogControlLaw() override;
 
@@ -48,11 +40,9 @@ public:
 };
 
 // A filter Q: steps from 0.002 below 0.2 up to 0.2 from 10 on.
-template <>
-class vellQControlLaw<float> : public ControlLaw<float> {
+template <> class vellQControlLaw<float> : public ControlLaw<float> {
 public:
-    vellQControlLaw(const UnitsFormatter& formatter, float min, float max,
-                    OutValue<float> minOut = OutValue<float>(),
+    vellQControlLaw(const UnitsFormatter& formatter, float min, float max, OutValue<float> minOut = OutValue<float>(),
                     OutValue<float> maxOut = OutValue<float>());
     ~vellQControlLaw() override;
 
@@ -61,12 +51,10 @@ public:
 };
 
 // A filter slope: steps from 0.15 below 4.2 up to 0.5 from 10.5 on.
-template <>
-class vellSlopeControlLaw<float> : public ControlLaw<float> {
+template <> class vellSlopeControlLaw<float> : public ControlLaw<float> {
 public:
     vellSlopeControlLaw(const UnitsFormatter& formatter, float min, float max,
-                        OutValue<float> minOut = OutValue<float>(),
-                        OutValue<float> maxOut = OutValue<float>());
+                        OutValue<float> minOut = OutValue<float>(), OutValue<float> maxOut = OutValue<float>());
     ~vellSlopeControlLaw() override;
 
     void step(int steps, const float& min, const float& max, bool useMinOut, bool useMaxOut,
@@ -81,8 +69,7 @@ public:
     static constexpr float INFINITE_RATIO = 100.0f;
 
     vellRatioControlLaw(const UnitsFormatter& formatter, float min, float max,
-                        OutValue<float> minOut = OutValue<float>(),
-                        OutValue<float> maxOut = OutValue<float>());
+                        OutValue<float> minOut = OutValue<float>(), OutValue<float> maxOut = OutValue<float>());
     ~vellRatioControlLaw() override;
 
     void step(int steps, const float& min, const float& max, bool useMinOut, bool useMaxOut,

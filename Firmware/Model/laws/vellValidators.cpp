@@ -31,19 +31,15 @@ bool snap(const ControlLaw<float>& law, float& value, double grid)
 
 SnapUnits<float>::SnapUnits(double grid) : m_grid(grid) {}
 
-bool SnapUnits<float>::validate(const ControlLaw<float>& law, const float&, const float&, bool,
-                                bool, float& value) const
+bool SnapUnits<float>::validate(const ControlLaw<float>& law, const float&, const float&, bool, bool,
+                                float& value) const
 {
     return snap(law, value, m_grid);
 }
 
-IllegalRange<float>::IllegalRange(float low, float high, int32_t mode)
-    : m_low(low), m_high(high), m_mode(mode)
-{
-}
+IllegalRange<float>::IllegalRange(float low, float high, int32_t mode) : m_low(low), m_high(high), m_mode(mode) {}
 
-bool IllegalRange<float>::validate(const ControlLaw<float>&, const float&, const float&, bool,
-                                   bool, float& value) const
+bool IllegalRange<float>::validate(const ControlLaw<float>&, const float&, const float&, bool, bool, float& value) const
 {
     if (!(m_low < value && value < m_high))
         return false;
@@ -55,26 +51,26 @@ bool IllegalRange<float>::validate(const ControlLaw<float>&, const float&, const
     }
 }
 
-bool SnapvellFrequencyUnits<float>::validate(const ControlLaw<float>& law, const float&,
-                                             const float&, bool, bool, float& value) const
+bool SnapvellFrequencyUnits<float>::validate(const ControlLaw<float>& law, const float&, const float&, bool, bool,
+                                             float& value) const
 {
     return snap(law, value, vellGrid::frequency().sizeAt(value));
 }
 
-bool SnapvellQUnits<float>::validate(const ControlLaw<float>& law, const float&, const float&,
-                                     bool, bool, float& value) const
+bool SnapvellQUnits<float>::validate(const ControlLaw<float>& law, const float&, const float&, bool, bool,
+                                     float& value) const
 {
     return snap(law, value, vellGrid::q().sizeAt(value));
 }
 
-bool SnapvellSlopeUnits<float>::validate(const ControlLaw<float>& law, const float&,
-                                         const float&, bool, bool, float& value) const
+bool SnapvellSlopeUnits<float>::validate(const ControlLaw<float>& law, const float&, const float&, bool, bool,
+                                         float& value) const
 {
     return snap(law, value, vellGrid::slope().sizeAt(value));
 }
 
-bool SnapvellRatioUnits<float>::validate(const ControlLaw<float>& law, const float&, const float&,
-                                         bool, bool, float& value) const
+bool SnapvellRatioUnits<float>::validate(const ControlLaw<float>& law, const float&, const float&, bool, bool,
+                                         float& value) const
 {
     if (value >= static_cast<float>(RATIO_TOP_STEP)) {
         const double units = law.toUnits(value);
@@ -83,8 +79,8 @@ bool SnapvellRatioUnits<float>::validate(const ControlLaw<float>& law, const flo
     return snap(law, value, vellGrid::ratio().sizeAt(value));
 }
 
-bool SnapvellFloatTypeUnits<float>::validate(const ControlLaw<float>& law, const float&,
-                                             const float&, bool, bool, float& value) const
+bool SnapvellFloatTypeUnits<float>::validate(const ControlLaw<float>& law, const float&, const float&, bool, bool,
+                                             float& value) const
 {
     return snap(law, value, 1.0);
 }

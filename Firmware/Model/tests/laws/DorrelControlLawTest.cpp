@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -94,13 +95,9 @@ TEST(DorrelControlLaw, PositionsAreLinearInTheStoredInteger)
         double position;
         int32_t value;
     } cases[] = {
-        {&zeroToTen, 0, 10, 0.25, 3},
-        {&symmetric, -10, 10, 0.25, -4}, // -4.5 truncated toward zero
-        {&symmetric, -10, 10, 0.3, -3},
-        {&zeroToTen, 0, 10, -0.5, 0},
-        {&zeroToTen, 0, 10, 1.5, 10},
-        {&zeroToTen, 0, 10, NaN, 0},
-        {&zeroToTen, -100, 100, 0.5, 5}, // caller range narrowed to the law's
+        {&zeroToTen, 0, 10, 0.25, 3},   {&symmetric, -10, 10, 0.25, -4}, // -4.5 truncated toward zero
+        {&symmetric, -10, 10, 0.3, -3}, {&zeroToTen, 0, 10, -0.5, 0},    {&zeroToTen, 0, 10, 1.5, 10},
+        {&zeroToTen, 0, 10, NaN, 0},    {&zeroToTen, -100, 100, 0.5, 5}, // caller range narrowed to the law's
         {&zeroToTen, 4, 6, 0.5, 5},
     };
     for (const auto& c : cases)
@@ -245,8 +242,8 @@ TEST(DorrelControlLaws, ValuesToTextWithTheLawsOwnFormat)
         {"unsigned", &l.unsignedWord, -1, true, true, "4294967295"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.text, c.law->toString(c.value, c.law->getMin(), c.law->getMax(), c.useMinOut,
-                                          c.useMaxOut, lawFormat()))
+        EXPECT_EQ(c.text,
+                  c.law->toString(c.value, c.law->getMin(), c.law->getMax(), c.useMinOut, c.useMaxOut, lawFormat()))
             << c.name;
     }
 }
@@ -338,8 +335,7 @@ TEST(DorrelGainControlLaw, PositionsUseTheCallersLimitsAsGiven)
 TEST(DorrelGainControlLaw, ScaleMarksAndFormat)
 {
     const std::vector<PyxValue>& marks = laws().gain.getSuggestedScaleMarks();
-    const int32_t expected[] = {200000,  100000,  -239794, -195424, -100000,
-                              -160205, -220411, -255630, -269019};
+    const int32_t expected[] = {200000, 100000, -239794, -195424, -100000, -160205, -220411, -255630, -269019};
     ASSERT_EQ(std::size(expected), marks.size());
     for (std::size_t i = 0; i < marks.size(); ++i) {
         EXPECT_EQ(PyxLong, marks[i].getPyxDataType());
@@ -357,8 +353,8 @@ TEST(DorrelRatioControlLaw, TheMaximumItselfIsALegalRatio)
         int32_t result;
         bool changed;
     } cases[] = {
-        {200000, true, 200000, false},  {200000, false, 200000, false}, {200001, true, 200001, false},
-        {300000, true, 200001, true},   {200001, false, 200000, true},  {300000, false, 200000, true},
+        {200000, true, 200000, false}, {200000, false, 200000, false}, {200001, true, 200001, false},
+        {300000, true, 200001, true},  {200001, false, 200000, true},  {300000, false, 200000, true},
         {10000, true, 10000, false},
     };
     for (const auto& c : cases) {
@@ -419,8 +415,8 @@ TEST(DorrelPanControlLaw, PrintsSidesAndCentre)
         bool useMinOut, useMaxOut;
         const char* text;
     } cases[] = {
-        {0, true, false, "Left"},   {0, false, false, "100L"}, {2500, false, false, "49L"},
-        {4999, false, false, "0L"}, {5000, true, true, "Centre"}, {5001, false, false, "0R"},
+        {0, true, false, "Left"},    {0, false, false, "100L"},    {2500, false, false, "49L"},
+        {4999, false, false, "0L"},  {5000, true, true, "Centre"}, {5001, false, false, "0R"},
         {7500, false, false, "50R"}, {9999, false, true, "Right"}, {9999, false, false, "100R"},
     };
     for (const auto& c : cases)
@@ -434,9 +430,22 @@ TEST(DorrelPanControlLaw, ReadsSidesPositionsAndCentre)
         const char* text;
         int32_t value;
     } table[] = {
-        {"Left", 0},   {"L", 0},       {"l", 0},     {"Right", 9999}, {"R", 9999}, {"r", 9999},
-        {"50L", 2500}, {"50R", 7500},  {"100R", 9999}, {"150L", 0},   {"C", 5000}, {"c", 5000},
-        {"0.25", 2500}, {"-1", 0},     {"7", 9999},  {"", 0},
+        {"Left", 0},
+        {"L", 0},
+        {"l", 0},
+        {"Right", 9999},
+        {"R", 9999},
+        {"r", 9999},
+        {"50L", 2500},
+        {"50R", 7500},
+        {"100R", 9999},
+        {"150L", 0},
+        {"C", 5000},
+        {"c", 5000},
+        {"0.25", 2500},
+        {"-1", 0},
+        {"7", 9999},
+        {"", 0},
         // A side letter without a number counts as 0 to that side: the centre.
         {"Centre", 5000},
     };

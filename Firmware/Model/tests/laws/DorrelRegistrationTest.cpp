@@ -115,7 +115,16 @@ std::vector<Row> longRows()
         {913, "DorrelTimeSpan", typeid(DorrelTimeSpanControlLaw), "", 0, -1, NONE, NONE, {}, 1.0},
         plainRow(914, "DorrelPercentageControl"),
         plainRow(915, "DorrelTemperature"),
-        {916, "DorrelLevelPerSec", typeid(DorrelLevelPerSecControlLaw), "dB/s", FULL_MIN, FULL_MAX, NONE, NONE, {}, 0.01},
+        {916,
+         "DorrelLevelPerSec",
+         typeid(DorrelLevelPerSecControlLaw),
+         "dB/s",
+         FULL_MIN,
+         FULL_MAX,
+         NONE,
+         NONE,
+         {},
+         0.01},
         plainRow(917, "DorrelFreeMemory"),
     };
 }
@@ -183,9 +192,15 @@ TEST_F(DorrelRegistration, NamesFindTheirIds)
         const char* name;
         uint16_t id;
     } cases[] = {
-        {"DorrelDiscrete", 105}, {"DorrelGain", 106},      {"DorrelIPAddress", 136},
-        {"DorrelRealTimeClock", 137}, {"DorrelString", 908}, {"DorrelSignalNaming", 918},
-        {"DorrelNamingOverride", 919}, {"DorrelHex8", 910},   {"DorrelTemperature", 915},
+        {"DorrelDiscrete", 105},
+        {"DorrelGain", 106},
+        {"DorrelIPAddress", 136},
+        {"DorrelRealTimeClock", 137},
+        {"DorrelString", 908},
+        {"DorrelSignalNaming", 918},
+        {"DorrelNamingOverride", 919},
+        {"DorrelHex8", 910},
+        {"DorrelTemperature", 915},
         // Five ids share this name; the last one registered keeps it.
         {"DorrelFreeMemory", 917},
     };
@@ -239,9 +254,8 @@ TEST_F(DorrelRegistration, RegisteredLawsBehaveAsTheirRowsSay)
         int32_t value;
         const char* text;
     } named[] = {
-        {111, 0, "Unmuted"}, {111, 1, "Muted"},   {112, 1, "Inverted"}, {113, 0, "Off"},
-        {114, 1, "Open"},    {115, 0, "Offline"}, {115, 1, "Pending"},  {115, 2, "Online"},
-        {116, 1, "Yes"},     {115, 3, "3"},
+        {111, 0, "Unmuted"}, {111, 1, "Muted"},   {112, 1, "Inverted"}, {113, 0, "Off"}, {114, 1, "Open"},
+        {115, 0, "Offline"}, {115, 1, "Pending"}, {115, 2, "Online"},   {116, 1, "Yes"}, {115, 3, "3"},
     };
     for (const auto& c : named) {
         const ControlLaw<int32_t>& law = longLaw(c.id);

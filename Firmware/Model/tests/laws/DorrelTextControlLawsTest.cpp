@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "laws/DorrelTextControlLaws.h"
@@ -30,10 +31,17 @@ TEST(DorrelTimeSpanControlLaw, PrintsMinutesAndHours)
         int32_t value;
         const char* text;
     } cases[] = {
-        {0, "00:00"},        {59, "00:59"},         {60, "01:00"},          {65, "01:05"},
-        {3599, "59:59"},     {3600, "01:00:00"},    {3661, "01:01:01"},     {360000, "100:00:00"},
+        {0, "00:00"},
+        {59, "00:59"},
+        {60, "01:00"},
+        {65, "01:05"},
+        {3599, "59:59"},
+        {3600, "01:00:00"},
+        {3661, "01:01:01"},
+        {360000, "100:00:00"},
         // 2^31 seconds and more count as unsigned like everywhere else in the law.
-        {INT32_MIN, "596523:14:08"}, {-1, "1193046:28:15"},
+        {INT32_MIN, "596523:14:08"},
+        {-1, "1193046:28:15"},
     };
     for (const auto& c : cases)
         expectPrints(law, c.value, c.text);
@@ -74,8 +82,7 @@ TEST(DorrelTimeSpanControlLaw, EveryPrintedSpanReadsBack)
 {
     const DorrelTimeSpanControlLaw law;
     for (const int32_t value : {0, 1, 59, 60, 3599, 3600, 86399, 360000, INT32_MAX, INT32_MIN, -1}) {
-        EXPECT_EQ(value, law.fromString(law.toString(value, 0, -1, false, false, ControlLawStringFormat())))
-            << value;
+        EXPECT_EQ(value, law.fromString(law.toString(value, 0, -1, false, false, ControlLawStringFormat()))) << value;
     }
 }
 
@@ -124,8 +131,7 @@ TEST(DorrelIPAddressControlLaw, EveryPrintedAddressReadsBack)
     const DorrelIPAddressControlLaw law;
     for (const uint32_t address : {0u, 1u, 0x0A000001u, 0x7F000001u, 0x80000000u, 0xC0A80114u, 0xFFFFFFFFu}) {
         const int32_t value = fromUnsignedBits(address);
-        EXPECT_EQ(value, law.fromString(law.toString(value, 0, -1, false, false, ControlLawStringFormat())))
-            << address;
+        EXPECT_EQ(value, law.fromString(law.toString(value, 0, -1, false, false, ControlLawStringFormat()))) << address;
     }
 }
 
@@ -139,9 +145,9 @@ TEST(DorrelHexControlLaw, PrintsWithAMinimumNumberOfDigits)
         int32_t value;
         const char* text;
     } cases[] = {
-        {&hex, 255, "0xff"},        {&hex8, 255, "0x000000ff"}, {&hex, -1, "0xffffffff"},
-        {&hex8, -1, "0xffffffff"},  {&hex, 0, "0x0"},           {&hex8, 0, "0x00000000"},
-        {&hex8, 0x12345678, "0x12345678"}, {&hex2, 0xABC, "0xabc"}, {&hex2, 5, "0x05"},
+        {&hex, 255, "0xff"}, {&hex8, 255, "0x000000ff"}, {&hex, -1, "0xffffffff"},          {&hex8, -1, "0xffffffff"},
+        {&hex, 0, "0x0"},    {&hex8, 0, "0x00000000"},   {&hex8, 0x12345678, "0x12345678"}, {&hex2, 0xABC, "0xabc"},
+        {&hex2, 5, "0x05"},
     };
     for (const auto& c : cases)
         expectPrints(*c.law, c.value, c.text);
@@ -155,9 +161,18 @@ TEST(DorrelHexControlLaw, ReadsHexadecimalDigits)
         const char* text;
         uint32_t value;
     } cases[] = {
-        {"0x1F", 31u},         {"0X1F", 31u},        {"1F", 31u},       {"1f", 31u},
-        {"0x", 0u},            {"zz", 0u},           {"", 0u},          {"100000000", 0u}, // 33 bits
-        {"ffffffff", 0xFFFFFFFFu}, {"0x  2a", 42u},  {"12g4", 0x12u},   {"-1", 0xFFFFFFFFu},
+        {"0x1F", 31u},
+        {"0X1F", 31u},
+        {"1F", 31u},
+        {"1f", 31u},
+        {"0x", 0u},
+        {"zz", 0u},
+        {"", 0u},
+        {"100000000", 0u}, // 33 bits
+        {"ffffffff", 0xFFFFFFFFu},
+        {"0x  2a", 42u},
+        {"12g4", 0x12u},
+        {"-1", 0xFFFFFFFFu},
         {"+10", 16u},
         // The prefix is skipped only at the very first character.
         {" 0x1F", 0u},

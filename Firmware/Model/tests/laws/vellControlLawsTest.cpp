@@ -22,8 +22,7 @@ struct Laws {
     vellLogControlLaw<float> frequency{hzFormatter(), 20.0f, 22000.0f};
     vellQControlLaw<float> q{noUnits(), 0.1f, 16.0f};
     vellSlopeControlLaw<float> slope{noUnits(), 3.0f, 15.0f};
-    vellRatioControlLaw ratio{ratioFormatter(), 1.0f, 100.0f, OutValue<float>(),
-                              OutValue<float>(100.0f, "Inf:1")};
+    vellRatioControlLaw ratio{ratioFormatter(), 1.0f, 100.0f, OutValue<float>(), OutValue<float>(100.0f, "Inf:1")};
     vellDelayControlLaw delay;
     vellLongTimeControlLaw longTime;
 };
@@ -114,8 +113,8 @@ TEST(vellControlLaws, HugeStepCountsStopOnceTheValueRests)
     // Beyond the float range a step gives an infinity, never a smaller number.
     EXPECT_EQ(std::numeric_limits<float>::infinity(),
               stepped(laws().linear, std::numeric_limits<float>::max(), std::numeric_limits<int>::max()));
-    EXPECT_TRUE(std::isnan(stepped(laws().q, std::numeric_limits<float>::quiet_NaN(),
-                                   std::numeric_limits<int>::min())));
+    EXPECT_TRUE(
+        std::isnan(stepped(laws().q, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<int>::min())));
 }
 
 TEST(vellValidators, SnapToGridsAndPushOutOfGaps)
@@ -209,8 +208,7 @@ TEST(vellValidators, SnappedValuesAreStepPointsAndStayPut)
             c.validator->validate(plain, plain.getMin(), plain.getMax(), false, false, snapped);
             EXPECT_FLOAT_EQ(value, snapped);
             float again = snapped;
-            EXPECT_FALSE(c.validator->validate(plain, plain.getMin(), plain.getMax(), false, false, again))
-                << snapped;
+            EXPECT_FALSE(c.validator->validate(plain, plain.getMin(), plain.getMax(), false, false, again)) << snapped;
             EXPECT_EQ(snapped, again);
         }
     }
@@ -292,7 +290,11 @@ TEST(vellLongTimeControlLaw, PrintsMinutesAndSeconds)
         float value;
         const char* text;
     } cases[] = {
-        {125.0f, "2m 5s"},  {45.0f, "45s"}, {3600.0f, "60m 0s"}, {0.0f, "0s"}, {59.9f, "59s"},
+        {125.0f, "2m 5s"},
+        {45.0f, "45s"},
+        {3600.0f, "60m 0s"},
+        {0.0f, "0s"},
+        {59.9f, "59s"},
         // Beyond 32 bits of minutes the count is held at its largest.
         {3.4e38f, "4294967295m 15s"},
         {-5.0f, "0s"},
@@ -323,7 +325,7 @@ TEST(vellLongTimeControlLaw, ValidationPutsTheValueOnItsGrid)
         float result;
         bool changed;
     } cases[] = {
-        {59.4f, 59.0f, true},  {59.5f, 60.0f, true},  {61.0f, 60.0f, true},  {62.5f, 65.0f, true},
+        {59.4f, 59.0f, true},  {59.5f, 60.0f, true},   {61.0f, 60.0f, true},   {62.5f, 65.0f, true},
         {65.0f, 65.0f, false}, {329.0f, 300.0f, true}, {330.0f, 360.0f, true}, {0.0f, 0.0f, false},
     };
     for (const auto& c : cases) {
