@@ -158,6 +158,12 @@ TEST_F(DorrelRegistration, EveryLongLawHasItsClassRangeOutValuesAndNames)
         for (std::size_t i = 0; i < enums.size(); ++i)
             EXPECT_EQ(row.enums[i], enums[i]);
         EXPECT_EQ(!row.enums.empty(), law.areEnumsSet());
+        // Only the gain law has scale marks and a format of its own.
+        const bool gain = row.id == 106;
+        EXPECT_EQ(gain ? 9u : 0u, law.getSuggestedScaleMarks().size());
+        EXPECT_EQ(gain ? 2 : 6, law.getFormat().getPrecision());
+        EXPECT_EQ(0x20001u, law.getFormat().getFlags());
+        EXPECT_EQ(nullptr, law.getFirstValidator());
     }
 }
 
