@@ -1,0 +1,34 @@
+#include "addresses/LocalSVAddress.h"
+
+#include "streams/PyxStream.h"
+
+namespace OV2 {
+
+void LocalSVAddress::serialize(PyxStream& stream) const
+{
+    stream.writePyxUWord(m_id);
+    m_object.serialize(stream);
+}
+
+void LocalSVAddress::deserialize(PyxStream& stream)
+{
+    const uint16_t id = stream.readPyxUWord();
+    LocalObjectAddress object;
+    object.deserialize(stream);
+    m_id = id;
+    m_object = object;
+}
+
+PyxStream& operator<<(PyxStream& stream, const LocalSVAddress& address)
+{
+    address.serialize(stream);
+    return stream;
+}
+
+PyxStream& operator>>(PyxStream& stream, LocalSVAddress& address)
+{
+    address.deserialize(stream);
+    return stream;
+}
+
+} // namespace OV2
