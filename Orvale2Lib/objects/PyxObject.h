@@ -12,6 +12,7 @@
 #include "objects/ObjectOutput.h"
 #include "objects/QuickStringCompare.h"
 #include "objects/ScriptVariableContext.h"
+#include "addresses/NetObjectAddress.h"
 #include "security/ObjectSecurity.h"
 #include "text/PyxString.h"
 #include "values/PyxValue.h"
@@ -24,13 +25,10 @@ class DAParameterIndex;
 class Device;
 class DeviceAbstraction;
 class GlobalAddress;
-class LocalObjectAddress;
-class NetObjectAddress;
 class PyxObjectPort;
 class PyxObjectSettings;
 class PyxObjectStructureBase;
 class PyxStringOStream;
-class Scene;
 class SVBase;
 struct ObjectSecurityUserInstance;
 
@@ -177,7 +175,6 @@ public:
     virtual bool isValidationEnabled();
     virtual void enableValidation(bool enabled);
     void pushSVs(bool recursive);
-    virtual void addToScene(Scene& scene);
 
     // Events passed up from descendants (origin: the object they are about).
     virtual void onChildPoSvValidate(PyxObject& origin, SVBase& sv, PyxValue& proposed,
@@ -230,6 +227,10 @@ public:
     // The object's diagnostic stream (category Object, tagged with its id).
     ObjectOutput& getObjectOutput() { return m_objectOutput; }
 
+protected:
+    // Asks the enabled object-wide observers whether the SV is locked.
+    bool isLockedByObjectWideCallbacks(PyxObject& origin, SVBase& sv, const GlobalAddress& requester);
+
 private:
     bool isPrivileged(const GlobalAddress& requester) const;
     bool isVisible(PyxObject* child, const GlobalAddress& requester) const;
@@ -240,7 +241,7 @@ private:
     void callbacksChanged();
     std::vector<ObjectCallback*> snapshot(CallbackSet::iterator first, CallbackSet::iterator last) const;
     bool isRegistered(const ObjectCallback* callback) const;
-    void releaseOwnedDAs();
+    void releaseOwnedDAs(Device* device);
     void deleteAttributes(PyxObjectSettings* saved);
     void deleteSVs(PyxObjectSettings* saved);
     PyxValue readSVAsAdmin(SVBase& sv);
@@ -267,6 +268,7 @@ private:
     CallbackSet m_callbacks;
     PropertyMap m_instanceProperties;
     ObjectSecurity m_security;
+    NetObjectAddress m_myAddress;
     CallbackRange m_objectCallbackRange;
     CallbackRange m_svCallbackRange;
     SVMap::iterator m_lastSvFound;
