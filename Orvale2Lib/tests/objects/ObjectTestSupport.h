@@ -15,6 +15,8 @@
 #include "objects/PyxObjectSettings.h"
 #include "objects/PyxObjectStructureBase.h"
 #include "objects/VD.h"
+#include "statevars/SV.h"
+#include "statevars/SVDefinition.h"
 
 namespace OV2::test {
 
@@ -90,6 +92,47 @@ struct TreeFixture {
 
     Device device;
     VD* vd;
+};
+
+// One float SV of a class: its id, name, range and definition flags.
+struct SVSpec {
+    uint16_t id;
+    const char* name;
+    float defaultValue = 0.0f;
+    uint32_t flags = 0;
+    float min = -100.0f;
+    float max = 100.0f;
+};
+
+// Builds the float SVs of a class on the object, as a structure expansion
+// does: each SV takes its settings value by id, else by name, as Admin with
+// notification. The definitions live as long as the fixture.
+class SVClass {
+public:
+    explicit SVClass(std::vector<SVSpec> specs) : m_specs(std::move(specs)) {}
+
+    TestStructure::Expansion expansion()
+    {
+        return [this](PyxObject& object, DeviceAbstractionFactory*, const PyxObjectSettings& settings,
+                      const TestStructure::DeviceAbstractionMap&) {
+            for (const SVSpec& spec : m_specs) {
+                auto definition = std::make_unique<SVDefinition<float>>(
+                    spec.id, 0xDFFF, spec.name, "", spec.flags, 0x7, spec.min, spec.max, spec.defaultValue);
+                uint32_t counter = 1;
+                definition->initializeDefinitions(&object, counter);
+                SVBase* sv = definition->createSV(spec.id, spec.name, "");
+                object.addSV(sv, spec.name);
+                m_definitions.push_back(std::move(definition));
+                PyxValue value;
+                if (settings.findSVValue(spec.id, value) || settings.findSVValue(PyxString(spec.name), value))
+                    sv->setValueFromPyxValue(value, Admin, true);
+            }
+        };
+    }
+
+private:
+    std::vector<SVSpec> m_specs;
+    std::vector<std::unique_ptr<SVDefinition<float>>> m_definitions;
 };
 
 } // namespace OV2::test
