@@ -4,32 +4,26 @@
 #include <cstdlib>
 #include <new>
 
-#include "VectorStream.h"
 #include "exceptions/Exceptions.h"
+#include "streams/PyxMemoryStream.h"
 #include "values/FastPyxValue.h"
 #include "values/PyxValue.h"
 #include "values/ValueHelpers.h"
 
-// Counts every allocation of this test program, to prove that fixed-size
-// values never reach the heap.
-namespace {
-size_t g_allocations = 0;
-}
-
-void* operator new(size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"
 
 namespace OV2 {
 namespace {
 
-using test::VectorStream;
+std::vector<uint8_t> contentOf(const PyxMemoryStream& stream)
+{
+    return std::vector<uint8_t>(stream.data(), stream.data() + stream.getSize());
+}
+
+void fill(PyxMemoryStream& stream, const std::vector<uint8_t>& bytes)
+{
+    stream.write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
 
 TEST(PyxValue, DefaultIsULong64Zero)
 {
@@ -41,9 +35,9 @@ TEST(PyxValue, DefaultIsULong64Zero)
 
 TEST(PyxValue, ZeroValuesByTypeCode)
 {
-    const PyxDataType codes[] = {PyxByte, PyxUByte, PyxWord, PyxUWord, PyxLong, PyxULong, PyxFloat32, PyxFloat64,
-                                 PyxBlockType, PyxStringType, PyxLong64, PyxULong64, PyxBigBlockType,
-                                 PyxUnitsType, PyxPercentType, PyxErrorType};
+    const PyxDataType codes[] = {PyxByte,         PyxUByte,     PyxWord,        PyxUWord,      PyxLong,   PyxULong,
+                                 PyxFloat32,      PyxFloat64,   PyxBlockType,   PyxStringType, PyxLong64, PyxULong64,
+                                 PyxBigBlockType, PyxUnitsType, PyxPercentType, PyxErrorType};
     for (PyxDataType code : codes) {
         const PyxValue v(code);
         EXPECT_EQ(code, v.getPyxDataType());
@@ -57,7 +51,7 @@ TEST(PyxValue, ZeroValuesByTypeCode)
 
 TEST(PyxValue, FixedSizeTypesNeverAllocate)
 {
-    const size_t before = g_allocations;
+    const size_t before = test::allocationCount();
     PyxValue a(int8_t(1));
     PyxValue b(3.5);
     PyxValue c(uint64_t(9));
@@ -70,7 +64,7 @@ TEST(PyxValue, FixedSizeTypesNeverAllocate)
     c.set(uint8_t(3));
     const bool less = a < b;
     (void)less;
-    EXPECT_EQ(before, g_allocations);
+    EXPECT_EQ(before, test::allocationCount());
     EXPECT_EQ(PyxUByte, c.getPyxDataType());
     EXPECT_EQ(3.5, a.get<double>());
 }
@@ -179,10 +173,11 @@ TEST(PyxValue, StreamFormAsGoldenBytes)
         {"ubyte", PyxValue(uint8_t(200)), {0x01, 200}},
     };
     for (const auto& c : cases) {
-        VectorStream out;
+        PyxMemoryStream out;
         out << c.value;
-        EXPECT_EQ(c.bytes, out.bytes) << c.name;
-        VectorStream in(c.bytes);
+        EXPECT_EQ(c.bytes, contentOf(out)) << c.name;
+        PyxMemoryStream in;
+        fill(in, c.bytes);
         PyxValue back(PyxStringType);
         in >> back;
         EXPECT_TRUE(back == c.value) << c.name;
@@ -194,9 +189,11 @@ TEST(PyxValue, FailedReadLeavesValueUnchanged)
 {
     PyxValue v(PyxString("keep"));
     v.setDebugInfo(PyxString("dbg"));
-    VectorStream unknownType({200, 0, 0});
+    PyxMemoryStream unknownType;
+    fill(unknownType, {200, 0, 0});
     EXPECT_THROW(unknownType >> v, PyxStreamReadException);
-    VectorStream truncated({0x04, 0xFF});
+    PyxMemoryStream truncated;
+    fill(truncated, {0x04, 0xFF});
     try {
         truncated >> v;
         FAIL() << "no exception";
@@ -206,13 +203,13 @@ TEST(PyxValue, FailedReadLeavesValueUnchanged)
     EXPECT_EQ("keep", v.get<PyxString>());
     EXPECT_EQ("dbg", v.getDebugInfo());
     // A failure on the type code itself passes through unchanged.
-    VectorStream empty;
+    PyxMemoryStream empty;
     EXPECT_THROW(empty >> v, PyxStreamReadException);
 }
 
 TEST(FastPyxValue, LendsATypedValueWithoutAHeapEntry)
 {
-    const size_t before = g_allocations;
+    const size_t before = test::allocationCount();
     {
         FastPyxValue<int32_t> v(7);
         EXPECT_EQ(PyxLong, v.getPyxDataType());
@@ -222,7 +219,7 @@ TEST(FastPyxValue, LendsATypedValueWithoutAHeapEntry)
         v = PyxValue(int32_t(11));
         EXPECT_EQ(11, v.get<int32_t>());
     }
-    EXPECT_EQ(before, g_allocations);
+    EXPECT_EQ(before, test::allocationCount());
 
     FastPyxValue<int32_t> v(7);
     v = PyxValue(PyxString("now text"));
@@ -231,9 +228,9 @@ TEST(FastPyxValue, LendsATypedValueWithoutAHeapEntry)
     EXPECT_EQ(3, v.get<int32_t>());
 
     FastPyxValue<PyxString> s(PyxString("abc"));
-    VectorStream out;
+    PyxMemoryStream out;
     out << s;
-    EXPECT_EQ((std::vector<uint8_t>{9, 0, 0, 0, 3, 'a', 'b', 'c'}), out.bytes);
+    EXPECT_EQ((std::vector<uint8_t>{9, 0, 0, 0, 3, 'a', 'b', 'c'}), contentOf(out));
 }
 
 } // namespace
