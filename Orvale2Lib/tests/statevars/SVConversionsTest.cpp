@@ -280,3 +280,25 @@ TEST(SVConversions, BlockSVs)
     EXPECT_EQ(bigSV->getMaxOut(), bigSV->getMax());
     EXPECT_DOUBLE_EQ(bigSV->getValueAsNormalized(Admin, false), 0.0);
 }
+
+namespace {
+
+// A law with a text form of its own: channel letters instead of numbers.
+class ChannelLaw : public ControlLaw<int32_t> {
+public:
+    ChannelLaw() : ControlLaw<int32_t>(noUnits(), 0, 25) {}
+    int32_t fromString(const PyxString& text) const override
+    {
+        return text.size() == 1 && text[0] >= 'A' && text[0] <= 'Z' ? text[0] - 'A' : 0;
+    }
+};
+
+} // namespace
+
+TEST(SVConversions, LawsWithTheirOwnGrammarReadTheirText)
+{
+    SVFixture<int32_t> f(0, 25, 0, registerLaw(new ChannelLaw));
+    auto sv = f.create();
+    sv->setValueFromString("C", Admin, true);
+    EXPECT_EQ(sv->getValue(Admin, false), 2);
+}
