@@ -32,7 +32,7 @@ TEST(SVAttributes, ReadByIdAndByName)
     auto sv = f.create(12);
     struct Case {
         uint16_t id;
-        const char* name;   // null: the id has no name
+        const char* name; // null: the id has no name
         PyxValue expected;
     };
     const Case cases[] = {
@@ -100,8 +100,7 @@ TEST(SVAttributes, WritesOfTheRightTypeAreDoneAndAnnounced)
     WordSV f;
     auto sv = f.create();
     EXPECT_THROW(sv->setAttributeFromPyxValue(11, PyxValue(uint32_t(0)), Admin), BadAttributeException);
-    EXPECT_THROW(sv->setAttributeFromPyxValue(PyxString("Flag"), PyxValue(uint32_t(0)), Admin),
-                 BadAttributeException);
+    EXPECT_THROW(sv->setAttributeFromPyxValue(PyxString("Flag"), PyxValue(uint32_t(0)), Admin), BadAttributeException);
 }
 
 TEST(SVAttributes, LimitWritesPokeDefaultAndInstanceFlagWritesDoNot)
@@ -138,11 +137,8 @@ TEST(SVAttributes, WritesNeedTheSetRight)
         uint16_t id;
         PyxValue value;
     } writes[] = {
-        {1, PyxValue(PyxString("Renamed"))},
-        {2, PyxValue(int16_t(5))},
-        {3, PyxValue(int16_t(5))},
-        {6, PyxValue(int16_t(5))},
-        {10, PyxValue(uint16_t(0))},
+        {1, PyxValue(PyxString("Renamed"))}, {2, PyxValue(int16_t(5))},   {3, PyxValue(int16_t(5))},
+        {6, PyxValue(int16_t(5))},           {10, PyxValue(uint16_t(0))},
     };
     for (const auto& w : writes) {
         WordSV f;

@@ -38,12 +38,9 @@ TEST(SVBase, FlagTestsReadTheFlagsAsTheOwnerAdjustsThem)
         bool sensor, event, inPresets, noInitialSet, inCurrent;
     };
     const Case cases[] = {
-        {0x2, 0, 0, true, false, false, false, false},
-        {0x4, 0, 0, false, true, false, false, false},
-        {0x10000, 0, 0, false, false, true, false, false},
-        {0x20000, 0, 0, false, false, false, true, false},
-        {0x40000, 0, 0, false, false, false, false, true},
-        {0x50000, 0, 0x10000, false, false, false, false, true},
+        {0x2, 0, 0, true, false, false, false, false},     {0x4, 0, 0, false, true, false, false, false},
+        {0x10000, 0, 0, false, false, true, false, false}, {0x20000, 0, 0, false, false, false, true, false},
+        {0x40000, 0, 0, false, false, false, false, true}, {0x50000, 0, 0x10000, false, false, false, false, true},
         {0x0, 0x2, 0, true, false, false, false, false},
     };
     for (const Case& c : cases) {

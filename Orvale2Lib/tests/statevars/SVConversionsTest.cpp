@@ -12,8 +12,7 @@ using namespace OV2::test;
 
 namespace {
 
-template <class T>
-T make(double x)
+template <class T> T make(double x)
 {
     T value{};
     fromDouble(x, value);
@@ -21,31 +20,28 @@ T make(double x)
 }
 
 // One plain law per numeric type over 0..1000, one unit per value step.
-template <class T>
-uint16_t wideLawId()
+template <class T> uint16_t wideLawId()
 {
     static const uint16_t id = registerLaw(new ControlLaw<T>(noUnits(), make<T>(0), make<T>(1000)));
     return id;
 }
 
 // An SV limited to 0..100 by its definition.
-template <class T>
-struct NumericSV : SVFixture<T> {
+template <class T> struct NumericSV : SVFixture<T> {
     NumericSV() : SVFixture<T>(make<T>(0), make<T>(100), make<T>(0), wideLawId<T>()) {}
 };
 
 // A value of another type than T, for the conversions of a caller's value.
-template <class T>
-PyxValue otherTypeValue()
+template <class T> PyxValue otherTypeValue()
 {
     return PyxTypeCode<T>::value == PyxFloat32 ? PyxValue(int32_t(9)) : PyxValue(9.0f);
 }
 
-template <class T>
-class SVNumericConversions : public ::testing::Test {};
+template <class T> class SVNumericConversions : public ::testing::Test {
+};
 
-using NumericTypes = ::testing::Types<int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, float,
-                                      double, PyxUnits, PyxPercent, PyxError>;
+using NumericTypes = ::testing::Types<int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, float, double, PyxUnits,
+                                      PyxPercent, PyxError>;
 TYPED_TEST_SUITE(SVNumericConversions, NumericTypes);
 
 } // namespace
@@ -101,10 +97,7 @@ namespace {
 
 // A Long SV over 0..10 under the plain default law, with enumeration names.
 struct NamedSV : SVFixture<int32_t> {
-    explicit NamedSV(std::vector<PyxString> names) : SVFixture<int32_t>(0, 10, 0)
-    {
-        definition.setEnums(names);
-    }
+    explicit NamedSV(std::vector<PyxString> names) : SVFixture<int32_t>(0, 10, 0) { definition.setEnums(names); }
 };
 
 } // namespace
@@ -115,7 +108,7 @@ TEST(SVConversions, TextInSelectsTheFirstEqualName)
         const char* name;
         std::vector<PyxString> names;
         PyxString text;
-        int32_t stored;   // -1: the text is refused
+        int32_t stored; // -1: the text is refused
     };
     const Case cases[] = {
         {"exact name", {"Unmuted", "Muted"}, "Muted", 1},
@@ -167,7 +160,7 @@ TEST(SVConversions, TextOutShowsTheNameOfTheTruncatedUnits)
 TEST(SVConversions, NamesByUnitsAndByRawValueCanDiffer)
 {
     auto* law = new ControlLaw<int32_t>(noUnits(), 0, 100);
-    law->setLinearMappingMC(0.1, 0.0);   // units are a tenth of the value
+    law->setLinearMappingMC(0.1, 0.0); // units are a tenth of the value
     SVFixture<int32_t> f(0, 100, 0, registerLaw(law));
     f.definition.setEnums({"A", "B", "C"});
     auto sv = f.create();

@@ -34,8 +34,8 @@ TEST(SVDefinition, DecodeNameByContainment)
         bool found;
     };
     const Case cases[] = {
-        {"Gain", "Out3Gain", true}, {"Gain", "Gain2", true},  {"Gain", "Gai", false},
-        {"Gain", "gain", false},    {"", "", true},           {"", "Anything", true},
+        {"Gain", "Out3Gain", true}, {"Gain", "Gain2", true}, {"Gain", "Gai", false},
+        {"Gain", "gain", false},    {"", "", true},          {"", "Anything", true},
     };
     for (const Case& c : cases) {
         SVDefinition<int32_t> definition = longDefinition(c.definitionName);

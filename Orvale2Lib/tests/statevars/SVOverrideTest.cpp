@@ -40,7 +40,14 @@ TEST(SVOverride, EachSetterMakesOneOverrideForThisSVAlone)
         {"setMax", [](SV<int32_t>& sv) { sv.setMax(90); }, 0, 90, 50, {"Off", "On"}},
         {"setDefault", [](SV<int32_t>& sv) { sv.setDefault(7); }, 0, 100, 7, {"Off", "On"}},
         {"setDefault outside the range", [](SV<int32_t>& sv) { sv.setDefault(500); }, 0, 100, 500, {"Off", "On"}},
-        {"setEnums", [](SV<int32_t>& sv) { sv.setEnums({"Off", "on"}); }, 0, 100, 50, {"Off", "on"}},
+        {"setEnums",
+         [](SV<int32_t>& sv) {
+             sv.setEnums({"Off", "on"});
+         },
+         0,
+         100,
+         50,
+         {"Off", "on"}},
         {"setMin above max", [](SV<int32_t>& sv) { sv.setMin(200); }, 200, 100, 50, {"Off", "On"}},
     };
     for (const Case& c : cases) {
@@ -82,7 +89,7 @@ TEST(SVOverride, LimitsPokeTheValueDefaultAndNamesDoNot)
     auto sv = f.create();
     sv->setValue(40, Admin, false);
 
-    sv->setMin(30);   // below the value: nothing to report
+    sv->setMin(30); // below the value: nothing to report
     EXPECT_TRUE(f.owner.events.empty());
     sv->setMin(45);
     EXPECT_EQ(sv->getValue(Admin, false), 45);

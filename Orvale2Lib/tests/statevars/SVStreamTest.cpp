@@ -32,8 +32,7 @@ private:
     uint32_t m_version;
 };
 
-template <class T>
-Bytes fullForm(const T& value)
+template <class T> Bytes fullForm(const T& value)
 {
     SVFixture<T> f(value, value, value);
     auto sv = f.create();
@@ -72,6 +71,11 @@ TEST(SVStream, FullFormGoldenVectors)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.actual, withRecord(c.valueItem)) << c.name;
+
+    // The whole record of a Long SV holding -1 with instance flags 7, byte by byte.
+    const Bytes longMinusOne = {0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(fullForm(int32_t(-1)), longMinusOne);
 }
 
 TEST(SVStream, NamesAliasFlagsAndGroupIndices)
@@ -83,12 +87,12 @@ TEST(SVStream, NamesAliasFlagsAndGroupIndices)
     sv->setGroupIndices(1, 2, 3, 0x01020304);
     PyxMemoryStream out;
     sv->serialize(out);
-    const Bytes expected = {0x01, 0, 0, 0, 0,                      // empty instance name
-                            0x01, 0, 0, 0, 2, 'A', 'l',            // alias
-                            0x00, 0x07,                            // instance flags
-                            0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3,    // channel, band, slot
-                            0x01, 0x02, 0x03, 0x04,                // number
-                            0x00, 0x00, 0x00, 0x03};               // value
+    const Bytes expected = {0x01, 0,    0,    0,    0,                          // empty instance name
+                            0x01, 0,    0,    0,    2, 'A', 'l',                // alias
+                            0x00, 0x07,                                         // instance flags
+                            0,    0,    0,    1,    0, 0,   0,   2, 0, 0, 0, 3, // channel, band, slot
+                            0x01, 0x02, 0x03, 0x04,                             // number
+                            0x00, 0x00, 0x00, 0x03};                            // value
     EXPECT_EQ(bytesOf(out), expected);
 
     auto copy = f.create(40);
@@ -109,8 +113,8 @@ TEST(SVStream, ReadingReplacesOnlyWhatTheRecordHolds)
     sv->setAlias("KeptAlias");
 
     // No name, an empty alias, instance flags 1, value 50 (above max).
-    const Bytes record = {0x00, 0x01, 0, 0, 0, 0, 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 0,
-                          0,    0,    0, 0, 0, 0, 0,    0,    0, 0, 0, 0x32};
+    const Bytes record = {0x00, 0x01, 0, 0, 0, 0, 0x00, 0x01, 0, 0, 0, 0, 0, 0,
+                          0,    0,    0, 0, 0, 0, 0,    0,    0, 0, 0, 0, 0, 0x32};
     PyxMemoryStream stream;
     stream.write(record.data(), static_cast<uint32_t>(record.size()));
 
