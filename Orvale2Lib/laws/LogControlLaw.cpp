@@ -36,7 +36,8 @@ double LogControlLaw<float>::toNormalized(const float& value, const float& min,
     if (!(unitsHi > 0.0))
         return ControlLaw<float>::toNormalized(value, lo, hi);
     double unitsLo = toUnits(lo);
-    if (!(unitsLo > 0.0))
+    const bool floored = !(unitsLo > 0.0);
+    if (floored)
         unitsLo = unitsHi * FLOOR_RATIO;
 
     const double a = std::log10(unitsLo);
@@ -44,8 +45,10 @@ double LogControlLaw<float>::toNormalized(const float& value, const float& min,
     if (span == 0.0)
         return 0.0;
     const double units = toUnits(value);
-    // Values with no logarithm lie at or below the floor.
-    if (!(units > 0.0))
+    // Values with no logarithm lie below the scale. With the floor standing
+    // in for the lower end, everything from that end up to the floor is the
+    // bottom of the travel, not a position below it.
+    if (!(units > 0.0) || (floored && units <= unitsLo))
         return unitsLo < unitsHi ? 0.0 : 1.0;
     const double position = (std::log10(units) - a) / span;
     return std::isfinite(position) ? position : 0.0;

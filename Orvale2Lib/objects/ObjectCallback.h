@@ -57,10 +57,8 @@ private:
 // Whoever creates observers that it must dispose of itself (the console).
 class ObjectCallbackOwner {
 public:
+    virtual ~ObjectCallbackOwner() = default;
     virtual void destroyCallback(ObjectCallback* callback) = 0;
-
-protected:
-    ~ObjectCallbackOwner() = default;
 };
 
 // Order of an object's observers: by type (signed), then by SV id.

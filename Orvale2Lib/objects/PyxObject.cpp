@@ -135,6 +135,9 @@ void PyxObject::removeChildPO(uint32_t objectId)
     if (!hasProcessingObject(objectId, Admin))
         throw BadObjectException(objectId);
     PyxObject* child = findChildObject(objectId, Admin);
+    // The child's subtree is reported first, so the virtual device's index
+    // keeps no entry for a descendant that goes with the child.
+    child->removeChildren();
     m_childrenById.erase(child->getObjectId());
     const auto byName = m_childrenByName.find(child->getName());
     if (byName != m_childrenByName.end() && byName->second == child)

@@ -119,6 +119,8 @@ public:
     virtual void timerTick(uint32_t intervalMs);
 
     // --- State variables ---------------------------------------------------
+    // The object owns what it accepts; a refused SV or attribute (duplicate id
+    // or name) stays with the caller.
     void addSV(SVBase* sv);
     void addSV(SVBase* sv, const PyxString& name);
     void addSVAlias(SVBase* sv, const PyxString& alias);

@@ -1,5 +1,7 @@
 #include "streams/PyxMemoryPropertyStream.h"
 
+#include "streams/StoredProperties.h"
+
 namespace OV2 {
 
 PyxMemoryPropertyStream::PyxMemoryPropertyStream(const PyxStreamProperties::PropertyMap& properties,
@@ -18,10 +20,7 @@ PyxMemoryPropertyStream::PyxMemoryPropertyStream(const uint8_t* bytes, uint32_t 
 
 uint32_t PyxMemoryPropertyStream::getProperty(uint32_t id) const
 {
-    const uint32_t value = m_properties.getProperty(id);
-    if (value == PROPERTY_NOT_SET && (id == PROPERTY_VERSION_ID || id == PROPERTY_TYPE_ID))
-        return PyxStream::getProperty(id);
-    return value;
+    return storedPropertyOrDefault(m_properties, id);
 }
 
 } // namespace OV2

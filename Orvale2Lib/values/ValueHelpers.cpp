@@ -59,13 +59,18 @@ void fromDouble(double x, uint64_t& v) { v = roundToInteger<uint64_t>(x); }
 
 void fromDouble(double x, float& v)
 {
-    // Beyond the float range the nearest float is an infinity, as IEEE rounding gives.
-    if (x > static_cast<double>(FLT_MAX))
-        v = std::numeric_limits<float>::infinity();
-    else if (x < -static_cast<double>(FLT_MAX))
-        v = -std::numeric_limits<float>::infinity();
-    else
+    // Converting a double outside the float range is undefined in C++, so the
+    // IEEE result is spelt out: up to half a step past the largest float rounds
+    // back to it, beyond that lies infinity.
+    const double largest = static_cast<double>(FLT_MAX);
+    const double halfStep = std::ldexp(1.0, 103);
+    const double magnitude = std::fabs(x);
+    if (magnitude > largest) {
+        const float limit = magnitude < largest + halfStep ? FLT_MAX : std::numeric_limits<float>::infinity();
+        v = x < 0 ? -limit : limit;
+    } else {
         v = static_cast<float>(x);
+    }
 }
 
 void fromDouble(double x, double& v) { v = x; }

@@ -363,6 +363,31 @@ TEST(ControlLawStep, TextLawsJumpToTheirEnds)
     EXPECT_EQ("", value);
 }
 
+// Units that are twice the stored value, through an override only.
+class DoublingLaw : public LongLaw {
+public:
+    DoublingLaw() : LongLaw(hzFormatter(), 0, 1000) {}
+    using LongLaw::toUnits;
+    double toUnits(const int32_t& value) const override { return 2.0 * value; }
+    int32_t fromUnits(double units) const override { return LongLaw::fromUnits(units / 2.0); }
+};
+
+TEST(ControlLawOverrides, GenericAlgorithmsCallTheOverrides)
+{
+    const DoublingLaw law;
+    // The limits come from the template's own mapping, not the override.
+    EXPECT_EQ(0.0, law.getMinUnits());
+    EXPECT_EQ(1000.0, law.getMaxUnits());
+    EXPECT_EQ(1000.0, law.toUnits(PyxValue(int32_t(500))));
+    EXPECT_DOUBLE_EQ(0.25, law.toNormalized(250, 0, 1000));
+    EXPECT_EQ(250, law.fromNormalized(0.25, 0, 1000, 0));
+    EXPECT_EQ("1kHz", law.toString(500, 0, 1000, false, false, ControlLawStringFormat()));
+    EXPECT_EQ(750, law.fromString("1.5 kHz"));
+    int32_t value = 10;
+    law.step(4, 0, 1000, false, false, value);
+    EXPECT_EQ(12, value);
+}
+
 // One row per value type: its code, the units of its maximum (1, or 0 for
 // text and blocks) and the tagged values the law hands out.
 TEST(ControlLawTypes, EveryInstanceTagsItsValuesWithItsType)

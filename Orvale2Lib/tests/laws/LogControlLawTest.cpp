@@ -69,6 +69,11 @@ TEST(LogControlLaw, LowerEndAtZeroWorksOnAPositiveFloor)
     const LogControlLaw<float> law(hzFormatter(), 0.0f, 96000.0f);
     EXPECT_EQ(0.0, law.toNormalized(0.0f, 0.0f, 96000.0f));
     EXPECT_NEAR(0.0, law.toNormalized(0.96f, 0.0f, 96000.0f), 1e-6);
+    // Between the lower end and the floor the value is still inside the
+    // range: it sits at the bottom, never below it.
+    for (float below : {0.001f, 0.1f, 0.5f, 0.95f})
+        EXPECT_EQ(0.0, law.toNormalized(below, 0.0f, 96000.0f)) << below;
+    EXPECT_EQ(0.0, law.toNormalized(0.5f, -50.0f, 96000.0f));
     EXPECT_NEAR(0.6, law.toNormalized(960.0f, 0.0f, 96000.0f), 1e-6);
     EXPECT_NEAR(1.0, law.toNormalized(96000.0f, -50.0f, 96000.0f), 1e-9);
     EXPECT_EQ(0.0f, law.fromNormalized(0.0, 0.0f, 96000.0f, 5.0f));

@@ -166,6 +166,14 @@ TEST(Addresses, GlobalBasePartIsTheSessionAlone)
     NoUser.serialize(s);
     Admin.serialize(s);
     EXPECT_EQ((Bytes{0, 0, 0, 1}), s.bytes);
+
+    Session session(0x0102);
+    ByteStream t;
+    session.serialize(t);
+    EXPECT_EQ((Bytes{0x01, 0x02}), t.bytes);
+    Session back;
+    back.deserialize(t);
+    EXPECT_EQ(0x0102, back.getSessionNumber());
 }
 
 // Another requester kind that claims the internal protocol.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -83,6 +84,10 @@ TEST(ValueHelpers, OtherTargets)
     float f = 0;
     fromDouble(1e300, f);
     EXPECT_TRUE(std::isinf(f));
+    fromDouble(-1e300, f);
+    EXPECT_TRUE(std::isinf(f) && f < 0);
+    fromDouble(static_cast<double>(FLT_MAX) * (1 + 1e-9), f);
+    EXPECT_EQ(FLT_MAX, f);
     fromDouble(0.1, f);
     EXPECT_EQ(0.1f, f);
     PyxString s("keep");
