@@ -12,8 +12,7 @@ namespace OV2 {
 class PyxValue;
 class PyxObject;
 class ControlLawBase;
-template <class T>
-class ControlLaw;
+template <class T> class ControlLaw;
 
 // The only way a state variable reaches its definition: the shared data that
 // does not depend on the value type.
@@ -41,8 +40,7 @@ public:
 };
 
 // The typed half: limits, default and the typed control law.
-template <class T>
-class ISVDefinition : public ISVDefinitionBase {
+template <class T> class ISVDefinition : public ISVDefinitionBase {
 public:
     virtual T getDefault() const = 0;
     virtual T getMin() const = 0;

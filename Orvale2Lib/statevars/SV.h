@@ -16,8 +16,7 @@ namespace OV2 {
 // value goes through setValue: rights, enabled gate, the owner's validation,
 // the control law's range check, store, the owner's change report.
 // The members are defined once for all types and instantiated in the library.
-template <class T>
-class SV : public SVBase {
+template <class T> class SV : public SVBase {
 public:
     // Made by the definition's createSV: the value starts as given, no override.
     SV(uint16_t id, uint16_t instanceFlags, const T& value, const ISVDefinition<T>& definition);
@@ -41,24 +40,18 @@ public:
     void setValueFromUnits(double units, const GlobalAddress& requester, bool notify) override;
     void bumpValueFromUnits(double delta, const GlobalAddress& requester, bool notify) override;
     double getValueAsUnits(const GlobalAddress& requester, bool notify) const override;
-    void setValueFromNormalized(double position, const GlobalAddress& requester,
-                                bool notify) override;
-    void bumpValueFromNormalized(double delta, const GlobalAddress& requester,
-                                 bool notify) override;
+    void setValueFromNormalized(double position, const GlobalAddress& requester, bool notify) override;
+    void bumpValueFromNormalized(double delta, const GlobalAddress& requester, bool notify) override;
     double getValueAsNormalized(const GlobalAddress& requester, bool notify) const override;
-    void setValueFromPyxValue(const PyxValue& value, const GlobalAddress& requester,
-                              bool notify) override;
+    void setValueFromPyxValue(const PyxValue& value, const GlobalAddress& requester, bool notify) override;
     void bumpValueFromSteps(int steps, const GlobalAddress& requester, bool notify) override;
     void peekSetValueFromPyxValue(PyxValue& value, const GlobalAddress& requester) override;
-    void setValueFromString(const PyxString& text, const GlobalAddress& requester,
-                            bool notify) override;
-    void bumpValueFromString(const PyxString& text, const GlobalAddress& requester,
-                             bool notify) override;
+    void setValueFromString(const PyxString& text, const GlobalAddress& requester, bool notify) override;
+    void bumpValueFromString(const PyxString& text, const GlobalAddress& requester, bool notify) override;
     PyxString getValueAsString(const GlobalAddress& requester, const ControlLawStringFormat& format,
                                bool notify) const override;
     double getNormalizedFromPyxValue(const PyxValue& value) const override;
-    PyxString getStringFromPyxValue(const PyxValue& value,
-                                    const ControlLawStringFormat& format) const override;
+    PyxString getStringFromPyxValue(const PyxValue& value, const ControlLawStringFormat& format) const override;
     double getUnitsFromPyxValue(const PyxValue& value) const override;
     PyxValue getPyxValueFromNormalized(double position) const override;
     PyxValue getPyxValueFromUnits(double units) const override;
@@ -73,8 +66,7 @@ public:
     // Value and attributes as tagged values.
     PyxValue getValueAsPyxValue(const GlobalAddress& requester, bool notify) const override;
     PyxValue getAttributeAsPyxValue(uint16_t attributeId) const override;
-    void setAttributeFromPyxValue(uint16_t attributeId, const PyxValue& value,
-                                  const GlobalAddress& requester) override;
+    void setAttributeFromPyxValue(uint16_t attributeId, const PyxValue& value, const GlobalAddress& requester) override;
 
     // Out values and enumeration texts.
     bool isMinOut() const override;

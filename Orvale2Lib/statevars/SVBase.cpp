@@ -18,11 +18,7 @@ const PyxString SVBase::ATTRIBUTE_NAME_FLAGS("Flags");
 const PyxString SVBase::ATTRIBUTE_NAME_DEFAULT("Default");
 const PyxString SVBase::ATTRIBUTE_NAME_INSTANCE_FLAGS("Instance_Flags");
 
-SVBase::SVBase(uint16_t id, uint16_t instanceFlags)
-    : m_id(id)
-    , m_instanceFlags(instanceFlags)
-{
-}
+SVBase::SVBase(uint16_t id, uint16_t instanceFlags) : m_id(id), m_instanceFlags(instanceFlags) {}
 
 SVBase::~SVBase() = default;
 
@@ -75,14 +71,38 @@ const std::vector<PyxValue>& SVBase::getSuggestedScaleMarks() const
     return getControlLawBase().getSuggestedScaleMarks();
 }
 
-bool SVBase::isSensor() const { return (getFlags() & FLAG_SENSOR) != 0; }
-bool SVBase::isInPresets() const { return (getFlags() & FLAG_IN_PRESETS) != 0; }
-bool SVBase::isInCurrent() const { return (getFlags() & FLAG_IN_CURRENT) != 0; }
-bool SVBase::isEvent() const { return (getFlags() & FLAG_EVENT) != 0; }
-bool SVBase::noInitialSet() const { return (getFlags() & FLAG_NO_INITIAL_SET) != 0; }
-bool SVBase::isEnabled() const { return (m_instanceFlags & INSTANCE_FLAG_ENABLED) != 0; }
-bool SVBase::usesMinOut() const { return (m_instanceFlags & INSTANCE_FLAG_USE_MIN_OUT) != 0; }
-bool SVBase::usesMaxOut() const { return (m_instanceFlags & INSTANCE_FLAG_USE_MAX_OUT) != 0; }
+bool SVBase::isSensor() const
+{
+    return (getFlags() & FLAG_SENSOR) != 0;
+}
+bool SVBase::isInPresets() const
+{
+    return (getFlags() & FLAG_IN_PRESETS) != 0;
+}
+bool SVBase::isInCurrent() const
+{
+    return (getFlags() & FLAG_IN_CURRENT) != 0;
+}
+bool SVBase::isEvent() const
+{
+    return (getFlags() & FLAG_EVENT) != 0;
+}
+bool SVBase::noInitialSet() const
+{
+    return (getFlags() & FLAG_NO_INITIAL_SET) != 0;
+}
+bool SVBase::isEnabled() const
+{
+    return (m_instanceFlags & INSTANCE_FLAG_ENABLED) != 0;
+}
+bool SVBase::usesMinOut() const
+{
+    return (m_instanceFlags & INSTANCE_FLAG_USE_MIN_OUT) != 0;
+}
+bool SVBase::usesMaxOut() const
+{
+    return (m_instanceFlags & INSTANCE_FLAG_USE_MAX_OUT) != 0;
+}
 
 void SVBase::checkWriteRight(const GlobalAddress& requester) const
 {
@@ -192,8 +212,7 @@ void SVBase::serializeAttribute(PyxStream& stream, uint16_t attributeId) const
     getAttributeAsPyxValue(attributeId).serialize(stream);
 }
 
-void SVBase::deserializeAttribute(PyxStream& stream, uint16_t attributeId,
-                                  const GlobalAddress& requester)
+void SVBase::deserializeAttribute(PyxStream& stream, uint16_t attributeId, const GlobalAddress& requester)
 {
     PyxValue value;
     value.deserialize(stream);

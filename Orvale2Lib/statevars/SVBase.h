@@ -68,15 +68,15 @@ public:
     // Identity and ownership.
     virtual uint16_t getClassId() const = 0;
     virtual const ControlLawBase& getControlLawBase() const = 0;
-    virtual PyxObject& getOwner() const = 0;          // OwnerNotSetException without one
+    virtual PyxObject& getOwner() const = 0; // OwnerNotSetException without one
     virtual LocalSVAddress getLocalSVAddress() const;
-    virtual PyxString getName() const;                 // SV<T> falls back to the definition
+    virtual PyxString getName() const; // SV<T> falls back to the definition
     virtual PyxString getAlias() const;
     virtual PyxDataType getPyxDataType() const = 0;
     virtual const ISVDefinitionBase* getDefinition() const = 0;
     virtual const OutValueBase& getMinOutValue() const;
     virtual const OutValueBase& getMaxOutValue() const;
-    virtual uint32_t getFlags() const = 0;             // after the owner's overrideSvFlags
+    virtual uint32_t getFlags() const = 0; // after the owner's overrideSvFlags
 
     // Flag tests.
     virtual bool isSensor() const;
@@ -93,13 +93,10 @@ public:
     virtual void setValueFromUnits(double units, const GlobalAddress& requester, bool notify) = 0;
     virtual void bumpValueFromUnits(double delta, const GlobalAddress& requester, bool notify) = 0;
     virtual double getValueAsUnits(const GlobalAddress& requester, bool notify) const = 0;
-    virtual void setValueFromNormalized(double position, const GlobalAddress& requester,
-                                        bool notify) = 0;
-    virtual void bumpValueFromNormalized(double delta, const GlobalAddress& requester,
-                                         bool notify) = 0;
+    virtual void setValueFromNormalized(double position, const GlobalAddress& requester, bool notify) = 0;
+    virtual void bumpValueFromNormalized(double delta, const GlobalAddress& requester, bool notify) = 0;
     virtual double getValueAsNormalized(const GlobalAddress& requester, bool notify) const = 0;
-    virtual void setValueFromPyxValue(const PyxValue& value, const GlobalAddress& requester,
-                                      bool notify) = 0;
+    virtual void setValueFromPyxValue(const PyxValue& value, const GlobalAddress& requester, bool notify) = 0;
     virtual void bumpValueFromSteps(int steps, const GlobalAddress& requester, bool notify) = 0;
     virtual void peekSetValueFromPyxValue(PyxValue& value, const GlobalAddress& requester) = 0;
 
@@ -113,8 +110,7 @@ public:
     virtual void serializeValue(PyxStream& stream) const = 0;
     virtual void deserializeValue(PyxStream& stream, const GlobalAddress& requester) = 0;
     virtual void serializeAttribute(PyxStream& stream, uint16_t attributeId) const;
-    virtual void deserializeAttribute(PyxStream& stream, uint16_t attributeId,
-                                      const GlobalAddress& requester);
+    virtual void deserializeAttribute(PyxStream& stream, uint16_t attributeId, const GlobalAddress& requester);
 
     // Value and attributes as tagged values.
     virtual PyxValue getValueAsPyxValue(const GlobalAddress& requester, bool notify) const = 0;
@@ -126,12 +122,9 @@ public:
                                           const GlobalAddress& requester);
 
     // Text.
-    virtual void setValueFromString(const PyxString& text, const GlobalAddress& requester,
-                                    bool notify) = 0;
-    virtual void bumpValueFromString(const PyxString& text, const GlobalAddress& requester,
-                                     bool notify) = 0;
-    virtual PyxString getValueAsString(const GlobalAddress& requester,
-                                       const ControlLawStringFormat& format,
+    virtual void setValueFromString(const PyxString& text, const GlobalAddress& requester, bool notify) = 0;
+    virtual void bumpValueFromString(const PyxString& text, const GlobalAddress& requester, bool notify) = 0;
+    virtual PyxString getValueAsString(const GlobalAddress& requester, const ControlLawStringFormat& format,
                                        bool notify) const = 0;
 
     // Out values and enumeration texts.
@@ -142,8 +135,7 @@ public:
 
     // Pure conversions of a caller's value: no stored value, no rights.
     virtual double getNormalizedFromPyxValue(const PyxValue& value) const = 0;
-    virtual PyxString getStringFromPyxValue(const PyxValue& value,
-                                            const ControlLawStringFormat& format) const = 0;
+    virtual PyxString getStringFromPyxValue(const PyxValue& value, const ControlLawStringFormat& format) const = 0;
     virtual double getUnitsFromPyxValue(const PyxValue& value) const = 0;
     virtual PyxValue getPyxValueFromNormalized(double position) const = 0;
     virtual PyxValue getPyxValueFromUnits(double units) const = 0;
@@ -187,8 +179,8 @@ protected:
 private:
     uint16_t m_id;
     uint16_t m_instanceFlags;
-    std::unique_ptr<PyxString> m_instanceName;   // none: the definition names the SV
-    std::unique_ptr<PyxString> m_alias;          // never holds an empty text
+    std::unique_ptr<PyxString> m_instanceName; // none: the definition names the SV
+    std::unique_ptr<PyxString> m_alias;        // never holds an empty text
     uint32_t m_groupIndices[4] = {0, 0, 0, 0};
     SVBinding* m_sensorBinding = nullptr;
 };

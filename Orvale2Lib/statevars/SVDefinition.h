@@ -15,16 +15,14 @@ namespace OV2 {
 // The shared, typed description of one state variable of a class: limits,
 // default, flags, names, enumeration texts and control law. It creates the
 // SVs and answers everything they do not hold themselves.
-template <class T>
-class SVDefinition : public SVDefinitionBase, public ISVDefinition<T> {
+template <class T> class SVDefinition : public SVDefinitionBase, public ISVDefinition<T> {
 public:
     // Empty, for a stream reader to fill.
     SVDefinition();
     // BadSVTypeException when the law registered under the class id is of
     // another value type than T.
-    SVDefinition(uint16_t id, uint16_t classId, const PyxString& name, const PyxString& alias,
-                 uint32_t flags, uint16_t defaultInstanceFlags, const T& minValue,
-                 const T& maxValue, const T& defaultValue);
+    SVDefinition(uint16_t id, uint16_t classId, const PyxString& name, const PyxString& alias, uint32_t flags,
+                 uint16_t defaultInstanceFlags, const T& minValue, const T& maxValue, const T& defaultValue);
     ~SVDefinition() override;
 
     // The law of a definition whose class id names none: one per value type.

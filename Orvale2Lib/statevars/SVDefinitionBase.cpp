@@ -10,15 +10,10 @@ const PyxString SVDefinitionBase::idString("id");
 
 SVDefinitionBase::SVDefinitionBase() = default;
 
-SVDefinitionBase::SVDefinitionBase(uint16_t id, uint16_t classId, const PyxString& name,
-                                   const PyxString& alias, uint32_t flags,
-                                   uint16_t defaultInstanceFlags)
-    : m_id(id)
-    , m_classId(classId)
-    , m_name(name)
-    , m_alias(alias)
-    , m_flags(flags)
-    , m_defaultInstanceFlags(defaultInstanceFlags)
+SVDefinitionBase::SVDefinitionBase(uint16_t id, uint16_t classId, const PyxString& name, const PyxString& alias,
+                                   uint32_t flags, uint16_t defaultInstanceFlags)
+    : m_id(id), m_classId(classId), m_name(name), m_alias(alias), m_flags(flags),
+      m_defaultInstanceFlags(defaultInstanceFlags)
 {
     try {
         m_controlLaw = ControlLawFactory::getControlLaw(classId);
@@ -43,8 +38,7 @@ PyxValue SVDefinitionBase::getVariable(const PyxString& name)
 
 bool SVDefinitionBase::decodeName(const PyxString& fullName, uint32_t& id)
 {
-    if (m_name.empty() || (fullName.size() >= m_name.size() &&
-                           fullName.find(m_name) != PyxString::npos)) {
+    if (m_name.empty() || (fullName.size() >= m_name.size() && fullName.find(m_name) != PyxString::npos)) {
         id = m_id;
         return true;
     }

@@ -27,8 +27,8 @@ public:
     SVDefinitionBase();
     // Looks the control law up by class id; none registered leaves it null,
     // and the type's default law stands in.
-    SVDefinitionBase(uint16_t id, uint16_t classId, const PyxString& name, const PyxString& alias,
-                     uint32_t flags, uint16_t defaultInstanceFlags);
+    SVDefinitionBase(uint16_t id, uint16_t classId, const PyxString& name, const PyxString& alias, uint32_t flags,
+                     uint16_t defaultInstanceFlags);
     ~SVDefinitionBase() override;
 
     // "id" is the definition's SV id, as a UWord.
@@ -57,7 +57,7 @@ protected:
     uint16_t m_defaultInstanceFlags = 0x7;
     bool m_enumsSet = false;
     std::vector<PyxString> m_enums;
-    const ControlLawBase* m_controlLaw = nullptr;   // owned by the registry
+    const ControlLawBase* m_controlLaw = nullptr; // owned by the registry
 };
 
 } // namespace OV2

@@ -4,12 +4,12 @@
 // The members of SV<T>. Included only by the source files that instantiate
 // the sixteen SV types; everyone else includes SV.h.
 
+#include "addresses/InternalAddress.h"
 #include "exceptions/Exceptions.h"
 #include "laws/ControlLaw.h"
 #include "objects/PyxObject.h"
 #include "statevars/SV.h"
 #include "statevars/SVText.h"
-#include "addresses/InternalAddress.h"
 #include "streams/PyxStream.h"
 #include "streams/StreamItems.h"
 #include "values/FastPyxValue.h"
@@ -23,8 +23,7 @@ namespace svdetail {
 
 // The types whose text conversions translate enumeration names; they are the
 // types the control laws treat as numbers.
-template <class T>
-constexpr bool usesEnumNames()
+template <class T> constexpr bool usesEnumNames()
 {
     return isNumericalType(PyxTypeCode<T>::value);
 }
@@ -55,140 +54,117 @@ inline bool findName(const std::vector<PyxString>& names, const PyxString& text,
 
 template <class T>
 SV<T>::SV(uint16_t id, uint16_t instanceFlags, const T& value, const ISVDefinition<T>& definition)
-    : SVBase(id, instanceFlags)
-    , m_value(value)
-    , m_definition(&definition)
+    : SVBase(id, instanceFlags), m_value(value), m_definition(&definition)
 {
 }
 
-template <class T>
-SV<T>::~SV() = default;
+template <class T> SV<T>::~SV() = default;
 
 // --- Identity, owner and definition ---------------------------------------------
 
-template <class T>
-uint16_t SV<T>::getClassId() const
+template <class T> uint16_t SV<T>::getClassId() const
 {
     return m_definition->getClassId();
 }
 
-template <class T>
-const ControlLaw<T>& SV<T>::getControlLaw() const
+template <class T> const ControlLaw<T>& SV<T>::getControlLaw() const
 {
     return m_definition->getControlLaw();
 }
 
-template <class T>
-const ControlLawBase& SV<T>::getControlLawBase() const
+template <class T> const ControlLawBase& SV<T>::getControlLawBase() const
 {
     return getControlLaw();
 }
 
-template <class T>
-PyxObject& SV<T>::getOwner() const
+template <class T> PyxObject& SV<T>::getOwner() const
 {
     return m_definition->getOwner();
 }
 
-template <class T>
-PyxString SV<T>::getName() const
+template <class T> PyxString SV<T>::getName() const
 {
     if (hasInstanceName())
         return SVBase::getName();
     return m_definition->getName(getId());
 }
 
-template <class T>
-PyxDataType SV<T>::getPyxDataType() const
+template <class T> PyxDataType SV<T>::getPyxDataType() const
 {
     return PyxTypeCode<T>::value;
 }
 
-template <class T>
-const ISVDefinition<T>* SV<T>::getDefinition() const
+template <class T> const ISVDefinition<T>* SV<T>::getDefinition() const
 {
     return m_definition;
 }
 
-template <class T>
-uint32_t SV<T>::getFlags() const
+template <class T> uint32_t SV<T>::getFlags() const
 {
     uint32_t flags = m_definition->getFlags();
     getOwner().overrideSvFlags(*this, flags);
     return flags;
 }
 
-template <class T>
-PyxValue SV<T>::getProperty(const PyxString& name, const PyxValue& defaultValue) const
+template <class T> PyxValue SV<T>::getProperty(const PyxString& name, const PyxValue& defaultValue) const
 {
     return m_definition->getProperty(name, defaultValue);
 }
 
-template <class T>
-void SV<T>::getProperties(std::map<PyxString, PyxValue>& properties) const
+template <class T> void SV<T>::getProperties(std::map<PyxString, PyxValue>& properties) const
 {
     m_definition->getProperties(properties);
 }
 
 // --- Limits and overrides ----------------------------------------------------------
 
-template <class T>
-T SV<T>::getMin() const
+template <class T> T SV<T>::getMin() const
 {
     return m_override ? m_override->getMin() : m_definition->getMin();
 }
 
-template <class T>
-T SV<T>::getMax() const
+template <class T> T SV<T>::getMax() const
 {
     return m_override ? m_override->getMax() : m_definition->getMax();
 }
 
-template <class T>
-T SV<T>::getDefault() const
+template <class T> T SV<T>::getDefault() const
 {
     return m_override ? m_override->getDefault() : m_definition->getDefault();
 }
 
-template <class T>
-const std::vector<PyxString>& SV<T>::getEnums() const
+template <class T> const std::vector<PyxString>& SV<T>::getEnums() const
 {
     return m_override ? m_override->getEnums() : m_definition->getEnums();
 }
 
-template <class T>
-SVOverride<T>& SV<T>::getOverride()
+template <class T> SVOverride<T>& SV<T>::getOverride()
 {
     if (!m_override) {
         m_override = std::make_unique<SVOverride<T>>(m_definition->getMin(), m_definition->getMax(),
-                                                     m_definition->getDefault(),
-                                                     m_definition->getEnums());
+                                                     m_definition->getDefault(), m_definition->getEnums());
     }
     return *m_override;
 }
 
-template <class T>
-void SV<T>::setMin(const T& value)
+template <class T> void SV<T>::setMin(const T& value)
 {
     getOverride().setMin(value);
     pokeValue(Admin);
 }
 
-template <class T>
-void SV<T>::setMax(const T& value)
+template <class T> void SV<T>::setMax(const T& value)
 {
     getOverride().setMax(value);
     pokeValue(Admin);
 }
 
-template <class T>
-void SV<T>::setDefault(const T& value)
+template <class T> void SV<T>::setDefault(const T& value)
 {
     getOverride().setDefault(value);
 }
 
-template <class T>
-void SV<T>::setEnums(const std::vector<PyxString>& enums)
+template <class T> void SV<T>::setEnums(const std::vector<PyxString>& enums)
 {
     if (!m_override && enums == m_definition->getEnums())
         return;
@@ -197,8 +173,7 @@ void SV<T>::setEnums(const std::vector<PyxString>& enums)
 
 // --- The value path -----------------------------------------------------------------
 
-template <class T>
-bool SV<T>::rangeCheckValue(T& value) const
+template <class T> bool SV<T>::rangeCheckValue(T& value) const
 {
     const ControlLaw<T>& law = getControlLaw();
     const bool clamped = law.rangeCheckValue(getMin(), getMax(), usesMinOut(), usesMaxOut(), value);
@@ -206,8 +181,7 @@ bool SV<T>::rangeCheckValue(T& value) const
     return clamped || validated;
 }
 
-template <class T>
-void SV<T>::setValue(const T& value, const GlobalAddress& requester, bool notify)
+template <class T> void SV<T>::setValue(const T& value, const GlobalAddress& requester, bool notify)
 {
     PyxObject& owner = getOwner();
     if (!owner.checkSVPermissions(requester, getId(), RIGHT_WRITE))
@@ -231,8 +205,7 @@ void SV<T>::setValue(const T& value, const GlobalAddress& requester, bool notify
         owner.onSVChange(*this, changed, requester);
 }
 
-template <class T>
-T SV<T>::getValue(const GlobalAddress& requester, bool notify) const
+template <class T> T SV<T>::getValue(const GlobalAddress& requester, bool notify) const
 {
     PyxObject& owner = getOwner();
     if (!owner.checkSVPermissions(requester, getId(), RIGHT_READ))
@@ -242,8 +215,7 @@ T SV<T>::getValue(const GlobalAddress& requester, bool notify) const
     return m_value;
 }
 
-template <class T>
-void SV<T>::peekSetValue(T& value, const GlobalAddress& requester)
+template <class T> void SV<T>::peekSetValue(T& value, const GlobalAddress& requester)
 {
     PyxObject& owner = getOwner();
     if (!owner.checkSVPermissions(requester, getId(), RIGHT_READ))
@@ -258,50 +230,43 @@ void SV<T>::peekSetValue(T& value, const GlobalAddress& requester)
     value = proposed.template get<T>();
 }
 
-template <class T>
-void SV<T>::pokeValue(const GlobalAddress& requester)
+template <class T> void SV<T>::pokeValue(const GlobalAddress& requester)
 {
     T corrected = m_value;
     if (rangeCheckValue(corrected))
         setValue(corrected, requester, true);
 }
 
-template <class T>
-PyxValue SV<T>::getValueAsPyxValue(const GlobalAddress& requester, bool notify) const
+template <class T> PyxValue SV<T>::getValueAsPyxValue(const GlobalAddress& requester, bool notify) const
 {
     return PyxValue(getValue(requester, notify));
 }
 
-template <class T>
-bool SV<T>::isMinOut() const
+template <class T> bool SV<T>::isMinOut() const
 {
     const ControlLaw<T>& law = getControlLaw();
     return law.hasMinOut() && getValue(Admin, true) == law.getMinOut().getValue();
 }
 
-template <class T>
-bool SV<T>::isMaxOut() const
+template <class T> bool SV<T>::isMaxOut() const
 {
     const ControlLaw<T>& law = getControlLaw();
     return law.hasMaxOut() && getValue(Admin, true) == law.getMaxOut().getValue();
 }
 
-template <class T>
-T SV<T>::getMinOut() const
+template <class T> T SV<T>::getMinOut() const
 {
     const ControlLaw<T>& law = getControlLaw();
     return law.hasMinOut() ? law.getMinOut().getValue() : getMin();
 }
 
-template <class T>
-T SV<T>::getMaxOut() const
+template <class T> T SV<T>::getMaxOut() const
 {
     const ControlLaw<T>& law = getControlLaw();
     return law.hasMaxOut() ? law.getMaxOut().getValue() : getMax();
 }
 
-template <class T>
-void SV<T>::setValueFromPyxValue(const PyxValue& value, const GlobalAddress& requester, bool notify)
+template <class T> void SV<T>::setValueFromPyxValue(const PyxValue& value, const GlobalAddress& requester, bool notify)
 {
     try {
         const PyxDataType type = value.getPyxDataType();
@@ -318,8 +283,7 @@ void SV<T>::setValueFromPyxValue(const PyxValue& value, const GlobalAddress& req
     }
 }
 
-template <class T>
-void SV<T>::peekSetValueFromPyxValue(PyxValue& value, const GlobalAddress& requester)
+template <class T> void SV<T>::peekSetValueFromPyxValue(PyxValue& value, const GlobalAddress& requester)
 {
     if (value.getPyxDataType() != PyxTypeCode<T>::value)
         throw BadSVTypeException(getId());
@@ -332,28 +296,24 @@ void SV<T>::peekSetValueFromPyxValue(PyxValue& value, const GlobalAddress& reque
 
 // --- Conversions ----------------------------------------------------------------------
 
-template <class T>
-void SV<T>::setValueFromUnits(double units, const GlobalAddress& requester, bool notify)
+template <class T> void SV<T>::setValueFromUnits(double units, const GlobalAddress& requester, bool notify)
 {
     setValue(getControlLaw().fromUnits(units), requester, notify);
 }
 
-template <class T>
-void SV<T>::bumpValueFromUnits(double delta, const GlobalAddress& requester, bool notify)
+template <class T> void SV<T>::bumpValueFromUnits(double delta, const GlobalAddress& requester, bool notify)
 {
     const double units = getValueAsUnits(requester, notify);
     setValue(getControlLaw().fromUnits(units + delta), requester, notify);
 }
 
-template <class T>
-double SV<T>::getValueAsUnits(const GlobalAddress& requester, bool notify) const
+template <class T> double SV<T>::getValueAsUnits(const GlobalAddress& requester, bool notify) const
 {
     const ControlLaw<T>& law = getControlLaw();
     return law.toUnits(getValue(requester, notify));
 }
 
-template <class T>
-void SV<T>::setValueFromNormalized(double position, const GlobalAddress& requester, bool notify)
+template <class T> void SV<T>::setValueFromNormalized(double position, const GlobalAddress& requester, bool notify)
 {
     const ControlLaw<T>& law = getControlLaw();
     const T minValue = getMin();
@@ -361,8 +321,7 @@ void SV<T>::setValueFromNormalized(double position, const GlobalAddress& request
     setValue(law.fromNormalized(position, minValue, maxValue, m_value), requester, notify);
 }
 
-template <class T>
-void SV<T>::bumpValueFromNormalized(double delta, const GlobalAddress& requester, bool notify)
+template <class T> void SV<T>::bumpValueFromNormalized(double delta, const GlobalAddress& requester, bool notify)
 {
     const ControlLaw<T>& law = getControlLaw();
     const double position = getValueAsNormalized(requester, notify);
@@ -371,8 +330,7 @@ void SV<T>::bumpValueFromNormalized(double delta, const GlobalAddress& requester
     setValue(law.fromNormalized(position + delta, minValue, maxValue, m_value), requester, notify);
 }
 
-template <class T>
-double SV<T>::getValueAsNormalized(const GlobalAddress& requester, bool notify) const
+template <class T> double SV<T>::getValueAsNormalized(const GlobalAddress& requester, bool notify) const
 {
     const ControlLaw<T>& law = getControlLaw();
     const T value = getValue(requester, notify);
@@ -381,8 +339,7 @@ double SV<T>::getValueAsNormalized(const GlobalAddress& requester, bool notify) 
     return law.toNormalized(value, minValue, maxValue);
 }
 
-template <class T>
-void SV<T>::bumpValueFromSteps(int steps, const GlobalAddress& requester, bool notify)
+template <class T> void SV<T>::bumpValueFromSteps(int steps, const GlobalAddress& requester, bool notify)
 {
     const ControlLaw<T>& law = getControlLaw();
     T stepped = m_value;
@@ -392,8 +349,7 @@ void SV<T>::bumpValueFromSteps(int steps, const GlobalAddress& requester, bool n
     setValue(stepped, requester, notify);
 }
 
-template <class T>
-void SV<T>::setValueFromString(const PyxString& text, const GlobalAddress& requester, bool notify)
+template <class T> void SV<T>::setValueFromString(const PyxString& text, const GlobalAddress& requester, bool notify)
 {
     if constexpr (svdetail::usesEnumNames<T>()) {
         size_t index = 0;
@@ -408,8 +364,7 @@ void SV<T>::setValueFromString(const PyxString& text, const GlobalAddress& reque
     setValue(law.fromString(text), requester, notify);
 }
 
-template <class T>
-void SV<T>::bumpValueFromString(const PyxString& text, const GlobalAddress& requester, bool notify)
+template <class T> void SV<T>::bumpValueFromString(const PyxString& text, const GlobalAddress& requester, bool notify)
 {
     const ControlLaw<T>& law = getControlLaw();
     if (!lawReadsText(law, text))
@@ -436,8 +391,7 @@ PyxString SV<T>::getValueAsString(const GlobalAddress& requester, const ControlL
     return law.toString(value, minValue, maxValue, usesMinOut(), usesMaxOut(), format);
 }
 
-template <class T>
-double SV<T>::getNormalizedFromPyxValue(const PyxValue& value) const
+template <class T> double SV<T>::getNormalizedFromPyxValue(const PyxValue& value) const
 {
     const ControlLaw<T>& law = getControlLaw();
     if (value.getPyxDataType() != law.getPyxDataType())
@@ -464,8 +418,7 @@ PyxString SV<T>::getStringFromPyxValue(const PyxValue& value, const ControlLawSt
     return law.toString(value, minValue, maxValue, usesMinOut(), usesMaxOut(), format);
 }
 
-template <class T>
-double SV<T>::getUnitsFromPyxValue(const PyxValue& value) const
+template <class T> double SV<T>::getUnitsFromPyxValue(const PyxValue& value) const
 {
     const ControlLaw<T>& law = getControlLaw();
     if (value.getPyxDataType() != law.getPyxDataType())
@@ -473,8 +426,7 @@ double SV<T>::getUnitsFromPyxValue(const PyxValue& value) const
     return law.toUnits(value);
 }
 
-template <class T>
-PyxValue SV<T>::getPyxValueFromNormalized(double position) const
+template <class T> PyxValue SV<T>::getPyxValueFromNormalized(double position) const
 {
     const ControlLaw<T>& law = getControlLaw();
     const T minValue = getMin();
@@ -483,14 +435,12 @@ PyxValue SV<T>::getPyxValueFromNormalized(double position) const
     return PyxValue(law.fromNormalized(position, minValue, maxValue, defaultValue));
 }
 
-template <class T>
-PyxValue SV<T>::getPyxValueFromUnits(double units) const
+template <class T> PyxValue SV<T>::getPyxValueFromUnits(double units) const
 {
     return PyxValue(getControlLaw().fromUnits(units));
 }
 
-template <class T>
-PyxValue SV<T>::getPyxValueFromString(const PyxString& text) const
+template <class T> PyxValue SV<T>::getPyxValueFromString(const PyxString& text) const
 {
     if constexpr (svdetail::usesEnumNames<T>()) {
         size_t index = 0;
@@ -505,15 +455,13 @@ PyxValue SV<T>::getPyxValueFromString(const PyxString& text) const
 
 // --- Stream forms -----------------------------------------------------------------------
 
-template <class T>
-void SV<T>::serialize(PyxStream& stream) const
+template <class T> void SV<T>::serialize(PyxStream& stream) const
 {
     SVBase::serialize(stream);
     writeItem(stream, m_value);
 }
 
-template <class T>
-void SV<T>::deserialize(PyxStream& stream)
+template <class T> void SV<T>::deserialize(PyxStream& stream)
 {
     SVBase::deserialize(stream);
     T value{};
@@ -521,15 +469,13 @@ void SV<T>::deserialize(PyxStream& stream)
     m_value = value;
 }
 
-template <class T>
-void SV<T>::serializeValue(PyxStream& stream) const
+template <class T> void SV<T>::serializeValue(PyxStream& stream) const
 {
     FastPyxValue<T> value(getValue(Admin, true));
     value.serialize(stream);
 }
 
-template <class T>
-void SV<T>::deserializeValue(PyxStream& stream, const GlobalAddress& requester)
+template <class T> void SV<T>::deserializeValue(PyxStream& stream, const GlobalAddress& requester)
 {
     PyxValue value;
     value.deserialize(stream);
@@ -538,8 +484,7 @@ void SV<T>::deserializeValue(PyxStream& stream, const GlobalAddress& requester)
 
 // --- Attributes -------------------------------------------------------------------------
 
-template <class T>
-PyxValue SV<T>::getAttributeAsPyxValue(uint16_t attributeId) const
+template <class T> PyxValue SV<T>::getAttributeAsPyxValue(uint16_t attributeId) const
 {
     switch (attributeId) {
     case ATTRIBUTE_ID_INSTANCE_NAME: return PyxValue(getName());
@@ -560,8 +505,7 @@ PyxValue SV<T>::getAttributeAsPyxValue(uint16_t attributeId) const
 // right, as for the value. Writes that are ignored (read-only ids, a value of
 // the wrong type) ask nobody and announce nothing.
 template <class T>
-void SV<T>::setAttributeFromPyxValue(uint16_t attributeId, const PyxValue& value,
-                                     const GlobalAddress& requester)
+void SV<T>::setAttributeFromPyxValue(uint16_t attributeId, const PyxValue& value, const GlobalAddress& requester)
 {
     if (attributeId < 1 || attributeId > 10)
         throw BadAttributeException(attributeId);
@@ -593,14 +537,12 @@ void SV<T>::setAttributeFromPyxValue(uint16_t attributeId, const PyxValue& value
         // Stored without a poke: new min-out or max-out choices apply at the next set.
         storeInstanceFlags(value.get<uint16_t>(), requester);
         return;
-    default:
-        return;
+    default: return;
     }
     getOwner().onSvAttributeChange(*this, attributeId, requester);
 }
 
-template <class T>
-uint32_t SV<T>::getMemoryUse() const
+template <class T> uint32_t SV<T>::getMemoryUse() const
 {
     uint32_t bytes = sizeof(SV<T>) + instanceNameMemoryUse();
     if (m_override)

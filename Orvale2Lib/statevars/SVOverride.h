@@ -10,11 +10,9 @@ namespace OV2 {
 // One state variable's own minimum, maximum, default and enumeration texts.
 // Once an SV has one, all four come from it; it holds copies, never links to
 // the definition.
-template <class T>
-class SVOverride {
+template <class T> class SVOverride {
 public:
-    SVOverride(const T& minValue, const T& maxValue, const T& defaultValue,
-               const std::vector<PyxString>& enums)
+    SVOverride(const T& minValue, const T& maxValue, const T& defaultValue, const std::vector<PyxString>& enums)
         : m_min(minValue), m_max(maxValue), m_default(defaultValue), m_enums(enums)
     {
     }

@@ -15,8 +15,7 @@ namespace OV2 {
 namespace {
 
 // The laws whose fromString is the plain one: a number, a unit word, out texts.
-template <class T>
-bool readsPlainGrammar(const ControlLaw<T>& law)
+template <class T> bool readsPlainGrammar(const ControlLaw<T>& law)
 {
     if (typeid(law) == typeid(ControlLaw<T>))
         return true;
@@ -25,8 +24,7 @@ bool readsPlainGrammar(const ControlLaw<T>& law)
     return false;
 }
 
-template <class T>
-bool containsOutText(const ControlLaw<T>& law, const PyxString& text)
+template <class T> bool containsOutText(const ControlLaw<T>& law, const PyxString& text)
 {
     if (law.hasMinOut() && text.find(law.getMinOut().getText()) != PyxString::npos)
         return true;
@@ -35,8 +33,7 @@ bool containsOutText(const ControlLaw<T>& law, const PyxString& text)
 
 } // namespace
 
-template <class T>
-bool lawReadsText(const ControlLaw<T>& law, const PyxString& text)
+template <class T> bool lawReadsText(const ControlLaw<T>& law, const PyxString& text)
 {
     if constexpr (std::is_same_v<T, PyxString> || std::is_base_of_v<PyxBlock, T>) {
         (void)law;

@@ -5,8 +5,7 @@
 
 namespace OV2 {
 
-template <class T>
-class ControlLaw;
+template <class T> class ControlLaw;
 
 // Whether the law finds anything in a text it is asked to read: a number, an
 // out value's text or, for the 64-bit integers, a decimal that fits. The laws
@@ -14,8 +13,7 @@ class ControlLaw;
 // if someone had asked for it. Text and block values read every text, and
 // laws with a grammar of their own (derived laws that replace fromString)
 // are trusted with any text.
-template <class T>
-bool lawReadsText(const ControlLaw<T>& law, const PyxString& text);
+template <class T> bool lawReadsText(const ControlLaw<T>& law, const PyxString& text);
 
 } // namespace OV2
 

@@ -26,8 +26,7 @@ DefinitionBase* StructureMember::getDefinition(uint32_t uniqueId)
 
 bool StructureMember::isMemberOfGroup(uint32_t groupId) const
 {
-    for (const StructureMember* ancestor = m_parent; ancestor != nullptr;
-         ancestor = ancestor->m_parent) {
+    for (const StructureMember* ancestor = m_parent; ancestor != nullptr; ancestor = ancestor->m_parent) {
         if (ancestor->hasGroupId(groupId))
             return true;
     }

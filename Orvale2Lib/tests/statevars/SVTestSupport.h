@@ -41,14 +41,12 @@ public:
             changeHandler(sv, changed);
     }
     void onSVRead(uint16_t, const SVBase&) override { events.push_back("read"); }
-    void overrideSvFlags(const SVBase&, uint32_t& flags) override
-    {
-        flags = (flags | flagsToSet) & ~flagsToClear;
-    }
+    void overrideSvFlags(const SVBase&, uint32_t& flags) override { flags = (flags | flagsToSet) & ~flagsToClear; }
     void onSvAttributeChange(SVBase&, uint16_t attributeId, const GlobalAddress&) override
     {
         events.push_back("attr:" + std::to_string(attributeId));
     }
+    void startSensorRead(SVBase& sv) override { events.push_back("sensor:" + std::to_string(sv.getId())); }
     void getSVName(uint16_t svId, PyxString& name) override
     {
         if (generatesNames)
@@ -85,13 +83,10 @@ inline uint16_t registerLaw(ControlLawBase* law)
 constexpr uint16_t kNoLawClassId = 0xDFFF;
 
 // A definition owned by a recording owner, and SVs made from it.
-template <class T>
-struct SVFixture {
-    SVFixture(const T& minValue, const T& maxValue, const T& defaultValue,
-              uint16_t classId = kNoLawClassId, uint32_t flags = 0x50000,
-              uint16_t instanceFlags = 0x7)
-        : definition(12, classId, "Gain", "Level", flags, instanceFlags, minValue, maxValue,
-                     defaultValue)
+template <class T> struct SVFixture {
+    SVFixture(const T& minValue, const T& maxValue, const T& defaultValue, uint16_t classId = kNoLawClassId,
+              uint32_t flags = 0x50000, uint16_t instanceFlags = 0x7)
+        : definition(12, classId, "Gain", "Level", flags, instanceFlags, minValue, maxValue, defaultValue)
     {
         uint32_t counter = 1;
         definition.initializeDefinitions(&owner, counter);

@@ -15,8 +15,8 @@ namespace {
 // A Long law over -100..100 with the out values -1000 "Off" and 1000 "Max".
 uint16_t outValueLawId()
 {
-    static const uint16_t id = registerLaw(new ControlLaw<int32_t>(
-        noUnits(), -100, 100, OutValue<int32_t>(-1000, "Off"), OutValue<int32_t>(1000, "Max")));
+    static const uint16_t id = registerLaw(
+        new ControlLaw<int32_t>(noUnits(), -100, 100, OutValue<int32_t>(-1000, "Off"), OutValue<int32_t>(1000, "Max")));
     return id;
 }
 
@@ -89,8 +89,7 @@ TEST(SVValuePath, RightsAreCheckedForTheRequester)
     EXPECT_TRUE(f.owner.events.empty());
     EXPECT_THROW(sv->getValue(userAddress(), false), SecurityException);
     EXPECT_THROW(sv->setValueFromUnits(2.0, userAddress(), true), SecurityException);
-    EXPECT_THROW(sv->setValueFromPyxValue(PyxValue(int32_t(2)), userAddress(), true),
-                 SecurityException);
+    EXPECT_THROW(sv->setValueFromPyxValue(PyxValue(int32_t(2)), userAddress(), true), SecurityException);
 
     // Write right without read right: sets work, reads and bumps do not.
     f.owner.grantedMask = SVBase::RIGHT_WRITE;
@@ -246,9 +245,9 @@ TEST(SVValuePath, PokeSetsOnlyWhenTheLawCorrectsTheValue)
     auto sv = f.create();
     sv->setValue(5, Admin, false);
 
-    sv->setMax(8);   // still in range: nothing happens
+    sv->setMax(8); // still in range: nothing happens
     EXPECT_TRUE(f.owner.events.empty());
-    sv->setMin(7);   // raised above the value: stored and reported
+    sv->setMin(7); // raised above the value: stored and reported
     EXPECT_EQ(sv->getValue(Admin, false), 7);
     EXPECT_EQ(f.owner.events, std::vector<std::string>{"change:1"});
 
@@ -269,9 +268,9 @@ TEST(SVValuePath, OutValueQueries)
     EXPECT_EQ(sv->getMinOut(), -1000);
     EXPECT_EQ(sv->getMaxOut(), 1000);
     EXPECT_FALSE(sv->isMinOut());
-    sv->setValue(-50, Admin, false);   // min-out not allowed: clamped to min
+    sv->setValue(-50, Admin, false); // min-out not allowed: clamped to min
     EXPECT_FALSE(sv->isMinOut());
-    sv->setInstanceFlags(SVBase::INSTANCE_FLAG_USE_MIN_OUT, Admin);   // the poke moves it out
+    sv->setInstanceFlags(SVBase::INSTANCE_FLAG_USE_MIN_OUT, Admin); // the poke moves it out
     EXPECT_TRUE(sv->isMinOut());
     EXPECT_FALSE(sv->isMaxOut());
 
