@@ -14,8 +14,7 @@ namespace OV2 {
 // The attribute of one value type: a value between two bounds. The numerical
 // types keep every value set through setValue within [min, max]; the others
 // store what they are given.
-template <class T>
-class Attribute : public AttributeBase {
+template <class T> class Attribute : public AttributeBase {
 public:
     Attribute(uint16_t id, const PyxString& name, const T& min, const T& max, const T& value)
         : AttributeBase(id, name), m_min(min), m_max(max), m_value(value)

@@ -9,10 +9,7 @@ namespace OV2 {
 
 DeviceAbstraction::DeviceAbstraction(uint32_t id, PyxString name, const DeviceAbstractionInterface& type,
                                      DeviceAbstractionDefinition* definition)
-    : m_id(id),
-      m_name(std::move(name)),
-      m_type(type.getType()),
-      m_properties(type.getTypeProperties()),
+    : m_id(id), m_name(std::move(name)), m_type(type.getType()), m_properties(type.getTypeProperties()),
       m_definition(definition)
 {
 }

@@ -53,8 +53,7 @@ int ObjectOutputBuffer::sync()
     return 0;
 }
 
-ObjectOutput::ObjectOutput(ObjectOutputType type, uint32_t number)
-    : std::ostream(nullptr), m_buffer(type, number)
+ObjectOutput::ObjectOutput(ObjectOutputType type, uint32_t number) : std::ostream(nullptr), m_buffer(type, number)
 {
     rdbuf(&m_buffer);
 }

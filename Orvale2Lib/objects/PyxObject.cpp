@@ -18,24 +18,17 @@
 namespace OV2 {
 
 PyxObject::PyxObject(uint16_t classId)
-    : m_classId(classId),
-      m_objectOutput(ObjectOutputType::Object, 0),
+    : m_classId(classId), m_objectOutput(ObjectOutputType::Object, 0),
       m_objectCallbackRange(m_callbacks.end(), m_callbacks.end()),
-      m_svCallbackRange(m_callbacks.end(), m_callbacks.end()),
-      m_lastSvFound(m_svsById.end())
+      m_svCallbackRange(m_callbacks.end(), m_callbacks.end()), m_lastSvFound(m_svsById.end())
 {
 }
 
 PyxObject::PyxObject(uint32_t objectId, uint16_t classId, const PyxString& name,
                      const PyxObjectStructureBase& structure)
-    : m_objectId(objectId),
-      m_classId(classId),
-      m_name(name),
-      m_objectOutput(ObjectOutputType::Object, objectId),
-      m_structure(structure.cloneStructure()),
-      m_objectCallbackRange(m_callbacks.end(), m_callbacks.end()),
-      m_svCallbackRange(m_callbacks.end(), m_callbacks.end()),
-      m_lastSvFound(m_svsById.end())
+    : m_objectId(objectId), m_classId(classId), m_name(name), m_objectOutput(ObjectOutputType::Object, objectId),
+      m_structure(structure.cloneStructure()), m_objectCallbackRange(m_callbacks.end(), m_callbacks.end()),
+      m_svCallbackRange(m_callbacks.end(), m_callbacks.end()), m_lastSvFound(m_svsById.end())
 {
 }
 

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "addresses/NetObjectAddress.h"
 #include "objects/ObjectCallback.h"
 #include "objects/ObjectOutput.h"
 #include "objects/QuickStringCompare.h"
 #include "objects/ScriptVariableContext.h"
-#include "addresses/NetObjectAddress.h"
 #include "security/ObjectSecurity.h"
 #include "text/PyxString.h"
 #include "values/PyxValue.h"
@@ -60,8 +60,7 @@ public:
     // An object to be filled from a stream: no name, no structure.
     explicit PyxObject(uint16_t classId);
     // Keeps its own copy of the structure; nothing is created until init.
-    PyxObject(uint32_t objectId, uint16_t classId, const PyxString& name,
-              const PyxObjectStructureBase& structure);
+    PyxObject(uint32_t objectId, uint16_t classId, const PyxString& name, const PyxObjectStructureBase& structure);
     PyxObject(const PyxObject&) = delete;
     PyxObject& operator=(const PyxObject&) = delete;
     ~PyxObject() override;
@@ -135,13 +134,11 @@ public:
     // Typed access by id; the value type must be the SV's own
     // (BadSVTypeException otherwise). The set runs the SV's full change flow
     // with the requester's rights; the read runs as Admin.
-    template <class T>
-    void setSvValue(uint16_t svId, const T& value, const GlobalAddress& requester)
+    template <class T> void setSvValue(uint16_t svId, const T& value, const GlobalAddress& requester)
     {
         setSvPyxValue(svId, PyxValue(value), requester);
     }
-    template <class T>
-    T getSvValue(uint16_t svId)
+    template <class T> T getSvValue(uint16_t svId)
     {
         return getSvPyxValue(svId, PyxTypeCode<T>::value).template get<T>();
     }
@@ -158,8 +155,7 @@ public:
     void setAttributeValueFromDouble(uint16_t attributeId, double value, const GlobalAddress& requester);
     void setAttributeValueFromString(uint16_t attributeId, const PyxString& value, const GlobalAddress& requester);
     // BadAttributeTypeException when the attribute holds another type.
-    template <class T>
-    T getAttributeValue(uint16_t attributeId)
+    template <class T> T getAttributeValue(uint16_t attributeId)
     {
         return getAttributePyxValue(attributeId, PyxTypeCode<T>::value).template get<T>();
     }
@@ -179,8 +175,7 @@ public:
     void pushSVs(bool recursive);
 
     // Events passed up from descendants (origin: the object they are about).
-    virtual void onChildPoSvValidate(PyxObject& origin, SVBase& sv, PyxValue& proposed,
-                                     const GlobalAddress& requester);
+    virtual void onChildPoSvValidate(PyxObject& origin, SVBase& sv, PyxValue& proposed, const GlobalAddress& requester);
     virtual void onChildPoSvChange(PyxObject& origin, SVBase& sv, bool changed, const GlobalAddress& requester);
     virtual void onChildPoSvAttributeChange(PyxObject& origin, SVBase& sv, uint16_t attributeId,
                                             const GlobalAddress& requester);

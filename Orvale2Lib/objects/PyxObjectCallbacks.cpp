@@ -108,8 +108,7 @@ void PyxObject::doCallbackOnSvAttributeChange(PyxObject& origin, SVBase& sv, uin
     }
 }
 
-void PyxObject::doCallbackOnAttributeChange(PyxObject& origin, AttributeBase& attribute,
-                                            const GlobalAddress& requester)
+void PyxObject::doCallbackOnAttributeChange(PyxObject& origin, AttributeBase& attribute, const GlobalAddress& requester)
 {
     for (ObjectCallback* callback : snapshot(m_callbacks.begin(), m_callbacks.end())) {
         if (isRegistered(callback) && callback->isEnabled())

@@ -60,8 +60,7 @@ void PyxObject::addInstancePermissions(const std::map<PyxString, ObjectSecurityU
                 const uint16_t svId = sv.first.isName() ? findSV(sv.first.getName(), Admin, true) : sv.first.getId();
                 m_security.setSVUserPermissions(userId, svId, sv.second);
             } catch (const OV2Exception& e) {
-                m_objectOutput << "SV permissions of user " << user.first << " not applied: " << e.what()
-                               << std::endl;
+                m_objectOutput << "SV permissions of user " << user.first << " not applied: " << e.what() << std::endl;
             }
         }
     }

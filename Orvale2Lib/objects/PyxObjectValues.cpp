@@ -252,8 +252,7 @@ void PyxObject::validateSVChange(SVBase& sv, PyxValue& proposed, const GlobalAdd
     getParentObject()->onChildPoSvValidate(*this, sv, proposed, requester);
 }
 
-void PyxObject::onChildPoSvValidate(PyxObject& origin, SVBase& sv, PyxValue& proposed,
-                                    const GlobalAddress& requester)
+void PyxObject::onChildPoSvValidate(PyxObject& origin, SVBase& sv, PyxValue& proposed, const GlobalAddress& requester)
 {
     doCallbackOnSvValidate(origin, sv, proposed, requester);
     getParentObject()->onChildPoSvValidate(origin, sv, proposed, requester);

@@ -13,12 +13,9 @@ namespace OV2 {
 // Keeps the SV lowerSvId of an object from rising above its SV upperSvId
 // (equal values are allowed). A class holds one per pair and registers it with
 // its own object; SVs of descendants with the same ids are left alone.
-template <class T>
-class SVNoCrossingCallback : public ObjectCallback {
+template <class T> class SVNoCrossingCallback : public ObjectCallback {
 public:
-    SVNoCrossingCallback(uint16_t lowerSvId, uint16_t upperSvId) : m_lowerSvId(lowerSvId), m_upperSvId(upperSvId)
-    {
-    }
+    SVNoCrossingCallback(uint16_t lowerSvId, uint16_t upperSvId) : m_lowerSvId(lowerSvId), m_upperSvId(upperSvId) {}
 
     void onSvValidate(PyxObject& origin, SVBase& sv, PyxValue& proposed, const GlobalAddress&) override
     {

@@ -140,8 +140,7 @@ void VD::onChildPoSvChange(PyxObject& origin, SVBase& sv, bool changed, const Gl
     getParentNode()->onVdPoSvChange(*this, origin, sv, changed, requester);
 }
 
-void VD::onChildPoSvAttributeChange(PyxObject& origin, SVBase& sv, uint16_t attributeId,
-                                    const GlobalAddress& requester)
+void VD::onChildPoSvAttributeChange(PyxObject& origin, SVBase& sv, uint16_t attributeId, const GlobalAddress& requester)
 {
     if (origin.getObjectId() != 0)
         doCallbackOnSvAttributeChange(origin, sv, attributeId, requester);
@@ -169,8 +168,8 @@ bool VD::onChildPoIsSVLocked(PyxObject& origin, SVBase& sv, const GlobalAddress&
     return isLockedByObjectWideCallbacks(origin, sv, requester);
 }
 
-void VD::onChildPoParameterChange(PyxObject& origin, uint32_t daId, uint32_t parameterId,
-                                  const DAParameterIndex& index, DAParameterBase& parameter)
+void VD::onChildPoParameterChange(PyxObject& origin, uint32_t daId, uint32_t parameterId, const DAParameterIndex& index,
+                                  DAParameterBase& parameter)
 {
     getParentNode()->onVdPoParameterChange(*this, origin, daId, parameterId, index, parameter);
 }

@@ -52,8 +52,8 @@ public:
                                   const GlobalAddress& requester) override;
     void onChildPoPortChange(PyxObject& origin, PyxObjectPort& port, const GlobalAddress& requester) override;
     bool onChildPoIsSVLocked(PyxObject& origin, SVBase& sv, const GlobalAddress& requester) override;
-    void onChildPoParameterChange(PyxObject& origin, uint32_t daId, uint32_t parameterId,
-                                  const DAParameterIndex& index, DAParameterBase& parameter) override;
+    void onChildPoParameterChange(PyxObject& origin, uint32_t daId, uint32_t parameterId, const DAParameterIndex& index,
+                                  DAParameterBase& parameter) override;
 
 private:
     PyxObject* lookUp(uint32_t objectId);

@@ -95,8 +95,8 @@ protected:
 
     std::vector<std::string> log;
     SVClass parentClass{{{1, "Level", 0.0f}}};
-    SVClass childClass{{{1, "Gain", 0.0f}, {2, "Meter", 0.0f, SVBase::FLAG_SENSOR},
-                        {3, "Trim", 0.0f, SVBase::FLAG_NO_INITIAL_SET}}};
+    SVClass childClass{
+        {{1, "Gain", 0.0f}, {2, "Meter", 0.0f, SVBase::FLAG_SENSOR}, {3, "Trim", 0.0f, SVBase::FLAG_NO_INITIAL_SET}}};
     RecordingDevice device;
     VD* vd = nullptr;
     PyxObject* parent = nullptr;
@@ -120,9 +120,9 @@ TEST_F(ChangeFlowTest, ChangesRunOwnObserversThenAncestorsThenTheDevice)
 
     sv(child, 1).setValueFromPyxValue(PyxValue(3.0f), Admin, true);
     const std::vector<std::string> expected = {
-        "childAll:validate:Gain:1", "childSv1:validate:Gain:1", "parentAll:validate:Gain:1",
-        "vdAll:validate:Gain:1",    "childAll:change:Gain:1:1", "childSv1:change:Gain:1:1",
-        "parentAll:change:Gain:1:1", "vdAll:change:Gain:1:1",   "device:change:Gain:1",
+        "childAll:validate:Gain:1",  "childSv1:validate:Gain:1", "parentAll:validate:Gain:1",
+        "vdAll:validate:Gain:1",     "childAll:change:Gain:1:1", "childSv1:change:Gain:1:1",
+        "parentAll:change:Gain:1:1", "vdAll:change:Gain:1:1",    "device:change:Gain:1",
     };
     EXPECT_EQ(expected, log);
 }

@@ -104,7 +104,7 @@ TEST(Framework, DefaultOutputPrefixesEachCategory)
     };
     const Case cases[] = {
         {0, 17, "abc", "Object17 : abc\n"}, {3, 3, "", "DSP   3 : \n"}, {1, 2, "x", "SV    2 : x\n"},
-        {4, 0, "x", "XML : x\n"},           {6, 9, "y", "App : y\n"},    {7, 1, "z", ""},
+        {4, 0, "x", "XML : x\n"},           {6, 9, "y", "App : y\n"},   {7, 1, "z", ""},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStdout();

@@ -80,12 +80,12 @@ TEST(Lifecycle, ReinitKeepsValuesOfTheMembersTheClassCreatesAgain)
     SVClass svClass{{{1, "Gain"}}};
     TreeFixture tree;
     auto expansion = svClass.expansion();
-    PyxObject* object = tree.add(tree.vd, 3, "A", [&](PyxObject& o, DeviceAbstractionFactory* f,
-                                                     const PyxObjectSettings& s,
-                                                     const TestStructure::DeviceAbstractionMap& m) {
-        expansion(o, f, s, m);
-        trimOnlyOnce(o, f, s, m);
-    });
+    PyxObject* object = tree.add(tree.vd, 3, "A",
+                                 [&](PyxObject& o, DeviceAbstractionFactory* f, const PyxObjectSettings& s,
+                                     const TestStructure::DeviceAbstractionMap& m) {
+                                     expansion(o, f, s, m);
+                                     trimOnlyOnce(o, f, s, m);
+                                 });
     object->setSvValue<float>(1, 42.0f, Admin);
     object->setAttributeValueFromDouble(5, 7.0, Admin);
     object->setAttributeValueFromDouble(2, 9.0, Admin);
@@ -112,18 +112,18 @@ TEST(Lifecycle, EachDeviceAbstractionHasOneOwner)
     // The device holds a DA that no object owns; an object borrows it.
     tree.device.getDeviceAbstractions()[LocalDeviceAbstractionAddress(1, 3, 2)] = shared;
     CountedDA* created = nullptr;
-    PyxObject* object = tree.add(tree.vd, 3, "A", [&](PyxObject& o, DeviceAbstractionFactory*,
-                                                     const PyxObjectSettings&,
-                                                     const TestStructure::DeviceAbstractionMap& map) {
-        created = new CountedDA(1, "Own", deletions);
-        created->setParentPO(&o);
-        o.addDeviceAbstractionReference(1, created, true);
-        const auto found = map.find(LocalDeviceAbstractionAddress(o.getLocalAddress(), 2));
-        if (found != map.end()) {
-            found->second->setParentPO(&o);
-            o.addDeviceAbstractionReference(2, found->second, false);
-        }
-    });
+    PyxObject* object = tree.add(tree.vd, 3, "A",
+                                 [&](PyxObject& o, DeviceAbstractionFactory*, const PyxObjectSettings&,
+                                     const TestStructure::DeviceAbstractionMap& map) {
+                                     created = new CountedDA(1, "Own", deletions);
+                                     created->setParentPO(&o);
+                                     o.addDeviceAbstractionReference(1, created, true);
+                                     const auto found = map.find(LocalDeviceAbstractionAddress(o.getLocalAddress(), 2));
+                                     if (found != map.end()) {
+                                         found->second->setParentPO(&o);
+                                         o.addDeviceAbstractionReference(2, found->second, false);
+                                     }
+                                 });
     delete owned;
     EXPECT_EQ(1, deletions);
     object->initDeviceAbstractions(false);

@@ -81,8 +81,8 @@ struct TreeFixture {
     }
 
     // Creates an object, attaches it and initialises it, as design activation does.
-    PyxObject* add(PyxObject* parent, uint32_t id, const char* name,
-                   TestStructure::Expansion expansion = nullptr, uint16_t classId = 20)
+    PyxObject* add(PyxObject* parent, uint32_t id, const char* name, TestStructure::Expansion expansion = nullptr,
+                   uint16_t classId = 20)
     {
         auto* object = new PyxObject(id, classId, name, TestStructure(std::move(expansion)));
         parent->addChildPO(object);
@@ -116,8 +116,8 @@ public:
         return [this](PyxObject& object, DeviceAbstractionFactory*, const PyxObjectSettings& settings,
                       const TestStructure::DeviceAbstractionMap&) {
             for (const SVSpec& spec : m_specs) {
-                auto definition = std::make_unique<SVDefinition<float>>(
-                    spec.id, 0xDFFF, spec.name, "", spec.flags, 0x7, spec.min, spec.max, spec.defaultValue);
+                auto definition = std::make_unique<SVDefinition<float>>(spec.id, 0xDFFF, spec.name, "", spec.flags, 0x7,
+                                                                        spec.min, spec.max, spec.defaultValue);
                 uint32_t counter = 1;
                 definition->initializeDefinitions(&object, counter);
                 SVBase* sv = definition->createSV(spec.id, spec.name, "");

@@ -255,3 +255,28 @@ TEST(ValidationSwitch, ReachesEveryDescendant)
 
 } // namespace
 } // namespace OV2::test
+
+namespace OV2::test {
+namespace {
+
+TEST(NodeVirtualDevices, AddAndRemove)
+{
+    TreeFixture tree;
+    Node& node = *tree.device.getNode();
+    auto* twin = new VD(1, 10, "Twin", TestStructure());
+    try {
+        node.addVD(twin);
+        FAIL();
+    } catch (const BadVDException& e) {
+        EXPECT_STREQ("VD not found. VD id = 1", e.what());
+    }
+    delete twin;
+    tree.add(tree.vd, 3, "A");
+    node.removeVD(1);
+    EXPECT_FALSE(node.hasVD(1, Admin));
+    EXPECT_FALSE(node.hasVD(PyxString("V"), Admin, true));
+    EXPECT_THROW(node.removeVD(1), BadVDException);
+}
+
+} // namespace
+} // namespace OV2::test

@@ -81,11 +81,11 @@ TEST_F(SVTableTest, NameLookUps)
     struct Case {
         const char* name;
         bool exact;
-        int expected;  // -1: not found
+        int expected; // -1: not found
     };
     const Case cases[] = {
-        {"Gain", true, 1},  {"gain", true, 2},   {"GAIN", true, 3},  {"gAiN", true, -1},
-        {"gAiN", false, 3}, {"MUTE", false, 4},  {"Mute", true, 4},  {"Mutes", false, -1},
+        {"Gain", true, 1},  {"gain", true, 2},  {"GAIN", true, 3}, {"gAiN", true, -1},
+        {"gAiN", false, 3}, {"MUTE", false, 4}, {"Mute", true, 4}, {"Mutes", false, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.expected >= 0, object->hasSV(PyxString(c.name), Admin, c.exact)) << c.name;

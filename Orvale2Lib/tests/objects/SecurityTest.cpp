@@ -30,7 +30,7 @@ TEST(ObjectSecurity, SVMasksAddToTheObjectMask)
     struct Case {
         const char* name;
         uint32_t objectMask;
-        uint32_t svMask;  // on SV 12
+        uint32_t svMask; // on SV 12
         uint16_t sv;
         uint32_t wanted;
         uint32_t expected;

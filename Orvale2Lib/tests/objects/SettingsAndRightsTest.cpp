@@ -109,14 +109,14 @@ TEST_F(InitTest, DefaultAttributesAndInitialValues)
 
 TEST_F(InitTest, AClassAttributeMayNotTakeADefaultAttributeIdOrName)
 {
-    auto* object = new PyxObject(5, 20, "Amp", TestStructure([](PyxObject& o, DeviceAbstractionFactory*,
-                                                                const PyxObjectSettings& s,
-                                                                const TestStructure::DeviceAbstractionMap&) {
-        // A refused attribute stays with the caller.
-        auto clash = std::make_unique<Attribute<int32_t>>(9, "Flags", 0, 1, 0);
-        o.addAttribute(clash.get(), s);
-        clash.release();
-    }));
+    auto* object = new PyxObject(5, 20, "Amp",
+                                 TestStructure([](PyxObject& o, DeviceAbstractionFactory*, const PyxObjectSettings& s,
+                                                  const TestStructure::DeviceAbstractionMap&) {
+                                     // A refused attribute stays with the caller.
+                                     auto clash = std::make_unique<Attribute<int32_t>>(9, "Flags", 0, 1, 0);
+                                     o.addAttribute(clash.get(), s);
+                                     clash.release();
+                                 }));
     tree.vd->addChildPO(object);
     try {
         object->init(PyxObjectSettings());
