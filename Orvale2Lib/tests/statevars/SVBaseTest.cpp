@@ -127,3 +127,18 @@ TEST(SVBase, PropertiesComeFromTheDefinition)
     EXPECT_EQ(all.size(), 1u);
     EXPECT_EQ(all.count("Colour"), 1u);
 }
+
+TEST(SVBase, LawDataReachedThroughTheBase)
+{
+    auto* law = new ControlLaw<int32_t>(noUnits(), 0, 10, OutValue<int32_t>(-1, "Off"));
+    law->addSuggestedScaleMarks({PyxValue(int32_t(0)), PyxValue(int32_t(5))});
+    SVFixture<int32_t> f(0, 10, 0, registerLaw(law));
+    std::unique_ptr<SVBase> sv(f.definition.createSV(1));
+    EXPECT_TRUE(sv->getMinOutValue().isPresent());
+    EXPECT_EQ(sv->getMinOutValue().getText(), "Off");
+    EXPECT_FALSE(sv->getMaxOutValue().isPresent());
+    EXPECT_EQ(sv->getSuggestedScaleMarks().size(), 2u);
+    EXPECT_EQ(&sv->getControlLawBase(), law);
+    EXPECT_EQ(sv->getPyxDataType(), PyxLong);
+    EXPECT_EQ(sv->getDefinition()->getUniqueId(), 1u);
+}

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "exceptions/Exceptions.h"
+#include "streams/PyxMemoryStream.h"
 #include "tests/statevars/SVTestSupport.h"
 #include "values/PyxValue.h"
 
@@ -360,4 +361,38 @@ TEST(SVValuePath, DefinitionWithoutOwner)
     } catch (const OwnerNotSetException& e) {
         EXPECT_STREQ(e.what(), "SV Owner not set");
     }
+}
+
+// With the object model's own rights check: a requester the object's
+// security grants nothing is refused on every write path, whatever its kind.
+TEST(SVValuePath, TheObjectsRightsCheckGuardsEveryWritePath)
+{
+    PyxObject owner(uint16_t(1));
+    SVDefinition<int32_t> definition(1, kNoLawClassId, "X", "", 0x50000, 0x7, 0, 10, 0);
+    uint32_t counter = 1;
+    definition.initializeDefinitions(&owner, counter);
+    std::unique_ptr<SVBase> base(definition.createSV(1));
+    auto& sv = static_cast<SV<int32_t>&>(*base);
+
+    sv.setValue(3, Admin, false);
+    EXPECT_EQ(sv.getValue(Admin, false), 3);
+
+    NetObjectAddress peer(7, 1, 42);
+    peer.setSessionNumber(5);
+    InternalAddress fromStream(0);
+    PyxMemoryStream stream;
+    stream.writePyxUWord(5);
+    fromStream.deserialize(stream);
+    for (const GlobalAddress* requester :
+         {static_cast<const GlobalAddress*>(&peer), static_cast<const GlobalAddress*>(&fromStream)}) {
+        EXPECT_THROW(sv.setValue(5, *requester, false), SecurityException);
+        EXPECT_THROW(sv.setValueFromString("5", *requester, false), SecurityException);
+        EXPECT_THROW(sv.getValue(*requester, false), SecurityException);
+        EXPECT_THROW(sv.setEnabled(false, *requester), SecurityException);
+        EXPECT_THROW(sv.setAttributeFromPyxValue(SVBase::ATTRIBUTE_ID_MAX, PyxValue(int32_t(1)), *requester),
+                     SecurityException);
+    }
+    EXPECT_EQ(sv.getValue(Admin, false), 3);
+    EXPECT_EQ(sv.getMax(), 10);
+    EXPECT_TRUE(sv.isEnabled());
 }
