@@ -1,0 +1,91 @@
+#include "laws/DorrelUnsignedControlLaw.h"
+
+#include <utility>
+
+#include "laws/LawConversions.h"
+#include "values/ValueText.h"
+
+namespace OV2 {
+
+using LawConversions::asUnsigned;
+using LawConversions::fromUnsignedBits;
+
+DorrelUnsignedControlLaw::DorrelUnsignedControlLaw(const UnitsFormatter& formatter, int32_t min, int32_t max,
+                                                   OutValue<int32_t> minOut, OutValue<int32_t> maxOut)
+    : DorrelControlLaw(formatter, min, max, std::move(minOut), std::move(maxOut))
+{
+}
+
+DorrelUnsignedControlLaw::~DorrelUnsignedControlLaw() = default;
+
+bool DorrelUnsignedControlLaw::rangeCheckValue(const int32_t& min, const int32_t& max, bool useMinOut, bool useMaxOut,
+                                               int32_t& value) const
+{
+    const int32_t original = value;
+    int32_t result = original;
+    if (asUnsigned(original) <= asUnsigned(min))
+        result = (useMinOut && hasMinOut()) ? m_minOut.getValue() : min;
+    // Tested on the value as it came in: when both ends apply, the maximum wins.
+    if (asUnsigned(original) >= asUnsigned(max))
+        result = (useMaxOut && hasMaxOut()) ? m_maxOut.getValue() : max;
+    value = result;
+    return result != original;
+}
+
+PyxString DorrelUnsignedControlLaw::toString(const int32_t& value, const int32_t&, const int32_t&, bool, bool,
+                                             const ControlLawStringFormat& format) const
+{
+    return OV2::toString(asUnsigned(value), format);
+}
+
+double DorrelUnsignedControlLaw::toUnits(const int32_t& value) const
+{
+    return static_cast<double>(asUnsigned(value));
+}
+
+double DorrelUnsignedControlLaw::toNormalized(const int32_t& value, const int32_t& min, const int32_t& max) const
+{
+    int32_t lo = min;
+    int32_t hi = max;
+    rangeCheckValue(m_min, m_max, false, false, lo);
+    rangeCheckValue(m_min, m_max, false, false, hi);
+    if (hasMinOut() && value == m_minOut.getValue())
+        return 0.0;
+    if (hasMaxOut() && value == m_maxOut.getValue())
+        return 1.0;
+    const double unitsLo = toUnits(lo);
+    const double span = toUnits(hi) - unitsLo;
+    if (span == 0.0)
+        return 0.0;
+    return (toUnits(value) - unitsLo) / span;
+}
+
+int32_t DorrelUnsignedControlLaw::fromString(const PyxString& text) const
+{
+    uint32_t number = 0;
+    OV2::fromString(number, text);
+    return fromUnsignedBits(number);
+}
+
+int32_t DorrelUnsignedControlLaw::fromUnits(double units) const
+{
+    return fromUnsignedBits(LawConversions::truncateToUInt32(units));
+}
+
+int32_t DorrelUnsignedControlLaw::fromNormalized(double position, const int32_t& min, const int32_t& max,
+                                                 const int32_t&) const
+{
+    position = rangeCheckNormalized(position);
+    int32_t lo = min;
+    int32_t hi = max;
+    rangeCheckValue(m_min, m_max, false, false, lo);
+    rangeCheckValue(m_min, m_max, false, false, hi);
+    if (position == 0.0 && hasMinOut())
+        return m_minOut.getValue();
+    if (position == 1.0 && hasMaxOut())
+        return m_maxOut.getValue();
+    const double unitsLo = toUnits(lo);
+    return fromUnits(unitsLo + position * (toUnits(hi) - unitsLo));
+}
+
+} // namespace OV2

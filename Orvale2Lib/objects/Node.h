@@ -1,0 +1,94 @@
+#ifndef OV2_NODE_H
+#define OV2_NODE_H
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "text/PyxString.h"
+
+namespace OV2 {
+
+class AttributeBase;
+class DAParameterBase;
+class DAParameterIndex;
+class Device;
+class GlobalAddress;
+class LocalObjectAddress;
+class LocalSVAddress;
+class NetObjectAddress;
+class PyxObject;
+class PyxObjectPort;
+class SVBase;
+class VD;
+
+// The single container below the device: owns the virtual devices, finds them
+// by id and by name under the requester's rights, fans whole-tree operations
+// out to them and passes every event of their objects on to the device.
+// (Venue table, node attributes, scenes and the stream form come with the
+// node's own work.)
+class Node {
+public:
+    Node(uint16_t nodeAddress, uint16_t nodeManagerClassId);
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    virtual ~Node();
+
+    void setDevice(Device* device) { m_device = device; }
+    // ParentDeviceNotSetException without one.
+    virtual Device* getDevice();
+    uint16_t getNodeAddress() const { return m_nodeAddress; }
+    void setNodeAddress(uint16_t address) { m_nodeAddress = address; }
+    uint16_t getNodeManagerClassId() const { return m_nodeManagerClassId; }
+    // Device part = node address, VD 0, object 0.
+    virtual void getNetAddress(NetObjectAddress& address);
+    virtual PyxString getTypeName();
+
+    // Takes ownership; BadVDException when the id is taken.
+    void addVD(VD* vd);
+    void removeVD(uint8_t vdId);
+    VD* findVD(uint8_t vdId, const GlobalAddress& requester);
+    VD* findVD(const PyxString& name, const GlobalAddress& requester, bool caseSensitive);
+    bool hasVD(uint8_t vdId, const GlobalAddress& requester);
+    bool hasVD(const PyxString& name, const GlobalAddress& requester, bool caseSensitive);
+    void getVDIds(std::vector<uint8_t>& ids, const GlobalAddress& requester);
+
+    PyxObject* findObject(const LocalObjectAddress& address, const GlobalAddress& requester);
+    SVBase* findSV(const LocalSVAddress& address, const GlobalAddress& requester);
+    bool poExists(const LocalObjectAddress& address, const GlobalAddress& requester);
+    bool svExists(const LocalSVAddress& address, const GlobalAddress& requester);
+
+    virtual void timerTick(uint32_t elapsedMs);
+    virtual void enableValidation(bool enabled);
+    virtual void reinit();
+    virtual void initDeviceAbstractions();
+    void pushSVs();
+    void initChildren();
+    void destroy();
+
+    virtual void onVdPoSvChange(VD& vd, PyxObject& object, SVBase& sv, bool changed, const GlobalAddress& requester);
+    virtual void onVdPoAttributeChange(VD& vd, PyxObject& object, uint16_t attributeId, AttributeBase& attribute,
+                                       const GlobalAddress& requester);
+    virtual void onVdPoSvAttributeChange(VD& vd, PyxObject& object, SVBase& sv, uint16_t attributeId,
+                                         const GlobalAddress& requester);
+    virtual void onVdPoParameterChange(VD& vd, PyxObject& object, uint32_t daId, uint32_t parameterId,
+                                       const DAParameterIndex& index, DAParameterBase& parameter);
+    virtual void onVdPoPortChange(VD& vd, PyxObject& object, PyxObjectPort& port, const GlobalAddress& requester);
+    virtual void onVenueTableChange();
+
+private:
+    bool isVisible(VD* vd, const GlobalAddress& requester) const;
+    VD* matchName(const PyxString& name, const GlobalAddress& requester, bool caseSensitive, bool& matched);
+
+    Device* m_device = nullptr;
+    std::map<uint8_t, VD*> m_vdsById;
+    std::map<PyxString, VD*> m_vdsByName;
+    uint16_t m_nodeAddress;
+    uint16_t m_nodeManagerClassId;
+    std::array<VD*, 256> m_vdTable{};
+};
+
+} // namespace OV2
+
+#endif

@@ -1,0 +1,42 @@
+#ifndef OV2_PYXOBJECTFACTORY_H
+#define OV2_PYXOBJECTFACTORY_H
+
+#include <cstdint>
+#include <map>
+
+#include "text/PyxString.h"
+
+namespace OV2 {
+
+class PyxObject;
+
+// The process-wide registry of processing-object classes by class id, and
+// the interface of a creator of one class. A class id without a creator
+// still yields a plain PyxObject of that class id. (Class structures join
+// with the structure work.)
+class PyxObjectFactory {
+public:
+    explicit PyxObjectFactory(bool deleteOnShutdown = false) : m_deleteOnShutdown(deleteOnShutdown) {}
+    PyxObjectFactory(const PyxObjectFactory&) = delete;
+    PyxObjectFactory& operator=(const PyxObjectFactory&) = delete;
+    virtual ~PyxObjectFactory() = default;
+
+    // An empty object of the class, to be filled from a stream.
+    virtual PyxObject* create(uint16_t classId) = 0;
+
+    static std::map<uint16_t, PyxObjectFactory*>& getCreatorsMap();
+    static std::map<PyxString, uint16_t>& getNameMap();
+
+    // BadProcessingObjectTypeException for a registered id without a creator.
+    static PyxObject* createProcessingObject(uint16_t classId);
+    static void startup();
+    // Destroys the creators marked for it (a shared one once) and forgets all.
+    static void shutdown();
+
+private:
+    bool m_deleteOnShutdown;
+};
+
+} // namespace OV2
+
+#endif

@@ -1,0 +1,71 @@
+#ifndef OV2_STRUCTUREMEMBER_H
+#define OV2_STRUCTUREMEMBER_H
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "objects/ScriptVariableContext.h"
+#include "text/PyxString.h"
+#include "values/PyxValue.h"
+
+namespace OV2 {
+
+class DefinitionBase;
+class PyxObject;
+
+// A node of a class's design tree: it owns its children, carries named design
+// properties, a condition and the place in the design file it came from.
+// (Expansion, naming and the stream form of the tree are added with the
+// object structure.)
+class StructureMember : public ScriptVariableContext {
+public:
+    using PropertyMap = std::map<PyxString, PyxValue>;
+
+    StructureMember() = default;
+    StructureMember(const StructureMember&) = delete;
+    StructureMember& operator=(const StructureMember&) = delete;
+    ~StructureMember() override;
+
+    // Names a member does not know are looked up in its parent.
+    ScriptVariableContext* getParentContext() override;
+
+    virtual void initializeDefinitions(PyxObject* object, uint32_t& counter);
+    virtual uint32_t getMemberType() const = 0;
+    // The first definition below this member with that unique id, or null.
+    virtual DefinitionBase* getDefinition(uint32_t uniqueId);
+    // True when an enclosing repeated group has that group id.
+    virtual bool isMemberOfGroup(uint32_t groupId) const;
+
+    // Takes ownership of the member and becomes its parent.
+    void addMember(StructureMember* member);
+    void setParent(StructureMember* parent) { m_parent = parent; }
+    StructureMember* getParent() const { return m_parent; }
+    const std::vector<std::unique_ptr<StructureMember>>& getMembers() const { return m_members; }
+
+    void addProperty(const PyxString& name, const PyxValue& value);
+    void setProperties(const PropertyMap& properties) { m_properties = properties; }
+    void getProperties(PropertyMap& properties) const { properties = m_properties; }
+    PyxValue getProperty(const PyxString& name, const PyxValue& defaultValue) const;
+
+    void setCondition(const PyxString& condition) { m_condition = condition; }
+    const PyxString& getCondition() const { return m_condition; }
+    void setDebugInfo(const PyxString& text) { m_debugInfo = text; }
+    PyxString getDebugInfo() const { return m_debugInfo; }
+
+protected:
+    // Answered by repeated groups for their own group id.
+    virtual bool hasGroupId(uint32_t groupId) const;
+
+private:
+    PropertyMap m_properties;
+    StructureMember* m_parent = nullptr;
+    std::vector<std::unique_ptr<StructureMember>> m_members;
+    PyxString m_condition;
+    PyxString m_debugInfo;
+};
+
+} // namespace OV2
+
+#endif
