@@ -398,9 +398,9 @@ void PyxObject::init(const PyxObjectSettings& settings)
     updateMyAddress();
     Device* device = getDevice();
 
-    addAttribute(new Attribute<PyxString>(0, "Class_Name", "", "", getTypeName()), settings);
-    addAttribute(new Attribute<PyxString>(1, "Instance_Name", "", "", m_name), settings);
-    addAttribute(new Attribute<uint16_t>(2, "Flags", 0, 65535, 0), settings);
+    addDefaultAttribute(new Attribute<PyxString>(0, "Class_Name", "", "", getTypeName()), settings);
+    addDefaultAttribute(new Attribute<PyxString>(1, "Instance_Name", "", "", m_name), settings);
+    addDefaultAttribute(new Attribute<uint16_t>(2, "Flags", 0, 65535, 0), settings);
 
     if (m_structure != nullptr)
         m_structure->init(this, device->getDeviceAbstractionFactory(), getLocalAddress(), settings,
