@@ -59,13 +59,17 @@ void Node::removeVD(uint8_t vdId)
     if (vd == nullptr)
         throw BadVDException(vdId);
     vd->removeChildren();
-    const PyxString name = vd->getName();
-    delete vd;
     m_vdsById.erase(vdId);
-    const auto byName = m_vdsByName.find(name);
-    if (byName != m_vdsByName.end() && byName->second == vd)
-        m_vdsByName.erase(byName);
+    // By pointer, not by the current name: a renamed VD is still indexed
+    // under the name it was added with.
+    for (auto it = m_vdsByName.begin(); it != m_vdsByName.end();) {
+        if (it->second == vd)
+            it = m_vdsByName.erase(it);
+        else
+            ++it;
+    }
     m_vdTable[vdId] = nullptr;
+    delete vd;
 }
 
 bool Node::isVisible(VD* vd, const GlobalAddress& requester) const

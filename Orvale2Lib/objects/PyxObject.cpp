@@ -128,6 +128,15 @@ void PyxObject::removeChildPO(uint32_t objectId)
     if (!hasProcessingObject(objectId, Admin))
         throw BadObjectException(objectId);
     PyxObject* child = findChildObject(objectId, Admin);
+    // A virtual device finds itself and every object of its branch by id. It
+    // never removes itself, and a deeper object leaves through its own
+    // parent, so no child map keeps a deleted object.
+    if (child == this)
+        throw BadObjectException(objectId);
+    if (child->m_parent != this) {
+        child->m_parent->removeChildPO(objectId);
+        return;
+    }
     // The child's subtree is reported first, so the virtual device's index
     // keeps no entry for a descendant that goes with the child.
     child->removeChildren();
@@ -237,12 +246,30 @@ void PyxObject::changeObjectName(const PyxString& oldName, const PyxString& newN
 void PyxObject::changeObjectId(uint32_t oldId, uint32_t newId)
 {
     PyxObject* child = findChildObject(oldId, Admin);
+    // As in removeChildPO: a virtual device keeps its id 0, and a deeper
+    // object is re-numbered by its own parent.
+    if (child == this)
+        throw BadObjectException(oldId);
+    if (child->m_parent != this) {
+        child->m_parent->changeObjectId(oldId, newId);
+        return;
+    }
     if (hasProcessingObject(newId, Admin))
         throw BadObjectException(newId);
     m_childrenById.erase(oldId);
     m_childrenById[newId] = child;
     child->m_objectId = newId;
-    onChildObjectIdChanged(oldId, newId);
+    try {
+        onChildObjectIdChanged(oldId, newId);
+    } catch (...) {
+        // An ancestor refused the id (the virtual device knows every id of
+        // its branch, this object only its children): undo the move, so no
+        // map disagrees with the child's id.
+        m_childrenById.erase(newId);
+        m_childrenById[oldId] = child;
+        child->m_objectId = oldId;
+        throw;
+    }
 }
 
 void PyxObject::onChildObjectIdChanged(uint32_t oldId, uint32_t newId)
@@ -371,9 +398,9 @@ void PyxObject::init(const PyxObjectSettings& settings)
     updateMyAddress();
     Device* device = getDevice();
 
-    addAttribute(new Attribute<PyxString>(0, "Class_Name", "", "", getTypeName()), settings);
-    addAttribute(new Attribute<PyxString>(1, "Instance_Name", "", "", m_name), settings);
-    addAttribute(new Attribute<uint16_t>(2, "Flags", 0, 65535, 0), settings);
+    addDefaultAttribute(new Attribute<PyxString>(0, "Class_Name", "", "", getTypeName()), settings);
+    addDefaultAttribute(new Attribute<PyxString>(1, "Instance_Name", "", "", m_name), settings);
+    addDefaultAttribute(new Attribute<uint16_t>(2, "Flags", 0, 65535, 0), settings);
 
     if (m_structure != nullptr)
         m_structure->init(this, device->getDeviceAbstractionFactory(), getLocalAddress(), settings,

@@ -240,6 +240,9 @@ private:
     bool isRegistered(const ObjectCallback* callback) const;
     void releaseOwnedDAs(Device* device);
     void deleteAttributes(PyxObjectSettings* saved);
+    // Takes the new attribute: it is deleted when the table refuses it.
+    void addDefaultAttribute(AttributeBase* attribute, const PyxObjectSettings& settings);
+    void applyAttributeSetting(AttributeBase& attribute, const PyxObjectSettings& settings);
     void deleteSVs(PyxObjectSettings* saved);
     PyxValue readSVAsAdmin(SVBase& sv);
     void setSvPyxValue(uint16_t svId, const PyxValue& value, const GlobalAddress& requester);

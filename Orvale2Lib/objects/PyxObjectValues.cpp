@@ -1,5 +1,7 @@
 #include "objects/PyxObject.h"
 
+#include <memory>
+
 #include "addresses/InternalAddress.h"
 #include "attributes/AttributeBase.h"
 #include "exceptions/Exceptions.h"
@@ -164,10 +166,23 @@ void PyxObject::addAttribute(AttributeBase* attribute)
 void PyxObject::addAttribute(AttributeBase* attribute, const PyxObjectSettings& settings)
 {
     addAttribute(attribute);
+    applyAttributeSetting(*attribute, settings);
+}
+
+void PyxObject::addDefaultAttribute(AttributeBase* attribute, const PyxObjectSettings& settings)
+{
+    std::unique_ptr<AttributeBase> refused(attribute);
+    addAttribute(attribute);
+    refused.release();
+    applyAttributeSetting(*attribute, settings);
+}
+
+void PyxObject::applyAttributeSetting(AttributeBase& attribute, const PyxObjectSettings& settings)
+{
     PyxValue value;
-    if (settings.findAttributeValue(attribute->getId(), value) ||
-        settings.findAttributeValue(attribute->getName(), value))
-        attribute->setValueFromPyxValue(value);
+    if (settings.findAttributeValue(attribute.getId(), value) ||
+        settings.findAttributeValue(attribute.getName(), value))
+        attribute.setValueFromPyxValue(value);
 }
 
 AttributeBase* PyxObject::findAttribute(uint16_t attributeId)

@@ -6,10 +6,13 @@
 namespace OV2 {
 
 const char* const SecurityManager::DEFAULT_ADMIN_NAME = "admin";
+const char* const SecurityManager::DEFAULT_ADMIN_PASSWORD = "";
 
-SecurityManager::SecurityManager()
+SecurityManager::SecurityManager() : SecurityManager(DEFAULT_ADMIN_NAME, DEFAULT_ADMIN_PASSWORD) {}
+
+SecurityManager::SecurityManager(const PyxString& builtInUserName, const PyxString& builtInUserPassword)
 {
-    m_users[ADMIN_USER] = User(DEFAULT_ADMIN_NAME, "", User::UNLIMITED_SESSIONS);
+    m_users[ADMIN_USER] = User(builtInUserName, builtInUserPassword, User::UNLIMITED_SESSIONS);
 }
 
 User& SecurityManager::findUser(uint16_t id)

@@ -18,11 +18,16 @@ constexpr uint16_t ADMIN_USER = 1;
 // of the logged-in user; 0 for none). The built-in user is always present.
 class SecurityManager {
 public:
-    // Default settings of the built-in user; the model's node replaces the
-    // password from its state variable at start-up.
+    // Default values of the built-in user's two settings, its name and its
+    // password. The model's node replaces the password from its state
+    // variable at start-up.
     static const char* const DEFAULT_ADMIN_NAME;
+    static const char* const DEFAULT_ADMIN_PASSWORD;
 
+    // The built-in user with the default settings.
     SecurityManager();
+    // The built-in user with the name and password the configuration gives.
+    SecurityManager(const PyxString& builtInUserName, const PyxString& builtInUserPassword);
     SecurityManager(const SecurityManager&) = delete;
     SecurityManager& operator=(const SecurityManager&) = delete;
 

@@ -102,6 +102,21 @@ TEST(Lifecycle, ReinitKeepsValuesOfTheMembersTheClassCreatesAgain)
     EXPECT_TRUE(object->hasSV(1, Admin)) << "the look-up cache was reset with the table";
 }
 
+TEST(Lifecycle, ASecondInitIsRefusedAndLeaksNothing)
+{
+    // The default attributes exist already: the new ones are refused and must
+    // not be lost on the way (the leak checker of the sanitised build sees it).
+    TreeFixture tree;
+    PyxObject* object = tree.add(tree.vd, 3, "A");
+    try {
+        object->init(PyxObjectSettings());
+        FAIL();
+    } catch (const DuplicateAttributeException& e) {
+        EXPECT_STREQ("Duplicate attribute found. Attrib id = 0", e.what());
+    }
+    EXPECT_EQ(PyxValue(PyxString("A")), object->findAttribute(1)->getValueAsPyxValue());
+}
+
 TEST(Lifecycle, EachDeviceAbstractionHasOneOwner)
 {
     OutputCapture output;

@@ -171,6 +171,66 @@ TEST_F(TreeTest, RenamingToTheCurrentNameOrIdFails)
     EXPECT_EQ(b, vd->findChildObject(6, Admin));
 }
 
+TEST_F(TreeTest, RefusedRenumberingChangesNothing)
+{
+    // Gain's parent alone cannot see that the virtual device already uses
+    // these ids (Eq, and the device itself); the refusal must undo the move.
+    for (uint32_t takenInBranch : {7u, 0u}) {
+        SCOPED_TRACE(takenInBranch);
+        EXPECT_THROW(b->setObjectId(takenInBranch), BadObjectException);
+        EXPECT_EQ(6u, b->getObjectId());
+        EXPECT_EQ(b, a->findChildObject(6, Admin));
+        EXPECT_FALSE(a->hasProcessingObject(takenInBranch, Admin));
+        EXPECT_EQ(b, vd->findChildObject(6, Admin));
+    }
+    EXPECT_EQ(c, vd->findChildObject(7, Admin));
+    a->removeChildPO(6);
+    EXPECT_FALSE(vd->hasProcessingObject(6, Admin)) << "no index entry outlives the object";
+}
+
+TEST_F(TreeTest, VirtualDeviceActsOnDeeperObjectsThroughTheirParent)
+{
+    // The virtual device finds every object of its branch by id; removing or
+    // re-numbering one that is not its own child must go through that
+    // object's parent, so no child map keeps a deleted or renamed entry.
+    vd->changeObjectId(6, 60);
+    EXPECT_EQ(60u, b->getObjectId());
+    EXPECT_EQ(b, a->findChildObject(60, Admin));
+    EXPECT_EQ(a, b->getParentObject());
+    std::vector<uint32_t> ids;
+    vd->getObjectIds(ids, Admin);
+    EXPECT_EQ((std::vector<uint32_t>{0, 5, 7}), ids) << "the grandchild did not become a child";
+
+    vd->removeChildPO(60);
+    EXPECT_FALSE(a->hasProcessingObject(60, Admin));
+    EXPECT_FALSE(vd->hasProcessingObject(60, Admin));
+    a->getObjectIds(ids, Admin);
+    EXPECT_TRUE(ids.empty());
+}
+
+TEST_F(TreeTest, VirtualDeviceNeitherRemovesNorRenumbersItself)
+{
+    try {
+        vd->removeChildPO(0);
+        FAIL();
+    } catch (const BadObjectException& e) {
+        EXPECT_STREQ("Object not found. Object id = 0", e.what());
+    }
+    EXPECT_THROW(vd->setObjectId(9), BadObjectException);
+    EXPECT_EQ(0u, vd->getObjectId());
+    EXPECT_EQ(vd, device.getNode()->findObject(LocalObjectAddress(1, 0), Admin));
+    EXPECT_EQ(a, vd->findChildObject(5, Admin));
+}
+
+TEST_F(TreeTest, RemovingARenamedVirtualDeviceForgetsItsName)
+{
+    Node& node = *device.getNode();
+    vd->setObjectName("W");
+    node.removeVD(1);
+    EXPECT_FALSE(node.hasVD(PyxString("V"), Admin, true));
+    EXPECT_FALSE(node.hasVD(PyxString("W"), Admin, true));
+}
+
 TEST_F(TreeTest, DetachedObjectsHaveNoParent)
 {
     PyxObject loose(3, 20, "Loose", TestStructure());

@@ -191,6 +191,20 @@ TEST_F(SecurityManagerTest, LoggingOutNoUserOrTheBuiltInUserChangesNothing)
     EXPECT_THROW(manager.logout(Session(9)), UserNotFoundException);
 }
 
+TEST(SecurityManagerSettings, BuiltInUserTakesItsNameAndPasswordFromTheSettings)
+{
+    SecurityManager configured("service", "s3cret");
+    EXPECT_EQ(ADMIN_USER, configured.findUser(PyxString("service")));
+    EXPECT_EQ(User::UNLIMITED_SESSIONS, configured.findUser(ADMIN_USER).getSessionLimit());
+    EXPECT_EQ(ADMIN_USER, configured.login("service", "s3cret").getSessionNumber());
+    EXPECT_EQ(0, configured.login("service", "").getSessionNumber()) << "the default password is not accepted";
+    EXPECT_THROW(configured.login(SecurityManager::DEFAULT_ADMIN_NAME, "s3cret"), UserNotFoundException);
+
+    SecurityManager byDefault;
+    EXPECT_EQ(ADMIN_USER, byDefault.login(SecurityManager::DEFAULT_ADMIN_NAME, SecurityManager::DEFAULT_ADMIN_PASSWORD)
+                              .getSessionNumber());
+}
+
 TEST_F(SecurityManagerTest, ChangesThroughFindUserLast)
 {
     manager.findUser(ADMIN_USER).setPassword("new");
