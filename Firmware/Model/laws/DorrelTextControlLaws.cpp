@@ -183,10 +183,12 @@ int32_t DorrelHexControlLaw::fromString(const PyxString& text) const
         if (number > std::numeric_limits<uint32_t>::max())
             return 0;
     }
-    uint32_t bits = static_cast<uint32_t>(number);
+    // A negative number has no unsigned value: it reads as 0 like a number
+    // beyond 32 bits, instead of wrapping round to a huge one ("-1" is not
+    // 0xffffffff).
     if (negative)
-        bits = 0u - bits;
-    return fromUnsignedBits(bits);
+        return 0;
+    return fromUnsignedBits(static_cast<uint32_t>(number));
 }
 
 // Date and time

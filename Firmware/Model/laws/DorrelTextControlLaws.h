@@ -56,7 +56,7 @@ public:
     PyxString toString(const int32_t& value, const int32_t& min, const int32_t& max, bool useMinOut, bool useMaxOut,
                        const ControlLawStringFormat& format) const override;
     // An optional "0x" right at the start, then hexadecimal digits; 0 when
-    // there are none or they need more than 32 bits.
+    // there are none, they need more than 32 bits or they carry a "-".
     int32_t fromString(const PyxString& text) const override;
 
     uint32_t getDigitCount() const { return m_digitCount; }

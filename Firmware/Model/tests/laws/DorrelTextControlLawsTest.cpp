@@ -172,8 +172,12 @@ TEST(DorrelHexControlLaw, ReadsHexadecimalDigits)
         {"ffffffff", 0xFFFFFFFFu},
         {"0x  2a", 42u},
         {"12g4", 0x12u},
-        {"-1", 0xFFFFFFFFu},
         {"+10", 16u},
+        // A negative number does not fit an unsigned value: 0, not wrapped.
+        {"-1", 0u},
+        {"-ff", 0u},
+        {"0x-1", 0u},
+        {"-0", 0u},
         // The prefix is skipped only at the very first character.
         {" 0x1F", 0u},
     };
