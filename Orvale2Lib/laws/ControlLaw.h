@@ -28,8 +28,7 @@ namespace OV2 {
 // In every operation below, min and max are the caller's range (a state
 // variable passes its current one), useMinOut allows the minimum out value
 // and useMaxOut the maximum out value.
-template <class T>
-class ControlLaw : public ControlLawBase {
+template <class T> class ControlLaw : public ControlLawBase {
 public:
     // One link of the law's validator chain. Validators run in the order they
     // were added, each followed by the law's range check.
@@ -42,12 +41,12 @@ public:
         virtual ~Validator();
 
         // True when it changed the value.
-        virtual bool validate(const ControlLaw<T>& law, const T& min, const T& max, bool useMinOut,
-                              bool useMaxOut, T& value) const = 0;
+        virtual bool validate(const ControlLaw<T>& law, const T& min, const T& max, bool useMinOut, bool useMaxOut,
+                              T& value) const = 0;
         // This validator, the range check, then the rest of the chain; all of
         // them always run. True when any of them changed the value.
-        virtual bool callValidate(const ControlLaw<T>& law, const T& min, const T& max,
-                                  bool useMinOut, bool useMaxOut, T& value) const;
+        virtual bool callValidate(const ControlLaw<T>& law, const T& min, const T& max, bool useMinOut, bool useMaxOut,
+                                  T& value) const;
 
         const Validator* getNext() const { return m_next.get(); }
 
@@ -67,8 +66,8 @@ public:
         ControlLaw<T>* m_law;
     };
 
-    ControlLaw(const UnitsFormatter& formatter, const T& min, const T& max,
-               OutValue<T> minOut = OutValue<T>(), OutValue<T> maxOut = OutValue<T>());
+    ControlLaw(const UnitsFormatter& formatter, const T& min, const T& max, OutValue<T> minOut = OutValue<T>(),
+               OutValue<T> maxOut = OutValue<T>());
     ~ControlLaw() override;
 
     PyxDataType getPyxDataType() const override;
@@ -85,23 +84,25 @@ public:
     // Brings the value into min..max, or onto an allowed out value.
     // True when the value changed. Values that are no number (NaN) are
     // never left in place.
-    virtual bool rangeCheckValue(const T& min, const T& max, bool useMinOut, bool useMaxOut,
-                                 T& value) const;
+    virtual bool rangeCheckValue(const T& min, const T& max, bool useMinOut, bool useMaxOut, T& value) const;
     // Runs the validator chain; false without validators.
-    virtual bool validateValue(const T& min, const T& max, bool useMinOut, bool useMaxOut,
-                               T& value) const;
+    virtual bool validateValue(const T& min, const T& max, bool useMinOut, bool useMaxOut, T& value) const;
     // Moves the value by a number of steps of one unit each.
-    virtual void step(int steps, const T& min, const T& max, bool useMinOut, bool useMaxOut,
-                      T& value) const;
+    virtual void step(int steps, const T& min, const T& max, bool useMinOut, bool useMaxOut, T& value) const;
     // The value's own text when the value is not of the law's type.
-    virtual PyxString toString(const PyxValue& value, const T& min, const T& max, bool useMinOut,
-                               bool useMaxOut, const ControlLawStringFormat& format) const;
-    virtual PyxString toString(const T& value, const T& min, const T& max, bool useMinOut,
-                               bool useMaxOut, const ControlLawStringFormat& format) const;
+    virtual PyxString toString(const PyxValue& value, const T& min, const T& max, bool useMinOut, bool useMaxOut,
+                               const ControlLawStringFormat& format) const;
+    virtual PyxString toString(const T& value, const T& min, const T& max, bool useMinOut, bool useMaxOut,
+                               const ControlLawStringFormat& format) const;
     virtual double toUnits(const T& value) const;
     virtual double toNormalized(const T& value, const T& min, const T& max) const;
     // Reads any text to some value; never throws on bad text.
     virtual T fromString(const PyxString& text) const;
+    // Whether fromString finds anything in the text: a number that fits, or an
+    // out value's text. Text that reads as nothing comes out as the law's
+    // fallback value, which a state variable must not store as if asked to.
+    // A law with a grammar of its own answers for that grammar.
+    virtual bool readsText(const PyxString& text) const;
     // Clamped to the law's range in units.
     virtual T fromUnits(double units) const;
     virtual T fromNormalized(double position, const T& min, const T& max, const T& current) const;

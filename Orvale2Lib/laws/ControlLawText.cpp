@@ -1,8 +1,11 @@
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <type_traits>
 
 #include "laws/ControlLaw.h"
 #include "laws/LawValueOps.h"
+#include "text/PyxStringStreams.h"
 #include "values/BlockText.h"
 #include "values/ValueText.h"
 
@@ -51,8 +54,7 @@ double toScale(double units, UnitsFormatter::UnitsType scale)
 } // namespace
 
 template <class T>
-PyxString ControlLaw<T>::toString(const PyxValue& value, const T& min, const T& max,
-                                  bool useMinOut, bool useMaxOut,
+PyxString ControlLaw<T>::toString(const PyxValue& value, const T& min, const T& max, bool useMinOut, bool useMaxOut,
                                   const ControlLawStringFormat& format) const
 {
     if (value.getPyxDataType() != getPyxDataType())
@@ -61,8 +63,8 @@ PyxString ControlLaw<T>::toString(const PyxValue& value, const T& min, const T& 
 }
 
 template <class T>
-PyxString ControlLaw<T>::toString(const T& value, const T& min, const T& max, bool useMinOut,
-                                  bool useMaxOut, const ControlLawStringFormat& format) const
+PyxString ControlLaw<T>::toString(const T& value, const T& min, const T& max, bool useMinOut, bool useMaxOut,
+                                  const ControlLawStringFormat& format) const
 {
     const ControlLawStringFormat& f = format.usesLawFormat() ? getFormat() : format;
     if constexpr (!isNumerical<T>()) {
@@ -73,8 +75,7 @@ PyxString ControlLaw<T>::toString(const T& value, const T& min, const T& max, bo
         // Name i stands for units i (truncated). Negative units and units
         // that are no number name nothing.
         const std::vector<PyxString>& names = getEnums();
-        if (areEnumsSet() && !names.empty() && units >= 0.0 &&
-            units < static_cast<double>(names.size()))
+        if (areEnumsSet() && !names.empty() && units >= 0.0 && units < static_cast<double>(names.size()))
             return names[static_cast<std::size_t>(units)];
 
         const UnitsFormatter& formatter = getUnitsFormatter();
@@ -98,8 +99,7 @@ PyxString ControlLaw<T>::toString(const T& value, const T& min, const T& max, bo
     }
 }
 
-template <class T>
-T ControlLaw<T>::fromString(const PyxString& text) const
+template <class T> T ControlLaw<T>::fromString(const PyxString& text) const
 {
     if constexpr (!isNumerical<T>()) {
         T value{};
@@ -125,26 +125,49 @@ T ControlLaw<T>::fromString(const PyxString& text) const
     }
 }
 
-template <class T>
-void ControlLaw<T>::addSuggestedScaleMarkFromString(const PyxString& text)
+template <class T> bool ControlLaw<T>::readsText(const PyxString& text) const
+{
+    if constexpr (std::is_same_v<T, int64_t>) {
+        int64_t parsed = 0;
+        return parseSigned(text.c_str(), INT64_MIN, INT64_MAX, parsed);
+    } else if constexpr (std::is_same_v<T, uint64_t>) {
+        uint64_t parsed = 0;
+        return parseUnsigned(text.c_str(), UINT64_MAX, parsed);
+    } else if constexpr (!isNumerical<T>()) {
+        // Text and block values take every text.
+        (void)text;
+        return true;
+    } else {
+        // An overflowing number would come out as 0, so only a finite one counts.
+        PyxStringIStream in(text);
+        double number = 0.0;
+        if ((in >> number) && std::isfinite(number))
+            return true;
+        if (hasMinOut() && text.find(m_minOut.getText()) != PyxString::npos)
+            return true;
+        return hasMaxOut() && text.find(m_maxOut.getText()) != PyxString::npos;
+    }
+}
+
+template <class T> void ControlLaw<T>::addSuggestedScaleMarkFromString(const PyxString& text)
 {
     addSuggestedScaleMark(PyxValue(fromString(text)));
 }
 
-template <class T>
-typename ControlLaw<T>::UnitsMarkStream& ControlLaw<T>::UnitsMarkStream::operator<<(double units)
+template <class T> typename ControlLaw<T>::UnitsMarkStream& ControlLaw<T>::UnitsMarkStream::operator<<(double units)
 {
     m_law->addSuggestedScaleMark(PyxValue(m_law->fromUnits(units)));
     return *this;
 }
 
-#define OV2_INSTANTIATE_LAW_TEXT(T)                                                               \
-    template PyxString ControlLaw<T>::toString(const PyxValue&, const T&, const T&, bool, bool,   \
-                                               const ControlLawStringFormat&) const;              \
-    template PyxString ControlLaw<T>::toString(const T&, const T&, const T&, bool, bool,          \
-                                               const ControlLawStringFormat&) const;              \
-    template T ControlLaw<T>::fromString(const PyxString&) const;                                 \
-    template void ControlLaw<T>::addSuggestedScaleMarkFromString(const PyxString&);               \
+#define OV2_INSTANTIATE_LAW_TEXT(T)                                                                                    \
+    template PyxString ControlLaw<T>::toString(const PyxValue&, const T&, const T&, bool, bool,                        \
+                                               const ControlLawStringFormat&) const;                                   \
+    template PyxString ControlLaw<T>::toString(const T&, const T&, const T&, bool, bool,                               \
+                                               const ControlLawStringFormat&) const;                                   \
+    template T ControlLaw<T>::fromString(const PyxString&) const;                                                      \
+    template bool ControlLaw<T>::readsText(const PyxString&) const;                                                    \
+    template void ControlLaw<T>::addSuggestedScaleMarkFromString(const PyxString&);                                    \
     template typename ControlLaw<T>::UnitsMarkStream& ControlLaw<T>::UnitsMarkStream::operator<<(double);
 
 OV2_INSTANTIATE_LAW_TEXT(int8_t)

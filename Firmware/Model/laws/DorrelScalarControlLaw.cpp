@@ -1,9 +1,11 @@
 #include "laws/DorrelScalarControlLaw.h"
 
+#include <cmath>
 #include <utility>
 
 #include "laws/LawConversions.h"
 #include "laws/StandardFormatters.h"
+#include "text/PyxStringStreams.h"
 #include "values/ValueText.h"
 
 namespace OV2 {
@@ -85,6 +87,16 @@ double leadingNumber(const PyxString& text)
 }
 
 } // namespace
+
+bool DorrelPanControlLaw::readsText(const PyxString& text) const
+{
+    // A side letter or the centre reads without a number.
+    if (text.find_first_of("LlRrCc") != PyxString::npos)
+        return true;
+    PyxStringIStream in(text);
+    double number = 0.0;
+    return (in >> number) && std::isfinite(number);
+}
 
 int32_t DorrelPanControlLaw::fromString(const PyxString& text) const
 {

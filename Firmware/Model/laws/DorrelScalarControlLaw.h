@@ -57,6 +57,7 @@ public:
     // Reads "Left", "Right", "C", "50L", "25R" or a position from 0 to 1. The
     // printed form does not always read back: "49L" (from 2500) reads 2550.
     int32_t fromString(const PyxString& text) const override;
+    bool readsText(const PyxString& text) const override;
 };
 
 } // namespace OV2

@@ -108,6 +108,13 @@ int32_t DorrelTimeSpanControlLaw::fromString(const PyxString& text) const
     return fromUnsignedBits(LawConversions::truncateToUInt32(total));
 }
 
+bool DorrelTimeSpanControlLaw::readsText(const PyxString& text) const
+{
+    const char* p = text.c_str();
+    long long first = 0;
+    return readInteger(p, first);
+}
+
 // IP address
 
 DorrelIPAddressControlLaw::DorrelIPAddressControlLaw()
@@ -143,6 +150,13 @@ int32_t DorrelIPAddressControlLaw::fromString(const PyxString& text) const
     return fromUnsignedBits(address);
 }
 
+bool DorrelIPAddressControlLaw::readsText(const PyxString& text) const
+{
+    const char* p = text.c_str();
+    long long firstField = 0;
+    return readInteger(p, firstField);
+}
+
 // Hexadecimal
 
 DorrelHexControlLaw::DorrelHexControlLaw(uint32_t digitCount)
@@ -165,16 +179,33 @@ PyxString DorrelHexControlLaw::toString(const int32_t& value, const int32_t&, co
     return text + number;
 }
 
-int32_t DorrelHexControlLaw::fromString(const PyxString& text) const
+namespace {
+
+// Moves past the "0x" prefix, blanks and a sign to where the digits start.
+const char* hexDigits(const char* p, bool& negative)
 {
-    const char* p = text.c_str();
     if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
         p += 2;
     while (*p != 0 && std::isspace(static_cast<unsigned char>(*p)))
         ++p;
-    const bool negative = *p == '-';
+    negative = *p == '-';
     if (*p == '-' || *p == '+')
         ++p;
+    return p;
+}
+
+} // namespace
+
+bool DorrelHexControlLaw::readsText(const PyxString& text) const
+{
+    bool negative = false;
+    return hexDigit(*hexDigits(text.c_str(), negative)) >= 0;
+}
+
+int32_t DorrelHexControlLaw::fromString(const PyxString& text) const
+{
+    bool negative = false;
+    const char* p = hexDigits(text.c_str(), negative);
     if (hexDigit(*p) < 0)
         return 0;
     uint64_t number = 0;
@@ -218,7 +249,16 @@ int32_t DorrelRealTimeClockControlLaw::fromString(const PyxString& text) const
 {
     int32_t seconds = 0;
     OV2::fromString(seconds, text);
-    return seconds;
+    // The clock counts unsigned seconds: a negative number is held at the
+    // start of the epoch instead of wrapping round to 2106.
+    return seconds < 0 ? 0 : seconds;
+}
+
+bool DorrelRealTimeClockControlLaw::readsText(const PyxString& text) const
+{
+    const char* p = text.c_str();
+    long long seconds = 0;
+    return readInteger(p, seconds);
 }
 
 } // namespace OV2

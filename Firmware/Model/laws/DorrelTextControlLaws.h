@@ -27,6 +27,7 @@ public:
     // The fields are not range-checked ("1:75" is 135); the total is held at
     // 0..4294967295.
     int32_t fromString(const PyxString& text) const override;
+    bool readsText(const PyxString& text) const override;
 };
 
 // An IPv4 address, most significant byte first: "192.168.1.20".
@@ -42,6 +43,7 @@ public:
     // Four fields split at "."; once the text ends, missing fields repeat the
     // last one read ("10.1" is 10.1.1.1). Each field is a byte held at 0..255.
     int32_t fromString(const PyxString& text) const override;
+    bool readsText(const PyxString& text) const override;
 };
 
 // "0x" and lower-case hexadecimal digits, padded with zeros to a minimum
@@ -58,6 +60,7 @@ public:
     // An optional "0x" right at the start, then hexadecimal digits; 0 when
     // there are none, they need more than 32 bits or they carry a "-".
     int32_t fromString(const PyxString& text) const override;
+    bool readsText(const PyxString& text) const override;
 
     uint32_t getDigitCount() const { return m_digitCount; }
 
@@ -78,6 +81,7 @@ public:
     PyxString toString(const int32_t& value, const int32_t& min, const int32_t& max, bool useMinOut, bool useMaxOut,
                        const ControlLawStringFormat& format) const override;
     int32_t fromString(const PyxString& text) const override;
+    bool readsText(const PyxString& text) const override;
 };
 
 } // namespace OV2

@@ -67,6 +67,12 @@ int32_t DorrelUnsignedControlLaw::fromString(const PyxString& text) const
     return fromUnsignedBits(number);
 }
 
+bool DorrelUnsignedControlLaw::readsText(const PyxString& text) const
+{
+    uint64_t number = 0;
+    return parseUnsigned(text.c_str(), UINT32_MAX, number);
+}
+
 int32_t DorrelUnsignedControlLaw::fromUnits(double units) const
 {
     return fromUnsignedBits(LawConversions::truncateToUInt32(units));

@@ -30,6 +30,7 @@ public:
     double toNormalized(const int32_t& value, const int32_t& min, const int32_t& max) const override;
     // Unsigned decimal; 0 for text that holds none.
     int32_t fromString(const PyxString& text) const override;
+    bool readsText(const PyxString& text) const override;
     // Truncated and held at 0..4294967295; NaN gives 0.
     int32_t fromUnits(double units) const override;
     int32_t fromNormalized(double position, const int32_t& min, const int32_t& max,

@@ -83,8 +83,8 @@ TEST(ControlLawText, LawFormatReplacesAGivenFormatWithFlagD)
     // Precision, exponent, Z, U and scale of the given format play no part.
     const ControlLawStringFormat given(9, 0x10002, UnitsFormatter::Mega);
     EXPECT_EQ("1.23kHz", law.toString(1234.5678, 0, 1e6, false, false, given));
-    EXPECT_EQ("1.2345678e+03Hz", law.toString(1234.5678, 0, 1e6, false, false,
-                                           ControlLawStringFormat(7, 0x20002, UnitsFormatter::Base)));
+    EXPECT_EQ("1.2345678e+03Hz",
+              law.toString(1234.5678, 0, 1e6, false, false, ControlLawStringFormat(7, 0x20002, UnitsFormatter::Base)));
 }
 
 TEST(ControlLawText, EnumerationNamesReplaceNumbersInsideTheList)
@@ -98,13 +98,10 @@ TEST(ControlLawText, EnumerationNamesReplaceNumbersInsideTheList)
         bool useMinOut;
         const char* expected;
     } cases[] = {
-        {0.0f, false, "Off"},
-        {1.7f, false, "On"},   // truncated index
-        {0.99f, false, "Off"},
-        {2.0f, false, "2"},    // past the list
-        {-0.5f, false, "-0.5"}, // negative units name nothing
-        {-5.0f, true, "Bottom"},
-        {std::numeric_limits<float>::quiet_NaN(), false, "nan"},
+        {0.0f, false, "Off"},    {1.7f, false, "On"}, // truncated index
+        {0.99f, false, "Off"},   {2.0f, false, "2"},  // past the list
+        {-0.5f, false, "-0.5"},                       // negative units name nothing
+        {-5.0f, true, "Bottom"}, {std::numeric_limits<float>::quiet_NaN(), false, "nan"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, law.toString(c.value, -5.0f, 10.0f, c.useMinOut, false, format)) << c.value;
@@ -220,20 +217,10 @@ TEST(ControlLawText, ReadsANumberWithAnOptionalUnitWord)
 {
     const ControlLaw<double> hz(hzFormatter(), -1e9, 1e9);
     const ParseCase hzCases[] = {
-        {"1.5kHz", 1500},
-        {"1.5 KHz", 1500},
-        {"1.5 k", 1500},
-        {"  1.5   kHz more", 1500},
-        {"1.5 kilohertz", 1.5},
-        {"2 m", 2000000},
-        {"2 MHz", 2000000},
-        {"440", 440},
-        {"440 Hz", 440},
-        {"-3 k", -3000},
-        {"xyz", 0},
-        {"", 0},
-        {"1e400 kHz", 0},
-        {"50L", 50},
+        {"1.5kHz", 1500},       {"1.5 KHz", 1500}, {"1.5 k", 1500},    {"  1.5   kHz more", 1500},
+        {"1.5 kilohertz", 1.5}, {"2 m", 2000000},  {"2 MHz", 2000000}, {"440", 440},
+        {"440 Hz", 440},        {"-3 k", -3000},   {"xyz", 0},         {"", 0},
+        {"1e400 kHz", 0},       {"50L", 50},
     };
     for (const auto& c : hzCases)
         EXPECT_DOUBLE_EQ(c.expected, hz.fromString(c.text)) << "'" << c.text << "'";
@@ -263,13 +250,9 @@ TEST(ControlLawText, OutValueTextsAreFoundAnywhereUnlessAPrefixWordWasRead)
         const char* text;
         float expected;
     } cases[] = {
-        {"5 Hz", -1.0f},       // base word: out texts are tried
-        {"5 kHz", 5000.0f},    // kilo word: never compared
-        {"Max", 1e6f},
-        {"1 Max", 1e6f},
-        {"5 Maxi", 1e6f},
-        {"5", 5.0f},
-        {"5 Hertz", 5.0f},
+        {"5 Hz", -1.0f},    // base word: out texts are tried
+        {"5 kHz", 5000.0f}, // kilo word: never compared
+        {"Max", 1e6f},      {"1 Max", 1e6f}, {"5 Maxi", 1e6f}, {"5", 5.0f}, {"5 Hertz", 5.0f},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, law.fromString(c.text)) << c.text;
@@ -301,8 +284,8 @@ TEST(ControlLawText, ScaleMarksFromTextAndFromUnits)
     law.addSuggestedScaleMarkFromString("1.5kHz");
     law.addSuggestedScaleMarkFromString("nonsense");
     ControlLaw<float>::UnitsMarkStream(&law) << 20 << 200000 << -5;
-    const std::vector<PyxValue> expected = {PyxValue(1500.0f), PyxValue(0.0f), PyxValue(20.0f),
-                                            PyxValue(96000.0f), PyxValue(0.0f)};
+    const std::vector<PyxValue> expected = {PyxValue(1500.0f), PyxValue(0.0f), PyxValue(20.0f), PyxValue(96000.0f),
+                                            PyxValue(0.0f)};
     EXPECT_EQ(expected, law.getSuggestedScaleMarks());
 
     ControlLaw<int8_t> small(noUnits(), 0, 10);
@@ -321,10 +304,44 @@ TEST(ControlLawText, TextRoundTripsForEveryNumericalType)
     const ControlLaw<uint32_t> ulong(noUnits(), 0, UINT32_MAX);
     EXPECT_EQ(UINT32_MAX, ulong.fromString(ulong.toString(UINT32_MAX, 0, UINT32_MAX, false, false, format)));
     const ControlLaw<PyxError> error(noUnits(), PyxError(0), PyxError(1000));
-    EXPECT_EQ(17u, error.fromString(error.toString(PyxError(17), PyxError(0), PyxError(1000), false, false, format)).code);
+    EXPECT_EQ(17u,
+              error.fromString(error.toString(PyxError(17), PyxError(0), PyxError(1000), false, false, format)).code);
     const ControlLaw<PyxPercent> percent(percentFormatter(), PyxPercent(0), PyxPercent(100));
     EXPECT_EQ("12.5%", percent.toString(PyxPercent(12.5), PyxPercent(0), PyxPercent(100), false, false, format));
     EXPECT_EQ(12.5, percent.fromString("12.5%").value);
+}
+
+} // namespace
+} // namespace OV2
+
+namespace OV2 {
+namespace {
+
+// A state variable refuses text its law reads as nothing; the law tells which.
+TEST(ControlLawReadsText, NumbersOutTextsAndTheirAbsence)
+{
+    const ControlLaw<int32_t> law(noUnits(), 0, 100, OutValue<int32_t>(-1, "Off"), OutValue<int32_t>(101, "Max"));
+    const ControlLaw<int64_t> wide(noUnits(), INT64_MIN, INT64_MAX);
+    const ControlLaw<PyxString> text(noUnits(), PyxString(), PyxString());
+    const struct {
+        const char* text;
+        bool numeric, wideReads;
+    } cases[] = {
+        {"12", true, true},
+        {" -3.5dB", true, true},
+        {"Off", true, false},
+        {"1 Max", true, true},
+        {"abc", false, false},
+        {"", false, false},
+        {"1e400", false, true},
+        {"99999999999999999999", true, false},
+        {"-9223372036854775808", true, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.numeric, law.readsText(c.text)) << c.text;
+        EXPECT_EQ(c.wideReads, wide.readsText(c.text)) << c.text;
+        EXPECT_TRUE(text.readsText(c.text)) << c.text;
+    }
 }
 
 } // namespace

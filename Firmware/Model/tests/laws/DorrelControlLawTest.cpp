@@ -465,3 +465,22 @@ TEST(DorrelPanControlLaw, PrintedTextDoesNotAlwaysReadBack)
 
 } // namespace
 } // namespace OV2
+
+namespace OV2 {
+namespace {
+
+TEST(DorrelPanControlLaw, ReadsSideLettersAndNumbersOnly)
+{
+    const DorrelPanControlLaw pan;
+    for (const char* text : {"49L", "R", "Centre", "0.25"})
+        EXPECT_TRUE(pan.readsText(text)) << text;
+    for (const char* text : {"", "xyz", "?"})
+        EXPECT_FALSE(pan.readsText(text)) << text;
+    const DorrelUnsignedControlLaw& word = laws().unsignedWord;
+    EXPECT_TRUE(word.readsText("4294967295"));
+    EXPECT_FALSE(word.readsText("4294967296"));
+    EXPECT_FALSE(word.readsText("-1"));
+}
+
+} // namespace
+} // namespace OV2

@@ -213,8 +213,12 @@ TEST(DorrelRealTimeClockControlLaw, ReadsOnlyALeadingNumberOfSeconds)
         const char* text;
         int32_t value;
     } cases[] = {
-        {"1000000000", 1000000000}, {"  42 s", 42}, {"", 0}, {"abc", 0},
+        {"1000000000", 1000000000},
+        {"  42 s", 42},
+        {"", 0},
+        {"abc", 0},
         {"99999999999", INT32_MAX}, // held at the signed 32-bit range
+        {"-5", 0},                  // no date before 1970: held at the start
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.value, law.fromString(c.text)) << c.text;
@@ -248,6 +252,32 @@ TEST(DorrelTextControlLaws, RangeAndUnitsAreUnsigned)
         law->step(1, 0, -1, false, false, stepped);
         EXPECT_EQ(-1, stepped);
     }
+}
+
+} // namespace
+} // namespace OV2
+
+namespace OV2 {
+namespace {
+
+// Each text law answers for its own grammar whether a text reads as anything.
+TEST(DorrelTextControlLaws, TellWhichTextsTheyRead)
+{
+    const DorrelTimeSpanControlLaw span;
+    const DorrelIPAddressControlLaw ip;
+    const DorrelHexControlLaw hex(4);
+    const DorrelRealTimeClockControlLaw clock;
+    const struct {
+        const ControlLaw<int32_t>* law;
+        const char* text;
+        bool reads;
+    } cases[] = {
+        {&span, "2:05", true},   {&span, " 7", true}, {&span, "two", false}, {&span, "", false},
+        {&ip, "10.0.0.1", true}, {&ip, "x.1", false}, {&hex, "0xff", true},  {&hex, "FF", true},
+        {&hex, "0x", false},     {&hex, "zz", false}, {&clock, "42", true},  {&clock, "Monday", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.reads, c.law->readsText(c.text)) << c.text;
 }
 
 } // namespace
