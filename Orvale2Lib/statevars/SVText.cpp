@@ -1,7 +1,9 @@
 #include "statevars/SVText.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <type_traits>
 #include <typeinfo>
 
@@ -31,6 +33,34 @@ template <class T> bool containsOutText(const ControlLaw<T>& law, const PyxStrin
     return law.hasMaxOut() && text.find(law.getMaxOut().getText()) != PyxString::npos;
 }
 
+// The decimal reader of the 64-bit integers stops where a number in float
+// notation goes on. A cut-off fraction is an ordinary integer conversion, but
+// a cut-off exponent gives the wrong magnitude: "1e+20", the text of a large
+// float value, would be read as 1.
+bool exponentChangesValue(const PyxString& text, double integerValue)
+{
+    const char* p = text.c_str();
+    while (*p != 0 && std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    if (*p == '+' || *p == '-')
+        ++p;
+    while (std::isdigit(static_cast<unsigned char>(*p)))
+        ++p;
+    if (*p == '.') {
+        ++p;
+        while (std::isdigit(static_cast<unsigned char>(*p)))
+            ++p;
+    }
+    if (*p != 'e' && *p != 'E')
+        return false;
+    ++p;
+    if (*p == '+' || *p == '-')
+        ++p;
+    if (!std::isdigit(static_cast<unsigned char>(*p)))
+        return false;
+    return std::trunc(std::strtod(text.c_str(), nullptr)) != integerValue;
+}
+
 } // namespace
 
 template <class T> bool lawReadsText(const ControlLaw<T>& law, const PyxString& text)
@@ -44,10 +74,12 @@ template <class T> bool lawReadsText(const ControlLaw<T>& law, const PyxString& 
             return true;
         if constexpr (std::is_same_v<T, int64_t>) {
             int64_t parsed = 0;
-            return parseSigned(text.c_str(), INT64_MIN, INT64_MAX, parsed);
+            return parseSigned(text.c_str(), INT64_MIN, INT64_MAX, parsed) &&
+                   !exponentChangesValue(text, static_cast<double>(parsed));
         } else if constexpr (std::is_same_v<T, uint64_t>) {
             uint64_t parsed = 0;
-            return parseUnsigned(text.c_str(), UINT64_MAX, parsed);
+            return parseUnsigned(text.c_str(), UINT64_MAX, parsed) &&
+                   !exponentChangesValue(text, static_cast<double>(parsed));
         } else {
             // The law reads a number only when it is finite (an overflowing
             // one would come out as 0).

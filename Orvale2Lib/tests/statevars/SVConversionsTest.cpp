@@ -183,6 +183,41 @@ TEST(SVConversions, SixtyFourBitTextIgnoresNames)
     EXPECT_EQ(sv->getValue(Admin, false), 1);
 }
 
+// The 64-bit laws read decimals only; the text of a large float value is in
+// exponent form and must not be cut to the digits before the exponent.
+TEST(SVConversions, SixtyFourBitTextIsNotCutAtAnExponent)
+{
+    struct Case {
+        const char* text;
+        bool read;
+        int64_t stored;
+    };
+    const Case cases[] = {
+        {"1e+20", false, 0}, {"1.5e3", false, 0}, {"12E1", false, 0}, {"-3e2", false, 0}, {"1e-5", false, 0},
+        {"2.5", true, 2},    {"1e0", true, 1},    {"7 e", true, 7},   {"40", true, 40},
+    };
+    for (const Case& c : cases) {
+        SVFixture<int64_t> f(0, 10, 9);
+        auto sv = f.create();
+        if (c.read) {
+            sv->setValueFromString(c.text, Admin, true);
+            EXPECT_EQ(sv->getValue(Admin, false), c.stored) << c.text;
+        } else {
+            EXPECT_THROW(sv->setValueFromString(c.text, Admin, true), BadSVTypeException) << c.text;
+            EXPECT_THROW(sv->getPyxValueFromString(c.text), BadSVTypeException) << c.text;
+            EXPECT_EQ(sv->getValue(Admin, false), 9) << c.text;
+        }
+    }
+
+    // A float value handed to an unsigned 64-bit SV travels as its text.
+    SVFixture<uint64_t> f(0, 10, 9);
+    auto sv = f.create();
+    EXPECT_THROW(sv->setValueFromPyxValue(PyxValue(1e20), Admin, true), BadSVTypeException);
+    EXPECT_EQ(sv->getValue(Admin, false), 9u);
+    sv->setValueFromPyxValue(PyxValue(2500.0), Admin, true);
+    EXPECT_EQ(sv->getValue(Admin, false), 2500u);
+}
+
 TEST(SVConversions, LawTextFormsStayReadable)
 {
     // Out-value texts and unit words are the law's own text form.
