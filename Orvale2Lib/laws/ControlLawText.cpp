@@ -1,6 +1,8 @@
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <type_traits>
 
 #include "laws/ControlLaw.h"
@@ -19,6 +21,34 @@ using LawValueOps::isNumerical;
 using LawValueOps::lessOrEqual;
 
 namespace {
+
+// The decimal reader of the 64-bit integers stops where a number in float
+// notation goes on. A cut-off fraction is an ordinary integer conversion, but
+// a cut-off exponent gives the wrong magnitude: "1e+20", the text of a large
+// float value, would be read as 1.
+bool exponentChangesValue(const PyxString& text, double integerValue)
+{
+    const char* p = text.c_str();
+    while (*p != 0 && std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    if (*p == '+' || *p == '-')
+        ++p;
+    while (std::isdigit(static_cast<unsigned char>(*p)))
+        ++p;
+    if (*p == '.') {
+        ++p;
+        while (std::isdigit(static_cast<unsigned char>(*p)))
+            ++p;
+    }
+    if (*p != 'e' && *p != 'E')
+        return false;
+    ++p;
+    if (*p == '+' || *p == '-')
+        ++p;
+    if (!std::isdigit(static_cast<unsigned char>(*p)))
+        return false;
+    return std::trunc(std::strtod(text.c_str(), nullptr)) != integerValue;
+}
 
 // The scale for units u when the format leaves the choice to the law: the
 // largest prefix the formatter has a name for that keeps the number at or
@@ -129,10 +159,12 @@ template <class T> bool ControlLaw<T>::readsText(const PyxString& text) const
 {
     if constexpr (std::is_same_v<T, int64_t>) {
         int64_t parsed = 0;
-        return parseSigned(text.c_str(), INT64_MIN, INT64_MAX, parsed);
+        return parseSigned(text.c_str(), INT64_MIN, INT64_MAX, parsed) &&
+               !exponentChangesValue(text, static_cast<double>(parsed));
     } else if constexpr (std::is_same_v<T, uint64_t>) {
         uint64_t parsed = 0;
-        return parseUnsigned(text.c_str(), UINT64_MAX, parsed);
+        return parseUnsigned(text.c_str(), UINT64_MAX, parsed) &&
+               !exponentChangesValue(text, static_cast<double>(parsed));
     } else if constexpr (!isNumerical<T>()) {
         // Text and block values take every text.
         (void)text;

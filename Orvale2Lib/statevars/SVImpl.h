@@ -9,7 +9,6 @@
 #include "laws/ControlLaw.h"
 #include "objects/PyxObject.h"
 #include "statevars/SV.h"
-#include "statevars/SVText.h"
 #include "streams/PyxStream.h"
 #include "streams/StreamItems.h"
 #include "values/FastPyxValue.h"
@@ -359,7 +358,7 @@ template <class T> void SV<T>::setValueFromString(const PyxString& text, const G
         }
     }
     const ControlLaw<T>& law = getControlLaw();
-    if (!lawReadsText(law, text))
+    if (!law.readsText(text))
         throw BadSVTypeException(getId());
     setValue(law.fromString(text), requester, notify);
 }
@@ -367,7 +366,7 @@ template <class T> void SV<T>::setValueFromString(const PyxString& text, const G
 template <class T> void SV<T>::bumpValueFromString(const PyxString& text, const GlobalAddress& requester, bool notify)
 {
     const ControlLaw<T>& law = getControlLaw();
-    if (!lawReadsText(law, text))
+    if (!law.readsText(text))
         throw BadSVTypeException(getId());
     const double delta = law.toUnits(law.fromString(text));
     const double units = getValueAsUnits(requester, notify);
@@ -448,7 +447,7 @@ template <class T> PyxValue SV<T>::getPyxValueFromString(const PyxString& text) 
             return getPyxValueFromUnits(static_cast<double>(index));
     }
     const ControlLaw<T>& law = getControlLaw();
-    if (!lawReadsText(law, text))
+    if (!law.readsText(text))
         throw BadSVTypeException(getId());
     return PyxValue(law.fromString(text));
 }

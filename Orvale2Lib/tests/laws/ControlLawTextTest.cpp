@@ -333,7 +333,7 @@ TEST(ControlLawReadsText, NumbersOutTextsAndTheirAbsence)
         {"1 Max", true, true},
         {"abc", false, false},
         {"", false, false},
-        {"1e400", false, true},
+        {"1e400", false, false},
         {"99999999999999999999", true, false},
         {"-9223372036854775808", true, true},
     };

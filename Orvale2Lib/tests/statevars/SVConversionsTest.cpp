@@ -315,9 +315,10 @@ namespace {
 class ChannelLaw : public ControlLaw<int32_t> {
 public:
     ChannelLaw() : ControlLaw<int32_t>(noUnits(), 0, 25) {}
-    int32_t fromString(const PyxString& text) const override
+    int32_t fromString(const PyxString& text) const override { return readsText(text) ? text[0] - 'A' : 0; }
+    bool readsText(const PyxString& text) const override
     {
-        return text.size() == 1 && text[0] >= 'A' && text[0] <= 'Z' ? text[0] - 'A' : 0;
+        return text.size() == 1 && text[0] >= 'A' && text[0] <= 'Z';
     }
 };
 
@@ -328,5 +329,8 @@ TEST(SVConversions, LawsWithTheirOwnGrammarReadTheirText)
     SVFixture<int32_t> f(0, 25, 0, registerLaw(new ChannelLaw));
     auto sv = f.create();
     sv->setValueFromString("C", Admin, true);
+    EXPECT_EQ(sv->getValue(Admin, false), 2);
+    // The law's own grammar decides: a number is no channel letter.
+    EXPECT_THROW(sv->setValueFromString("7", Admin, true), BadSVTypeException);
     EXPECT_EQ(sv->getValue(Admin, false), 2);
 }
