@@ -10,8 +10,7 @@ bool InternalAddress::equals(const GlobalAddress& other) const
 bool isAdmin(const GlobalAddress& requester)
 {
     return dynamic_cast<const InternalAddress*>(&requester) != nullptr &&
-           requester.getSessionNumber() == InternalAddress::ADMIN_SESSION &&
-           !requester.isSessionFromStream();
+           requester.getSessionNumber() == InternalAddress::ADMIN_SESSION && !requester.isSessionFromStream();
 }
 
 } // namespace OV2

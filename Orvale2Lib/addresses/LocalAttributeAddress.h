@@ -17,7 +17,10 @@ public:
         : m_object(virtualDevice, objectNumber), m_id(attributeId)
     {
     }
-    constexpr LocalAttributeAddress(const LocalObjectAddress& object, uint16_t attributeId) : m_object(object), m_id(attributeId) {}
+    constexpr LocalAttributeAddress(const LocalObjectAddress& object, uint16_t attributeId)
+        : m_object(object), m_id(attributeId)
+    {
+    }
 
     const LocalObjectAddress& getObjectAddress() const { return m_object; }
     uint8_t getVirtualDevice() const { return m_object.getVirtualDevice(); }

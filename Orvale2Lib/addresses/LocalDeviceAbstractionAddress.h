@@ -17,7 +17,10 @@ public:
         : m_object(virtualDevice, objectNumber), m_id(deviceAbstractionId)
     {
     }
-    constexpr LocalDeviceAbstractionAddress(const LocalObjectAddress& object, uint32_t deviceAbstractionId) : m_object(object), m_id(deviceAbstractionId) {}
+    constexpr LocalDeviceAbstractionAddress(const LocalObjectAddress& object, uint32_t deviceAbstractionId)
+        : m_object(object), m_id(deviceAbstractionId)
+    {
+    }
 
     const LocalObjectAddress& getObjectAddress() const { return m_object; }
     uint8_t getVirtualDevice() const { return m_object.getVirtualDevice(); }

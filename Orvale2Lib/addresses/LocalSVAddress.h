@@ -28,10 +28,7 @@ public:
     void serialize(PyxStream& stream) const;
     void deserialize(PyxStream& stream);
 
-    bool operator==(const LocalSVAddress& other) const
-    {
-        return m_object == other.m_object && m_id == other.m_id;
-    }
+    bool operator==(const LocalSVAddress& other) const { return m_object == other.m_object && m_id == other.m_id; }
     // Virtual device, then object number, then id, all unsigned.
     bool operator<(const LocalSVAddress& other) const
     {

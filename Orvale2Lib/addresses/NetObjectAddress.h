@@ -20,10 +20,7 @@ public:
         : m_device(device), m_object(virtualDevice, objectNumber)
     {
     }
-    NetObjectAddress(uint16_t device, uint32_t packedObjectAddress)
-        : m_device(device), m_object(packedObjectAddress)
-    {
-    }
+    NetObjectAddress(uint16_t device, uint32_t packedObjectAddress) : m_device(device), m_object(packedObjectAddress) {}
 
     int getProtocol() const override { return PROTOCOL; }
     // Same kind, device and object; the session is not compared.

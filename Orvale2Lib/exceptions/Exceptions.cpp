@@ -8,36 +8,21 @@ std::string deviceAbstractionMessage(uint32_t id, uint32_t requiredType, uint32_
 {
     if (actualType == 0)
         return "Missing device abstraction. Id = " + std::to_string(id);
-    return "Incorrect device abstraction. Id = " + std::to_string(id) + ". Required " +
-           std::to_string(requiredType) + ". Actual " + std::to_string(actualType) + ".";
+    return "Incorrect device abstraction. Id = " + std::to_string(id) + ". Required " + std::to_string(requiredType) +
+           ". Actual " + std::to_string(actualType) + ".";
 }
 
 } // namespace
 
-PyxValueTypeException::PyxValueTypeException()
-    : OV2Exception("PyxValue type missmatch")
-{
-}
+PyxValueTypeException::PyxValueTypeException() : OV2Exception("PyxValue type missmatch") {}
 
-UnknownTypeException::UnknownTypeException()
-    : OV2Exception("Unknown Rodevi type")
-{
-}
+UnknownTypeException::UnknownTypeException() : OV2Exception("Unknown Rodevi type") {}
 
-BadSVException::BadSVException(uint16_t id)
-    : SVException("SV not found. SV id = " + std::to_string(id))
-{
-}
+BadSVException::BadSVException(uint16_t id) : SVException("SV not found. SV id = " + std::to_string(id)) {}
 
-BadSVException::BadSVException(const PyxString& name)
-    : SVException("SV not found. SV name = " + name)
-{
-}
+BadSVException::BadSVException(const PyxString& name) : SVException("SV not found. SV name = " + name) {}
 
-BadSVTypeException::BadSVTypeException(uint16_t id)
-    : SVException("SV type missmatch. SV id = " + std::to_string(id))
-{
-}
+BadSVTypeException::BadSVTypeException(uint16_t id) : SVException("SV type missmatch. SV id = " + std::to_string(id)) {}
 
 BadSVTypeException::BadSVTypeException(const PyxString& className)
     : SVException("SV type missmatch. SV className = " + className)
@@ -49,15 +34,11 @@ DuplicateSVException::DuplicateSVException(uint16_t id)
 {
 }
 
-DuplicateSVException::DuplicateSVException(const PyxString& name)
-    : SVException("SV already exists. SV name = " + name)
+DuplicateSVException::DuplicateSVException(const PyxString& name) : SVException("SV already exists. SV name = " + name)
 {
 }
 
-OwnerNotSetException::OwnerNotSetException()
-    : SVException("SV Owner not set")
-{
-}
+OwnerNotSetException::OwnerNotSetException() : SVException("SV Owner not set") {}
 
 BadAttributeException::BadAttributeException(uint16_t id)
     : AttributeException("Attribute not found. Attrib id = " + std::to_string(id))
@@ -90,7 +71,8 @@ BadDAParameterTypeException::BadDAParameterTypeException(uint32_t id)
 }
 
 BadDAParameterIndexException::BadDAParameterIndexException(uint32_t id, const DAParameterIndex& index)
-    : DAParameterException("Control index out of bounds. Control ID = " + std::to_string(id) + "Index = " + std::to_string(index.column) + ", " + std::to_string(index.row))
+    : DAParameterException("Control index out of bounds. Control ID = " + std::to_string(id) +
+                           "Index = " + std::to_string(index.column) + ", " + std::to_string(index.row))
 {
 }
 
@@ -114,20 +96,14 @@ DuplicateDeviceAbstractionException::DuplicateDeviceAbstractionException(uint32_
 {
 }
 
-NoDAFactoryException::NoDAFactoryException()
-    : OV2Exception("Device has no device abstraction factory")
-{
-}
+NoDAFactoryException::NoDAFactoryException() : OV2Exception("Device has no device abstraction factory") {}
 
 BadObjectException::BadObjectException(uint32_t id)
     : OV2Exception("Object not found. Object id = " + std::to_string(id))
 {
 }
 
-BadObjectException::BadObjectException(const PyxString& name)
-    : OV2Exception("Object not found. Object id = " + name)
-{
-}
+BadObjectException::BadObjectException(const PyxString& name) : OV2Exception("Object not found. Object id = " + name) {}
 
 BadProcessingObjectTypeException::BadProcessingObjectTypeException(uint16_t classId)
     : OV2Exception("Unknown processing object type = " + std::to_string(classId))
@@ -139,84 +115,39 @@ BadProcessingObjectTypeException::BadProcessingObjectTypeException(const PyxStri
 {
 }
 
-BadVDException::BadVDException(uint8_t id)
-    : OV2Exception("VD not found. VD id = " + std::to_string(unsigned(id)))
-{
-}
+BadVDException::BadVDException(uint8_t id) : OV2Exception("VD not found. VD id = " + std::to_string(unsigned(id))) {}
 
-BadVDException::BadVDException(const PyxString& name)
-    : OV2Exception("VD not found. VD name = " + name)
-{
-}
+BadVDException::BadVDException(const PyxString& name) : OV2Exception("VD not found. VD name = " + name) {}
 
-ParentPoNotSetException::ParentPoNotSetException()
-    : OV2Exception("PO parent not set.")
-{
-}
+ParentPoNotSetException::ParentPoNotSetException() : OV2Exception("PO parent not set.") {}
 
-ParentPoAlreadySetException::ParentPoAlreadySetException()
-    : OV2Exception("PO parent already set.")
-{
-}
+ParentPoAlreadySetException::ParentPoAlreadySetException() : OV2Exception("PO parent already set.") {}
 
-ParentDeviceNotSetException::ParentDeviceNotSetException()
-    : OV2Exception("Node parent device not set.")
-{
-}
+ParentDeviceNotSetException::ParentDeviceNotSetException() : OV2Exception("Node parent device not set.") {}
 
-ParentNodeNotSetException::ParentNodeNotSetException()
-    : OV2Exception("VD parent node not set.")
-{
-}
+ParentNodeNotSetException::ParentNodeNotSetException() : OV2Exception("VD parent node not set.") {}
 
-VenueTableContentException::VenueTableContentException()
-    : OV2Exception("Invalid Venue Table")
-{
-}
+VenueTableContentException::VenueTableContentException() : OV2Exception("Invalid Venue Table") {}
 
-SecurityException::SecurityException(const std::string& reason)
-    : OV2Exception("Security exception : " + reason)
-{
-}
+SecurityException::SecurityException(const std::string& reason) : OV2Exception("Security exception : " + reason) {}
 
-UserNotFoundException::UserNotFoundException()
-    : OV2Exception("User not found")
-{
-}
+UserNotFoundException::UserNotFoundException() : OV2Exception("User not found") {}
 
-UserNotFoundException::UserNotFoundException(const PyxString& name)
-    : OV2Exception("User not found : " + name)
-{
-}
+UserNotFoundException::UserNotFoundException(const PyxString& name) : OV2Exception("User not found : " + name) {}
 
-ConsoleException::ConsoleException(const PyxString& text)
-    : OV2Exception(text)
-{
-}
+ConsoleException::ConsoleException(const PyxString& text) : OV2Exception(text) {}
 
-SocketException::SocketException()
-    : OV2Exception("Socket exception")
-{
-}
+SocketException::SocketException() : OV2Exception("Socket exception") {}
 
-PyxStreamReadException::PyxStreamReadException()
-    : OV2Exception("Stream read error")
-{
-}
+PyxStreamReadException::PyxStreamReadException() : OV2Exception("Stream read error") {}
 
 PyxStreamReadException::PyxStreamReadException(int32_t offset)
     : OV2Exception("Stream read error at offset " + std::to_string(offset))
 {
 }
 
-PyxStreamWriteException::PyxStreamWriteException()
-    : OV2Exception("Stream write error")
-{
-}
+PyxStreamWriteException::PyxStreamWriteException() : OV2Exception("Stream write error") {}
 
-PyxStreamVersionException::PyxStreamVersionException()
-    : OV2Exception("Incompatible stream version")
-{
-}
+PyxStreamVersionException::PyxStreamVersionException() : OV2Exception("Incompatible stream version") {}
 
 } // namespace OV2

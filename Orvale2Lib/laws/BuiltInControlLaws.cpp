@@ -20,16 +20,14 @@ namespace {
 constexpr float FLOAT_LIMIT = 3.4e38f;
 constexpr double DOUBLE_LIMIT = 1.7e308;
 
-template <class T>
-void addMarks(ControlLaw<T>& law, std::initializer_list<double> units)
+template <class T> void addMarks(ControlLaw<T>& law, std::initializer_list<double> units)
 {
     typename ControlLaw<T>::UnitsMarkStream marks(&law);
     for (double u : units)
         marks << u;
 }
 
-template <class T>
-void addPlain(uint16_t id, const char* name, const T& min, const T& max)
+template <class T> void addPlain(uint16_t id, const char* name, const T& min, const T& max)
 {
     ControlLawFactory::addControlLaw(id, new ControlLaw<T>(noUnits(), min, max), name);
 }
@@ -52,13 +50,11 @@ void ControlLawFactory::startup()
     addPlain<uint8_t>(1501, "UBYTE", 0, 255);
     addPlain<int16_t>(1502, "WORD", -32768, 32767);
     addPlain<uint16_t>(1503, "UWORD", 0, 65535);
-    addPlain<int32_t>(1504, "LONG", std::numeric_limits<int32_t>::min(),
-                      std::numeric_limits<int32_t>::max());
+    addPlain<int32_t>(1504, "LONG", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     addPlain<uint32_t>(1505, "ULONG", 0, std::numeric_limits<uint32_t>::max());
     addPlain<float>(1506, "FLOAT32", -FLOAT_LIMIT, FLOAT_LIMIT);
     addPlain<double>(1507, "FLOAT64", -DOUBLE_LIMIT, DOUBLE_LIMIT);
-    addPlain<int64_t>(1510, "LONG64", std::numeric_limits<int64_t>::min(),
-                      std::numeric_limits<int64_t>::max());
+    addPlain<int64_t>(1510, "LONG64", std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
     addPlain<uint64_t>(1511, "ULONG64", 0, std::numeric_limits<uint64_t>::max());
     addPlain<PyxString>(1509, "STRING", PyxString(), PyxString());
     addPlain<PyxBlock>(1508, "BLOCK", PyxBlock(), PyxBlock());
@@ -77,8 +73,7 @@ void ControlLawFactory::startup()
     setOneDecimal(*linearGain, true);
     addControlLaw(1606, linearGain.release(), "LinearGain");
 
-    const std::initializer_list<double> frequencyMarks = {20,    1000, 5000, 20000, 100,
-                                                          2000, 10000, 50,   500,   200};
+    const std::initializer_list<double> frequencyMarks = {20, 1000, 5000, 20000, 100, 2000, 10000, 50, 500, 200};
     auto frequency = std::make_unique<LogControlLaw<float>>(hzFormatter(), 0.0f, 96000.0f);
     addMarks(*frequency, frequencyMarks);
     setOneDecimal(*frequency, false);

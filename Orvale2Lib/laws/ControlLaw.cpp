@@ -16,15 +16,13 @@ using LawValueOps::isNotANumber;
 using LawValueOps::isNumerical;
 using LawValueOps::lessOrEqual;
 
-template <class T>
-ControlLaw<T>::Validator::Validator() = default;
+template <class T> ControlLaw<T>::Validator::Validator() = default;
+
+template <class T> ControlLaw<T>::Validator::~Validator() = default;
 
 template <class T>
-ControlLaw<T>::Validator::~Validator() = default;
-
-template <class T>
-bool ControlLaw<T>::Validator::callValidate(const ControlLaw<T>& law, const T& min, const T& max,
-                                            bool useMinOut, bool useMaxOut, T& value) const
+bool ControlLaw<T>::Validator::callValidate(const ControlLaw<T>& law, const T& min, const T& max, bool useMinOut,
+                                            bool useMaxOut, T& value) const
 {
     // Every step runs: each validator's result is brought back into range.
     bool changed = validate(law, min, max, useMinOut, useMaxOut, value);
@@ -36,47 +34,40 @@ bool ControlLaw<T>::Validator::callValidate(const ControlLaw<T>& law, const T& m
 }
 
 template <class T>
-ControlLaw<T>::ControlLaw(const UnitsFormatter& formatter, const T& min, const T& max,
-                          OutValue<T> minOut, OutValue<T> maxOut)
-    : ControlLawBase(formatter), m_min(min), m_max(max), m_minOut(std::move(minOut)),
-      m_maxOut(std::move(maxOut))
+ControlLaw<T>::ControlLaw(const UnitsFormatter& formatter, const T& min, const T& max, OutValue<T> minOut,
+                          OutValue<T> maxOut)
+    : ControlLawBase(formatter), m_min(min), m_max(max), m_minOut(std::move(minOut)), m_maxOut(std::move(maxOut))
 {
     // The template's own mapping with the identity in force: a derived law
     // that changes its scale later keeps these limits.
     setUnitsLimits(ControlLaw<T>::toUnits(m_min), ControlLaw<T>::toUnits(m_max));
 }
 
-template <class T>
-ControlLaw<T>::~ControlLaw() = default;
+template <class T> ControlLaw<T>::~ControlLaw() = default;
 
-template <class T>
-PyxDataType ControlLaw<T>::getPyxDataType() const
+template <class T> PyxDataType ControlLaw<T>::getPyxDataType() const
 {
     return PyxTypeCode<T>::value;
 }
 
-template <class T>
-PyxValue ControlLaw<T>::getPyxValueFromString(const PyxString& text) const
+template <class T> PyxValue ControlLaw<T>::getPyxValueFromString(const PyxString& text) const
 {
     return PyxValue(fromString(text));
 }
 
-template <class T>
-double ControlLaw<T>::toUnits(const PyxValue& value) const
+template <class T> double ControlLaw<T>::toUnits(const PyxValue& value) const
 {
     if (value.getPyxDataType() != getPyxDataType())
         return 0.0;
     return toUnits(value.get<T>());
 }
 
-template <class T>
-double ControlLaw<T>::toUnits(const T& value) const
+template <class T> double ControlLaw<T>::toUnits(const T& value) const
 {
     return OV2::toDouble(value) * getLinearScale() + getLinearOffset();
 }
 
-template <class T>
-T ControlLaw<T>::fromUnits(double units) const
+template <class T> T ControlLaw<T>::fromUnits(double units) const
 {
     // Units that are no number have no place in the range: take its bottom.
     if (std::isnan(units) || getMinUnits() > units)
@@ -92,14 +83,12 @@ T ControlLaw<T>::fromUnits(double units) const
     return value;
 }
 
-template <class T>
-PyxValue ControlLaw<T>::getPyxValueFromUnits(double units) const
+template <class T> PyxValue ControlLaw<T>::getPyxValueFromUnits(double units) const
 {
     return PyxValue(fromUnits(units));
 }
 
-template <class T>
-void ControlLaw<T>::setLinearMapping(double unitsAtMin, double unitsAtMax)
+template <class T> void ControlLaw<T>::setLinearMapping(double unitsAtMin, double unitsAtMax)
 {
     const double dMin = OV2::toDouble(m_min);
     const double dMax = OV2::toDouble(m_max);
@@ -113,33 +102,28 @@ void ControlLaw<T>::setLinearMapping(double unitsAtMin, double unitsAtMax)
     setLinearMappingMC(scale, unitsAtMax - dMax * scale);
 }
 
-template <class T>
-const OutValueBase& ControlLaw<T>::getMinOutValue() const
+template <class T> const OutValueBase& ControlLaw<T>::getMinOutValue() const
 {
     return m_minOut;
 }
 
-template <class T>
-const OutValueBase& ControlLaw<T>::getMaxOutValue() const
+template <class T> const OutValueBase& ControlLaw<T>::getMaxOutValue() const
 {
     return m_maxOut;
 }
 
-template <class T>
-PyxValue ControlLaw<T>::getMinAsPyxValue() const
+template <class T> PyxValue ControlLaw<T>::getMinAsPyxValue() const
 {
     return PyxValue(m_min);
 }
 
-template <class T>
-PyxValue ControlLaw<T>::getMaxAsPyxValue() const
+template <class T> PyxValue ControlLaw<T>::getMaxAsPyxValue() const
 {
     return PyxValue(m_max);
 }
 
 template <class T>
-bool ControlLaw<T>::rangeCheckValue(const T& min, const T& max, bool useMinOut, bool useMaxOut,
-                                    T& value) const
+bool ControlLaw<T>::rangeCheckValue(const T& min, const T& max, bool useMinOut, bool useMaxOut, T& value) const
 {
     if constexpr (!isNumerical<T>()) {
         return false;
@@ -160,22 +144,19 @@ bool ControlLaw<T>::rangeCheckValue(const T& min, const T& max, bool useMinOut, 
 }
 
 template <class T>
-bool ControlLaw<T>::validateValue(const T& min, const T& max, bool useMinOut, bool useMaxOut,
-                                  T& value) const
+bool ControlLaw<T>::validateValue(const T& min, const T& max, bool useMinOut, bool useMaxOut, T& value) const
 {
     if (!m_firstValidator)
         return false;
     return m_firstValidator->callValidate(*this, min, max, useMinOut, useMaxOut, value);
 }
 
-template <class T>
-void ControlLaw<T>::step(int steps, const T&, const T&, bool, bool, T& value) const
+template <class T> void ControlLaw<T>::step(int steps, const T&, const T&, bool, bool, T& value) const
 {
     value = fromUnits(toUnits(value) + steps);
 }
 
-template <class T>
-double ControlLaw<T>::toNormalized(const T& value, const T& min, const T& max) const
+template <class T> double ControlLaw<T>::toNormalized(const T& value, const T& min, const T& max) const
 {
     if constexpr (!isNumerical<T>()) {
         return 0.0;
@@ -197,9 +178,7 @@ double ControlLaw<T>::toNormalized(const T& value, const T& min, const T& max) c
     }
 }
 
-template <class T>
-T ControlLaw<T>::fromNormalized(double position, const T& min, const T& max,
-                                const T& current) const
+template <class T> T ControlLaw<T>::fromNormalized(double position, const T& min, const T& max, const T& current) const
 {
     if constexpr (!isNumerical<T>()) {
         return current;
@@ -218,8 +197,7 @@ T ControlLaw<T>::fromNormalized(double position, const T& min, const T& max,
     }
 }
 
-template <class T>
-void ControlLaw<T>::addValidator(Validator* validator)
+template <class T> void ControlLaw<T>::addValidator(Validator* validator)
 {
     if (validator == nullptr)
         return;

@@ -8,13 +8,9 @@ const char* const SCALE_TOKENS[UnitsFormatter::NUM_UNITS_TYPES] = {"[M]", "[K]",
 
 } // namespace
 
-ControlLawStringFormat::ControlLawStringFormat()
-    : StringFormat(6, FLAG_STRIP_ZEROS | FLAG_SHOW_UNITS)
-{
-}
+ControlLawStringFormat::ControlLawStringFormat() : StringFormat(6, FLAG_STRIP_ZEROS | FLAG_SHOW_UNITS) {}
 
-ControlLawStringFormat::ControlLawStringFormat(int32_t precision, uint32_t flags,
-                                               UnitsFormatter::UnitsType scale)
+ControlLawStringFormat::ControlLawStringFormat(int32_t precision, uint32_t flags, UnitsFormatter::UnitsType scale)
     : StringFormat(precision, flags), m_scale(scale)
 {
 }
@@ -23,12 +19,8 @@ void ControlLawStringFormat::parseFlag(char flag, PyxStringIStream& in)
 {
     StringFormat::parseFlag(flag, in);
     switch (flag) {
-    case 'U':
-        m_flags |= FLAG_SHOW_UNITS;
-        break;
-    case 'D':
-        m_flags |= FLAG_USE_LAW_FORMAT;
-        break;
+    case 'U': m_flags |= FLAG_SHOW_UNITS; break;
+    case 'D': m_flags |= FLAG_USE_LAW_FORMAT; break;
     case '[': {
         // Blanks inside the brackets do not count; the last scale letter wins
         // and an unclosed bracket reads to the end of the text.
@@ -46,8 +38,7 @@ void ControlLawStringFormat::parseFlag(char flag, PyxStringIStream& in)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -5,8 +5,8 @@
 
 namespace OV2 {
 
-LogControlLaw<float>::LogControlLaw(const UnitsFormatter& formatter, float min, float max,
-                                    OutValue<float> minOut, OutValue<float> maxOut)
+LogControlLaw<float>::LogControlLaw(const UnitsFormatter& formatter, float min, float max, OutValue<float> minOut,
+                                    OutValue<float> maxOut)
     : ControlLaw<float>(formatter, min, max, std::move(minOut), std::move(maxOut))
 {
 }
@@ -22,8 +22,7 @@ float LogControlLaw<float>::limitToRange(float limit) const
     return limit;
 }
 
-double LogControlLaw<float>::toNormalized(const float& value, const float& min,
-                                          const float& max) const
+double LogControlLaw<float>::toNormalized(const float& value, const float& min, const float& max) const
 {
     const float lo = limitToRange(min);
     const float hi = limitToRange(max);

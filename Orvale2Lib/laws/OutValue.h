@@ -24,8 +24,7 @@ private:
 };
 
 // The end value itself. Its value is only meaningful while isPresent().
-template <class T>
-class OutValue : public OutValueBase {
+template <class T> class OutValue : public OutValueBase {
 public:
     OutValue() : m_value() {}
     OutValue(const T& value, const PyxString& text) : OutValueBase(text), m_value(value) {}

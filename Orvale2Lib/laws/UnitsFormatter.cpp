@@ -9,8 +9,7 @@ UnitsFormatter::UnitsFormatter(const PyxString& base)
     tokeniseUnits(base, Base);
 }
 
-UnitsFormatter::UnitsFormatter(PyxString base, PyxString kilo, PyxString mega, PyxString milli,
-                               PyxString micro)
+UnitsFormatter::UnitsFormatter(PyxString base, PyxString kilo, PyxString mega, PyxString milli, PyxString micro)
 {
     // A word listed for two scales ends up with the one tokenised last.
     tokeniseUnits(base, Base);

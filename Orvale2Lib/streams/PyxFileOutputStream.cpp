@@ -10,8 +10,7 @@
 
 namespace OV2 {
 
-PyxFileOutputStream::PyxFileOutputStream(const char* path,
-                                         const PyxStreamProperties::PropertyMap& properties)
+PyxFileOutputStream::PyxFileOutputStream(const char* path, const PyxStreamProperties::PropertyMap& properties)
     : m_properties(properties)
 {
     m_file = std::fopen(path, "wb");

@@ -4,15 +4,13 @@
 
 namespace OV2 {
 
-PyxMemoryPropertyStream::PyxMemoryPropertyStream(const PyxStreamProperties::PropertyMap& properties,
-                                                 uint32_t reserve)
+PyxMemoryPropertyStream::PyxMemoryPropertyStream(const PyxStreamProperties::PropertyMap& properties, uint32_t reserve)
     : PyxMemoryStream(reserve), m_properties(properties)
 {
     m_properties.serialize(*this);
 }
 
-PyxMemoryPropertyStream::PyxMemoryPropertyStream(const uint8_t* bytes, uint32_t length)
-    : PyxMemoryStream(length)
+PyxMemoryPropertyStream::PyxMemoryPropertyStream(const uint8_t* bytes, uint32_t length) : PyxMemoryStream(length)
 {
     write(bytes, length);
     m_properties.deserialize(*this);

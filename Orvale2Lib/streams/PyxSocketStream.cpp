@@ -9,8 +9,7 @@
 namespace OV2 {
 
 PyxSocketStream::PyxSocketStream(PyxSocket& socket, uint32_t readBufferSize, uint32_t writeBufferSize)
-    : m_socket(socket),
-      m_readBuffer(std::max<uint32_t>(readBufferSize, 1)),
+    : m_socket(socket), m_readBuffer(std::max<uint32_t>(readBufferSize, 1)),
       m_writeBuffer(std::max<uint32_t>(writeBufferSize, 1))
 {
 }

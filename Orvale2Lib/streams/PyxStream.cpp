@@ -319,8 +319,7 @@ void PyxStream::writePyxString(const PyxString& text)
             writePyxUByte(static_cast<uint8_t>(c));
         return;
     }
-    default:
-        throw PyxStreamWriteException();
+    default: throw PyxStreamWriteException();
     }
 }
 

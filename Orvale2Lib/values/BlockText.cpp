@@ -20,16 +20,26 @@ enum class ItemKind { Byte, UByte, Word, UWord, Long, ULong, Long64, ULong64, Fl
 ItemKind itemKindForName(const std::string& name)
 {
     auto startsWith = [&name](const char* prefix) { return name.compare(0, std::strlen(prefix), prefix) == 0; };
-    if (startsWith("Byte")) return ItemKind::Byte;
-    if (startsWith("UByte")) return ItemKind::UByte;
-    if (startsWith("Word")) return ItemKind::Word;
-    if (startsWith("UWord")) return ItemKind::UWord;
-    if (startsWith("Long64")) return ItemKind::Long64;
-    if (startsWith("Long")) return ItemKind::Long;
-    if (startsWith("ULong64")) return ItemKind::ULong64;
-    if (startsWith("ULong")) return ItemKind::ULong;
-    if (startsWith("Float32")) return ItemKind::Float32;
-    if (startsWith("Float64")) return ItemKind::Float64;
+    if (startsWith("Byte"))
+        return ItemKind::Byte;
+    if (startsWith("UByte"))
+        return ItemKind::UByte;
+    if (startsWith("Word"))
+        return ItemKind::Word;
+    if (startsWith("UWord"))
+        return ItemKind::UWord;
+    if (startsWith("Long64"))
+        return ItemKind::Long64;
+    if (startsWith("Long"))
+        return ItemKind::Long;
+    if (startsWith("ULong64"))
+        return ItemKind::ULong64;
+    if (startsWith("ULong"))
+        return ItemKind::ULong;
+    if (startsWith("Float32"))
+        return ItemKind::Float32;
+    if (startsWith("Float64"))
+        return ItemKind::Float64;
     return ItemKind::UByte;
 }
 
@@ -59,11 +69,9 @@ bool readItem(PyxStringIStream& in, ItemKind kind, std::vector<uint8_t>& item)
 {
     switch (kind) {
     case ItemKind::Byte:
-    case ItemKind::UByte:
-        return readNarrow(in, 8, item);
+    case ItemKind::UByte: return readNarrow(in, 8, item);
     case ItemKind::Word:
-    case ItemKind::UWord:
-        return readNarrow(in, 16, item);
+    case ItemKind::UWord: return readNarrow(in, 16, item);
     case ItemKind::Long: {
         int32_t v = 0;
         if (!(in >> v))

@@ -20,10 +20,7 @@ public:
     virtual void serialize(PyxStream& stream) const;
     virtual void deserialize(PyxStream& stream);
 
-    bool operator==(const DAParameterIndex& other) const
-    {
-        return column == other.column && row == other.row;
-    }
+    bool operator==(const DAParameterIndex& other) const { return column == other.column && row == other.row; }
     bool operator!=(const DAParameterIndex& other) const { return !(*this == other); }
 
     uint32_t column = 0;

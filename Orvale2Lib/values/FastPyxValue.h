@@ -8,8 +8,7 @@ namespace OV2 {
 
 // A PyxValue that carries its typed entry inside itself, to lend a typed value
 // to code that takes a PyxValue without a heap entry.
-template <class T>
-class FastPyxValue : public PyxValue {
+template <class T> class FastPyxValue : public PyxValue {
 public:
     explicit FastPyxValue(const T& v) : m_own(v)
     {

@@ -53,21 +53,18 @@ public:
     bool operator>(const PyxValue& other) const { return *m_entry > *other.m_entry; }
 
     // Typed access; PyxValueTypeException when the value holds another type.
-    template <class T>
-    const T& get() const
+    template <class T> const T& get() const
     {
         checkType(PyxTypeCode<T>::value);
         return *static_cast<const T*>(m_entry->payload());
     }
-    template <class T>
-    T& getRef()
+    template <class T> T& getRef()
     {
         checkType(PyxTypeCode<T>::value);
         return *static_cast<T*>(m_entry->payload());
     }
     // Makes the value hold v, changing its type when needed.
-    template <class T>
-    void set(const T& v)
+    template <class T> void set(const T& v)
     {
         if (getPyxDataType() != PyxTypeCode<T>::value)
             *this = PyxValue(v);
@@ -98,8 +95,7 @@ protected:
     bool isEmbedded() const;
 
 private:
-    template <class T>
-    void makeEmbedded(const T& v);
+    template <class T> void makeEmbedded(const T& v);
     void checkType(PyxDataType wanted) const;
     void assignEntryFrom(const PyxValueEntryBase& source);
 

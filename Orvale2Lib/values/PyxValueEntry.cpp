@@ -14,22 +14,19 @@ namespace OV2 {
 
 namespace {
 
-template <class T>
-const T& payloadOf(const PyxValueEntryBase& entry)
+template <class T> const T& payloadOf(const PyxValueEntryBase& entry)
 {
     return *static_cast<const T*>(entry.payload());
 }
 
 } // namespace
 
-template <class T>
-PyxValueEntryBase* PyxValueEntry<T>::clone() const
+template <class T> PyxValueEntryBase* PyxValueEntry<T>::clone() const
 {
     return new PyxValueEntry<T>(value);
 }
 
-template <class T>
-PyxValueEntryBase* PyxValueEntry<T>::cloneInto(void* storage) const
+template <class T> PyxValueEntryBase* PyxValueEntry<T>::cloneInto(void* storage) const
 {
     static_assert(!isFixedSizeType(PyxTypeCode<T>::value) || sizeof(PyxValueEntry<T>) <= kEmbeddedEntrySize,
                   "fixed-size entries must fit the embedded storage");
@@ -39,74 +36,63 @@ PyxValueEntryBase* PyxValueEntry<T>::cloneInto(void* storage) const
         return clone();
 }
 
-template <class T>
-bool PyxValueEntry<T>::equals(const PyxValueEntryBase& other) const
+template <class T> bool PyxValueEntry<T>::equals(const PyxValueEntryBase& other) const
 {
     return other.getPyxDataType() == getPyxDataType() && value == payloadOf<T>(other);
 }
 
-template <class T>
-bool PyxValueEntry<T>::operator<(const PyxValueEntryBase& other) const
+template <class T> bool PyxValueEntry<T>::operator<(const PyxValueEntryBase& other) const
 {
     if (other.getPyxDataType() != getPyxDataType())
         return getPyxDataType() < other.getPyxDataType();
     return value < payloadOf<T>(other);
 }
 
-template <class T>
-bool PyxValueEntry<T>::operator>(const PyxValueEntryBase& other) const
+template <class T> bool PyxValueEntry<T>::operator>(const PyxValueEntryBase& other) const
 {
     if (other.getPyxDataType() != getPyxDataType())
         return getPyxDataType() > other.getPyxDataType();
     return payloadOf<T>(other) < value;
 }
 
-template <class T>
-void PyxValueEntry<T>::copy(const PyxValueEntryBase& other)
+template <class T> void PyxValueEntry<T>::copy(const PyxValueEntryBase& other)
 {
     if (other.getPyxDataType() != getPyxDataType())
         throw PyxValueTypeException();
     value = payloadOf<T>(other);
 }
 
-template <class T>
-double PyxValueEntry<T>::toDouble() const
+template <class T> double PyxValueEntry<T>::toDouble() const
 {
     return OV2::toDouble(value);
 }
 
-template <class T>
-void PyxValueEntry<T>::fromDouble(double x)
+template <class T> void PyxValueEntry<T>::fromDouble(double x)
 {
     OV2::fromDouble(x, value);
 }
 
-template <class T>
-PyxString PyxValueEntry<T>::toString() const
+template <class T> PyxString PyxValueEntry<T>::toString() const
 {
     return OV2::toString(value, StringFormat());
 }
 
-template <class T>
-void PyxValueEntry<T>::fromString(const PyxString& text)
+template <class T> void PyxValueEntry<T>::fromString(const PyxString& text)
 {
     OV2::fromString(value, text);
 }
 
-template <class T>
-PyxDataType PyxValueEntry<T>::getPyxDataType() const
+template <class T> PyxDataType PyxValueEntry<T>::getPyxDataType() const
 {
     return PyxTypeCode<T>::value;
 }
 
-template <class T>
-void PyxValueEntry<T>::serialize(PyxStream& stream) const
+template <class T> void PyxValueEntry<T>::serialize(PyxStream& stream) const
 {
     writeItem(stream, value);
 }
 
-template <class T>
-void PyxValueEntry<T>::deserialize(PyxStream& stream)
+template <class T> void PyxValueEntry<T>::deserialize(PyxStream& stream)
 {
     readItem(stream, value);
 }

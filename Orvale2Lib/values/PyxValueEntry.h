@@ -39,8 +39,7 @@ public:
     void* payload() { return const_cast<void*>(static_cast<const PyxValueEntryBase*>(this)->payload()); }
 };
 
-template <class T>
-class PyxValueEntry final : public PyxValueEntryBase {
+template <class T> class PyxValueEntry final : public PyxValueEntryBase {
 public:
     PyxValueEntry() = default;
     explicit PyxValueEntry(const T& v) : value(v) {}

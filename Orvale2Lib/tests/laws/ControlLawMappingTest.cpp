@@ -134,15 +134,13 @@ TEST(ControlLawNormalized, PositionIsLinearInUnitsBetweenTheNarrowedEnds)
 {
     const LongLaw law(noUnits(), 0, 100, OutValue<int32_t>(-1, "Off"), OutValue<int32_t>(200, "Max"));
     const NormCase cases[] = {
-        {25, 0, 100, 0.25},
-        {75, 0, 50, 1.5},    // not clamped
-        {25, -50, 100, 0.25}, // caller minimum raised to the law's
-        {50, 0, 200, 0.5},    // caller maximum lowered to the law's
-        {30, 5, 5, 0.0},      // zero span
-        {-1, 5, 5, 0.0},      // the minimum out value
-        {200, 5, 5, 1.0},     // the maximum out value
-        {-1, 0, 100, 0.0},
-        {200, 0, 100, 1.0},
+        {25, 0, 100, 0.25},   {75, 0, 50, 1.5}, // not clamped
+        {25, -50, 100, 0.25},                   // caller minimum raised to the law's
+        {50, 0, 200, 0.5},                      // caller maximum lowered to the law's
+        {30, 5, 5, 0.0},                        // zero span
+        {-1, 5, 5, 0.0},                        // the minimum out value
+        {200, 5, 5, 1.0},                       // the maximum out value
+        {-1, 0, 100, 0.0},    {200, 0, 100, 1.0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(c.expected, law.toNormalized(c.value, c.min, c.max))
@@ -161,16 +159,15 @@ TEST(ControlLawNormalized, PositionsMapBackThroughUnits)
     const LongLaw withOuts(noUnits(), 0, 100, OutValue<int32_t>(-1, "Off"), OutValue<int32_t>(200, "Max"));
     const LongLaw plain(noUnits(), 0, 100);
     const FromNormCase outCases[] = {
-        {0.0, 0, 100, -1}, {-0.3, 0, 100, -1}, {1.0, 0, 100, 200}, {7.0, 0, 100, 200},
-        {0.9999, 0, 100, 100}, {0.5, 0, 100, 50}, {0.5, 5, 5, 5}, {0.0, 5, 5, -1},
-        {NaN, 0, 100, -1},
+        {0.0, 0, 100, -1}, {-0.3, 0, 100, -1}, {1.0, 0, 100, 200}, {7.0, 0, 100, 200}, {0.9999, 0, 100, 100},
+        {0.5, 0, 100, 50}, {0.5, 5, 5, 5},     {0.0, 5, 5, -1},    {NaN, 0, 100, -1},
     };
     for (const auto& c : outCases)
         EXPECT_EQ(c.expected, withOuts.fromNormalized(c.position, c.min, c.max, 33)) << c.position;
 
     const FromNormCase plainCases[] = {
-        {0.0, 0, 100, 0}, {-0.3, 10, 100, 10}, {1.0, 0, 50, 50}, {0.25, -50, 100, 25},
-        {0.5, 5, 5, 5}, {NaN, 20, 40, 20},
+        {0.0, 0, 100, 0},     {-0.3, 10, 100, 10}, {1.0, 0, 50, 50},
+        {0.25, -50, 100, 25}, {0.5, 5, 5, 5},      {NaN, 20, 40, 20},
     };
     for (const auto& c : plainCases)
         EXPECT_EQ(c.expected, plain.fromNormalized(c.position, c.min, c.max, 33)) << c.position;
@@ -307,10 +304,8 @@ TEST(ControlLawValidation, ValidatorsRunInOrderEachFollowedByARangeCheck)
         int32_t expected;
         bool changed;
     } cases[] = {
-        {"nothing changes", 40, 40, 40, 40, false},
-        {"first validator changes", 30, 30, 40, 30, true},
-        {"second validator changes", 40, 30, 40, 30, true},
-        {"range check changes", 150, 150, 150, 100, true},
+        {"nothing changes", 40, 40, 40, 40, false},         {"first validator changes", 30, 30, 40, 30, true},
+        {"second validator changes", 40, 30, 40, 30, true}, {"range check changes", 150, 150, 150, 100, true},
         {"second puts it back", 10, 40, 40, 40, true},
     };
     for (const auto& c : cases) {

@@ -20,11 +20,8 @@ TEST(LogControlLaw, PositionFollowsTheLogarithmOfTheUnits)
         float max;
         double position;
     } cases[] = {
-        {632.46f, 20.0f, 20000.0f, 0.5},
-        {20.0f, 20.0f, 20000.0f, 0.0},
-        {20000.0f, 20.0f, 20000.0f, 1.0},
-        {200.0f, 20.0f, 20000.0f, 1.0 / 3.0},
-        {200000.0f, 20.0f, 20000.0f, 4.0 / 3.0}, // not limited
+        {632.46f, 20.0f, 20000.0f, 0.5},      {20.0f, 20.0f, 20000.0f, 0.0},           {20000.0f, 20.0f, 20000.0f, 1.0},
+        {200.0f, 20.0f, 20000.0f, 1.0 / 3.0}, {200000.0f, 20.0f, 20000.0f, 4.0 / 3.0}, // not limited
         {100.0f, 10.0f, 1000.0f, 0.5},
     };
     for (const auto& c : cases)

@@ -14,16 +14,14 @@ namespace {
 using test::Bytes;
 using test::ByteStream;
 
-template <class Address>
-Bytes bytesOf(const Address& address)
+template <class Address> Bytes bytesOf(const Address& address)
 {
     ByteStream s;
     s << address;
     return s.bytes;
 }
 
-template <class Address>
-Address readBack(const Bytes& bytes)
+template <class Address> Address readBack(const Bytes& bytes)
 {
     ByteStream s(bytes);
     Address a;
@@ -88,11 +86,8 @@ TEST(Addresses, OrderingIsUnsignedFieldByField)
         bool less;
     };
     const ObjectCase objects[] = {
-        {{1, 5}, {2, 0}, true},
-        {{200, 0}, {1, 0xFFFFFFFF}, false},
-        {{1, 0xFFFFFFFF}, {200, 0}, true},
-        {{1, 5}, {1, 5}, false},
-        {{1, 0x80000000}, {1, 1}, false},
+        {{1, 5}, {2, 0}, true},  {{200, 0}, {1, 0xFFFFFFFF}, false}, {{1, 0xFFFFFFFF}, {200, 0}, true},
+        {{1, 5}, {1, 5}, false}, {{1, 0x80000000}, {1, 1}, false},
     };
     for (const auto& c : objects)
         EXPECT_EQ(c.less, c.a < c.b) << int(c.a.getVirtualDevice()) << "/" << c.a.getObjectNumber();
@@ -102,11 +97,8 @@ TEST(Addresses, OrderingIsUnsignedFieldByField)
         bool less;
     };
     const SVCase svs[] = {
-        {{1, 5, 3}, {1, 5, 4}, true},
-        {{1, 5, 3}, {1, 4, 9}, false},
-        {{1, 4, 9}, {1, 5, 3}, true},
-        {{1, 5, 0x8000}, {1, 5, 1}, false},
-        {{0, 5, 3}, {1, 0, 0}, true},
+        {{1, 5, 3}, {1, 5, 4}, true},       {{1, 5, 3}, {1, 4, 9}, false}, {{1, 4, 9}, {1, 5, 3}, true},
+        {{1, 5, 0x8000}, {1, 5, 1}, false}, {{0, 5, 3}, {1, 0, 0}, true},
     };
     for (const auto& c : svs)
         EXPECT_EQ(c.less, c.a < c.b) << c.a.getObjectNumber() << ":" << c.a.getSVId();

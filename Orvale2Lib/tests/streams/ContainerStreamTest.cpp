@@ -25,8 +25,7 @@ Bytes concat(std::initializer_list<Bytes> parts)
 }
 
 // Writes the vector, compares with the golden bytes, reads it back from them.
-template <class T>
-void checkVectorForm(const std::vector<T>& elements, const Bytes& golden, const char* name)
+template <class T> void checkVectorForm(const std::vector<T>& elements, const Bytes& golden, const char* name)
 {
     ByteStream out;
     serializeVector(out, elements);
@@ -53,12 +52,10 @@ TEST(ContainerStreams, ElementFormsAreGolden)
     checkVectorForm<double>({1.0}, {0, 0, 0, 1, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0}, "Float64");
     checkVectorForm<int64_t>({-1}, concat({{0, 0, 0, 1}, Bytes(8, 0xFF)}), "Long64");
     checkVectorForm<uint64_t>({0x0102030405060708ull}, {0, 0, 0, 1, 1, 2, 3, 4, 5, 6, 7, 8}, "ULong64");
-    checkVectorForm<PyxBlock>({PyxBlock::fromString("AB"), PyxBlock()},
-                              {0, 0, 0, 2, 0, 2, 0x41, 0x42, 0, 0}, "Block");
-    checkVectorForm<PyxBigBlock>({PyxBigBlock::fromData(Bytes{7}.data(), 1)},
-                                 {0, 0, 0, 1, 0, 0, 0, 1, 7}, "BigBlock");
-    checkVectorForm<PyxString>({PyxString("Hi"), PyxString()},
-                               {0, 0, 0, 2, 0, 0, 0, 2, 0x48, 0x69, 0, 0, 0, 0}, "String");
+    checkVectorForm<PyxBlock>({PyxBlock::fromString("AB"), PyxBlock()}, {0, 0, 0, 2, 0, 2, 0x41, 0x42, 0, 0}, "Block");
+    checkVectorForm<PyxBigBlock>({PyxBigBlock::fromData(Bytes{7}.data(), 1)}, {0, 0, 0, 1, 0, 0, 0, 1, 7}, "BigBlock");
+    checkVectorForm<PyxString>({PyxString("Hi"), PyxString()}, {0, 0, 0, 2, 0, 0, 0, 2, 0x48, 0x69, 0, 0, 0, 0},
+                               "String");
     checkVectorForm<PyxUnits>({PyxUnits(1.0)}, {0, 0, 0, 1, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0}, "Units");
     checkVectorForm<PyxPercent>({PyxPercent(-2.0)}, {0, 0, 0, 1, 0xC0, 0, 0, 0, 0, 0, 0, 0}, "Percent");
     checkVectorForm<PyxError>({PyxError(0x10)}, {0, 0, 0, 1, 0, 0, 0, 0x10}, "Error");
@@ -109,8 +106,7 @@ TEST(ContainerStreams, PropertyMapIsWrittenInKeyOrder)
     properties[PyxString("Gain")] = PyxValue(0.5);
     ByteStream one;
     serializeMap(one, properties);
-    EXPECT_EQ((Bytes{0, 0, 0, 1, 0, 0, 0, 4, 0x47, 0x61, 0x69, 0x6E, 0x07, 0x3F, 0xE0, 0, 0, 0, 0, 0, 0}),
-              one.bytes);
+    EXPECT_EQ((Bytes{0, 0, 0, 1, 0, 0, 0, 4, 0x47, 0x61, 0x69, 0x6E, 0x07, 0x3F, 0xE0, 0, 0, 0, 0, 0, 0}), one.bytes);
 
     // Unsigned bytes, a proper prefix first, whatever the insertion order.
     std::map<PyxString, PyxValue> many;
@@ -197,11 +193,26 @@ TEST(ContainerStreams, CountsBeyondTheDataFailBeforeReading)
         void (*read)(PyxStream&);
     };
     const Case cases[] = {
-        {"vector of bool", [](PyxStream& in) { std::vector<bool> v; deserializeVector(in, v); }},
-        {"list of values", [](PyxStream& in) { std::list<PyxValue> l; deserializeList(in, l); }},
-        {"vector of strings", [](PyxStream& in) { std::vector<PyxString> v; in >> v; }},
+        {"vector of bool",
+         [](PyxStream& in) {
+             std::vector<bool> v;
+             deserializeVector(in, v);
+         }},
+        {"list of values",
+         [](PyxStream& in) {
+             std::list<PyxValue> l;
+             deserializeList(in, l);
+         }},
+        {"vector of strings",
+         [](PyxStream& in) {
+             std::vector<PyxString> v;
+             in >> v;
+         }},
         {"property map",
-         [](PyxStream& in) { std::map<PyxString, PyxValue> m; deserializeMap(in, m); }},
+         [](PyxStream& in) {
+             std::map<PyxString, PyxValue> m;
+             deserializeMap(in, m);
+         }},
     };
     for (const auto& c : cases) {
         PyxMemoryStream hostile;

@@ -82,8 +82,7 @@ TEST_F(FileStreams, StoredPropertiesAndTheirDefaults)
         out.writePyxString(PyxString("A"));
         out.close();
     }
-    const Bytes header{0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 9,
-                       0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 7, 0, 0, 0, 70};
+    const Bytes header{0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 7, 0, 0, 0, 70};
     Bytes expected = header;
     expected.insert(expected.end(), {0, 0, 0, 1, 0x41});
     EXPECT_EQ(expected, fileBytes());

@@ -29,34 +29,83 @@ TEST(PyxStreamFormat, ItemsAreBigEndianAndReadBack)
 {
     const PyxBlock ab = PyxBlock::fromString("AB");
     const ItemCase cases[] = {
-        {"Byte -1", [](PyxStream& s) { s.writePyxByte(-1); }, {0xFF},
+        {"Byte -1",
+         [](PyxStream& s) { s.writePyxByte(-1); },
+         {0xFF},
          [](PyxStream& s) { return s.readPyxByte() == -1; }},
-        {"UByte 200", [](PyxStream& s) { s.writePyxUByte(200); }, {0xC8},
+        {"UByte 200",
+         [](PyxStream& s) { s.writePyxUByte(200); },
+         {0xC8},
          [](PyxStream& s) { return s.readPyxUByte() == 200; }},
-        {"Word -2", [](PyxStream& s) { s.writePyxWord(-2); }, {0xFF, 0xFE},
+        {"Word -2",
+         [](PyxStream& s) { s.writePyxWord(-2); },
+         {0xFF, 0xFE},
          [](PyxStream& s) { return s.readPyxWord() == -2; }},
-        {"UWord 0x1234", [](PyxStream& s) { s.writePyxUWord(0x1234); }, {0x12, 0x34},
+        {"UWord 0x1234",
+         [](PyxStream& s) { s.writePyxUWord(0x1234); },
+         {0x12, 0x34},
          [](PyxStream& s) { return s.readPyxUWord() == 0x1234; }},
-        {"Long -2", [](PyxStream& s) { s.writePyxLong(-2); }, {0xFF, 0xFF, 0xFF, 0xFE},
+        {"Long -2",
+         [](PyxStream& s) { s.writePyxLong(-2); },
+         {0xFF, 0xFF, 0xFF, 0xFE},
          [](PyxStream& s) { return s.readPyxLong() == -2; }},
-        {"ULong", [](PyxStream& s) { s.writePyxULong(0x01020304); }, {1, 2, 3, 4},
+        {"ULong",
+         [](PyxStream& s) { s.writePyxULong(0x01020304); },
+         {1, 2, 3, 4},
          [](PyxStream& s) { return s.readPyxULong() == 0x01020304u; }},
-        {"Long64 1", [](PyxStream& s) { s.writePyxLong64(1); }, {0, 0, 0, 0, 0, 0, 0, 1},
+        {"Long64 1",
+         [](PyxStream& s) { s.writePyxLong64(1); },
+         {0, 0, 0, 0, 0, 0, 0, 1},
          [](PyxStream& s) { return s.readPyxLong64() == 1; }},
-        {"ULong64", [](PyxStream& s) { s.writePyxULong64(0x0102030405060708ull); }, {1, 2, 3, 4, 5, 6, 7, 8},
+        {"ULong64",
+         [](PyxStream& s) { s.writePyxULong64(0x0102030405060708ull); },
+         {1, 2, 3, 4, 5, 6, 7, 8},
          [](PyxStream& s) { return s.readPyxULong64() == 0x0102030405060708ull; }},
-        {"Float32 1.0", [](PyxStream& s) { s.writePyxFloat32(1.0f); }, {0x3F, 0x80, 0, 0},
+        {"Float32 1.0",
+         [](PyxStream& s) { s.writePyxFloat32(1.0f); },
+         {0x3F, 0x80, 0, 0},
          [](PyxStream& s) { return s.readPyxFloat32() == 1.0f; }},
-        {"Float64 -2.0", [](PyxStream& s) { s.writePyxFloat64(-2.0); }, {0xC0, 0, 0, 0, 0, 0, 0, 0},
+        {"Float64 -2.0",
+         [](PyxStream& s) { s.writePyxFloat64(-2.0); },
+         {0xC0, 0, 0, 0, 0, 0, 0, 0},
          [](PyxStream& s) { return s.readPyxFloat64() == -2.0; }},
-        {"empty Block", [](PyxStream& s) { s.writePyxBlock(PyxBlock()); }, {0, 0},
-         [](PyxStream& s) { PyxBlock b = PyxBlock::fromString("x"); s.readPyxBlock(b); return b.empty(); }},
-        {"Block AB", [&ab](PyxStream& s) { s.writePyxBlock(ab); }, {0, 2, 0x41, 0x42},
-         [&ab](PyxStream& s) { PyxBlock b; s.readPyxBlock(b); return b == ab; }},
-        {"empty BigBlock", [](PyxStream& s) { s.writePyxBigBlock(PyxBigBlock()); }, {0, 0, 0, 0},
-         [](PyxStream& s) { PyxBigBlock b; b.push_back(1); s.readPyxBigBlock(b); return b.empty(); }},
-        {"BigBlock", [](PyxStream& s) { PyxBigBlock b; b.push_back(9); s.writePyxBigBlock(b); }, {0, 0, 0, 1, 9},
-         [](PyxStream& s) { PyxBigBlock b; s.readPyxBigBlock(b); return b.size() == 1 && b[0] == 9; }},
+        {"empty Block",
+         [](PyxStream& s) { s.writePyxBlock(PyxBlock()); },
+         {0, 0},
+         [](PyxStream& s) {
+             PyxBlock b = PyxBlock::fromString("x");
+             s.readPyxBlock(b);
+             return b.empty();
+         }},
+        {"Block AB",
+         [&ab](PyxStream& s) { s.writePyxBlock(ab); },
+         {0, 2, 0x41, 0x42},
+         [&ab](PyxStream& s) {
+             PyxBlock b;
+             s.readPyxBlock(b);
+             return b == ab;
+         }},
+        {"empty BigBlock",
+         [](PyxStream& s) { s.writePyxBigBlock(PyxBigBlock()); },
+         {0, 0, 0, 0},
+         [](PyxStream& s) {
+             PyxBigBlock b;
+             b.push_back(1);
+             s.readPyxBigBlock(b);
+             return b.empty();
+         }},
+        {"BigBlock",
+         [](PyxStream& s) {
+             PyxBigBlock b;
+             b.push_back(9);
+             s.writePyxBigBlock(b);
+         },
+         {0, 0, 0, 1, 9},
+         [](PyxStream& s) {
+             PyxBigBlock b;
+             s.readPyxBigBlock(b);
+             return b.size() == 1 && b[0] == 9;
+         }},
     };
     for (const auto& c : cases) {
         ByteStream s;
@@ -182,14 +231,50 @@ TEST(PyxStreamFormat, ItemsAreBuiltOnlyOnTheItemsTheirFormSays)
     };
     const Case cases[] = {
         // Signed integers move their own bytes.
-        {"Byte", [](PyxStream& s) { s.writePyxByte(-1); EXPECT_EQ(-1, s.readPyxByte()); }, 0},
-        {"Word", [](PyxStream& s) { s.writePyxWord(-2); EXPECT_EQ(-2, s.readPyxWord()); }, 0},
-        {"Long", [](PyxStream& s) { s.writePyxLong(-3); EXPECT_EQ(-3, s.readPyxLong()); }, 0},
-        {"Long64", [](PyxStream& s) { s.writePyxLong64(-4); EXPECT_EQ(-4, s.readPyxLong64()); }, 0},
+        {"Byte",
+         [](PyxStream& s) {
+             s.writePyxByte(-1);
+             EXPECT_EQ(-1, s.readPyxByte());
+         },
+         0},
+        {"Word",
+         [](PyxStream& s) {
+             s.writePyxWord(-2);
+             EXPECT_EQ(-2, s.readPyxWord());
+         },
+         0},
+        {"Long",
+         [](PyxStream& s) {
+             s.writePyxLong(-3);
+             EXPECT_EQ(-3, s.readPyxLong());
+         },
+         0},
+        {"Long64",
+         [](PyxStream& s) {
+             s.writePyxLong64(-4);
+             EXPECT_EQ(-4, s.readPyxLong64());
+         },
+         0},
         // Floats and block counts go through the unsigned items.
-        {"Float32", [](PyxStream& s) { s.writePyxFloat32(1.5f); EXPECT_EQ(1.5f, s.readPyxFloat32()); }, 2},
-        {"Float64", [](PyxStream& s) { s.writePyxFloat64(1.5); EXPECT_EQ(1.5, s.readPyxFloat64()); }, 2},
-        {"Block", [](PyxStream& s) { PyxBlock b; s.writePyxBlock(b); s.readPyxBlock(b); }, 2},
+        {"Float32",
+         [](PyxStream& s) {
+             s.writePyxFloat32(1.5f);
+             EXPECT_EQ(1.5f, s.readPyxFloat32());
+         },
+         2},
+        {"Float64",
+         [](PyxStream& s) {
+             s.writePyxFloat64(1.5);
+             EXPECT_EQ(1.5, s.readPyxFloat64());
+         },
+         2},
+        {"Block",
+         [](PyxStream& s) {
+             PyxBlock b;
+             s.writePyxBlock(b);
+             s.readPyxBlock(b);
+         },
+         2},
     };
     for (const auto& c : cases) {
         UnsignedItemCountingStream s;
@@ -230,9 +315,12 @@ TEST(PyxStreamFormat, ItemsTooLongForTheirCountAreWriteErrors)
         uint16_t count; // the count written when it fits
     };
     const Case cases[] = {
-        {"Block of 65535", [](PyxStream& s) { s.writePyxBlock(PyxBlock::fromString(std::string(65535, 'x'))); }, true, 0xFFFF},
-        {"Block of 65536", [](PyxStream& s) { s.writePyxBlock(PyxBlock::fromString(std::string(65536, 'x'))); }, false, 0},
-        {"16-bit text of 32766", [](PyxStream& s) { s.writePyxString(PyxString(std::string(32766, 'x'))); }, true, 0xFFFE},
+        {"Block of 65535", [](PyxStream& s) { s.writePyxBlock(PyxBlock::fromString(std::string(65535, 'x'))); }, true,
+         0xFFFF},
+        {"Block of 65536", [](PyxStream& s) { s.writePyxBlock(PyxBlock::fromString(std::string(65536, 'x'))); }, false,
+         0},
+        {"16-bit text of 32766", [](PyxStream& s) { s.writePyxString(PyxString(std::string(32766, 'x'))); }, true,
+         0xFFFE},
         {"16-bit text of 32767", [](PyxStream& s) { s.writePyxString(PyxString(std::string(32767, 'x'))); }, false, 0},
     };
     for (const auto& c : cases) {
@@ -260,11 +348,41 @@ TEST(PyxStreamFormat, HugeAnnouncedLengthsFailAndTheProgramGoesOn)
         Bytes count;
     };
     const Case cases[] = {
-        {"String, bytes", 0, [](PyxStream& s) { PyxString t; s.readPyxString(t); }, {0xFF, 0xFF, 0xFF, 0xFF}},
-        {"String, byte by byte", 2, [](PyxStream& s) { PyxString t; s.readPyxString(t); }, {0xFF, 0xFF, 0xFF, 0xFF}},
-        {"String, 16-bit", 1, [](PyxStream& s) { PyxString t; s.readPyxString(t); }, {0xFF, 0xFE}},
-        {"Block", 0, [](PyxStream& s) { PyxBlock b; s.readPyxBlock(b); }, {0xFF, 0xFF}},
-        {"BigBlock", 0, [](PyxStream& s) { PyxBigBlock b; s.readPyxBigBlock(b); }, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"String, bytes",
+         0,
+         [](PyxStream& s) {
+             PyxString t;
+             s.readPyxString(t);
+         },
+         {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"String, byte by byte",
+         2,
+         [](PyxStream& s) {
+             PyxString t;
+             s.readPyxString(t);
+         },
+         {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"String, 16-bit",
+         1,
+         [](PyxStream& s) {
+             PyxString t;
+             s.readPyxString(t);
+         },
+         {0xFF, 0xFE}},
+        {"Block",
+         0,
+         [](PyxStream& s) {
+             PyxBlock b;
+             s.readPyxBlock(b);
+         },
+         {0xFF, 0xFF}},
+        {"BigBlock",
+         0,
+         [](PyxStream& s) {
+             PyxBigBlock b;
+             s.readPyxBigBlock(b);
+         },
+         {0xFF, 0xFF, 0xFF, 0xFF}},
     };
     for (const auto& c : cases) {
         ByteStream s(c.count, {{PROPERTY_TYPE_ID, c.encoding}});
@@ -320,11 +438,15 @@ TEST(PyxStreamFormat, PropertiesHeaderIsChecked)
     };
     const Case cases[] = {
         {"version 9 with encoding 2",
-         {0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 1, 0, 0, 0, 2}, true, 2},
+         {0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 1, 0, 0, 0, 2},
+         true,
+         2},
         {"version 10", {0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 10, 0, 0, 0, 1, 0, 0, 0, 2}, false, 2},
         {"version 0", {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, true, PROPERTY_NOT_SET},
         {"version twice, later wins",
-         {0, 0, 0, 7, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 9}, true, PROPERTY_NOT_SET},
+         {0, 0, 0, 7, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 9},
+         true,
+         PROPERTY_NOT_SET},
         {"no version", {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2}, false, 2},
         {"marker 0 on empty properties", {0, 0, 0, 0}, false, PROPERTY_NOT_SET},
     };

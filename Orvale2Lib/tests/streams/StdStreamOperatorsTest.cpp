@@ -13,8 +13,7 @@
 namespace OV2 {
 namespace {
 
-template <class T>
-std::string inserted(const T& v)
+template <class T> std::string inserted(const T& v)
 {
     std::ostringstream os;
     os << v;

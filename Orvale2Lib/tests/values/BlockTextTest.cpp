@@ -94,8 +94,7 @@ TEST(BlockText, RepetitionIsBounded)
 TEST(BlockText, BigBlockGrammar)
 {
     const GrammarCase cases[] = {
-        {"1 2 3", {1, 2, 3}}, {"7[3]", {7, 7, 7}}, {"7 [3]", {7}},
-        {"7[3 ]", {}},        {"(Word)1000", {}},  {"", {}},
+        {"1 2 3", {1, 2, 3}}, {"7[3]", {7, 7, 7}}, {"7 [3]", {7}}, {"7[3 ]", {}}, {"(Word)1000", {}}, {"", {}},
     };
     for (const auto& c : cases) {
         PyxBigBlock b;

@@ -145,8 +145,8 @@ struct FormatCase {
 TEST(StringFormat, ParsesItsTextForm)
 {
     const FormatCase cases[] = {
-        {".3eZ", 3, 3}, {".2f", 2, 0}, {"fZ", 9, 1}, {"Z", 9, 0},
-        {".x", 9, 0},   {".3", 3, 0},  {"e", 9, 2},  {"", 9, 0}, {" . 4 f Z", 4, 1},
+        {".3eZ", 3, 3}, {".2f", 2, 0}, {"fZ", 9, 1}, {"Z", 9, 0},        {".x", 9, 0},
+        {".3", 3, 0},   {"e", 9, 2},   {"", 9, 0},   {" . 4 f Z", 4, 1},
     };
     for (const auto& c : cases) {
         StringFormat f(9, 0xFFFF);
