@@ -45,19 +45,9 @@ double DorrelUnsignedControlLaw::toUnits(const int32_t& value) const
 
 double DorrelUnsignedControlLaw::toNormalized(const int32_t& value, const int32_t& min, const int32_t& max) const
 {
-    int32_t lo = min;
-    int32_t hi = max;
-    rangeCheckValue(m_min, m_max, false, false, lo);
-    rangeCheckValue(m_min, m_max, false, false, hi);
-    if (hasMinOut() && value == m_minOut.getValue())
-        return 0.0;
-    if (hasMaxOut() && value == m_maxOut.getValue())
-        return 1.0;
-    const double unitsLo = toUnits(lo);
-    const double span = toUnits(hi) - unitsLo;
-    if (span == 0.0)
-        return 0.0;
-    return (toUnits(value) - unitsLo) / span;
+    // The plain law's mapping, not the Dorrel one: with the unsigned range
+    // check and units it works on the unsigned number line.
+    return ControlLaw<int32_t>::toNormalized(value, min, max);
 }
 
 int32_t DorrelUnsignedControlLaw::fromString(const PyxString& text) const
