@@ -69,19 +69,9 @@ int32_t DorrelUnsignedControlLaw::fromUnits(double units) const
 }
 
 int32_t DorrelUnsignedControlLaw::fromNormalized(double position, const int32_t& min, const int32_t& max,
-                                                 const int32_t&) const
+                                                 const int32_t& current) const
 {
-    position = rangeCheckNormalized(position);
-    int32_t lo = min;
-    int32_t hi = max;
-    rangeCheckValue(m_min, m_max, false, false, lo);
-    rangeCheckValue(m_min, m_max, false, false, hi);
-    if (position == 0.0 && hasMinOut())
-        return m_minOut.getValue();
-    if (position == 1.0 && hasMaxOut())
-        return m_maxOut.getValue();
-    const double unitsLo = toUnits(lo);
-    return fromUnits(unitsLo + position * (toUnits(hi) - unitsLo));
+    return ControlLaw<int32_t>::fromNormalized(position, min, max, current);
 }
 
 } // namespace OV2
