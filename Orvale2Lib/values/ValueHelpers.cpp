@@ -11,21 +11,25 @@ namespace OV2 {
 
 namespace {
 
-// Rounds, then saturates into I; NaN gives 0. The bounds are compared as
-// doubles first so that no out-of-range conversion ever happens.
-template <class I> I roundToInteger(double x)
+// Truncates toward zero and saturates into I; NaN gives 0. The bounds are
+// compared as doubles first so that no out-of-range conversion ever happens.
+template <class I> I saturate(double x)
 {
     if (std::isnan(x))
         return 0;
-    const double r = OV2::round(x);
     constexpr I lo = std::numeric_limits<I>::min();
     constexpr I hi = std::numeric_limits<I>::max();
-    if (r <= static_cast<double>(lo))
+    if (x <= static_cast<double>(lo))
         return lo;
     // (double)hi may round up past hi (64-bit types), hence >=.
-    if (r >= static_cast<double>(hi))
+    if (x >= static_cast<double>(hi))
         return hi;
-    return static_cast<I>(r);
+    return static_cast<I>(x);
+}
+
+template <class I> I roundToInteger(double x)
+{
+    return saturate<I>(OV2::round(x));
 }
 
 } // namespace
@@ -162,12 +166,17 @@ void fromDouble(double x, PyxPercent& v)
 
 void fromDouble(double x, PyxError& v)
 {
-    if (std::isnan(x) || x <= 0.0)
-        v.code = 0;
-    else if (x >= 4294967295.0)
-        v.code = UINT32_MAX;
-    else
-        v.code = static_cast<uint32_t>(x);
+    v.code = truncateToUInt32(x);
+}
+
+int32_t truncateToInt32(double x)
+{
+    return saturate<int32_t>(x);
+}
+
+uint32_t truncateToUInt32(double x)
+{
+    return saturate<uint32_t>(x);
 }
 
 double round(double x)

@@ -128,6 +128,10 @@ void fromDouble(double x, PyxPercent& v);
 // Truncated toward zero, no rounding; saturates at 0 and 0xFFFFFFFF.
 void fromDouble(double x, PyxError& v);
 
+// Truncated toward zero (no rounding) and held at the 32-bit range; NaN gives 0.
+int32_t truncateToInt32(double x);
+uint32_t truncateToUInt32(double x);
+
 // Rounds half away from zero.
 double round(double x);
 // Amplitude ratio of a level in decibels, and back.

@@ -3,14 +3,16 @@
 
 #include <cstdint>
 
+#include "values/ValueHelpers.h"
+
 namespace OV2 {
 namespace LawConversions {
 
 // Doubles narrowed by the product laws to integers: truncated toward zero
 // and held at the target's range, so huge, negative or infinite numbers never
 // wrap or leave the type. NaN gives 0.
-int32_t truncateToInt32(double x);
-uint32_t truncateToUInt32(double x);
+using OV2::truncateToInt32;
+using OV2::truncateToUInt32;
 // The nearest float; beyond the float range an infinity of the same sign (the
 // IEEE result, which a later range check brings back), so a step up near the
 // top never turns into a step down.
