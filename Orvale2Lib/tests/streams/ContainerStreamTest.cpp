@@ -7,7 +7,7 @@
 #include "exceptions/Exceptions.h"
 #include "streams/ContainerStreams.h"
 #include "streams/PyxMemoryStream.h"
-#include "tests/streams/AllocationProbe.h"
+#include "tests/support/AllocationProbe.h"
 #include "tests/streams/ByteStream.h"
 
 namespace OV2 {

@@ -9,7 +9,7 @@
 #include "exceptions/Exceptions.h"
 #include "streams/PyxFileInputStream.h"
 #include "streams/PyxFileOutputStream.h"
-#include "tests/streams/AllocationProbe.h"
+#include "tests/support/AllocationProbe.h"
 #include "tests/streams/ByteStream.h"
 #include "values/PyxBlock.h"
 #include "values/PyxValue.h"

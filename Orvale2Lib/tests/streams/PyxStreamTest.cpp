@@ -5,7 +5,7 @@
 
 #include "exceptions/Exceptions.h"
 #include "streams/PyxMemoryStream.h"
-#include "tests/streams/AllocationProbe.h"
+#include "tests/support/AllocationProbe.h"
 #include "tests/streams/ByteStream.h"
 #include "text/PyxString.h"
 #include "values/PyxBlock.h"

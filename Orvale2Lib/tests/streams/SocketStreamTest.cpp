@@ -6,7 +6,7 @@
 
 #include "exceptions/Exceptions.h"
 #include "streams/PyxSocketStream.h"
-#include "tests/streams/AllocationProbe.h"
+#include "tests/support/AllocationProbe.h"
 #include "tests/streams/InMemorySocket.h"
 #include "text/PyxString.h"
 #include "values/PyxBlock.h"

@@ -10,7 +10,7 @@
 #include "values/PyxValue.h"
 #include "values/ValueHelpers.h"
 
-#include "AllocationCounter.h"
+#include "tests/support/AllocationProbe.h"
 
 namespace OV2 {
 namespace {
@@ -51,7 +51,7 @@ TEST(PyxValue, ZeroValuesByTypeCode)
 
 TEST(PyxValue, FixedSizeTypesNeverAllocate)
 {
-    const size_t before = test::allocationCount();
+    test::AllocationProbe probe;
     PyxValue a(int8_t(1));
     PyxValue b(3.5);
     PyxValue c(uint64_t(9));
@@ -64,7 +64,7 @@ TEST(PyxValue, FixedSizeTypesNeverAllocate)
     c.set(uint8_t(3));
     const bool less = a < b;
     (void)less;
-    EXPECT_EQ(before, test::allocationCount());
+    EXPECT_EQ(0u, probe.count());
     EXPECT_EQ(PyxUByte, c.getPyxDataType());
     EXPECT_EQ(3.5, a.get<double>());
 }
@@ -209,7 +209,7 @@ TEST(PyxValue, FailedReadLeavesValueUnchanged)
 
 TEST(FastPyxValue, LendsATypedValueWithoutAHeapEntry)
 {
-    const size_t before = test::allocationCount();
+    test::AllocationProbe probe;
     {
         FastPyxValue<int32_t> v(7);
         EXPECT_EQ(PyxLong, v.getPyxDataType());
@@ -219,7 +219,7 @@ TEST(FastPyxValue, LendsATypedValueWithoutAHeapEntry)
         v = PyxValue(int32_t(11));
         EXPECT_EQ(11, v.get<int32_t>());
     }
-    EXPECT_EQ(before, test::allocationCount());
+    EXPECT_EQ(0u, probe.count());
 
     FastPyxValue<int32_t> v(7);
     v = PyxValue(PyxString("now text"));

@@ -5,8 +5,11 @@
 
 namespace OV2::test {
 
-// Records the largest single allocation made while it lives, so that a test
-// can show that a length announced by hostile data was never allocated.
+// Watches the allocations made while it lives: how many there were, so that
+// a test can show an operation allocates nothing, and the largest single
+// one, so that a test can show that a length announced by hostile data was
+// never allocated. A test program that uses it includes
+// "tests/support/CountingAllocator.h" in exactly one of its sources.
 class AllocationProbe {
 public:
     AllocationProbe();
@@ -14,6 +17,7 @@ public:
     AllocationProbe(const AllocationProbe&) = delete;
     AllocationProbe& operator=(const AllocationProbe&) = delete;
 
+    std::size_t count() const;
     std::size_t largest() const;
 };
 
