@@ -7,8 +7,8 @@
 #include "exceptions/Exceptions.h"
 #include "streams/ContainerStreams.h"
 #include "streams/PyxMemoryStream.h"
-#include "tests/support/AllocationProbe.h"
 #include "tests/streams/ByteStream.h"
+#include "tests/support/AllocationProbe.h"
 
 namespace OV2 {
 namespace {

@@ -9,8 +9,8 @@
 #include "exceptions/Exceptions.h"
 #include "streams/PyxFileInputStream.h"
 #include "streams/PyxFileOutputStream.h"
-#include "tests/support/AllocationProbe.h"
 #include "tests/streams/ByteStream.h"
+#include "tests/support/AllocationProbe.h"
 #include "values/PyxBlock.h"
 #include "values/PyxValue.h"
 

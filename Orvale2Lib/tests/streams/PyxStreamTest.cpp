@@ -5,8 +5,8 @@
 
 #include "exceptions/Exceptions.h"
 #include "streams/PyxMemoryStream.h"
-#include "tests/support/AllocationProbe.h"
 #include "tests/streams/ByteStream.h"
+#include "tests/support/AllocationProbe.h"
 #include "text/PyxString.h"
 #include "values/PyxBlock.h"
 #include "values/PyxPayloads.h"

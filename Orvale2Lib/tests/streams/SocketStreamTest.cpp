@@ -6,8 +6,8 @@
 
 #include "exceptions/Exceptions.h"
 #include "streams/PyxSocketStream.h"
-#include "tests/support/AllocationProbe.h"
 #include "tests/streams/InMemorySocket.h"
+#include "tests/support/AllocationProbe.h"
 #include "text/PyxString.h"
 #include "values/PyxBlock.h"
 
