@@ -7,14 +7,12 @@
 #include "security/ObjectSecurity.h"
 #include "security/SecurityManager.h"
 #include "streams/PyxMemoryStream.h"
+#include "tests/support/StreamBytes.h"
 
 namespace OV2 {
 namespace {
 
-std::vector<uint8_t> bytesOf(const PyxMemoryStream& stream)
-{
-    return std::vector<uint8_t>(stream.data(), stream.data() + stream.getSize());
-}
+using test::bytesOf;
 
 TEST(ObjectSecurity, NewSecurityGrantsTheBuiltInUserEverythingAndOthersNothing)
 {

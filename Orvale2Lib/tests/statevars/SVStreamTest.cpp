@@ -3,18 +3,12 @@
 #include "exceptions/Exceptions.h"
 #include "streams/PyxMemoryStream.h"
 #include "tests/statevars/SVTestSupport.h"
+#include "tests/support/StreamBytes.h"
 
 using namespace OV2;
 using namespace OV2::test;
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes bytesOf(const PyxMemoryStream& stream)
-{
-    return Bytes(stream.data(), stream.data() + stream.getSize());
-}
 
 // The base record of an SV without names, with instance flags 7 and zero group indices.
 const Bytes kBareRecord = {0x00, 0x00, 0x00, 0x07, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};

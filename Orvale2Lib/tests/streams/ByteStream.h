@@ -3,14 +3,12 @@
 
 #include <cstring>
 #include <map>
-#include <vector>
 
 #include "exceptions/Exceptions.h"
 #include "streams/PyxStream.h"
+#include "tests/support/StreamBytes.h"
 
 namespace OV2::test {
-
-using Bytes = std::vector<uint8_t>;
 
 // A plain byte queue with chosen properties, so that the item encodings of
 // the stream base can be checked apart from the concrete stream variants.

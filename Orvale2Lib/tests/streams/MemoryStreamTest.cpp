@@ -13,18 +13,14 @@ namespace OV2 {
 namespace {
 
 using test::Bytes;
+using test::bytesOf;
 using test::ByteStream;
-
-Bytes contentOf(const PyxMemoryStream& s)
-{
-    return Bytes(s.data(), s.data() + s.getSize());
-}
 
 TEST(MemoryStream, IsAQueueThatFailsWithTheOffsetReached)
 {
     PyxMemoryStream s(0);
     s << PyxValue(int32_t(-2));
-    EXPECT_EQ((Bytes{0x04, 0xFF, 0xFF, 0xFF, 0xFE}), contentOf(s));
+    EXPECT_EQ((Bytes{0x04, 0xFF, 0xFF, 0xFF, 0xFE}), bytesOf(s));
     EXPECT_EQ(5u, s.getWriteCounter());
 
     PyxValue back;
@@ -114,7 +110,7 @@ TEST(MemoryStream, SerializeAndDeserializeMoveRawBytes)
     copy.writePyxUByte(0xEE);
     copy.readPyxUByte();
     copy.deserialize(target, 2);
-    EXPECT_EQ((Bytes{1, 2}), contentOf(copy));
+    EXPECT_EQ((Bytes{1, 2}), bytesOf(copy));
     EXPECT_EQ(0x0102, copy.readPyxUWord());
     EXPECT_EQ(1u, copy.getWriteCounter());
     EXPECT_EQ(3u, copy.getReadCounter());
@@ -129,7 +125,7 @@ TEST(MemoryPropertyStream, FromAPropertyMap)
 {
     PyxMemoryPropertyStream s({{PROPERTY_TYPE_ID, 2}}, 0);
     const Bytes header{0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 1, 0, 0, 0, 2};
-    EXPECT_EQ(header, contentOf(s));
+    EXPECT_EQ(header, bytesOf(s));
     EXPECT_EQ(24u, s.getWriteCounter());
     EXPECT_EQ(9u, s.getProperty(PROPERTY_VERSION_ID));
     EXPECT_EQ(2u, s.getProperty(PROPERTY_TYPE_ID));

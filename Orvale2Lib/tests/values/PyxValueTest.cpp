@@ -11,14 +11,12 @@
 #include "values/ValueHelpers.h"
 
 #include "tests/support/AllocationProbe.h"
+#include "tests/support/StreamBytes.h"
 
 namespace OV2 {
 namespace {
 
-std::vector<uint8_t> contentOf(const PyxMemoryStream& stream)
-{
-    return std::vector<uint8_t>(stream.data(), stream.data() + stream.getSize());
-}
+using test::bytesOf;
 
 void fill(PyxMemoryStream& stream, const std::vector<uint8_t>& bytes)
 {
@@ -175,7 +173,7 @@ TEST(PyxValue, StreamFormAsGoldenBytes)
     for (const auto& c : cases) {
         PyxMemoryStream out;
         out << c.value;
-        EXPECT_EQ(c.bytes, contentOf(out)) << c.name;
+        EXPECT_EQ(c.bytes, bytesOf(out)) << c.name;
         PyxMemoryStream in;
         fill(in, c.bytes);
         PyxValue back(PyxStringType);
@@ -230,7 +228,7 @@ TEST(FastPyxValue, LendsATypedValueWithoutAHeapEntry)
     FastPyxValue<PyxString> s(PyxString("abc"));
     PyxMemoryStream out;
     out << s;
-    EXPECT_EQ((std::vector<uint8_t>{9, 0, 0, 0, 3, 'a', 'b', 'c'}), contentOf(out));
+    EXPECT_EQ((std::vector<uint8_t>{9, 0, 0, 0, 3, 'a', 'b', 'c'}), bytesOf(out));
 }
 
 } // namespace
