@@ -262,8 +262,7 @@ TEST_F(ChangeFlowTest, AttributeChangesNeedTheRightAndAlwaysNotify)
     EXPECT_EQ(2, std::count(log.begin(), log.end(), "all:attribute:Gain:Flags"));
     EXPECT_EQ(2, std::count(log.begin(), log.end(), "device:attribute:Gain:2"));
 
-    NetObjectAddress user(9, 9, 9);
-    user.setSessionNumber(5);
+    const NetObjectAddress user = userRequester(5);
     try {
         child->setAttributeValueFromDouble(77, 1.0, user);
         FAIL();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "addresses/InternalAddress.h"
+#include "addresses/NetObjectAddress.h"
 #include "exceptions/Exceptions.h"
 #include "objects/Device.h"
 #include "objects/Node.h"
@@ -19,6 +20,14 @@
 #include "statevars/SVDefinition.h"
 
 namespace OV2::test {
+
+// A requester acting for a user, never privileged (a console-like address).
+inline NetObjectAddress userRequester(uint16_t userId)
+{
+    NetObjectAddress address(9, 9, 9);
+    address.setSessionNumber(userId);
+    return address;
+}
 
 // A class structure whose expansion is a piece of test code: what a class
 // would create on the object (SVs, attributes, device abstractions).

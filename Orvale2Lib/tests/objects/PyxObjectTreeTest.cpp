@@ -10,14 +10,6 @@
 namespace OV2::test {
 namespace {
 
-// A requester acting for a user, never privileged (a console-like address).
-NetObjectAddress userRequester(uint16_t userId)
-{
-    NetObjectAddress address(9, 9, 9);
-    address.setSessionNumber(userId);
-    return address;
-}
-
 // Records the order in which objects are ticked.
 class TickRecorder : public PyxObject {
 public:

@@ -8,13 +8,6 @@
 namespace OV2::test {
 namespace {
 
-NetObjectAddress user5()
-{
-    NetObjectAddress address(9, 9, 9);
-    address.setSessionNumber(5);
-    return address;
-}
-
 class SVTableTest : public ::testing::Test {
 protected:
     SVTableTest() { object = tree.add(tree.vd, 5, "Amp", svClass.expansion()); }
@@ -57,7 +50,7 @@ TEST_F(SVTableTest, DuplicatesAreRefusedAndLeaveTheTablesAlone)
 
 TEST_F(SVTableTest, UnreadableSVsLookAbsent)
 {
-    const NetObjectAddress user = user5();
+    const NetObjectAddress user = userRequester(5);
     object->getSecurity().setSVUserPermissions(5, 4, RIGHT_READ_SV);
     for (uint16_t id : {uint16_t{1}, uint16_t{40}}) {
         try {
@@ -104,7 +97,7 @@ TEST_F(SVTableTest, NameLookUps)
 
 TEST_F(SVTableTest, CaseInsensitiveLookUpSkipsNamesTheRequesterCannotRead)
 {
-    const NetObjectAddress user = user5();
+    const NetObjectAddress user = userRequester(5);
     object->getSecurity().setSVUserPermissions(5, 2, RIGHT_READ_SV);
     // "GAIN" orders first, but only "gain" is readable.
     EXPECT_EQ(2, object->findSV(PyxString("Gain"), user, false));

@@ -11,13 +11,6 @@
 namespace OV2::test {
 namespace {
 
-NetObjectAddress userRequester(uint16_t userId)
-{
-    NetObjectAddress address(9, 9, 9);
-    address.setSessionNumber(userId);
-    return address;
-}
-
 TEST(PyxObjectSettings, IdAndNameKeysNeverMatchEachOther)
 {
     PyxObjectSettings settings;
