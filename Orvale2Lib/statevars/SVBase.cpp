@@ -130,23 +130,21 @@ void SVBase::setEnabled(bool enabled, const GlobalAddress& requester)
 
 void SVBase::setInstanceFlags(uint16_t bits, const GlobalAddress& requester)
 {
-    const uint16_t flags = uint16_t(m_instanceFlags | bits);
+    changeInstanceFlags(uint16_t(m_instanceFlags | bits), requester);
+}
+
+void SVBase::clearInstanceFlags(uint16_t bits, const GlobalAddress& requester)
+{
+    changeInstanceFlags(uint16_t(m_instanceFlags & ~bits), requester);
+}
+
+void SVBase::changeInstanceFlags(uint16_t flags, const GlobalAddress& requester)
+{
     if (flags == m_instanceFlags)
         return;
     checkWriteRight(requester);
     m_instanceFlags = flags;
     // A changed min-out or max-out choice applies to the current value at once.
-    pokeValue(Admin);
-    getOwner().onSvAttributeChange(*this, ATTRIBUTE_ID_INSTANCE_FLAGS, requester);
-}
-
-void SVBase::clearInstanceFlags(uint16_t bits, const GlobalAddress& requester)
-{
-    const uint16_t flags = uint16_t(m_instanceFlags & ~bits);
-    if (flags == m_instanceFlags)
-        return;
-    checkWriteRight(requester);
-    m_instanceFlags = flags;
     pokeValue(Admin);
     getOwner().onSvAttributeChange(*this, ATTRIBUTE_ID_INSTANCE_FLAGS, requester);
 }

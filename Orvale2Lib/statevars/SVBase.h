@@ -177,6 +177,10 @@ protected:
     uint32_t instanceNameMemoryUse() const;
 
 private:
+    // Sets or clears instance flag bits: asks for the write right only when
+    // something changes, then applies the value again and tells the owner.
+    void changeInstanceFlags(uint16_t flags, const GlobalAddress& requester);
+
     uint16_t m_id;
     uint16_t m_instanceFlags;
     std::unique_ptr<PyxString> m_instanceName; // none: the definition names the SV
