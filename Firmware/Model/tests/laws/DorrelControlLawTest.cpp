@@ -15,6 +15,7 @@
 #include "laws/DorrelUnsignedControlLaw.h"
 #include "laws/LawConversions.h"
 #include "laws/StandardFormatters.h"
+#include "tests/laws/LawTestSupport.h"
 #include "values/PyxValue.h"
 
 namespace OV2 {
@@ -25,13 +26,7 @@ constexpr double Inf = std::numeric_limits<double>::infinity();
 using Out = OutValue<int32_t>;
 using Law = ControlLaw<int32_t>;
 
-// The law's own display format, as a console asks for it with flag D.
-ControlLawStringFormat lawFormat()
-{
-    ControlLawStringFormat format;
-    format.setFlags(format.getFlags() | ControlLawStringFormat::FLAG_USE_LAW_FORMAT);
-    return format;
-}
+using test::lawFormat;
 
 // One instance of each Dorrel class, built as the registration builds them.
 struct Laws {

@@ -14,9 +14,12 @@
 #include "laws/DorrelLogControlLaw.h"
 #include "laws/DorrelScalarControlLaw.h"
 #include "laws/DorrelTextControlLaws.h"
+#include "tests/laws/LawTestSupport.h"
 
 namespace OV2 {
 namespace {
+
+using test::lawFormat;
 
 constexpr int32_t FULL_MIN = DorrelControlLaw::FULL_MIN;
 constexpr int32_t FULL_MAX = DorrelControlLaw::FULL_MAX;
@@ -29,13 +32,6 @@ protected:
     static const ControlLaw<int32_t>& longLaw(uint16_t id)
     {
         return dynamic_cast<const ControlLaw<int32_t>&>(*ControlLawFactory::getControlLaw(id));
-    }
-
-    static ControlLawStringFormat lawFormat()
-    {
-        ControlLawStringFormat format;
-        format.setFlags(format.getFlags() | ControlLawStringFormat::FLAG_USE_LAW_FORMAT);
-        return format;
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "laws/DorrelTextControlLaws.h"
 #include "laws/LawConversions.h"
+#include "tests/laws/LawTestSupport.h"
 
 namespace OV2 {
 namespace {
@@ -16,8 +17,7 @@ using LawConversions::fromUnsignedBits;
 // format, the law-format flag D, odd limits and both out-value flags.
 void expectPrints(const ControlLaw<int32_t>& law, int32_t value, const std::string& text)
 {
-    ControlLawStringFormat useLaw;
-    useLaw.setFlags(useLaw.getFlags() | ControlLawStringFormat::FLAG_USE_LAW_FORMAT);
+    const ControlLawStringFormat useLaw = test::lawFormat();
     const ControlLawStringFormat exponent(3, StringFormat::FLAG_EXPONENT, UnitsFormatter::Kilo);
     EXPECT_EQ(text, law.toString(value, 0, -1, false, false, ControlLawStringFormat())) << value;
     EXPECT_EQ(text, law.toString(value, value, value, true, true, useLaw)) << value;

@@ -16,9 +16,12 @@
 #include "laws/vellLongTimeControlLaw.h"
 #include "laws/vellStepControlLaws.h"
 #include "laws/vellValidators.h"
+#include "tests/laws/LawTestSupport.h"
 
 namespace OV2 {
 namespace {
+
+using test::lawFormat;
 
 class vellRegistration : public ::testing::Test {
 protected:
@@ -28,13 +31,6 @@ protected:
     static const ControlLaw<float>& floatLaw(uint16_t id)
     {
         return dynamic_cast<const ControlLaw<float>&>(*ControlLawFactory::getControlLaw(id));
-    }
-
-    static ControlLawStringFormat lawFormat()
-    {
-        ControlLawStringFormat format;
-        format.setFlags(format.getFlags() | ControlLawStringFormat::FLAG_USE_LAW_FORMAT);
-        return format;
     }
 
     // What a state variable does when it is set: the law's range check, then
