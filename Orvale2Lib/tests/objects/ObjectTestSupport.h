@@ -104,7 +104,7 @@ struct TreeFixture {
 };
 
 // One float SV of a class: its id, name, range and definition flags.
-struct SVSpec {
+struct SVShape {
     uint16_t id;
     const char* name;
     float defaultValue = 0.0f;
@@ -118,29 +118,29 @@ struct SVSpec {
 // notification. The definitions live as long as the fixture.
 class SVClass {
 public:
-    explicit SVClass(std::vector<SVSpec> specs) : m_specs(std::move(specs)) {}
+    explicit SVClass(std::vector<SVShape> shapes) : m_shapes(std::move(shapes)) {}
 
     TestStructure::Expansion expansion()
     {
         return [this](PyxObject& object, DeviceAbstractionFactory*, const PyxObjectSettings& settings,
                       const TestStructure::DeviceAbstractionMap&) {
-            for (const SVSpec& spec : m_specs) {
-                auto definition = std::make_unique<SVDefinition<float>>(spec.id, 0xDFFF, spec.name, "", spec.flags, 0x7,
-                                                                        spec.min, spec.max, spec.defaultValue);
+            for (const SVShape& shape : m_shapes) {
+                auto definition = std::make_unique<SVDefinition<float>>(shape.id, 0xDFFF, shape.name, "", shape.flags, 0x7,
+                                                                        shape.min, shape.max, shape.defaultValue);
                 uint32_t counter = 1;
                 definition->initializeDefinitions(&object, counter);
-                SVBase* sv = definition->createSV(spec.id, spec.name, "");
-                object.addSV(sv, spec.name);
+                SVBase* sv = definition->createSV(shape.id, shape.name, "");
+                object.addSV(sv, shape.name);
                 m_definitions.push_back(std::move(definition));
                 PyxValue value;
-                if (settings.findSVValue(spec.id, value) || settings.findSVValue(PyxString(spec.name), value))
+                if (settings.findSVValue(shape.id, value) || settings.findSVValue(PyxString(shape.name), value))
                     sv->setValueFromPyxValue(value, Admin, true);
             }
         };
     }
 
 private:
-    std::vector<SVSpec> m_specs;
+    std::vector<SVShape> m_shapes;
     std::vector<std::unique_ptr<SVDefinition<float>>> m_definitions;
 };
 
