@@ -125,8 +125,8 @@ public:
         return [this](PyxObject& object, DeviceAbstractionFactory*, const PyxObjectSettings& settings,
                       const TestStructure::DeviceAbstractionMap&) {
             for (const SVShape& shape : m_shapes) {
-                auto definition = std::make_unique<SVDefinition<float>>(shape.id, 0xDFFF, shape.name, "", shape.flags, 0x7,
-                                                                        shape.min, shape.max, shape.defaultValue);
+                auto definition = std::make_unique<SVDefinition<float>>(shape.id, 0xDFFF, shape.name, "", shape.flags,
+                                                                        0x7, shape.min, shape.max, shape.defaultValue);
                 uint32_t counter = 1;
                 definition->initializeDefinitions(&object, counter);
                 SVBase* sv = definition->createSV(shape.id, shape.name, "");
