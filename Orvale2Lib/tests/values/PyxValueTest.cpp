@@ -67,6 +67,84 @@ TEST(PyxValue, FixedSizeTypesNeverAllocate)
     EXPECT_EQ(3.5, a.get<double>());
 }
 
+// Each of the ten fixed-size types, made from its code or its payload,
+// copied, assigned across types and in place, and copied from a value that a
+// stream reader left on the heap, stays in the value's own storage.
+TEST(PyxValue, EveryFixedSizeTypeIsBuiltCopiedAndAssignedWithoutAllocating)
+{
+    struct Case {
+        PyxDataType code;
+        std::vector<uint8_t> streamed; // the type code and payload of 1
+    };
+    const Case cases[] = {
+        {PyxByte, {0x00, 1}},
+        {PyxUByte, {0x01, 1}},
+        {PyxWord, {0x02, 0, 1}},
+        {PyxUWord, {0x03, 0, 1}},
+        {PyxLong, {0x04, 0, 0, 0, 1}},
+        {PyxULong, {0x05, 0, 0, 0, 1}},
+        {PyxFloat32, {0x06, 0x3F, 0x80, 0, 0}},
+        {PyxFloat64, {0x07, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0}},
+        {PyxLong64, {0x0A, 0, 0, 0, 0, 0, 0, 0, 1}},
+        {PyxULong64, {0x0B, 0, 0, 0, 0, 0, 0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        PyxMemoryStream in;
+        fill(in, c.streamed);
+        PyxValue streamed(PyxStringType);
+        in >> streamed;
+        ASSERT_EQ(c.code, streamed.getPyxDataType()) << c.code;
+
+        test::AllocationProbe probe;
+        PyxValue byCode(c.code);
+        const PyxValue copyOfStreamed(streamed);
+        PyxValue other(int16_t(-7));
+        other = copyOfStreamed; // another type: the entry is remade in place
+        byCode = other;         // the same type: the payload is copied
+        byCode.fromDouble(3.0);
+        PyxValue fromPayload(c.code == PyxFloat32 ? PyxValue(2.0f) : PyxValue(2.0));
+        fromPayload = byCode;
+        EXPECT_EQ(0u, probe.count()) << getDataTypeName(c.code);
+        EXPECT_EQ(c.code, fromPayload.getPyxDataType()) << getDataTypeName(c.code);
+        EXPECT_EQ(3.0, fromPayload.toDouble()) << getDataTypeName(c.code);
+        EXPECT_EQ(1.0, copyOfStreamed.toDouble()) << getDataTypeName(c.code);
+    }
+}
+
+// A handler on the way out adds where the value came from and rethrows; the
+// outer handler still catches the failure by its own class, with every line.
+TEST(PyxValue, WrongTypeFailureGathersContextOnItsWayOut)
+{
+    struct Case {
+        const char* name;
+        void (*access)(PyxValue&);
+    };
+    const Case cases[] = {
+        {"get", [](PyxValue& v) { (void)v.get<int32_t>(); }},
+        {"getRef", [](PyxValue& v) { (void)v.getRef<uint16_t>(); }},
+        {"get as text", [](PyxValue& v) { (void)v.get<PyxString>(); }},
+        {"get as units", [](PyxValue& v) { (void)v.get<PyxUnits>(); }},
+    };
+    for (const auto& c : cases) {
+        PyxValue v(int16_t(5));
+        v.setDebugInfo(PyxString("@ LINE : 3"));
+        try {
+            try {
+                c.access(v);
+                ADD_FAILURE() << c.name << ": no exception";
+                continue;
+            } catch (OV2Exception& e) {
+                e.addInfo(v.getDebugInfo());
+                e.addInfo("IN FILE : design.xml");
+                throw;
+            }
+        } catch (const PyxValueTypeException& e) {
+            EXPECT_STREQ("PyxValue type missmatch\n@ LINE : 3\nIN FILE : design.xml", e.what()) << c.name;
+        }
+        EXPECT_EQ(5, v.get<int16_t>()) << c.name;
+    }
+}
+
 TEST(PyxValue, TypedAccessChecksTheType)
 {
     PyxValue w(int16_t(5));
