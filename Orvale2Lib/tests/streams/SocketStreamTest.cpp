@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "exceptions/Exceptions.h"
+#include "streams/ContainerStreams.h"
 #include "streams/PyxSocketStream.h"
 #include "tests/streams/InMemorySocket.h"
 #include "tests/support/AllocationProbe.h"
@@ -142,6 +145,8 @@ TEST(SocketStream, PeerCannotAnnounceUnboundedLengths)
     const Case cases[] = {
         {"String", {0xFF, 0xFF, 0xFF, 0xFF}},
         {"BigBlock", {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"vector of values", {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"property map", {0x00, 0x10, 0x00, 0x00}},
     };
     for (const auto& c : cases) {
         InMemorySocket socket;
@@ -153,9 +158,16 @@ TEST(SocketStream, PeerCannotAnnounceUnboundedLengths)
             PyxString text("kept");
             EXPECT_THROW(s.readPyxString(text), PyxStreamReadException);
             EXPECT_EQ("kept", text);
-        } else {
+        } else if (name == "BigBlock") {
             PyxBigBlock block;
             EXPECT_THROW(s.readPyxBigBlock(block), PyxStreamReadException);
+        } else if (name == "vector of values") {
+            std::vector<PyxValue> values;
+            EXPECT_THROW(s >> values, PyxStreamReadException);
+        } else {
+            // A million entries of at least six bytes each: past the cap.
+            std::map<PyxString, PyxValue> properties;
+            EXPECT_THROW(deserializeMap(s, properties), PyxStreamReadException);
         }
         // Failed on the count alone: the peer was not asked for more.
         EXPECT_EQ(1, socket.readCalls) << c.name;
