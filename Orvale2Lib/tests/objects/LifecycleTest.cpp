@@ -102,6 +102,29 @@ TEST(Lifecycle, ReinitKeepsValuesOfTheMembersTheClassCreatesAgain)
     EXPECT_TRUE(object->hasSV(1, Admin)) << "the look-up cache was reset with the table";
 }
 
+// A reinit after which the class no longer creates an SV leaves no stale
+// entry in the one-entry look-up cache (the sanitised build sees one read).
+TEST(Lifecycle, ReinitForgetsAnSVTheClassNoLongerCreates)
+{
+    OutputCapture output;
+    bool withGain = true;
+    SVClass gainOnly{{{1, "Gain"}}};
+    auto gain = gainOnly.expansion();
+    TreeFixture tree;
+    PyxObject* object = tree.add(tree.vd, 3, "A",
+                                 [&](PyxObject& o, DeviceAbstractionFactory* f, const PyxObjectSettings& s,
+                                     const TestStructure::DeviceAbstractionMap& m) {
+                                     if (withGain)
+                                         gain(o, f, s, m);
+                                 });
+    ASSERT_TRUE(object->hasSV(1, Admin)) << "fills the one-entry look-up cache";
+
+    withGain = false;
+    object->reinit();
+    EXPECT_FALSE(object->hasSV(1, Admin));
+    EXPECT_THROW(object->findSV(1, Admin), BadSVException);
+}
+
 TEST(Lifecycle, ASecondInitIsRefusedAndLeaksNothing)
 {
     // The default attributes exist already: the new ones are refused and must
