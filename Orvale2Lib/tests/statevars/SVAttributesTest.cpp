@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "exceptions/Exceptions.h"
 #include "streams/PyxMemoryStream.h"
 #include "tests/statevars/SVTestSupport.h"
@@ -153,6 +155,61 @@ TEST(SVAttributes, WritesNeedTheSetRight)
         f.owner.grantedMask = SVBase::RIGHT_WRITE;
         sv->setAttributeFromPyxValue(w.id, w.value, userAddress());
         EXPECT_EQ(sv->getAttributeAsPyxValue(w.id), w.value) << w.id;
+    }
+}
+
+// The name and stream forms of an attribute write take the same right as a
+// write by id, and a refused one changes nothing.
+TEST(SVAttributes, WritesByNameAndFromAStreamNeedTheSetRightToo)
+{
+    using Write = void (*)(SV<int16_t>&, const GlobalAddress&);
+    const struct {
+        const char* name;
+        Write write;
+    } paths[] = {
+        {"Min by name",
+         [](SV<int16_t>& sv, const GlobalAddress& r) {
+             sv.setAttributeFromPyxValue(SVBase::ATTRIBUTE_NAME_MIN, PyxValue(int16_t(5)), r);
+         }},
+        {"Default by name",
+         [](SV<int16_t>& sv, const GlobalAddress& r) {
+             sv.setAttributeFromPyxValue(SVBase::ATTRIBUTE_NAME_DEFAULT, PyxValue(int16_t(5)), r);
+         }},
+        {"name by name",
+         [](SV<int16_t>& sv, const GlobalAddress& r) {
+             sv.setAttributeFromPyxValue(SVBase::ATTRIBUTE_NAME_INSTANCE_NAME, PyxValue(PyxString("Renamed")), r);
+         }},
+        {"instance flags by name",
+         [](SV<int16_t>& sv, const GlobalAddress& r) {
+             sv.setAttributeFromPyxValue(SVBase::ATTRIBUTE_NAME_INSTANCE_FLAGS, PyxValue(uint16_t(0)), r);
+         }},
+        {"Max from a stream",
+         [](SV<int16_t>& sv, const GlobalAddress& r) {
+             PyxMemoryStream stream;
+             stream << PyxValue(int16_t(5));
+             sv.deserializeAttribute(stream, SVBase::ATTRIBUTE_ID_MAX, r);
+         }},
+    };
+    const uint16_t attributeIds[] = {1, 2, 3, 6, 10};
+    for (const auto& p : paths) {
+        WordSV f;
+        f.owner.grantedMask = SVBase::RIGHT_READ;
+        auto sv = f.create();
+        std::vector<PyxValue> before;
+        for (uint16_t id : attributeIds)
+            before.push_back(sv->getAttributeAsPyxValue(id));
+        EXPECT_THROW(p.write(*sv, userAddress()), SecurityException) << p.name;
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(sv->getAttributeAsPyxValue(attributeIds[i]), before[i]) << p.name << ", attribute " << i;
+        EXPECT_FALSE(sv->hasOverride()) << p.name;
+        EXPECT_TRUE(f.owner.events.empty()) << p.name;
+
+        f.owner.grantedMask = SVBase::RIGHT_WRITE;
+        EXPECT_NO_THROW(p.write(*sv, userAddress())) << p.name;
+        std::vector<PyxValue> after;
+        for (uint16_t id : attributeIds)
+            after.push_back(sv->getAttributeAsPyxValue(id));
+        EXPECT_NE(after, before) << p.name;
     }
 }
 
