@@ -1,6 +1,5 @@
 #include "values/ValueHelpers.h"
 
-#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -219,7 +218,7 @@ const char* getDataTypeName(PyxDataType code)
 
 int32_t atol32(const char* text)
 {
-    errno = 0;
+    // Out of range, strtoll holds at its own limits, which clamp below too.
     const long long v = std::strtoll(text, nullptr, 10);
     if (v < INT32_MIN)
         return INT32_MIN;
