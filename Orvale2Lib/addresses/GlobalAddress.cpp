@@ -17,10 +17,7 @@ void GlobalAddress::setSessionNumber(uint16_t number)
     m_sessionFromStream = false;
 }
 
-void GlobalAddress::serialize(PyxStream& stream) const
-{
-    m_session.serialize(stream);
-}
+void GlobalAddress::serialize(PyxStream& stream) const { m_session.serialize(stream); }
 
 void GlobalAddress::deserialize(PyxStream& stream)
 {

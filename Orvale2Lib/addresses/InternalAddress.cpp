@@ -2,10 +2,7 @@
 
 namespace OV2 {
 
-bool InternalAddress::equals(const GlobalAddress& other) const
-{
-    return other.getProtocol() == PROTOCOL;
-}
+bool InternalAddress::equals(const GlobalAddress& other) const { return other.getProtocol() == PROTOCOL; }
 
 bool isAdmin(const GlobalAddress& requester)
 {

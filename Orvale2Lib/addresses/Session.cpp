@@ -4,14 +4,8 @@
 
 namespace OV2 {
 
-void Session::serialize(PyxStream& stream) const
-{
-    stream.writePyxUWord(m_number);
-}
+void Session::serialize(PyxStream& stream) const { stream.writePyxUWord(m_number); }
 
-void Session::deserialize(PyxStream& stream)
-{
-    m_number = stream.readPyxUWord();
-}
+void Session::deserialize(PyxStream& stream) { m_number = stream.readPyxUWord(); }
 
 } // namespace OV2

@@ -45,10 +45,7 @@ ControlLaw<T>::ControlLaw(const UnitsFormatter& formatter, const T& min, const T
 
 template <class T> ControlLaw<T>::~ControlLaw() = default;
 
-template <class T> PyxDataType ControlLaw<T>::getPyxDataType() const
-{
-    return PyxTypeCode<T>::value;
-}
+template <class T> PyxDataType ControlLaw<T>::getPyxDataType() const { return PyxTypeCode<T>::value; }
 
 template <class T> PyxValue ControlLaw<T>::getPyxValueFromString(const PyxString& text) const
 {
@@ -102,25 +99,13 @@ template <class T> void ControlLaw<T>::setLinearMapping(double unitsAtMin, doubl
     setLinearMappingMC(scale, unitsAtMax - dMax * scale);
 }
 
-template <class T> const OutValueBase& ControlLaw<T>::getMinOutValue() const
-{
-    return m_minOut;
-}
+template <class T> const OutValueBase& ControlLaw<T>::getMinOutValue() const { return m_minOut; }
 
-template <class T> const OutValueBase& ControlLaw<T>::getMaxOutValue() const
-{
-    return m_maxOut;
-}
+template <class T> const OutValueBase& ControlLaw<T>::getMaxOutValue() const { return m_maxOut; }
 
-template <class T> PyxValue ControlLaw<T>::getMinAsPyxValue() const
-{
-    return PyxValue(m_min);
-}
+template <class T> PyxValue ControlLaw<T>::getMinAsPyxValue() const { return PyxValue(m_min); }
 
-template <class T> PyxValue ControlLaw<T>::getMaxAsPyxValue() const
-{
-    return PyxValue(m_max);
-}
+template <class T> PyxValue ControlLaw<T>::getMaxAsPyxValue() const { return PyxValue(m_max); }
 
 template <class T>
 bool ControlLaw<T>::rangeCheckValue(const T& min, const T& max, bool useMinOut, bool useMaxOut, T& value) const

@@ -11,20 +11,11 @@ ControlLawBase::ControlLawBase(const UnitsFormatter& formatter) : m_unitsFormatt
 
 ControlLawBase::~ControlLawBase() = default;
 
-const std::vector<PyxValue>& ControlLawBase::getSuggestedScaleMarks() const
-{
-    return m_suggestedScaleMarks;
-}
+const std::vector<PyxValue>& ControlLawBase::getSuggestedScaleMarks() const { return m_suggestedScaleMarks; }
 
-const std::vector<PyxString>& ControlLawBase::getEnums() const
-{
-    return m_enums;
-}
+const std::vector<PyxString>& ControlLawBase::getEnums() const { return m_enums; }
 
-const UnitsFormatter& ControlLawBase::getUnitsFormatter() const
-{
-    return m_unitsFormatter;
-}
+const UnitsFormatter& ControlLawBase::getUnitsFormatter() const { return m_unitsFormatter; }
 
 double ControlLawBase::rangeCheckNormalized(double position)
 {
@@ -36,15 +27,9 @@ double ControlLawBase::rangeCheckNormalized(double position)
     return position;
 }
 
-bool ControlLawBase::hasMinOut() const
-{
-    return getMinOutValue().isPresent();
-}
+bool ControlLawBase::hasMinOut() const { return getMinOutValue().isPresent(); }
 
-bool ControlLawBase::hasMaxOut() const
-{
-    return getMaxOutValue().isPresent();
-}
+bool ControlLawBase::hasMaxOut() const { return getMaxOutValue().isPresent(); }
 
 void ControlLawBase::setLinearMappingMC(double m, double c)
 {
@@ -69,10 +54,7 @@ void ControlLawBase::addSuggestedScaleMarks(const std::vector<PyxValue>& marks)
     m_suggestedScaleMarks.insert(m_suggestedScaleMarks.end(), marks.begin(), marks.end());
 }
 
-void ControlLawBase::addSuggestedScaleMark(const PyxValue& mark)
-{
-    m_suggestedScaleMarks.push_back(mark);
-}
+void ControlLawBase::addSuggestedScaleMark(const PyxValue& mark) { m_suggestedScaleMarks.push_back(mark); }
 
 void ControlLawBase::readNumberAndUnitWord(const PyxString& text, double& number, PyxString& word)
 {

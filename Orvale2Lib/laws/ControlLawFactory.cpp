@@ -66,10 +66,7 @@ uint16_t ControlLawFactory::getSVClassID(const PyxString& name)
     return found->second;
 }
 
-ControlLawBase* ControlLawFactory::getControlLaw(const PyxString& name)
-{
-    return getControlLaw(getSVClassID(name));
-}
+ControlLawBase* ControlLawFactory::getControlLaw(const PyxString& name) { return getControlLaw(getSVClassID(name)); }
 
 void ControlLawFactory::shutdown()
 {

@@ -15,21 +15,12 @@ namespace OV2 {
 namespace LawValueOps {
 
 // Whether a law of T works through units (range check, positions, unit text).
-template <class T> constexpr bool isNumerical()
-{
-    return isNumericalType(PyxTypeCode<T>::value);
-}
+template <class T> constexpr bool isNumerical() { return isNumericalType(PyxTypeCode<T>::value); }
 
 // The payload types offer == and < only; these give T's own order.
-template <class T> bool lessOrEqual(const T& a, const T& b)
-{
-    return a < b || a == b;
-}
+template <class T> bool lessOrEqual(const T& a, const T& b) { return a < b || a == b; }
 
-template <class T> bool greaterOrEqual(const T& a, const T& b)
-{
-    return b < a || a == b;
-}
+template <class T> bool greaterOrEqual(const T& a, const T& b) { return b < a || a == b; }
 
 // A NaN compares false with everything, so a range check would let it pass.
 template <class T> bool isNotANumber(const T& v)

@@ -4,10 +4,7 @@ namespace OV2 {
 
 UnitsFormatter::UnitsFormatter() = default;
 
-UnitsFormatter::UnitsFormatter(const PyxString& base)
-{
-    tokeniseUnits(base, Base);
-}
+UnitsFormatter::UnitsFormatter(const PyxString& base) { tokeniseUnits(base, Base); }
 
 UnitsFormatter::UnitsFormatter(PyxString base, PyxString kilo, PyxString mega, PyxString milli, PyxString micro)
 {
@@ -21,10 +18,7 @@ UnitsFormatter::UnitsFormatter(PyxString base, PyxString kilo, PyxString mega, P
 
 UnitsFormatter::~UnitsFormatter() = default;
 
-bool UnitsFormatter::isValidIndex(UnitsType scale)
-{
-    return scale >= 0 && scale < NUM_UNITS_TYPES;
-}
+bool UnitsFormatter::isValidIndex(UnitsType scale) { return scale >= 0 && scale < NUM_UNITS_TYPES; }
 
 void UnitsFormatter::tokeniseUnits(const PyxString& list, UnitsType scale)
 {
@@ -50,10 +44,7 @@ void UnitsFormatter::tokeniseUnits(const PyxString& list, UnitsType scale)
     }
 }
 
-bool UnitsFormatter::supportsType(UnitsType scale) const
-{
-    return isValidIndex(scale) && m_entries[scale].supported;
-}
+bool UnitsFormatter::supportsType(UnitsType scale) const { return isValidIndex(scale) && m_entries[scale].supported; }
 
 PyxString UnitsFormatter::format(UnitsType scale, bool /*plural*/) const
 {
@@ -69,9 +60,6 @@ UnitsFormatter::UnitsType UnitsFormatter::getType(const PyxString& name) const
     return found == m_aliases.end() ? Base : found->second;
 }
 
-bool UnitsFormatter::isUnits(const PyxString& name) const
-{
-    return m_aliases.count(name) != 0;
-}
+bool UnitsFormatter::isUnits(const PyxString& name) const { return m_aliases.count(name) != 0; }
 
 } // namespace OV2

@@ -47,10 +47,7 @@ PyxObject* Device::createProcessingObject(uint16_t classId)
     return PyxObjectFactory::createProcessingObject(m_useDumbPOs ? 0 : classId);
 }
 
-VD* Device::createVD(uint16_t classId)
-{
-    return VDFactory::createVD(m_useDumbPOs ? 0 : classId);
-}
+VD* Device::createVD(uint16_t classId) { return VDFactory::createVD(m_useDumbPOs ? 0 : classId); }
 
 DeviceAbstractionFactory* Device::getDeviceAbstractionFactory() const
 {
@@ -74,10 +71,7 @@ SecurityManager* Device::getSecurityManager() const
     return &defaultManager;
 }
 
-void Device::timerTick(uint32_t elapsedMs)
-{
-    m_node->timerTick(elapsedMs);
-}
+void Device::timerTick(uint32_t elapsedMs) { m_node->timerTick(elapsedMs); }
 
 void Device::releaseDeviceAbstraction(const DeviceAbstraction* da)
 {

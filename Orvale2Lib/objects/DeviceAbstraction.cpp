@@ -49,9 +49,6 @@ void DeviceAbstraction::addInstanceProperties(const PropertyMap& properties)
         m_properties[entry.first] = entry.second;
 }
 
-void DeviceAbstraction::setInstanceProperties(const PropertyMap& properties)
-{
-    m_properties = properties;
-}
+void DeviceAbstraction::setInstanceProperties(const PropertyMap& properties) { m_properties = properties; }
 
 } // namespace OV2

@@ -6,10 +6,7 @@
 
 namespace OV2 {
 
-DeviceAbstractionFactory::~DeviceAbstractionFactory()
-{
-    shutdown();
-}
+DeviceAbstractionFactory::~DeviceAbstractionFactory() { shutdown(); }
 
 void DeviceAbstractionFactory::startup() {}
 

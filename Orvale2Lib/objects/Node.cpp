@@ -38,10 +38,7 @@ void Node::getNetAddress(NetObjectAddress& address)
     address.setSessionNumber(session);
 }
 
-PyxString Node::getTypeName()
-{
-    return PyxString("Node");
-}
+PyxString Node::getTypeName() { return PyxString("Node"); }
 
 void Node::addVD(VD* vd)
 {
@@ -85,10 +82,7 @@ VD* Node::findVD(uint8_t vdId, const GlobalAddress& requester)
     return vd;
 }
 
-bool Node::hasVD(uint8_t vdId, const GlobalAddress& requester)
-{
-    return isVisible(m_vdTable[vdId], requester);
-}
+bool Node::hasVD(uint8_t vdId, const GlobalAddress& requester) { return isVisible(m_vdTable[vdId], requester); }
 
 VD* Node::matchName(const PyxString& name, const GlobalAddress& requester, bool caseSensitive, bool& matched)
 {

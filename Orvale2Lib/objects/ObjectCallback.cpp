@@ -22,29 +22,14 @@ void ObjectCallback::onPortChange(PyxObject&, PyxObjectPort&, const GlobalAddres
 
 void ObjectCallback::startSensorRead(PyxObject&, SVBase&) {}
 
-bool ObjectCallback::isLocked(PyxObject&, SVBase&, const GlobalAddress&)
-{
-    return false;
-}
+bool ObjectCallback::isLocked(PyxObject&, SVBase&, const GlobalAddress&) { return false; }
 
-ObjectCallbackOwner* ObjectCallback::getOwner()
-{
-    return nullptr;
-}
+ObjectCallbackOwner* ObjectCallback::getOwner() { return nullptr; }
 
-PyxString ObjectCallback::toString()
-{
-    return PyxString("Callback");
-}
+PyxString ObjectCallback::toString() { return PyxString("Callback"); }
 
-int ObjectCallback::getType() const
-{
-    return 0;
-}
+int ObjectCallback::getType() const { return 0; }
 
-uint16_t ObjectCallback::getSVId() const
-{
-    return 0;
-}
+uint16_t ObjectCallback::getSVId() const { return 0; }
 
 } // namespace OV2

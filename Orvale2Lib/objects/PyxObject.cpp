@@ -78,32 +78,17 @@ PyxValue PyxObject::getVariable(const PyxString& name)
     return ScriptVariableContext::getVariable(name);
 }
 
-bool PyxObject::hasVariable(const PyxString& name)
-{
-    return hasAttribute(name) || hasSV(name, Admin, true);
-}
+bool PyxObject::hasVariable(const PyxString& name) { return hasAttribute(name) || hasSV(name, Admin, true); }
 
-ScriptVariableContext* PyxObject::getParentContext()
-{
-    return getParentObject();
-}
+ScriptVariableContext* PyxObject::getParentContext() { return getParentObject(); }
 
 // --- Identity --------------------------------------------------------------------
 
-const GlobalAddress& PyxObject::getMyAddress() const
-{
-    return m_myAddress;
-}
+const GlobalAddress& PyxObject::getMyAddress() const { return m_myAddress; }
 
-void PyxObject::setObjectName(const PyxString& newName)
-{
-    getParentObject()->changeObjectName(m_name, newName);
-}
+void PyxObject::setObjectName(const PyxString& newName) { getParentObject()->changeObjectName(m_name, newName); }
 
-void PyxObject::setObjectId(uint32_t newId)
-{
-    getParentObject()->changeObjectId(m_objectId, newId);
-}
+void PyxObject::setObjectId(uint32_t newId) { getParentObject()->changeObjectId(m_objectId, newId); }
 
 // --- Tree --------------------------------------------------------------------------
 
@@ -282,15 +267,9 @@ void PyxObject::onChildObjectNameChanged(const PyxString& oldName, const PyxStri
     getParentObject()->onChildObjectNameChanged(oldName, newName);
 }
 
-void PyxObject::onChildObjectCreated(PyxObject* child)
-{
-    getParentObject()->onChildObjectCreated(child);
-}
+void PyxObject::onChildObjectCreated(PyxObject* child) { getParentObject()->onChildObjectCreated(child); }
 
-void PyxObject::onChildObjectDestroyed(PyxObject* child)
-{
-    getParentObject()->onChildObjectDestroyed(child);
-}
+void PyxObject::onChildObjectDestroyed(PyxObject* child) { getParentObject()->onChildObjectDestroyed(child); }
 
 void PyxObject::removeChildren()
 {
@@ -324,10 +303,7 @@ void PyxObject::initChildren()
 
 // --- Addresses and paths ---------------------------------------------------------
 
-Device* PyxObject::getDevice()
-{
-    return getParentObject()->getDevice();
-}
+Device* PyxObject::getDevice() { return getParentObject()->getDevice(); }
 
 void PyxObject::getNetAddress(NetObjectAddress& address)
 {
@@ -337,10 +313,7 @@ void PyxObject::getNetAddress(NetObjectAddress& address)
     address.setSessionNumber(session);
 }
 
-LocalObjectAddress PyxObject::getLocalAddress()
-{
-    return m_myAddress.getLocalObjectAddress();
-}
+LocalObjectAddress PyxObject::getLocalAddress() { return m_myAddress.getLocalObjectAddress(); }
 
 void PyxObject::updateMyAddress()
 {

@@ -121,15 +121,9 @@ void PyxObject::addDeviceAbstractionReference(uint32_t daId, DeviceAbstraction* 
     m_daIdsByName[da->getName()] = daId;
 }
 
-bool PyxObject::hasDeviceAbstraction(uint32_t daId) const
-{
-    return m_daById.count(daId) != 0;
-}
+bool PyxObject::hasDeviceAbstraction(uint32_t daId) const { return m_daById.count(daId) != 0; }
 
-bool PyxObject::hasDeviceAbstraction(const PyxString& name) const
-{
-    return m_daIdsByName.count(name) != 0;
-}
+bool PyxObject::hasDeviceAbstraction(const PyxString& name) const { return m_daIdsByName.count(name) != 0; }
 
 uint32_t PyxObject::findDeviceAbstractionId(const PyxString& name) const
 {

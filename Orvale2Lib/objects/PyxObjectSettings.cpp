@@ -2,10 +2,7 @@
 
 namespace OV2 {
 
-void PyxObjectSettings::addSVValue(uint16_t svId, const PyxValue& value)
-{
-    m_svValues[PyxValueKey(svId)] = value;
-}
+void PyxObjectSettings::addSVValue(uint16_t svId, const PyxValue& value) { m_svValues[PyxValueKey(svId)] = value; }
 
 void PyxObjectSettings::addSVValue(const PyxString& svName, const PyxValue& value)
 {
@@ -51,10 +48,7 @@ bool PyxObjectSettings::findAttributeValue(const PyxString& attributeName, PyxVa
     return find(m_attributeValues, PyxValueKey(attributeName), out);
 }
 
-void PyxObjectSettings::addProperty(const PyxString& name, const PyxValue& value)
-{
-    m_properties[name] = value;
-}
+void PyxObjectSettings::addProperty(const PyxString& name, const PyxValue& value) { m_properties[name] = value; }
 
 void PyxObjectSettings::addProperties(const PropertyMap& properties)
 {

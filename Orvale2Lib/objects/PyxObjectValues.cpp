@@ -63,10 +63,7 @@ bool PyxObject::hasSV(uint16_t svId, const GlobalAddress& requester)
     return it != m_svsById.end() && checkSVPermissions(requester, svId, RIGHT_READ_SV);
 }
 
-SVBase* PyxObject::findSVAsAdmin(uint16_t svId)
-{
-    return findSV(svId, Admin);
-}
+SVBase* PyxObject::findSVAsAdmin(uint16_t svId) { return findSV(svId, Admin); }
 
 namespace {
 
@@ -127,10 +124,7 @@ void PyxObject::getSVIds(std::vector<uint16_t>& ids, const GlobalAddress& reques
     }
 }
 
-PyxValue PyxObject::readSVAsAdmin(SVBase& sv)
-{
-    return sv.getValueAsPyxValue(Admin, true);
-}
+PyxValue PyxObject::readSVAsAdmin(SVBase& sv) { return sv.getValueAsPyxValue(Admin, true); }
 
 void PyxObject::setSvPyxValue(uint16_t svId, const PyxValue& value, const GlobalAddress& requester)
 {
@@ -201,15 +195,9 @@ uint16_t PyxObject::findAttribute(const PyxString& name)
     return it->second;
 }
 
-bool PyxObject::hasAttribute(uint16_t attributeId)
-{
-    return m_attributesById.count(attributeId) != 0;
-}
+bool PyxObject::hasAttribute(uint16_t attributeId) { return m_attributesById.count(attributeId) != 0; }
 
-bool PyxObject::hasAttribute(const PyxString& name)
-{
-    return m_attributeIdsByName.count(name) != 0;
-}
+bool PyxObject::hasAttribute(const PyxString& name) { return m_attributeIdsByName.count(name) != 0; }
 
 void PyxObject::getAttributeIds(std::vector<uint16_t>& ids, const GlobalAddress& requester)
 {
@@ -369,10 +357,7 @@ void PyxObject::startSensorRead(SVBase&)
     // reader to start, so nothing happens.
 }
 
-bool PyxObject::isValidationEnabled()
-{
-    return m_validationEnabled;
-}
+bool PyxObject::isValidationEnabled() { return m_validationEnabled; }
 
 void PyxObject::enableValidation(bool enabled)
 {

@@ -2,19 +2,10 @@
 
 namespace OV2 {
 
-PyxValue ScriptVariableContext::getVariable(const PyxString&)
-{
-    return PyxValue(PyxString("Variable Not Found!"));
-}
+PyxValue ScriptVariableContext::getVariable(const PyxString&) { return PyxValue(PyxString("Variable Not Found!")); }
 
-bool ScriptVariableContext::hasVariable(const PyxString&)
-{
-    return false;
-}
+bool ScriptVariableContext::hasVariable(const PyxString&) { return false; }
 
-ScriptVariableContext* ScriptVariableContext::getParentContext()
-{
-    return nullptr;
-}
+ScriptVariableContext* ScriptVariableContext::getParentContext() { return nullptr; }
 
 } // namespace OV2

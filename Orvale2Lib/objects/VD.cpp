@@ -35,10 +35,7 @@ ScriptVariableContext* VD::getParentContext()
     return nullptr;
 }
 
-Device* VD::getDevice()
-{
-    return getParentNode()->getDevice();
-}
+Device* VD::getDevice() { return getParentNode()->getDevice(); }
 
 void VD::getNetAddress(NetObjectAddress& address)
 {
@@ -48,10 +45,7 @@ void VD::getNetAddress(NetObjectAddress& address)
     address.setSessionNumber(session);
 }
 
-void VD::addPath(PyxStringOStream& out)
-{
-    out << "\\\\" << getName();
-}
+void VD::addPath(PyxStringOStream& out) { out << "\\\\" << getName(); }
 
 void VD::reinit()
 {

@@ -30,9 +30,6 @@ VD* VDFactory::createVD(uint16_t classId)
 
 void VDFactory::startup() {}
 
-void VDFactory::shutdown()
-{
-    getCreatorsMap().clear();
-}
+void VDFactory::shutdown() { getCreatorsMap().clear(); }
 
 } // namespace OV2

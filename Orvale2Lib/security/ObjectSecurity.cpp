@@ -12,10 +12,7 @@ constexpr uint32_t MAX_USER_MASKS = 0x10000;
 
 ObjectSecurity::ObjectSecurity() : m_userMasks{0u, 0xFFFFFFFFu} {}
 
-uint32_t ObjectSecurity::objectMask(uint16_t user) const
-{
-    return user < m_userMasks.size() ? m_userMasks[user] : 0u;
-}
+uint32_t ObjectSecurity::objectMask(uint16_t user) const { return user < m_userMasks.size() ? m_userMasks[user] : 0u; }
 
 void ObjectSecurity::growTo(uint16_t user)
 {
@@ -23,10 +20,7 @@ void ObjectSecurity::growTo(uint16_t user)
         m_userMasks.resize(static_cast<size_t>(user) + 1, 0u);
 }
 
-uint32_t ObjectSecurity::getUserPermissions(uint16_t user, uint32_t wanted) const
-{
-    return wanted & objectMask(user);
-}
+uint32_t ObjectSecurity::getUserPermissions(uint16_t user, uint32_t wanted) const { return wanted & objectMask(user); }
 
 uint32_t ObjectSecurity::getSVUserPermissions(uint16_t user, uint16_t sv, uint32_t wanted) const
 {

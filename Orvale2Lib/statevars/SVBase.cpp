@@ -28,10 +28,7 @@ void SVBase::initBase(const PyxString& name, const PyxString& alias)
     setAlias(alias);
 }
 
-void SVBase::setName(const PyxString& name)
-{
-    m_instanceName = std::make_unique<PyxString>(name);
-}
+void SVBase::setName(const PyxString& name) { m_instanceName = std::make_unique<PyxString>(name); }
 
 void SVBase::setAlias(const PyxString& alias)
 {
@@ -41,68 +38,29 @@ void SVBase::setAlias(const PyxString& alias)
         m_alias = std::make_unique<PyxString>(alias);
 }
 
-PyxString SVBase::getName() const
-{
-    return m_instanceName ? *m_instanceName : PyxString();
-}
+PyxString SVBase::getName() const { return m_instanceName ? *m_instanceName : PyxString(); }
 
-PyxString SVBase::getAlias() const
-{
-    return m_alias ? *m_alias : PyxString();
-}
+PyxString SVBase::getAlias() const { return m_alias ? *m_alias : PyxString(); }
 
-LocalSVAddress SVBase::getLocalSVAddress() const
-{
-    return LocalSVAddress(getOwner().getLocalAddress(), m_id);
-}
+LocalSVAddress SVBase::getLocalSVAddress() const { return LocalSVAddress(getOwner().getLocalAddress(), m_id); }
 
-const OutValueBase& SVBase::getMinOutValue() const
-{
-    return getControlLawBase().getMinOutValue();
-}
+const OutValueBase& SVBase::getMinOutValue() const { return getControlLawBase().getMinOutValue(); }
 
-const OutValueBase& SVBase::getMaxOutValue() const
-{
-    return getControlLawBase().getMaxOutValue();
-}
+const OutValueBase& SVBase::getMaxOutValue() const { return getControlLawBase().getMaxOutValue(); }
 
 const std::vector<PyxValue>& SVBase::getSuggestedScaleMarks() const
 {
     return getControlLawBase().getSuggestedScaleMarks();
 }
 
-bool SVBase::isSensor() const
-{
-    return (getFlags() & FLAG_SENSOR) != 0;
-}
-bool SVBase::isInPresets() const
-{
-    return (getFlags() & FLAG_IN_PRESETS) != 0;
-}
-bool SVBase::isInCurrent() const
-{
-    return (getFlags() & FLAG_IN_CURRENT) != 0;
-}
-bool SVBase::isEvent() const
-{
-    return (getFlags() & FLAG_EVENT) != 0;
-}
-bool SVBase::noInitialSet() const
-{
-    return (getFlags() & FLAG_NO_INITIAL_SET) != 0;
-}
-bool SVBase::isEnabled() const
-{
-    return (m_instanceFlags & INSTANCE_FLAG_ENABLED) != 0;
-}
-bool SVBase::usesMinOut() const
-{
-    return (m_instanceFlags & INSTANCE_FLAG_USE_MIN_OUT) != 0;
-}
-bool SVBase::usesMaxOut() const
-{
-    return (m_instanceFlags & INSTANCE_FLAG_USE_MAX_OUT) != 0;
-}
+bool SVBase::isSensor() const { return (getFlags() & FLAG_SENSOR) != 0; }
+bool SVBase::isInPresets() const { return (getFlags() & FLAG_IN_PRESETS) != 0; }
+bool SVBase::isInCurrent() const { return (getFlags() & FLAG_IN_CURRENT) != 0; }
+bool SVBase::isEvent() const { return (getFlags() & FLAG_EVENT) != 0; }
+bool SVBase::noInitialSet() const { return (getFlags() & FLAG_NO_INITIAL_SET) != 0; }
+bool SVBase::isEnabled() const { return (m_instanceFlags & INSTANCE_FLAG_ENABLED) != 0; }
+bool SVBase::usesMinOut() const { return (m_instanceFlags & INSTANCE_FLAG_USE_MIN_OUT) != 0; }
+bool SVBase::usesMaxOut() const { return (m_instanceFlags & INSTANCE_FLAG_USE_MAX_OUT) != 0; }
 
 void SVBase::checkWriteRight(const GlobalAddress& requester) const
 {
@@ -157,15 +115,9 @@ void SVBase::setGroupIndices(uint32_t channel, uint32_t band, uint32_t slot, uin
     m_groupIndices[3] = number;
 }
 
-void SVBase::startSensorRead()
-{
-    getOwner().startSensorRead(*this);
-}
+void SVBase::startSensorRead() { getOwner().startSensorRead(*this); }
 
-uint32_t SVBase::instanceNameMemoryUse() const
-{
-    return m_instanceName ? uint32_t(m_instanceName->size() + 1) : 0;
-}
+uint32_t SVBase::instanceNameMemoryUse() const { return m_instanceName ? uint32_t(m_instanceName->size() + 1) : 0; }
 
 namespace {
 

@@ -24,10 +24,7 @@ SVDefinitionBase::SVDefinitionBase(uint16_t id, uint16_t classId, const PyxStrin
 
 SVDefinitionBase::~SVDefinitionBase() = default;
 
-bool SVDefinitionBase::hasVariable(const PyxString& name)
-{
-    return name == idString;
-}
+bool SVDefinitionBase::hasVariable(const PyxString& name) { return name == idString; }
 
 PyxValue SVDefinitionBase::getVariable(const PyxString& name)
 {

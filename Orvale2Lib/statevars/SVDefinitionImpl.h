@@ -62,10 +62,7 @@ template <class T> const ControlLaw<T>& SVDefinition<T>::defaultControlLaw()
     return law;
 }
 
-template <class T> PyxDataType SVDefinition<T>::getPyxDataType() const
-{
-    return PyxTypeCode<T>::value;
-}
+template <class T> PyxDataType SVDefinition<T>::getPyxDataType() const { return PyxTypeCode<T>::value; }
 
 template <class T> const ControlLaw<T>& SVDefinition<T>::getControlLaw() const
 {
@@ -74,10 +71,7 @@ template <class T> const ControlLaw<T>& SVDefinition<T>::getControlLaw() const
     return static_cast<const ControlLaw<T>&>(*m_controlLaw);
 }
 
-template <class T> const ControlLawBase& SVDefinition<T>::getControlLawBase() const
-{
-    return getControlLaw();
-}
+template <class T> const ControlLawBase& SVDefinition<T>::getControlLawBase() const { return getControlLaw(); }
 
 template <class T> const std::vector<PyxString>& SVDefinition<T>::getEnums() const
 {
@@ -131,10 +125,7 @@ template <class T> SVBase* SVDefinition<T>::createSV(uint16_t svId, const PyxStr
     return makeSV(svId, &name, &alias);
 }
 
-template <class T> SVBase* SVDefinition<T>::createSV(uint16_t svId) const
-{
-    return makeSV(svId, nullptr, nullptr);
-}
+template <class T> SVBase* SVDefinition<T>::createSV(uint16_t svId) const { return makeSV(svId, nullptr, nullptr); }
 
 } // namespace OV2
 

@@ -22,10 +22,7 @@ namespace svdetail {
 
 // The types whose text conversions translate enumeration names; they are the
 // types the control laws treat as numbers.
-template <class T> constexpr bool usesEnumNames()
-{
-    return isNumericalType(PyxTypeCode<T>::value);
-}
+template <class T> constexpr bool usesEnumNames() { return isNumericalType(PyxTypeCode<T>::value); }
 
 // The index of the name that a number selects: units truncated toward zero.
 // Numbers at or below -1 (and NaN) select no name, so the law's text is shown.
@@ -61,25 +58,13 @@ template <class T> SV<T>::~SV() = default;
 
 // --- Identity, owner and definition ---------------------------------------------
 
-template <class T> uint16_t SV<T>::getClassId() const
-{
-    return m_definition->getClassId();
-}
+template <class T> uint16_t SV<T>::getClassId() const { return m_definition->getClassId(); }
 
-template <class T> const ControlLaw<T>& SV<T>::getControlLaw() const
-{
-    return m_definition->getControlLaw();
-}
+template <class T> const ControlLaw<T>& SV<T>::getControlLaw() const { return m_definition->getControlLaw(); }
 
-template <class T> const ControlLawBase& SV<T>::getControlLawBase() const
-{
-    return getControlLaw();
-}
+template <class T> const ControlLawBase& SV<T>::getControlLawBase() const { return getControlLaw(); }
 
-template <class T> PyxObject& SV<T>::getOwner() const
-{
-    return m_definition->getOwner();
-}
+template <class T> PyxObject& SV<T>::getOwner() const { return m_definition->getOwner(); }
 
 template <class T> PyxString SV<T>::getName() const
 {
@@ -88,15 +73,9 @@ template <class T> PyxString SV<T>::getName() const
     return m_definition->getName(getId());
 }
 
-template <class T> PyxDataType SV<T>::getPyxDataType() const
-{
-    return PyxTypeCode<T>::value;
-}
+template <class T> PyxDataType SV<T>::getPyxDataType() const { return PyxTypeCode<T>::value; }
 
-template <class T> const ISVDefinition<T>* SV<T>::getDefinition() const
-{
-    return m_definition;
-}
+template <class T> const ISVDefinition<T>* SV<T>::getDefinition() const { return m_definition; }
 
 template <class T> uint32_t SV<T>::getFlags() const
 {
@@ -117,15 +96,9 @@ template <class T> void SV<T>::getProperties(std::map<PyxString, PyxValue>& prop
 
 // --- Limits and overrides ----------------------------------------------------------
 
-template <class T> T SV<T>::getMin() const
-{
-    return m_override ? m_override->getMin() : m_definition->getMin();
-}
+template <class T> T SV<T>::getMin() const { return m_override ? m_override->getMin() : m_definition->getMin(); }
 
-template <class T> T SV<T>::getMax() const
-{
-    return m_override ? m_override->getMax() : m_definition->getMax();
-}
+template <class T> T SV<T>::getMax() const { return m_override ? m_override->getMax() : m_definition->getMax(); }
 
 template <class T> T SV<T>::getDefault() const
 {
@@ -158,10 +131,7 @@ template <class T> void SV<T>::setMax(const T& value)
     pokeValue(Admin);
 }
 
-template <class T> void SV<T>::setDefault(const T& value)
-{
-    getOverride().setDefault(value);
-}
+template <class T> void SV<T>::setDefault(const T& value) { getOverride().setDefault(value); }
 
 template <class T> void SV<T>::setEnums(const std::vector<PyxString>& enums)
 {

@@ -22,78 +22,27 @@ namespace OV2 {
 namespace containers {
 
 // The element forms beyond the plain items.
-inline void writeElement(PyxStream& s, bool v)
-{
-    s.writePyxUByte(v ? 1 : 0);
-}
-inline void readElement(PyxStream& s, bool& v)
-{
-    v = s.readPyxUByte() != 0;
-}
-inline void writeElement(PyxStream& s, const PyxValue& v)
-{
-    v.serialize(s);
-}
-inline void readElement(PyxStream& s, PyxValue& v)
-{
-    v.deserialize(s);
-}
-inline void writeElement(PyxStream& s, const LocalSVAddress& v)
-{
-    v.serialize(s);
-}
-inline void readElement(PyxStream& s, LocalSVAddress& v)
-{
-    v.deserialize(s);
-}
-template <class T> void writeElement(PyxStream& s, const T& v)
-{
-    writeItem(s, v);
-}
-template <class T> void readElement(PyxStream& s, T& v)
-{
-    readItem(s, v);
-}
+inline void writeElement(PyxStream& s, bool v) { s.writePyxUByte(v ? 1 : 0); }
+inline void readElement(PyxStream& s, bool& v) { v = s.readPyxUByte() != 0; }
+inline void writeElement(PyxStream& s, const PyxValue& v) { v.serialize(s); }
+inline void readElement(PyxStream& s, PyxValue& v) { v.deserialize(s); }
+inline void writeElement(PyxStream& s, const LocalSVAddress& v) { v.serialize(s); }
+inline void readElement(PyxStream& s, LocalSVAddress& v) { v.deserialize(s); }
+template <class T> void writeElement(PyxStream& s, const T& v) { writeItem(s, v); }
+template <class T> void readElement(PyxStream& s, T& v) { readItem(s, v); }
 
 // The fewest bytes one element can take in the stream.
 uint32_t minimumBytes(const PyxStream& s, const PyxString*);
-inline uint32_t minimumBytes(const PyxStream&, const PyxBigBlock*)
-{
-    return 4;
-}
-inline uint32_t minimumBytes(const PyxStream&, const PyxBlock*)
-{
-    return 2;
-}
-inline uint32_t minimumBytes(const PyxStream&, const PyxUnits*)
-{
-    return 8;
-}
-inline uint32_t minimumBytes(const PyxStream&, const PyxPercent*)
-{
-    return 8;
-}
-inline uint32_t minimumBytes(const PyxStream&, const PyxError*)
-{
-    return 4;
-}
-inline uint32_t minimumBytes(const PyxStream&, const PyxValue*)
-{
-    return 2;
-}
-inline uint32_t minimumBytes(const PyxStream&, const LocalSVAddress*)
-{
-    return 7;
-}
-template <class T> uint32_t minimumBytes(const PyxStream&, const T*)
-{
-    return sizeof(T);
-}
+inline uint32_t minimumBytes(const PyxStream&, const PyxBigBlock*) { return 4; }
+inline uint32_t minimumBytes(const PyxStream&, const PyxBlock*) { return 2; }
+inline uint32_t minimumBytes(const PyxStream&, const PyxUnits*) { return 8; }
+inline uint32_t minimumBytes(const PyxStream&, const PyxPercent*) { return 8; }
+inline uint32_t minimumBytes(const PyxStream&, const PyxError*) { return 4; }
+inline uint32_t minimumBytes(const PyxStream&, const PyxValue*) { return 2; }
+inline uint32_t minimumBytes(const PyxStream&, const LocalSVAddress*) { return 7; }
+template <class T> uint32_t minimumBytes(const PyxStream&, const T*) { return sizeof(T); }
 
-template <class T> uint32_t minimumBytes(const PyxStream& s)
-{
-    return minimumBytes(s, static_cast<const T*>(nullptr));
-}
+template <class T> uint32_t minimumBytes(const PyxStream& s) { return minimumBytes(s, static_cast<const T*>(nullptr)); }
 
 // A count is outside input: fail before reading when the stream cannot hold
 // that many elements.
@@ -121,10 +70,7 @@ template <class Sequence> void deserializeSequence(PyxStream& s, Sequence& seque
 
 } // namespace containers
 
-template <class T> void serializeVector(PyxStream& s, const std::vector<T>& v)
-{
-    containers::serializeSequence(s, v);
-}
+template <class T> void serializeVector(PyxStream& s, const std::vector<T>& v) { containers::serializeSequence(s, v); }
 
 // Empties the vector (giving up its storage) and reads the count and the
 // elements; a failure leaves the elements read so far.
@@ -134,10 +80,7 @@ template <class T> void deserializeVector(PyxStream& s, std::vector<T>& v)
     containers::deserializeSequence(s, v);
 }
 
-template <class T> void serializeList(PyxStream& s, const std::list<T>& l)
-{
-    containers::serializeSequence(s, l);
-}
+template <class T> void serializeList(PyxStream& s, const std::list<T>& l) { containers::serializeSequence(s, l); }
 
 template <class T> void deserializeList(PyxStream& s, std::list<T>& l)
 {

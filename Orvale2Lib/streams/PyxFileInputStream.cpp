@@ -28,10 +28,7 @@ PyxFileInputStream::PyxFileInputStream(const char* path)
     }
 }
 
-PyxFileInputStream::~PyxFileInputStream()
-{
-    std::fclose(m_file);
-}
+PyxFileInputStream::~PyxFileInputStream() { std::fclose(m_file); }
 
 void PyxFileInputStream::read(void* buffer, uint32_t length)
 {
@@ -42,15 +39,9 @@ void PyxFileInputStream::read(void* buffer, uint32_t length)
     PyxStream::read(buffer, length);
 }
 
-void PyxFileInputStream::write(const void*, uint32_t)
-{
-    throw PyxStreamWriteException();
-}
+void PyxFileInputStream::write(const void*, uint32_t) { throw PyxStreamWriteException(); }
 
-uint32_t PyxFileInputStream::getProperty(uint32_t id) const
-{
-    return storedPropertyOrDefault(m_properties, id);
-}
+uint32_t PyxFileInputStream::getProperty(uint32_t id) const { return storedPropertyOrDefault(m_properties, id); }
 
 uint64_t PyxFileInputStream::available() const
 {

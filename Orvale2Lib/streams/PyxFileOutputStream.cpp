@@ -32,10 +32,7 @@ PyxFileOutputStream::~PyxFileOutputStream()
         std::fclose(m_file);
 }
 
-void PyxFileOutputStream::read(void*, uint32_t)
-{
-    throw PyxStreamReadException();
-}
+void PyxFileOutputStream::read(void*, uint32_t) { throw PyxStreamReadException(); }
 
 void PyxFileOutputStream::write(const void* buffer, uint32_t length)
 {
@@ -53,10 +50,7 @@ void PyxFileOutputStream::flush()
         throw PyxStreamWriteException();
 }
 
-uint32_t PyxFileOutputStream::getProperty(uint32_t id) const
-{
-    return storedPropertyOrDefault(m_properties, id);
-}
+uint32_t PyxFileOutputStream::getProperty(uint32_t id) const { return storedPropertyOrDefault(m_properties, id); }
 
 void PyxFileOutputStream::close()
 {

@@ -16,9 +16,6 @@ PyxMemoryPropertyStream::PyxMemoryPropertyStream(const uint8_t* bytes, uint32_t 
     m_properties.deserialize(*this);
 }
 
-uint32_t PyxMemoryPropertyStream::getProperty(uint32_t id) const
-{
-    return storedPropertyOrDefault(m_properties, id);
-}
+uint32_t PyxMemoryPropertyStream::getProperty(uint32_t id) const { return storedPropertyOrDefault(m_properties, id); }
 
 } // namespace OV2

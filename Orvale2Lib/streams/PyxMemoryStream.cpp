@@ -15,10 +15,7 @@ constexpr uint32_t kReserveWhenUnknown = 64 * 1024;
 
 } // namespace
 
-PyxMemoryStream::PyxMemoryStream(uint32_t reserve)
-{
-    m_buffer.reserve(reserve);
-}
+PyxMemoryStream::PyxMemoryStream(uint32_t reserve) { m_buffer.reserve(reserve); }
 
 void PyxMemoryStream::read(void* buffer, uint32_t length)
 {
@@ -63,10 +60,7 @@ void PyxMemoryStream::clear()
     m_readPosition = 0;
 }
 
-void PyxMemoryStream::serialize(PyxStream& stream) const
-{
-    stream.write(m_buffer.data(), getSize());
-}
+void PyxMemoryStream::serialize(PyxStream& stream) const { stream.write(m_buffer.data(), getSize()); }
 
 void PyxMemoryStream::deserialize(PyxStream& stream, uint32_t count)
 {

@@ -36,15 +36,9 @@ void writeBigEndian(PyxStream& stream, uint64_t v, unsigned width)
 
 } // namespace
 
-void PyxStream::read(void*, uint32_t length)
-{
-    m_readCounter += length;
-}
+void PyxStream::read(void*, uint32_t length) { m_readCounter += length; }
 
-void PyxStream::write(const void*, uint32_t length)
-{
-    m_writeCounter += length;
-}
+void PyxStream::write(const void*, uint32_t length) { m_writeCounter += length; }
 
 void PyxStream::flush() {}
 
@@ -63,10 +57,7 @@ void PyxStream::discard(uint32_t count)
         readPyxByte();
 }
 
-uint64_t PyxStream::available() const
-{
-    return UNKNOWN_AVAILABLE;
-}
+uint64_t PyxStream::available() const { return UNKNOWN_AVAILABLE; }
 
 uint32_t PyxStream::setReadCounter(uint32_t value)
 {
@@ -242,40 +233,19 @@ void PyxStream::writePyxByte(int8_t v)
     write(&b, 1);
 }
 
-void PyxStream::writePyxUByte(uint8_t v)
-{
-    write(&v, 1);
-}
+void PyxStream::writePyxUByte(uint8_t v) { write(&v, 1); }
 
-void PyxStream::writePyxWord(int16_t v)
-{
-    writeBigEndian(*this, static_cast<uint16_t>(v), 2);
-}
+void PyxStream::writePyxWord(int16_t v) { writeBigEndian(*this, static_cast<uint16_t>(v), 2); }
 
-void PyxStream::writePyxUWord(uint16_t v)
-{
-    writeBigEndian(*this, v, 2);
-}
+void PyxStream::writePyxUWord(uint16_t v) { writeBigEndian(*this, v, 2); }
 
-void PyxStream::writePyxLong(int32_t v)
-{
-    writeBigEndian(*this, static_cast<uint32_t>(v), 4);
-}
+void PyxStream::writePyxLong(int32_t v) { writeBigEndian(*this, static_cast<uint32_t>(v), 4); }
 
-void PyxStream::writePyxULong(uint32_t v)
-{
-    writeBigEndian(*this, v, 4);
-}
+void PyxStream::writePyxULong(uint32_t v) { writeBigEndian(*this, v, 4); }
 
-void PyxStream::writePyxLong64(int64_t v)
-{
-    writeBigEndian(*this, static_cast<uint64_t>(v), 8);
-}
+void PyxStream::writePyxLong64(int64_t v) { writeBigEndian(*this, static_cast<uint64_t>(v), 8); }
 
-void PyxStream::writePyxULong64(uint64_t v)
-{
-    writeBigEndian(*this, v, 8);
-}
+void PyxStream::writePyxULong64(uint64_t v) { writeBigEndian(*this, v, 8); }
 
 void PyxStream::writePyxFloat32(float v)
 {

@@ -4,10 +4,7 @@ namespace OV2 {
 
 StructureMember::~StructureMember() = default;
 
-ScriptVariableContext* StructureMember::getParentContext()
-{
-    return m_parent;
-}
+ScriptVariableContext* StructureMember::getParentContext() { return m_parent; }
 
 void StructureMember::initializeDefinitions(PyxObject* object, uint32_t& counter)
 {
@@ -33,10 +30,7 @@ bool StructureMember::isMemberOfGroup(uint32_t groupId) const
     return false;
 }
 
-bool StructureMember::hasGroupId(uint32_t) const
-{
-    return false;
-}
+bool StructureMember::hasGroupId(uint32_t) const { return false; }
 
 void StructureMember::addMember(StructureMember* member)
 {
@@ -44,10 +38,7 @@ void StructureMember::addMember(StructureMember* member)
     member->setParent(this);
 }
 
-void StructureMember::addProperty(const PyxString& name, const PyxValue& value)
-{
-    m_properties[name] = value;
-}
+void StructureMember::addProperty(const PyxString& name, const PyxValue& value) { m_properties[name] = value; }
 
 PyxValue StructureMember::getProperty(const PyxString& name, const PyxValue& defaultValue) const
 {

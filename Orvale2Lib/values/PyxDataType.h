@@ -32,10 +32,7 @@ constexpr bool isValidPyxDataType(unsigned code)
 }
 
 // True for the ten types whose payload is held inside the value itself.
-constexpr bool isFixedSizeType(unsigned code)
-{
-    return code <= PyxFloat64 || code == PyxLong64 || code == PyxULong64;
-}
+constexpr bool isFixedSizeType(unsigned code) { return code <= PyxFloat64 || code == PyxLong64 || code == PyxULong64; }
 
 } // namespace OV2
 

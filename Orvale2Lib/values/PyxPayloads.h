@@ -26,42 +26,15 @@ struct PyxError {
     uint32_t code = 0;
 };
 
-inline bool operator==(PyxUnits a, PyxUnits b)
-{
-    return a.value == b.value;
-}
-inline bool operator<(PyxUnits a, PyxUnits b)
-{
-    return a.value < b.value;
-}
-inline bool operator>(PyxUnits a, PyxUnits b)
-{
-    return a.value > b.value;
-}
-inline bool operator==(PyxPercent a, PyxPercent b)
-{
-    return a.value == b.value;
-}
-inline bool operator<(PyxPercent a, PyxPercent b)
-{
-    return a.value < b.value;
-}
-inline bool operator>(PyxPercent a, PyxPercent b)
-{
-    return a.value > b.value;
-}
-inline bool operator==(PyxError a, PyxError b)
-{
-    return a.code == b.code;
-}
-inline bool operator<(PyxError a, PyxError b)
-{
-    return a.code < b.code;
-}
-inline bool operator>(PyxError a, PyxError b)
-{
-    return a.code > b.code;
-}
+inline bool operator==(PyxUnits a, PyxUnits b) { return a.value == b.value; }
+inline bool operator<(PyxUnits a, PyxUnits b) { return a.value < b.value; }
+inline bool operator>(PyxUnits a, PyxUnits b) { return a.value > b.value; }
+inline bool operator==(PyxPercent a, PyxPercent b) { return a.value == b.value; }
+inline bool operator<(PyxPercent a, PyxPercent b) { return a.value < b.value; }
+inline bool operator>(PyxPercent a, PyxPercent b) { return a.value > b.value; }
+inline bool operator==(PyxError a, PyxError b) { return a.code == b.code; }
+inline bool operator<(PyxError a, PyxError b) { return a.code < b.code; }
+inline bool operator>(PyxError a, PyxError b) { return a.code > b.code; }
 
 } // namespace OV2
 

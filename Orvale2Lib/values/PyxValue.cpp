@@ -37,55 +37,19 @@ PyxValueEntryBase* newZeroEntry(PyxDataType type)
 
 } // namespace
 
-template <class T> void PyxValue::makeEmbedded(const T& v)
-{
-    m_entry = new (m_storage) PyxValueEntry<T>(v);
-}
+template <class T> void PyxValue::makeEmbedded(const T& v) { m_entry = new (m_storage) PyxValueEntry<T>(v); }
 
-PyxValue::PyxValue()
-{
-    makeEmbedded<uint64_t>(0);
-}
-PyxValue::PyxValue(int8_t v)
-{
-    makeEmbedded(v);
-}
-PyxValue::PyxValue(uint8_t v)
-{
-    makeEmbedded(v);
-}
-PyxValue::PyxValue(int16_t v)
-{
-    makeEmbedded(v);
-}
-PyxValue::PyxValue(uint16_t v)
-{
-    makeEmbedded(v);
-}
-PyxValue::PyxValue(int32_t v)
-{
-    makeEmbedded(v);
-}
-PyxValue::PyxValue(uint32_t v)
-{
-    makeEmbedded(v);
-}
-PyxValue::PyxValue(float v)
-{
-    makeEmbedded(v);
-}
-PyxValue::PyxValue(double v)
-{
-    makeEmbedded(v);
-}
-PyxValue::PyxValue(int64_t v)
-{
-    makeEmbedded(v);
-}
-PyxValue::PyxValue(uint64_t v)
-{
-    makeEmbedded(v);
-}
+PyxValue::PyxValue() { makeEmbedded<uint64_t>(0); }
+PyxValue::PyxValue(int8_t v) { makeEmbedded(v); }
+PyxValue::PyxValue(uint8_t v) { makeEmbedded(v); }
+PyxValue::PyxValue(int16_t v) { makeEmbedded(v); }
+PyxValue::PyxValue(uint16_t v) { makeEmbedded(v); }
+PyxValue::PyxValue(int32_t v) { makeEmbedded(v); }
+PyxValue::PyxValue(uint32_t v) { makeEmbedded(v); }
+PyxValue::PyxValue(float v) { makeEmbedded(v); }
+PyxValue::PyxValue(double v) { makeEmbedded(v); }
+PyxValue::PyxValue(int64_t v) { makeEmbedded(v); }
+PyxValue::PyxValue(uint64_t v) { makeEmbedded(v); }
 PyxValue::PyxValue(const PyxString& v) : m_entry(new PyxValueEntry<PyxString>(v)) {}
 PyxValue::PyxValue(const PyxBlock& v) : m_entry(new PyxValueEntry<PyxBlock>(v)) {}
 PyxValue::PyxValue(const PyxBigBlock& v) : m_entry(new PyxValueEntry<PyxBigBlock>(v)) {}
@@ -146,10 +110,7 @@ PyxValue& PyxValue::operator=(const PyxValue& other)
     return *this;
 }
 
-PyxValue::~PyxValue()
-{
-    destroyContents();
-}
+PyxValue::~PyxValue() { destroyContents(); }
 
 bool PyxValue::isEmbedded() const
 {
@@ -200,10 +161,7 @@ void PyxValue::deserialize(PyxStream& stream)
     }
 }
 
-PyxString PyxValue::getDebugInfo() const
-{
-    return m_debugInfo ? *m_debugInfo : PyxString();
-}
+PyxString PyxValue::getDebugInfo() const { return m_debugInfo ? *m_debugInfo : PyxString(); }
 
 void PyxValue::setDebugInfo(const PyxString& text)
 {

@@ -21,10 +21,7 @@ template <class T> const T& payloadOf(const PyxValueEntryBase& entry)
 
 } // namespace
 
-template <class T> PyxValueEntryBase* PyxValueEntry<T>::clone() const
-{
-    return new PyxValueEntry<T>(value);
-}
+template <class T> PyxValueEntryBase* PyxValueEntry<T>::clone() const { return new PyxValueEntry<T>(value); }
 
 template <class T> PyxValueEntryBase* PyxValueEntry<T>::cloneInto(void* storage) const
 {
@@ -62,40 +59,19 @@ template <class T> void PyxValueEntry<T>::copy(const PyxValueEntryBase& other)
     value = payloadOf<T>(other);
 }
 
-template <class T> double PyxValueEntry<T>::toDouble() const
-{
-    return OV2::toDouble(value);
-}
+template <class T> double PyxValueEntry<T>::toDouble() const { return OV2::toDouble(value); }
 
-template <class T> void PyxValueEntry<T>::fromDouble(double x)
-{
-    OV2::fromDouble(x, value);
-}
+template <class T> void PyxValueEntry<T>::fromDouble(double x) { OV2::fromDouble(x, value); }
 
-template <class T> PyxString PyxValueEntry<T>::toString() const
-{
-    return OV2::toString(value, StringFormat());
-}
+template <class T> PyxString PyxValueEntry<T>::toString() const { return OV2::toString(value, StringFormat()); }
 
-template <class T> void PyxValueEntry<T>::fromString(const PyxString& text)
-{
-    OV2::fromString(value, text);
-}
+template <class T> void PyxValueEntry<T>::fromString(const PyxString& text) { OV2::fromString(value, text); }
 
-template <class T> PyxDataType PyxValueEntry<T>::getPyxDataType() const
-{
-    return PyxTypeCode<T>::value;
-}
+template <class T> PyxDataType PyxValueEntry<T>::getPyxDataType() const { return PyxTypeCode<T>::value; }
 
-template <class T> void PyxValueEntry<T>::serialize(PyxStream& stream) const
-{
-    writeItem(stream, value);
-}
+template <class T> void PyxValueEntry<T>::serialize(PyxStream& stream) const { writeItem(stream, value); }
 
-template <class T> void PyxValueEntry<T>::deserialize(PyxStream& stream)
-{
-    readItem(stream, value);
-}
+template <class T> void PyxValueEntry<T>::deserialize(PyxStream& stream) { readItem(stream, value); }
 
 template class PyxValueEntry<int8_t>;
 template class PyxValueEntry<uint8_t>;

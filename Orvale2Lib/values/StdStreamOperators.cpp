@@ -31,15 +31,9 @@ bool minusComesNext(std::istream& is)
 
 } // namespace
 
-std::ostream& operator<<(std::ostream& os, uint8_t v)
-{
-    return os << static_cast<uint16_t>(v);
-}
+std::ostream& operator<<(std::ostream& os, uint8_t v) { return os << static_cast<uint16_t>(v); }
 
-std::ostream& operator<<(std::ostream& os, int8_t v)
-{
-    return os << static_cast<int16_t>(v);
-}
+std::ostream& operator<<(std::ostream& os, int8_t v) { return os << static_cast<int16_t>(v); }
 
 std::istream& operator>>(std::istream& is, uint8_t& v)
 {
@@ -77,10 +71,7 @@ std::istream& operator>>(std::istream& is, int8_t& v)
     return is;
 }
 
-std::ostream& operator<<(std::ostream& os, const PyxError& v)
-{
-    return os << v.code;
-}
+std::ostream& operator<<(std::ostream& os, const PyxError& v) { return os << v.code; }
 
 std::istream& operator>>(std::istream& is, PyxError& v)
 {
@@ -94,10 +85,7 @@ std::istream& operator>>(std::istream& is, PyxError& v)
     return is;
 }
 
-std::ostream& operator<<(std::ostream& os, const PyxPercent& v)
-{
-    return os << v.value;
-}
+std::ostream& operator<<(std::ostream& os, const PyxPercent& v) { return os << v.value; }
 
 std::istream& operator>>(std::istream& is, PyxPercent& v)
 {
@@ -107,10 +95,7 @@ std::istream& operator>>(std::istream& is, PyxPercent& v)
     return is;
 }
 
-std::ostream& operator<<(std::ostream& os, const PyxUnits& v)
-{
-    return os << v.value;
-}
+std::ostream& operator<<(std::ostream& os, const PyxUnits& v) { return os << v.value; }
 
 std::istream& operator>>(std::istream& is, PyxUnits& v)
 {

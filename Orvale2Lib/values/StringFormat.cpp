@@ -5,10 +5,7 @@ namespace OV2 {
 namespace {
 
 // The next non-blank character, or false at the end of the text or on error.
-bool nextChar(PyxStringIStream& in, char& c)
-{
-    return static_cast<bool>(in >> c);
-}
+bool nextChar(PyxStringIStream& in, char& c) { return static_cast<bool>(in >> c); }
 
 } // namespace
 

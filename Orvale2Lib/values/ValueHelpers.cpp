@@ -26,110 +26,35 @@ template <class I> I saturate(double x)
     return static_cast<I>(x);
 }
 
-template <class I> I roundToInteger(double x)
-{
-    return saturate<I>(OV2::round(x));
-}
+template <class I> I roundToInteger(double x) { return saturate<I>(OV2::round(x)); }
 
 } // namespace
 
-double toDouble(int8_t v)
-{
-    return v;
-}
-double toDouble(uint8_t v)
-{
-    return v;
-}
-double toDouble(int16_t v)
-{
-    return v;
-}
-double toDouble(uint16_t v)
-{
-    return v;
-}
-double toDouble(int32_t v)
-{
-    return v;
-}
-double toDouble(uint32_t v)
-{
-    return v;
-}
-double toDouble(float v)
-{
-    return v;
-}
-double toDouble(double v)
-{
-    return v;
-}
-double toDouble(int64_t v)
-{
-    return static_cast<double>(v);
-}
-double toDouble(uint64_t v)
-{
-    return static_cast<double>(v);
-}
-double toDouble(const PyxBlock&)
-{
-    return 0.0;
-}
-double toDouble(const PyxString&)
-{
-    return 0.0;
-}
-double toDouble(const char*)
-{
-    return 0.0;
-}
-double toDouble(PyxUnits v)
-{
-    return v.value;
-}
-double toDouble(PyxPercent v)
-{
-    return v.value;
-}
-double toDouble(PyxError v)
-{
-    return v.code;
-}
+double toDouble(int8_t v) { return v; }
+double toDouble(uint8_t v) { return v; }
+double toDouble(int16_t v) { return v; }
+double toDouble(uint16_t v) { return v; }
+double toDouble(int32_t v) { return v; }
+double toDouble(uint32_t v) { return v; }
+double toDouble(float v) { return v; }
+double toDouble(double v) { return v; }
+double toDouble(int64_t v) { return static_cast<double>(v); }
+double toDouble(uint64_t v) { return static_cast<double>(v); }
+double toDouble(const PyxBlock&) { return 0.0; }
+double toDouble(const PyxString&) { return 0.0; }
+double toDouble(const char*) { return 0.0; }
+double toDouble(PyxUnits v) { return v.value; }
+double toDouble(PyxPercent v) { return v.value; }
+double toDouble(PyxError v) { return v.code; }
 
-void fromDouble(double x, int8_t& v)
-{
-    v = roundToInteger<int8_t>(x);
-}
-void fromDouble(double x, uint8_t& v)
-{
-    v = roundToInteger<uint8_t>(x);
-}
-void fromDouble(double x, int16_t& v)
-{
-    v = roundToInteger<int16_t>(x);
-}
-void fromDouble(double x, uint16_t& v)
-{
-    v = roundToInteger<uint16_t>(x);
-}
-void fromDouble(double x, int32_t& v)
-{
-    v = roundToInteger<int32_t>(x);
-}
-void fromDouble(double x, uint32_t& v)
-{
-    v = roundToInteger<uint32_t>(x);
-}
-void fromDouble(double x, int64_t& v)
-{
-    v = roundToInteger<int64_t>(x);
-}
-void fromDouble(double x, uint64_t& v)
-{
-    v = roundToInteger<uint64_t>(x);
-}
+void fromDouble(double x, int8_t& v) { v = roundToInteger<int8_t>(x); }
+void fromDouble(double x, uint8_t& v) { v = roundToInteger<uint8_t>(x); }
+void fromDouble(double x, int16_t& v) { v = roundToInteger<int16_t>(x); }
+void fromDouble(double x, uint16_t& v) { v = roundToInteger<uint16_t>(x); }
+void fromDouble(double x, int32_t& v) { v = roundToInteger<int32_t>(x); }
+void fromDouble(double x, uint32_t& v) { v = roundToInteger<uint32_t>(x); }
+void fromDouble(double x, int64_t& v) { v = roundToInteger<int64_t>(x); }
+void fromDouble(double x, uint64_t& v) { v = roundToInteger<uint64_t>(x); }
 
 void fromDouble(double x, float& v)
 {
@@ -147,51 +72,24 @@ void fromDouble(double x, float& v)
     }
 }
 
-void fromDouble(double x, double& v)
-{
-    v = x;
-}
+void fromDouble(double x, double& v) { v = x; }
 void fromDouble(double, PyxBlock&) {}
 void fromDouble(double, PyxString&) {}
 void fromDouble(double, const char*) {}
-void fromDouble(double x, PyxUnits& v)
-{
-    v.value = x;
-}
-void fromDouble(double x, PyxPercent& v)
-{
-    v.value = x;
-}
+void fromDouble(double x, PyxUnits& v) { v.value = x; }
+void fromDouble(double x, PyxPercent& v) { v.value = x; }
 
-void fromDouble(double x, PyxError& v)
-{
-    v.code = truncateToUInt32(x);
-}
+void fromDouble(double x, PyxError& v) { v.code = truncateToUInt32(x); }
 
-int32_t truncateToInt32(double x)
-{
-    return saturate<int32_t>(x);
-}
+int32_t truncateToInt32(double x) { return saturate<int32_t>(x); }
 
-uint32_t truncateToUInt32(double x)
-{
-    return saturate<uint32_t>(x);
-}
+uint32_t truncateToUInt32(double x) { return saturate<uint32_t>(x); }
 
-double round(double x)
-{
-    return x > 0.0 ? std::floor(x + 0.5) : std::ceil(x - 0.5);
-}
+double round(double x) { return x > 0.0 ? std::floor(x + 0.5) : std::ceil(x - 0.5); }
 
-double fromDbs(double dB)
-{
-    return std::pow(10.0, dB / 20.0);
-}
+double fromDbs(double dB) { return std::pow(10.0, dB / 20.0); }
 
-double toDbs(double ratio)
-{
-    return 20.0 * std::log10(ratio);
-}
+double toDbs(double ratio) { return 20.0 * std::log10(ratio); }
 
 const char* getDataTypeName(PyxDataType code)
 {

@@ -11,74 +11,23 @@
 namespace OV2 {
 
 // The type code of each payload type; the argument's value is not looked at.
-constexpr PyxDataType getPyxDataType(int8_t)
-{
-    return PyxByte;
-}
-constexpr PyxDataType getPyxDataType(uint8_t)
-{
-    return PyxUByte;
-}
-constexpr PyxDataType getPyxDataType(int16_t)
-{
-    return PyxWord;
-}
-constexpr PyxDataType getPyxDataType(uint16_t)
-{
-    return PyxUWord;
-}
-constexpr PyxDataType getPyxDataType(int32_t)
-{
-    return PyxLong;
-}
-constexpr PyxDataType getPyxDataType(uint32_t)
-{
-    return PyxULong;
-}
-constexpr PyxDataType getPyxDataType(float)
-{
-    return PyxFloat32;
-}
-constexpr PyxDataType getPyxDataType(double)
-{
-    return PyxFloat64;
-}
-constexpr PyxDataType getPyxDataType(int64_t)
-{
-    return PyxLong64;
-}
-constexpr PyxDataType getPyxDataType(uint64_t)
-{
-    return PyxULong64;
-}
-inline PyxDataType getPyxDataType(const PyxBlock&)
-{
-    return PyxBlockType;
-}
-inline PyxDataType getPyxDataType(const PyxBigBlock&)
-{
-    return PyxBigBlockType;
-}
-inline PyxDataType getPyxDataType(const PyxString&)
-{
-    return PyxStringType;
-}
-inline PyxDataType getPyxDataType(const char*)
-{
-    return PyxStringType;
-}
-constexpr PyxDataType getPyxDataType(PyxUnits)
-{
-    return PyxUnitsType;
-}
-constexpr PyxDataType getPyxDataType(PyxPercent)
-{
-    return PyxPercentType;
-}
-constexpr PyxDataType getPyxDataType(PyxError)
-{
-    return PyxErrorType;
-}
+constexpr PyxDataType getPyxDataType(int8_t) { return PyxByte; }
+constexpr PyxDataType getPyxDataType(uint8_t) { return PyxUByte; }
+constexpr PyxDataType getPyxDataType(int16_t) { return PyxWord; }
+constexpr PyxDataType getPyxDataType(uint16_t) { return PyxUWord; }
+constexpr PyxDataType getPyxDataType(int32_t) { return PyxLong; }
+constexpr PyxDataType getPyxDataType(uint32_t) { return PyxULong; }
+constexpr PyxDataType getPyxDataType(float) { return PyxFloat32; }
+constexpr PyxDataType getPyxDataType(double) { return PyxFloat64; }
+constexpr PyxDataType getPyxDataType(int64_t) { return PyxLong64; }
+constexpr PyxDataType getPyxDataType(uint64_t) { return PyxULong64; }
+inline PyxDataType getPyxDataType(const PyxBlock&) { return PyxBlockType; }
+inline PyxDataType getPyxDataType(const PyxBigBlock&) { return PyxBigBlockType; }
+inline PyxDataType getPyxDataType(const PyxString&) { return PyxStringType; }
+inline PyxDataType getPyxDataType(const char*) { return PyxStringType; }
+constexpr PyxDataType getPyxDataType(PyxUnits) { return PyxUnitsType; }
+constexpr PyxDataType getPyxDataType(PyxPercent) { return PyxPercentType; }
+constexpr PyxDataType getPyxDataType(PyxError) { return PyxErrorType; }
 
 // Only Byte to Float64, Units, Percent and Error count as numbers for the
 // control laws; the 64-bit integers deliberately do not.
@@ -86,10 +35,7 @@ constexpr bool isNumericalType(PyxDataType code)
 {
     return code <= PyxFloat64 || code == PyxUnitsType || code == PyxPercentType || code == PyxErrorType;
 }
-template <class T> bool isNumericalType(const T& value)
-{
-    return isNumericalType(getPyxDataType(value));
-}
+template <class T> bool isNumericalType(const T& value) { return isNumericalType(getPyxDataType(value)); }
 
 double toDouble(int8_t v);
 double toDouble(uint8_t v);

@@ -106,100 +106,31 @@ const char* skipBlanks(const char* p)
 
 } // namespace
 
-PyxString toString(int8_t v, const StringFormat&)
-{
-    return PyxString(std::to_string(v));
-}
-PyxString toString(uint8_t v, const StringFormat&)
-{
-    return PyxString(std::to_string(v));
-}
-PyxString toString(int16_t v, const StringFormat&)
-{
-    return PyxString(std::to_string(v));
-}
-PyxString toString(uint16_t v, const StringFormat&)
-{
-    return PyxString(std::to_string(v));
-}
-PyxString toString(int32_t v, const StringFormat&)
-{
-    return PyxString(std::to_string(v));
-}
-PyxString toString(uint32_t v, const StringFormat&)
-{
-    return PyxString(std::to_string(v));
-}
-PyxString toString(int64_t v, const StringFormat&)
-{
-    return PyxString(std::to_string(v));
-}
-PyxString toString(uint64_t v, const StringFormat&)
-{
-    return PyxString(std::to_string(v));
-}
-PyxString toString(float v, const StringFormat& format)
-{
-    return PyxString(formatDouble(v, format));
-}
-PyxString toString(double v, const StringFormat& format)
-{
-    return PyxString(formatDouble(v, format));
-}
-PyxString toString(const PyxString& v, const StringFormat&)
-{
-    return v;
-}
-PyxString toString(PyxUnits v, const StringFormat&)
-{
-    return PyxString(formatDouble(v.value, StringFormat()));
-}
-PyxString toString(PyxPercent v, const StringFormat&)
-{
-    return PyxString(formatDouble(v.value, StringFormat()));
-}
-PyxString toString(PyxError v, const StringFormat&)
-{
-    return PyxString(std::to_string(v.code));
-}
+PyxString toString(int8_t v, const StringFormat&) { return PyxString(std::to_string(v)); }
+PyxString toString(uint8_t v, const StringFormat&) { return PyxString(std::to_string(v)); }
+PyxString toString(int16_t v, const StringFormat&) { return PyxString(std::to_string(v)); }
+PyxString toString(uint16_t v, const StringFormat&) { return PyxString(std::to_string(v)); }
+PyxString toString(int32_t v, const StringFormat&) { return PyxString(std::to_string(v)); }
+PyxString toString(uint32_t v, const StringFormat&) { return PyxString(std::to_string(v)); }
+PyxString toString(int64_t v, const StringFormat&) { return PyxString(std::to_string(v)); }
+PyxString toString(uint64_t v, const StringFormat&) { return PyxString(std::to_string(v)); }
+PyxString toString(float v, const StringFormat& format) { return PyxString(formatDouble(v, format)); }
+PyxString toString(double v, const StringFormat& format) { return PyxString(formatDouble(v, format)); }
+PyxString toString(const PyxString& v, const StringFormat&) { return v; }
+PyxString toString(PyxUnits v, const StringFormat&) { return PyxString(formatDouble(v.value, StringFormat())); }
+PyxString toString(PyxPercent v, const StringFormat&) { return PyxString(formatDouble(v.value, StringFormat())); }
+PyxString toString(PyxError v, const StringFormat&) { return PyxString(std::to_string(v.code)); }
 
-void toString(float v, PyxString& text, const StringFormat& format)
-{
-    text += formatDouble(v, format);
-}
-void toString(double v, PyxString& text, const StringFormat& format)
-{
-    text += formatDouble(v, format);
-}
+void toString(float v, PyxString& text, const StringFormat& format) { text += formatDouble(v, format); }
+void toString(double v, PyxString& text, const StringFormat& format) { text += formatDouble(v, format); }
 
-void fromString(int8_t& v, const PyxString& text)
-{
-    v = clampedAtol<int8_t>(text);
-}
-void fromString(uint8_t& v, const PyxString& text)
-{
-    v = clampedAtol<uint8_t>(text);
-}
-void fromString(int16_t& v, const PyxString& text)
-{
-    v = clampedAtol<int16_t>(text);
-}
-void fromString(uint16_t& v, const PyxString& text)
-{
-    v = clampedAtol<uint16_t>(text);
-}
-void fromString(int32_t& v, const PyxString& text)
-{
-    v = atol32(text.c_str());
-}
-void fromString(uint32_t& v, const PyxString& text)
-{
-    fromUnsignedText(v, text);
-}
-void fromString(uint64_t& v, const PyxString& text)
-{
-    fromUnsignedText(v, text);
-}
+void fromString(int8_t& v, const PyxString& text) { v = clampedAtol<int8_t>(text); }
+void fromString(uint8_t& v, const PyxString& text) { v = clampedAtol<uint8_t>(text); }
+void fromString(int16_t& v, const PyxString& text) { v = clampedAtol<int16_t>(text); }
+void fromString(uint16_t& v, const PyxString& text) { v = clampedAtol<uint16_t>(text); }
+void fromString(int32_t& v, const PyxString& text) { v = atol32(text.c_str()); }
+void fromString(uint32_t& v, const PyxString& text) { fromUnsignedText(v, text); }
+void fromString(uint64_t& v, const PyxString& text) { fromUnsignedText(v, text); }
 
 void fromString(int64_t& v, const PyxString& text)
 {
@@ -208,30 +139,12 @@ void fromString(int64_t& v, const PyxString& text)
         v = parsed;
 }
 
-void fromString(float& v, const PyxString& text)
-{
-    extract(text, v);
-}
-void fromString(double& v, const PyxString& text)
-{
-    extract(text, v);
-}
-void fromString(PyxString& v, const PyxString& text)
-{
-    v = text;
-}
-void fromString(PyxUnits& v, const PyxString& text)
-{
-    extract(text, v.value);
-}
-void fromString(PyxPercent& v, const PyxString& text)
-{
-    extract(text, v.value);
-}
-void fromString(PyxError& v, const PyxString& text)
-{
-    fromUnsignedText(v.code, text);
-}
+void fromString(float& v, const PyxString& text) { extract(text, v); }
+void fromString(double& v, const PyxString& text) { extract(text, v); }
+void fromString(PyxString& v, const PyxString& text) { v = text; }
+void fromString(PyxUnits& v, const PyxString& text) { extract(text, v.value); }
+void fromString(PyxPercent& v, const PyxString& text) { extract(text, v.value); }
+void fromString(PyxError& v, const PyxString& text) { fromUnsignedText(v.code, text); }
 
 bool parseSigned(const char* text, int64_t lo, int64_t hi, int64_t& out)
 {

@@ -25,10 +25,7 @@ constexpr int32_t FULL_MIN = DorrelControlLaw::FULL_MIN;
 constexpr int32_t FULL_MAX = DorrelControlLaw::FULL_MAX;
 
 // Laws without units or limits of their own: counters, selectors, raw words.
-LawPtr plain()
-{
-    return std::make_unique<DorrelControlLaw>(noUnits(), FULL_MIN, FULL_MAX);
-}
+LawPtr plain() { return std::make_unique<DorrelControlLaw>(noUnits(), FULL_MIN, FULL_MAX); }
 
 // A switch-like law 0..max whose value i is shown as names[i].
 LawPtr named(int32_t max, std::initializer_list<const char*> names)
@@ -45,20 +42,11 @@ LawPtr scalar(const UnitsFormatter& formatter, int32_t min = FULL_MIN, int32_t m
     return std::make_unique<DorrelScalarControlLaw>(formatter, min, max, minOut, maxOut);
 }
 
-LawPtr unsignedWord()
-{
-    return std::make_unique<DorrelUnsignedControlLaw>(noUnits(), 0, -1, Out(), Out());
-}
+LawPtr unsignedWord() { return std::make_unique<DorrelUnsignedControlLaw>(noUnits(), 0, -1, Out(), Out()); }
 
-LawPtr text()
-{
-    return std::make_unique<ControlLaw<PyxString>>(noUnits(), PyxString(), PyxString());
-}
+LawPtr text() { return std::make_unique<ControlLaw<PyxString>>(noUnits(), PyxString(), PyxString()); }
 
-template <class Law, class... Args> LawPtr make(Args... args)
-{
-    return std::make_unique<Law>(args...);
-}
+template <class Law, class... Args> LawPtr make(Args... args) { return std::make_unique<Law>(args...); }
 
 struct Registration {
     uint16_t id;

@@ -31,15 +31,9 @@ DorrelLogControlLaw::DorrelLogControlLaw(const UnitsFormatter& formatter, int32_
 
 DorrelLogControlLaw::~DorrelLogControlLaw() = default;
 
-double DorrelLogControlLaw::toUnits(const int32_t& value) const
-{
-    return std::pow(10.0, value / VALUES_PER_DECADE);
-}
+double DorrelLogControlLaw::toUnits(const int32_t& value) const { return std::pow(10.0, value / VALUES_PER_DECADE); }
 
-int32_t DorrelLogControlLaw::fromUnits(double units) const
-{
-    return logarithmValue(units);
-}
+int32_t DorrelLogControlLaw::fromUnits(double units) const { return logarithmValue(units); }
 
 DorrelSpeedControlLaw::DorrelSpeedControlLaw() : DorrelSpeedControlLaw(FULL_MIN, FULL_MAX) {}
 
@@ -55,9 +49,6 @@ double DorrelSpeedControlLaw::toUnits(const int32_t& value) const
     return std::pow(10.0, value / VALUES_PER_DECADE) / MILLISECONDS_PER_SECOND;
 }
 
-int32_t DorrelSpeedControlLaw::fromUnits(double units) const
-{
-    return logarithmValue(units * MILLISECONDS_PER_SECOND);
-}
+int32_t DorrelSpeedControlLaw::fromUnits(double units) const { return logarithmValue(units * MILLISECONDS_PER_SECOND); }
 
 } // namespace OV2

@@ -73,10 +73,7 @@ PyxString DorrelPanControlLaw::toString(const int32_t& value, const int32_t& min
 
 namespace {
 
-bool contains(const PyxString& text, char c)
-{
-    return text.find(c) != PyxString::npos;
-}
+bool contains(const PyxString& text, char c) { return text.find(c) != PyxString::npos; }
 
 // The number in front of a side letter, 0 when there is none.
 double leadingNumber(const PyxString& text)

@@ -38,10 +38,7 @@ PyxString DorrelUnsignedControlLaw::toString(const int32_t& value, const int32_t
     return OV2::toString(asUnsigned(value), format);
 }
 
-double DorrelUnsignedControlLaw::toUnits(const int32_t& value) const
-{
-    return static_cast<double>(asUnsigned(value));
-}
+double DorrelUnsignedControlLaw::toUnits(const int32_t& value) const { return static_cast<double>(asUnsigned(value)); }
 
 double DorrelUnsignedControlLaw::toNormalized(const int32_t& value, const int32_t& min, const int32_t& max) const
 {

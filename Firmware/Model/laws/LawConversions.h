@@ -19,10 +19,7 @@ using OV2::truncateToUInt32;
 float toFloat(double x);
 
 // The stored integer of an unsigned law holds the bits of a 32-bit unsigned number.
-inline uint32_t asUnsigned(int32_t stored)
-{
-    return static_cast<uint32_t>(stored);
-}
+inline uint32_t asUnsigned(int32_t stored) { return static_cast<uint32_t>(stored); }
 int32_t fromUnsignedBits(uint32_t bits);
 
 } // namespace LawConversions

@@ -41,10 +41,7 @@ void addEnums(ControlLawBase& law, std::initializer_list<const char*> names)
         law.addEnum(name);
 }
 
-void setPrecision(ControlLawBase& law, int32_t precision)
-{
-    law.getFormat().setPrecision(precision);
-}
+void setPrecision(ControlLawBase& law, int32_t precision) { law.getFormat().setPrecision(precision); }
 
 // One decimal with trailing zeros kept: '3.0dB'.
 void setOneFixedDecimal(ControlLawBase& law)

@@ -50,9 +50,6 @@ PyxString vellLongTimeControlLaw::toString(const float& value, const float&, con
     return text + std::to_string(seconds) + "s";
 }
 
-float vellLongTimeControlLaw::fromString(const PyxString& text) const
-{
-    return ControlLaw<float>::fromString(text);
-}
+float vellLongTimeControlLaw::fromString(const PyxString& text) const { return ControlLaw<float>::fromString(text); }
 
 } // namespace OV2

@@ -36,10 +36,7 @@ private:
     int& m_destroyed;
 };
 
-std::string messageOf(const std::exception& e)
-{
-    return e.what();
-}
+std::string messageOf(const std::exception& e) { return e.what(); }
 
 struct BuiltIn {
     uint16_t id;

@@ -35,14 +35,8 @@ void* allocate(std::size_t size)
 
 } // namespace
 
-void* operator new(std::size_t size)
-{
-    return allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return allocate(size);
-}
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     try {
@@ -59,30 +53,12 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
         return nullptr;
     }
 }
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace OV2::test {
 
@@ -93,20 +69,11 @@ AllocationProbe::AllocationProbe()
     g_armed = true;
 }
 
-AllocationProbe::~AllocationProbe()
-{
-    g_armed = false;
-}
+AllocationProbe::~AllocationProbe() { g_armed = false; }
 
-std::size_t AllocationProbe::count() const
-{
-    return g_count;
-}
+std::size_t AllocationProbe::count() const { return g_count; }
 
-std::size_t AllocationProbe::largest() const
-{
-    return g_largest;
-}
+std::size_t AllocationProbe::largest() const { return g_largest; }
 
 } // namespace OV2::test
 

@@ -8,10 +8,7 @@
 namespace OV2 {
 namespace {
 
-StringFormat format(int32_t precision, uint32_t flags)
-{
-    return StringFormat(precision, flags);
-}
+StringFormat format(int32_t precision, uint32_t flags) { return StringFormat(precision, flags); }
 
 struct FloatCase {
     double value;
