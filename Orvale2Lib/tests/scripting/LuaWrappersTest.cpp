@@ -231,3 +231,21 @@ TEST_F(LuaWrappers, TheDebugHookPrintsCallsAndLinesOnlyWhenSwitchedOn)
 
 } // namespace
 } // namespace OV2::test
+
+namespace OV2::test {
+namespace {
+
+TEST(LuaDebugger, AGoneDebuggerIsNoLongerToldOfFailures)
+{
+    CLuaVirtualMachine vm;
+    ASSERT_TRUE(vm.fInitialiseVM());
+    {
+        CLuaDebugger debugger(vm);
+        EXPECT_EQ(&debugger, vm.getDebugger());
+    }
+    EXPECT_EQ(nullptr, vm.getDebugger());
+    EXPECT_FALSE(run(vm, "error('after')"));
+}
+
+} // namespace
+} // namespace OV2::test
