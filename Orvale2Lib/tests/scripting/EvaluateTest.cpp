@@ -266,3 +266,23 @@ TEST_F(Evaluate, WithoutAStartedEngineEveryFormFallsBack)
 
 } // namespace
 } // namespace OV2::test
+
+#include "objects/Startup.h"
+
+namespace OV2::test {
+namespace {
+
+TEST(FrameworkStartup, StartsTheScriptEngineAndShutdownLeavesItRunning)
+{
+    ScriptManager* manager = ScriptManager::getScriptManager();
+    manager->getVm().fDestroyVM();
+    testing::internal::CaptureStdout();
+    startup();
+    EXPECT_EQ("Global script compiled ok! \n", testing::internal::GetCapturedStdout());
+    EXPECT_EQ(5.0, manager->evaluate("2+3", 0.0));
+    shutdown();
+    EXPECT_EQ(7.0, manager->evaluate("bor(3, 4)", 0.0));
+}
+
+} // namespace
+} // namespace OV2::test
