@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ScriptTestSupport.h"
+#include "objects/Startup.h"
 
 namespace OV2::test {
 namespace {
@@ -186,6 +187,15 @@ TEST_F(Evaluate, TheLookUpClimbsTheContextChain)
     EXPECT_EQ(-1.0, manager->evaluate("Missing", &member, -1.0));
 }
 
+TEST_F(Evaluate, CgetVariableTakesStringsAndNumbersOnly)
+{
+    MapContext context;
+    context.values["5"] = PyxValue(int32_t{55});
+    EXPECT_EQ(55.0, manager->evaluate("CgetVariable(5)", &context, 0.0)) << "a number counts as a string";
+    EXPECT_EQ(0.0, manager->evaluate("select('#', CgetVariable({}))", &context, -1.0));
+    EXPECT_EQ(0.0, manager->evaluate("select('#', CgetVariable())", &context, -1.0));
+}
+
 TEST_F(Evaluate, WithoutAContextNamesFallThroughToTheLibraries)
 {
     EXPECT_EQ(0.0, number("select('#', CgetVariable('x'))")) << "CgetVariable gives no values";
@@ -266,8 +276,6 @@ TEST_F(Evaluate, WithoutAStartedEngineEveryFormFallsBack)
 
 } // namespace
 } // namespace OV2::test
-
-#include "objects/Startup.h"
 
 namespace OV2::test {
 namespace {
