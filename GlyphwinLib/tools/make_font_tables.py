@@ -194,11 +194,13 @@ def skeleton_render(art_rows, sx, sy, dsy, pen, top, baseline_row, cell, left=0,
     return rows
 
 
-def base_design(wide=False):
-    """The 5 x 8 design without its blank top row, with real descenders."""
+def base_design(wide=False, descenders=True):
+    """The 5 x 8 design without its blank top row, with real descenders where
+    the font has room for them below the baseline (else the folded forms)."""
     base = ArtFont(os.path.join(ART, "Font5x8.txt"))
     art = {code: g.rows for code, g in base.art.items() if not g.attrs.get("blank")}
-    art.update({c: g.rows for c, g in ArtFont(os.path.join(ART, "Descenders5x9.txt")).art.items()})
+    if descenders:
+        art.update({c: g.rows for c, g in ArtFont(os.path.join(ART, "Descenders5x9.txt")).art.items()})
     if wide:
         art.update({c: g.rows for c, g in ArtFont(os.path.join(ART, "Wide7x7.txt")).art.items()})
     return {c: rows for c, rows in art.items() if 0x21 <= c <= 0x7E}
@@ -210,7 +212,7 @@ class FixedScaled:
     def __init__(self, name, cell, sx, sy, dsy, pen, top, ellipsis_row, extra=None):
         self.name = name
         self.glyphs = {}
-        for code, rows in base_design().items():
+        for code, rows in base_design(descenders=False).items():
             digit = 0x30 <= code <= 0x39
             self.glyphs[code] = Glyph(
                 skeleton_render(rows, sx, sy, dsy, pen, top, 6, cell, left=1 if digit else 0, width=8 if digit else 7),
@@ -257,7 +259,7 @@ def all_fonts():
         fonts.append((name, f.header["first"], f.header["count"], f.glyphs, art))
     scaled = [
         FixedScaled("Font7x13Font", 13, 1.25, 8 / 6, 0.5, (1, 1), 3, 11, extra="Specials7x13.txt"),
-        FixedScaled("Font8x16Font", 16, 1.0, 10 / 6, 0.5, (2, 2), 3, 14),
+        FixedScaled("Font8x16Font", 16, 1.25, 11 / 6, 0.5, (1, 1), 3, 14),
         # x offsets and spacings apart from the font's default: the hook of j
         # reaches back under the previous letter, '!' stands off, underscores join.
         PropScaled("Prop10ptFont", 15, 5 / 3, 1.5, 1.5, (1, 1), 2, 1, 3,
