@@ -3,6 +3,8 @@
 
 #include "fonts/BitMapsFont.h"
 
+#include "GlyphBits.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -32,21 +34,6 @@ std::vector<SizeRange> const kSizes = {
 };
 
 sGlyph const& picture(unsigned index) { return BitMapsFont.glyphs[index]; }
-
-bool bitAt(sGlyph const& g, unsigned x, unsigned y)
-{
-    unsigned i = y * g.width + x;
-    return (g.data[i / 8] & (0x80u >> (i % 8))) != 0;
-}
-
-unsigned inkCount(sGlyph const& g)
-{
-    unsigned n = 0;
-    for (unsigned i = 0; i < g.width * g.height; ++i) {
-        n += bitAt(g, i % g.width, i / g.width);
-    }
-    return n;
-}
 
 TEST(BitMapsFont, LayoutOfTheTable)
 {
@@ -119,13 +106,6 @@ TEST(BitMapsFont, GridLinePatterns)
 
 TEST(BitMapsFont, ScrollArrowsPointUpAndDown)
 {
-    auto rowInk = [](sGlyph const& g, unsigned y) {
-        unsigned n = 0;
-        for (unsigned x = 0; x < g.width; ++x) {
-            n += bitAt(g, x, y);
-        }
-        return n;
-    };
     sGlyph const& up = picture(BMP_ARROW_UP);
     sGlyph const& down = picture(BMP_ARROW_DOWN);
     EXPECT_LT(rowInk(up, 0), rowInk(up, 3));

@@ -4,6 +4,8 @@
 #include "fonts/Fonts.h"
 #include "fonts/sFont.h"
 
+#include "GlyphBits.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,23 +32,6 @@ std::set<unsigned> codesOf(CodeRanges const& ranges)
 bool isEmpty(sGlyph const& g) { return g.width == 0 || g.height == 0; }
 
 sGlyph const& glyphOf(sFont const& font, unsigned code) { return font.glyphs[code - font.firstCode]; }
-
-bool bitAt(sGlyph const& g, unsigned x, unsigned y)
-{
-    unsigned i = y * g.width + x;
-    return (g.data[i / 8] & (0x80u >> (i % 8))) != 0;
-}
-
-unsigned inkCount(sGlyph const& g)
-{
-    unsigned n = 0;
-    for (unsigned y = 0; y < g.height; ++y) {
-        for (unsigned x = 0; x < g.width; ++x) {
-            n += bitAt(g, x, y);
-        }
-    }
-    return n;
-}
 
 struct FontCase {
     char const* name;
@@ -305,20 +290,16 @@ TEST(FontTables, SmallFontSymbolsAndBlanks)
         EXPECT_EQ(inkCount(blank), 0u);
         // The right-pointing triangle: its widest row lies between narrower ones.
         sGlyph const& tri = glyphOf(*font, 0x7F);
-        std::vector<unsigned> rowInk;
+        std::vector<unsigned> inkRows;
         for (unsigned y = 0; y < tri.height; ++y) {
-            unsigned n = 0;
-            for (unsigned x = 0; x < tri.width; ++x) {
-                n += bitAt(tri, x, y);
-            }
-            if (n != 0) {
-                rowInk.push_back(n);
+            if (rowInk(tri, y) != 0) {
+                inkRows.push_back(rowInk(tri, y));
             }
         }
-        ASSERT_GE(rowInk.size(), 3u);
-        auto widest = std::max_element(rowInk.begin(), rowInk.end());
-        EXPECT_GT(*widest, rowInk.front());
-        EXPECT_GT(*widest, rowInk.back());
+        ASSERT_GE(inkRows.size(), 3u);
+        auto widest = std::max_element(inkRows.begin(), inkRows.end());
+        EXPECT_GT(*widest, inkRows.front());
+        EXPECT_GT(*widest, inkRows.back());
     }
     for (sFont const* font : {&Font3x5Font, &Font4x5Font}) {
         sGlyph const& plus = glyphOf(*font, 0x19);

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -151,13 +150,16 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::string(argv[1]) == "--frame") {
         std::ifstream in(argv[2], std::ios::binary);
-        std::vector<unsigned char> frame((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.eof() && !in) {
+        if (!in) {
             std::fprintf(stderr, "glyphwin_sheets: cannot read %s\n", argv[2]);
             return 1;
         }
+        // One byte more than a frame is enough to tell a wrong file from a frame.
+        std::vector<unsigned char> frame(1025);
+        in.read(reinterpret_cast<char*>(frame.data()), static_cast<std::streamsize>(frame.size()));
+        frame.resize(static_cast<std::size_t>(in.gcount()));
         if (frame.size() != 1024) {
-            std::fprintf(stderr, "glyphwin_sheets: %s holds %zu bytes, a frame is 1024\n", argv[2], frame.size());
+            std::fprintf(stderr, "glyphwin_sheets: %s is not a 1024-byte frame\n", argv[2]);
             return 1;
         }
         return save(frameImage(frame), argv[3]) ? 0 : 1;
