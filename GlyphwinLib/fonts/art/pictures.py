@@ -224,7 +224,7 @@ def build(fonts):
 
         return register
 
-    @pic(0, "BMP_BOOT_LOGO", 128, 64, "boot screen: a two-way cabinet over a sub, sound waves, a rule",
+    @pic(0, "BMP_BOOT_LOGO", 128, 64, "boot screen: a two-way cabinet over a sub, sound waves, a double rule over DSP",
          "BootWindow (text at the right, from column 64)")
     def _(c):
         speaker_box(c, 6, 4, 22, 30, horn=11)
@@ -233,8 +233,7 @@ def build(fonts):
             c.arc(30, 19, r, 45, 135)
         c.line(64, 34, 124, 34)
         c.line(64, 36, 124, 36)
-        c.text(big, 66, 42, "DSP")
-        c.text(menu, 96, 50, "LMP")
+        c.text(big, 94 - c.text_width(big, "DSP") // 2, 42, "DSP")
 
     for i, (title, body) in enumerate([("SETUP DONE", "tick"), ("PLEASE WAIT", "glass"),
                                        ("WARNING", "warning"), ("", "frame")], start=1):
