@@ -210,15 +210,19 @@ def base_design(wide=False, descenders=True):
 
 
 class FixedScaled:
-    """A fixed-pitch font scaled from the 5 x 8 design."""
+    """A fixed-pitch font scaled from the 5 x 8 design. Below the baseline
+    these fonts have one row only: letters with descenders are drawn one row
+    higher, their two descender rows one pixel apart."""
 
-    def __init__(self, name, cell, sx, sy, dsy, pen, top, ellipsis_row, extra=None):
+    def __init__(self, name, cell, sx, sy, pen, top, ellipsis_row, extra=None):
         self.name = name
         self.glyphs = {}
-        for code, rows in base_design(descenders=False).items():
+        for code, rows in base_design().items():
             digit = 0x30 <= code <= 0x39
+            deep = len(rows) > 7
             self.glyphs[code] = Glyph(
-                skeleton_render(rows, sx, sy, dsy, pen, top, 6, cell, left=1 if digit else 0, width=8 if digit else 7),
+                skeleton_render(rows, sx, sy, 1.0, pen, top - 1 if deep else top, 6, cell, left=1 if digit else 0,
+                                width=8 if digit else 7),
                 8 if digit else 7,
             )
         self.glyphs[0x20] = Glyph(["..."] * cell, 3)
@@ -261,8 +265,8 @@ def all_fonts():
         f = ArtFont(os.path.join(ART, art))
         fonts.append((name, f.header["first"], f.header["count"], f.glyphs, art))
     scaled = [
-        FixedScaled("Font7x13Font", 13, 1.25, 8 / 6, 0.5, (1, 1), 3, 11, extra="Specials7x13.txt"),
-        FixedScaled("Font8x16Font", 16, 1.25, 11 / 6, 0.5, (1, 1), 3, 14),
+        FixedScaled("Font7x13Font", 13, 1.25, 8 / 6, (1, 1), 3, 11, extra="Specials7x13.txt"),
+        FixedScaled("Font8x16Font", 16, 1.25, 11 / 6, (1, 1), 3, 14),
         # x offsets and spacings apart from the font's default: the hook of j
         # reaches back under the previous letter, '!' stands off, underscores join.
         PropScaled("Prop10ptFont", 15, 5 / 3, 1.5, 1.5, (1, 1), 2, 1, 3,

@@ -130,7 +130,7 @@ def speaker_box(c, x, y, w, h, filled_woofer=False, horn=None, filled_horn=False
     c.rect(x, y, x + w - 1, y + h - 1)
     wy0 = y + (horn + 1 if horn else 1)
     wy1 = y + h - 2
-    r = min(w - 4, wy1 - wy0) / 2.0
+    r = min(w - 6, wy1 - wy0) / 2.0
     cx, cy = x + (w - 1) / 2.0, (wy0 + wy1) / 2.0
     c.circle(cx, cy, r, filled=filled_woofer)
     if not filled_woofer:
@@ -171,7 +171,8 @@ def fader(c, x, y, h, knob_y):
 
 
 def notch(c, w, h, width):
-    """A filter response with one notch of the given width (in pixels at half depth)."""
+    """A filter response with one notch of the given width (in pixels at half depth),
+    in a frame of w x h pixels at the picture's top left."""
     c.rect(0, 0, w - 1, h - 1)
     top = 8
     mid = w / 2.0
@@ -619,7 +620,7 @@ def build(fonts):
             small_speaker(c, 0, 0, filled)
 
     @pic(98, "BMP_INPUT_MIXING_MONO", 64, 64, "input mixing Mono: one input feeding both channels",
-         "wizard input choice (value 0)")
+         "wizard input choice, value 0; at (64, 0)")
     def _(c):
         jack(c, 8, 30, "A", small)
         c.line(13, 30, 30, 30)
@@ -630,7 +631,7 @@ def build(fonts):
             c.text(menu, 53, y - 4, label)
 
     @pic(99, "BMP_INPUT_MIXING_STEREO", 64, 64, "input mixing Stereo: two inputs, one per channel",
-         "wizard input choice (value 1 and default)")
+         "wizard input choice, value 1 and default; at (64, 0)")
     def _(c):
         for y, label in ((14, "L"), (46, "R")):
             jack(c, 8, y, "AB"[y > 30], small)
@@ -639,22 +640,22 @@ def build(fonts):
             c.text(menu, 53, y - 4, label)
 
     @pic(100, "BMP_GEQ_STEREO_LINKED", 52, 35, "GEQ Stereo Linked: one equaliser for both channels",
-         "wizard GEQ choice (value 1 and default)")
+         "wizard GEQ choice, value 1 and default; at (77, 29), columns 0 to 50 on screen")
     def _(c):
         geq_block(c, 14, 6, 24, 23)
         for y in (12, 22):
             c.line(0, y, 13, y)
-            c.line(38, y, 51, y)
+            c.line(38, y, 50, y)
         c.text(small, 2, 5, "L")
         c.text(small, 2, 23, "R")
 
     @pic(101, "BMP_GEQ_DUAL_MONO", 52, 35, "GEQ Dual Mono: one equaliser per channel",
-         "wizard GEQ choice (value 0)")
+         "wizard GEQ choice, value 0; at (77, 29), columns 0 to 50 on screen")
     def _(c):
         for y0, label in ((0, "L"), (19, "R")):
             geq_block(c, 14, y0, 24, 16)
             c.line(0, y0 + 8, 13, y0 + 8)
-            c.line(38, y0 + 8, 51, y0 + 8)
+            c.line(38, y0 + 8, 50, y0 + 8)
             c.text(small, 2, y0 + 1, label)
 
     def amp(c):
@@ -662,7 +663,7 @@ def build(fonts):
         c.polygon([(4, 17), (4, 29), (15, 23)])
 
     @pic(102, "BMP_BRIDGE_STEREO", 54, 47, "low amplifier in stereo: one amplifier, two speakers",
-         "wizard bridge choice (value 0 and default)")
+         "wizard bridge choice, value 0 and default; at (74, 16)")
     def _(c):
         amp(c)
         for y in (4, 30):
@@ -672,7 +673,7 @@ def build(fonts):
             c.line(30, y + 7, 37, y + 7)
 
     @pic(103, "BMP_BRIDGE_BRIDGED", 54, 47, "low amplifier bridged: both channels drive one speaker",
-         "wizard bridge choice (value 1)")
+         "wizard bridge choice, value 1; at (74, 16)")
     def _(c):
         amp(c)
         speaker_box(c, 36, 14, 18, 19)
@@ -681,10 +682,10 @@ def build(fonts):
         c.text(small, 24, 34, "BR")
 
     def room(c, position):
-        c.rect(0, 0, 48, 51)
+        c.rect(0, 0, 47, 51)
         speaker_box(c, 3, 2, 9, 12)
-        speaker_box(c, 37, 2, 9, 12)
-        c.line(2, 17, 46, 17)
+        speaker_box(c, 36, 2, 9, 12)
+        c.line(2, 17, 45, 17)
         spots = {1: (24, 26), 2: (12, 36), 3: (36, 36), 4: (24, 44)}
         for n, (x, y) in spots.items():
             if n == position:
@@ -695,34 +696,36 @@ def build(fonts):
     for n in range(1, 5):
         @pic(103 + n, "BMP_MIC_POSITION_%d" % n, 49, 52,
              "the room seen from above, the measuring microphone at position %d" % n,
-             "wizard microphone pages" + (" (state 49 and default)" if n == 1 else ""))
+             "wizard microphone pages at (80, 12), columns 0 to 47 on screen"
+             + ("; state 49 and the default" if n == 1 else ""))
         def _(c, n=n):
             room(c, n)
 
-    @pic(108, "BMP_MIXER_LOWERED", 42, 42, "a mixer fader fully down, arrow down", "wizard page GainDown")
+    @pic(108, "BMP_MIXER_LOWERED", 42, 42, "a mixer fader fully down, arrow down", "wizard page GainDown at (88, 24), 40 x 40 on screen")
     def _(c):
-        fader(c, 14, 1, 40, 37)
-        c.line(34, 6, 34, 26)
-        c.polygon([(30, 26), (38, 26), (34, 32)])
+        fader(c, 14, 1, 38, 35)
+        c.line(32, 6, 32, 26)
+        c.polygon([(28, 26), (36, 26), (32, 32)])
 
-    for index, width, label in ((109, 18, "wide"), (110, 9, "medium"), (111, 4, "narrow")):
+    for index, width, label, value in ((109, 18, "wide", "2 and default"), (110, 9, "medium", "1"),
+                                       (111, 4, "narrow", "0")):
         @pic(index, "BMP_FENRIX_%s" % label.upper(), 42, 42, "a %s notch filter" % label,
-             "wizard Fenrix type choice")
+             "wizard Fenrix type choice, value %s; at (88, 22), columns 0 to 39 on screen" % value)
         def _(c, width=width):
-            notch(c, 42, 42, width)
+            notch(c, 40, 40, width)
 
-    @pic(112, "BMP_MIXER_RAISING", 36, 37, "a mixer fader half way, arrow up", "wizard page GainUp")
+    @pic(112, "BMP_MIXER_RAISING", 36, 37, "a mixer fader half way, arrow up", "wizard page GainUp at (88, 0)")
     def _(c):
         fader(c, 14, 1, 35, 20)
         c.line(30, 10, 30, 30)
         c.polygon([(26, 10), (34, 10), (30, 4)])
 
     @pic(113, "BMP_MIXER_PERFORMANCE", 42, 42, "a mixer fader at performance level, marked",
-         "wizard page GainPerformance")
+         "wizard page GainPerformance at (88, 24), 40 x 40 on screen")
     def _(c):
-        fader(c, 14, 1, 40, 12)
-        c.polygon([(26, 12), (32, 8), (32, 16)])
-        c.text(small, 33, 9, "OK")
+        fader(c, 14, 1, 38, 12)
+        c.polygon([(26, 12), (31, 8), (31, 16)])
+        c.text(small, 32, 9, "OK")
 
     for index, filled in ((114, False), (115, True)):
         @pic(index, "BMP_SUB_%s" % ("FILLED" if filled else "OUTLINED"), 16, 16,

@@ -104,6 +104,32 @@ TEST(BitMapsFont, GridLinePatterns)
     EXPECT_EQ(inkCount(picture(BMP_DOT)), 1u);
 }
 
+// The wizard pages place some pictures so that they run past the screen's
+// edge; their ink stays in the part that is shown.
+TEST(BitMapsFont, WizardPicturesKeepTheirInkOnScreen)
+{
+    struct Case {
+        unsigned first;
+        unsigned last;
+        unsigned x; // where the page puts the picture
+        unsigned y;
+    };
+    Case const cases[] = {{98, 99, 64, 0},    {100, 101, 77, 29}, {102, 103, 74, 16}, {104, 107, 80, 12},
+                          {108, 108, 88, 24}, {109, 111, 88, 22}, {112, 112, 88, 0},  {113, 113, 88, 24}};
+    for (Case const& c : cases) {
+        for (unsigned i = c.first; i <= c.last; ++i) {
+            sGlyph const& g = picture(i);
+            for (unsigned y = 0; y < g.height; ++y) {
+                for (unsigned x = 0; x < g.width; ++x) {
+                    if (bitAt(g, x, y)) {
+                        EXPECT_TRUE(c.x + x < 128 && c.y + y < 64) << "picture " << i << " at " << x << ", " << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(BitMapsFont, ScrollArrowsPointUpAndDown)
 {
     sGlyph const& up = picture(BMP_ARROW_UP);
