@@ -10,16 +10,6 @@ namespace {
 
 const auto NORMAL = window_types::DRAW_NORMAL;
 
-std::string Lines(std::initializer_list<const char*> rows)
-{
-    std::string art;
-    for (const char* row : rows) {
-        art += row;
-        art += '\n';
-    }
-    return art;
-}
-
 TEST(DrawCircle, MidpointCircles)
 {
     TestDisplay zero;

@@ -4,17 +4,6 @@
 
 namespace {
 
-PixelSet AreaPixels(int left, int top, int right, int bottom)
-{
-    PixelSet set;
-    for (int x = std::max(left, 0); x <= std::min(right, 127); ++x) {
-        for (int y = std::max(top, 0); y <= std::min(bottom, 63); ++y) {
-            set.insert({x, y});
-        }
-    }
-    return set;
-}
-
 TEST(DisplayPixels, FrameLayoutAndSetBit)
 {
     TestDisplay d;

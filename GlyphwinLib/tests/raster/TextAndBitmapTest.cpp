@@ -9,16 +9,6 @@ using testfonts::FixedFont;
 using testfonts::OddFont;
 const auto NORMAL = window_types::DRAW_NORMAL;
 
-std::string Lines(std::initializer_list<const char*> rows)
-{
-    std::string art;
-    for (const char* row : rows) {
-        art += row;
-        art += '\n';
-    }
-    return art;
-}
-
 // The pixels of "A" of the fixed font with its top-left at (x, y).
 PixelSet LetterA(int x, int y)
 {
@@ -32,12 +22,6 @@ PixelSet LetterA(int x, int y)
         }
     }
     return set;
-}
-
-PixelSet Union(PixelSet a, PixelSet const& b)
-{
-    a.insert(b.begin(), b.end());
-    return a;
 }
 
 TEST(MeasureString, WidthsFollowTheGlyphMetrics)

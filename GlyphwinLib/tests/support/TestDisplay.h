@@ -2,6 +2,7 @@
 #define GLYPHWIN_TESTS_TESTDISPLAY_H
 
 #include <array>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <utility>
@@ -110,5 +111,42 @@ public:
 };
 
 using PixelSet = std::set<std::pair<int, int>>;
+
+// The on-display pixels of a rectangle (none for a reversed one).
+inline PixelSet AreaPixels(int left, int top, int right, int bottom)
+{
+    PixelSet set;
+    for (int x = left < 0 ? 0 : left; x <= (right > 127 ? 127 : right); ++x) {
+        for (int y = top < 0 ? 0 : top; y <= (bottom > 63 ? 63 : bottom); ++y) {
+            set.insert({x, y});
+        }
+    }
+    return set;
+}
+
+inline PixelSet Minus(PixelSet a, PixelSet const& b)
+{
+    for (auto const& p : b) {
+        a.erase(p);
+    }
+    return a;
+}
+
+inline PixelSet Union(PixelSet a, PixelSet const& b)
+{
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
+// Rows of art joined as TestDisplay::Art writes them.
+inline std::string Lines(std::initializer_list<const char*> rows)
+{
+    std::string art;
+    for (const char* row : rows) {
+        art += row;
+        art += '\n';
+    }
+    return art;
+}
 
 #endif

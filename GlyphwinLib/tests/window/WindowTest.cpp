@@ -8,25 +8,6 @@ namespace {
 
 using testfonts::FixedFont;
 
-PixelSet AreaPixels(int left, int top, int right, int bottom)
-{
-    PixelSet set;
-    for (int x = std::max(left, 0); x <= std::min(right, 127); ++x) {
-        for (int y = std::max(top, 0); y <= std::min(bottom, 63); ++y) {
-            set.insert({x, y});
-        }
-    }
-    return set;
-}
-
-PixelSet Minus(PixelSet a, PixelSet const& b)
-{
-    for (auto const& p : b) {
-        a.erase(p);
-    }
-    return a;
-}
-
 TEST(Window, ConstructionClearsItsAreaWithoutFlushing)
 {
     TestDisplay d;
