@@ -139,7 +139,7 @@ int SimulatedDsp::write(uint32_t device, const uint8_t* data, int length)
         ++m_protocolErrors; // ignored: the host's write is never taken
         return length;
     }
-    m_edges.push_back(Edge::Taken);
+    m_edges.push_back(Edge::Raise);
     queueFrameLocked(answer, static_cast<int32_t>(answer.size()));
     return length;
 }
@@ -156,6 +156,7 @@ void SimulatedDsp::queueFrameLocked(const std::vector<uint8_t>& payload, int32_t
 void SimulatedDsp::sendFrame(const std::vector<uint8_t>& payload, int32_t lengthWord)
 {
     std::lock_guard<std::mutex> guard(m_lock);
+    m_edges.push_back(Edge::Raise); // the line idles low: raise it before the frame's falling edge
     queueFrameLocked(payload, lengthWord);
 }
 
@@ -203,7 +204,7 @@ void SimulatedDsp::sequencer()
         }
         const Edge edge = m_edges.front();
         m_edges.pop_front();
-        const bool high = edge == Edge::Taken || edge == Edge::Ready;
+        const bool high = edge == Edge::Raise || edge == Edge::Ready;
         if (edge == Edge::End && !m_outgoing.empty()) {
             m_outgoing.pop_front(); // the host has read all it reads of this frame
         }

@@ -58,7 +58,8 @@ public:
     // The default handler answers Brisant messages (see SimBrisantServer.h).
     void setFrameHandler(FrameHandler handler);
     // A frame the DSP sends on its own, with the length word it announces
-    // (normally the payload's size).
+    // (normally the payload's size). The line idles low, so the DSP raises it
+    // first: the host sees a rising edge with nothing pending.
     void sendFrame(const std::vector<uint8_t>& payload, int32_t lengthWord);
 
     int write(uint32_t device, const uint8_t* data, int length) override;
@@ -82,7 +83,7 @@ public:
 
 private:
     // The meaning of each edge of the handshake line.
-    enum class Edge { None, Taken, Start, Ready, End };
+    enum class Edge { None, Raise, Start, Ready, End };
 
     struct Outgoing {
         std::vector<uint8_t> payload;
