@@ -69,6 +69,24 @@ TEST_F(SpiEndToEnd, VersionEchoAndPingThroughTheBoard)
     ::testing::internal::CaptureStdout();
 }
 
+TEST_F(SpiEndToEnd, ParamsResolveSetAndReadBackThroughTheBoard)
+{
+    IModuleBrowser::ParamID mute;
+    ASSERT_EQ(IModuleBrowser::kSuccess, browser.GetParamID(Tolvane::String("Mute"), &mute));
+    bool accepted = false;
+    EXPECT_EQ(IModuleBrowser::kSuccess, browser.SetValue(mute, 1.0f, Coordinate(0, 0), false, &accepted));
+    EXPECT_TRUE(accepted);
+    float value = 0;
+    EXPECT_EQ(IModuleBrowser::kSuccess, browser.GetValue(mute, Coordinate(0, 0), &value));
+    EXPECT_EQ(1.0f, value);
+    Tolvane::String path;
+    EXPECT_EQ(IModuleBrowser::kSuccess, browser.GetPath(mute, &path));
+    EXPECT_STREQ("Mute", path.c_str());
+    IModuleBrowser::ParamID missing;
+    EXPECT_EQ(IModuleBrowser::kNotResolved, browser.GetParamID(Tolvane::String("Nope/Mute"), &missing));
+    EXPECT_EQ(0, dsp.protocolErrors());
+}
+
 TEST_F(SpiEndToEnd, RequestTheDspDoesNotKnowIsAFailure)
 {
     std::unique_ptr<SuccessResponse> response;
