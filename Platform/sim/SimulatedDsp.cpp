@@ -55,6 +55,13 @@ SimulatedDsp::~SimulatedDsp()
     board().pioA().removeWatcher(m_watcher);
 }
 
+void SimulatedDsp::holdFrameEnd(bool hold)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_holdEnd = hold;
+    m_changed.notify_all();
+}
+
 void SimulatedDsp::setFrameHandler(FrameHandler handler)
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -192,14 +199,14 @@ void SimulatedDsp::sequencer()
 {
     std::unique_lock<std::mutex> guard(m_lock);
     while (!m_stop) {
-        if (m_edges.empty()) {
+        if (m_edges.empty() || (m_holdEnd && m_edges.front() == Edge::End)) {
             m_changed.wait(guard);
             continue;
         }
         guard.unlock();
         const bool idle = board().interrupts().waitForIdleWaiter(kPioInterrupt, std::chrono::milliseconds(20));
         guard.lock();
-        if (!idle || m_edges.empty() || m_stop) {
+        if (!idle || m_edges.empty() || m_stop || (m_holdEnd && m_edges.front() == Edge::End)) {
             continue;
         }
         const Edge edge = m_edges.front();
