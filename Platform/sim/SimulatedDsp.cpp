@@ -45,14 +45,15 @@ SimulatedDsp::SimulatedDsp(const Options& options) : m_options(options)
 
 SimulatedDsp::~SimulatedDsp()
 {
+    // Off the board first, so no transfer or line change reaches it any more.
+    board().spi().detach(m_options.path, m_options.chipSelect);
+    board().pioA().removeWatcher(m_watcher);
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_stop = true;
         m_changed.notify_all();
     }
     m_thread.join();
-    board().spi().detach(m_options.path, m_options.chipSelect);
-    board().pioA().removeWatcher(m_watcher);
 }
 
 void SimulatedDsp::holdFrameEnd(bool hold)
