@@ -27,6 +27,8 @@ struct MemberScriptResult {
 
 // Evaluates the expression into a number or a text.
 MemberScriptResult evaluateValue(StructureMember& member, const PyxString& expression);
+// Evaluates the expression into a number; anything else is a failure.
+MemberScriptResult evaluateNumber(StructureMember& member, const PyxString& expression);
 // Evaluates the expression into its text form (numbers written by the engine).
 MemberScriptResult evaluateText(StructureMember& member, const PyxString& expression);
 

@@ -54,11 +54,10 @@ void PropertyInstanceDefinition<T>::expand(PyxObjectStructureBase* structure, Ex
         return;
     PyxValue value{T{}};
     if constexpr (isNumericalType(PyxTypeCode<T>::value)) {
-        const MemberScriptResult result = evaluateValue(*this, getScript());
+        const MemberScriptResult result = evaluateNumber(*this, getScript());
         if (result.failed)
             reportScriptFailure(structure, *this, getScript(), result);
-        // A text result, like a failure, counts as 0.
-        value.fromDouble(result.isNumber && !result.failed ? result.number : 0.0);
+        value.fromDouble(result.failed ? 0.0 : result.number);
     } else {
         const MemberScriptResult result = evaluateText(*this, getScript());
         if (result.failed)
