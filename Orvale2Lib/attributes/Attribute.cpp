@@ -75,8 +75,7 @@ template <> PyxError readText<PyxError>(const PyxString& text)
 
 void AttributeBase::serializeAttribute(PyxStream& stream, const AttributeBase& attribute)
 {
-    stream.writePyxUByte(attribute.getPyxDataType());
-    attribute.serialize(stream);
+    serializeTyped(stream, attribute);
 }
 
 AttributeBase* AttributeBase::deserializeAttribute(PyxStream& stream)
