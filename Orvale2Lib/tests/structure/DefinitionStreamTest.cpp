@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "exceptions/Exceptions.h"
+#include "statevars/SVDefinition.h"
 #include "streams/PyxMemoryStream.h"
 #include "structure/AttributeDefinition.h"
 #include "structure/AttributeValueDefinition.h"
@@ -241,4 +242,12 @@ TEST(MemberRecords, StreamsUpToVersionTwoHaveNoDebugText)
     EXPECT_EQ("", back.getDebugInfo());
     EXPECT_EQ("Min", back.getName());
     EXPECT_EQ(0u, stream.available());
+}
+
+TEST(MemberRecords, MembersWithoutTheirTypedFormYetAreNotWrittenHalfway)
+{
+    SVDefinition<int32_t> sv(1, 0xDFFF, "S", "", 0, 7, 0, 1, 0);
+    PyxMemoryStream stream;
+    EXPECT_THROW(StructureMember::serializeMember(stream, sv), PyxStreamWriteException);
+    EXPECT_EQ(0u, stream.getSize());
 }
