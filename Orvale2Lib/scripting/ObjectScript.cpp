@@ -51,6 +51,30 @@ PyxObject* ObjectScript::getObjectFromStack(lua_State* state)
     return it == objects.end() ? nullptr : it->second;
 }
 
+namespace {
+
+// Runs body with the object of argument 1, guarded; no values without one.
+template <class Body> int onObject(lua_State* state, const char* name, Body&& body)
+{
+    PyxObject* object = ObjectScript::getObjectFromStack(state);
+    if (object == nullptr)
+        return 0;
+    return runHostFunction(name, [&] { return body(*object); });
+}
+
+// The device-abstraction parameter functions find the device abstraction of
+// argument 2 (a missing one is reported); reading, writing and sensor reads
+// of its parameters join with the device-abstraction parameters.
+int findParameterDeviceAbstraction(lua_State* state, const char* name)
+{
+    return onObject(state, name, [&](PyxObject& object) {
+        object.findDeviceAbstraction(static_cast<uint32_t>(lua_tointeger(state, 2)));
+        return 0;
+    });
+}
+
+} // namespace
+
 SVBase* ObjectScript::findSVArgument(lua_State* state, int index, PyxObject& object)
 {
     uint16_t svId = 0;
@@ -65,11 +89,8 @@ SVBase* ObjectScript::findSVArgument(lua_State* state, int index, PyxObject& obj
 
 int ObjectScript::LuaSetSV(lua_State* state)
 {
-    PyxObject* object = getObjectFromStack(state);
-    if (object == nullptr)
-        return 0;
-    return runHostFunction("CsetSv", [&] {
-        SVBase* sv = findSVArgument(state, 2, *object);
+    return onObject(state, "CsetSv", [&](PyxObject& object) {
+        SVBase* sv = findSVArgument(state, 2, object);
         if (sv == nullptr)
             return 0;
         if (lua_type(state, 3) == LUA_TSTRING)
@@ -82,11 +103,8 @@ int ObjectScript::LuaSetSV(lua_State* state)
 
 int ObjectScript::LuaEnableSV(lua_State* state)
 {
-    PyxObject* object = getObjectFromStack(state);
-    if (object == nullptr)
-        return 0;
-    return runHostFunction("CenableSv", [&] {
-        SVBase* sv = findSVArgument(state, 2, *object);
+    return onObject(state, "CenableSv", [&](PyxObject& object) {
+        SVBase* sv = findSVArgument(state, 2, object);
         if (sv == nullptr)
             return 0;
         bool enable = false;
@@ -103,53 +121,20 @@ int ObjectScript::LuaEnableSV(lua_State* state)
 
 int ObjectScript::LuaGetSV(lua_State* state)
 {
-    PyxObject* object = getObjectFromStack(state);
-    if (object == nullptr)
-        return 0;
-    return runHostFunction("CgetSv", [&] {
-        SVBase* sv = findSVArgument(state, 2, *object);
+    return onObject(state, "CgetSv", [&](PyxObject& object) {
+        SVBase* sv = findSVArgument(state, 2, object);
         lua_pushnumber(state, sv != nullptr ? sv->getValueAsUnits(Admin, true) : 0.0);
         return 1;
     });
 }
 
-// The device-abstraction parameter functions find the device abstraction (a
-// missing one is reported); reading, writing and sensor reads of its
-// parameters join with the device-abstraction parameters.
-int ObjectScript::LuaSetParameter(lua_State* state)
-{
-    PyxObject* object = getObjectFromStack(state);
-    if (object == nullptr)
-        return 0;
-    const auto daId = static_cast<uint32_t>(lua_tointeger(state, 2));
-    return runHostFunction("CsetParameter", [&] {
-        object->findDeviceAbstraction(daId);
-        return 0;
-    });
-}
+int ObjectScript::LuaSetParameter(lua_State* state) { return findParameterDeviceAbstraction(state, "CsetParameter"); }
 
-int ObjectScript::LuaGetParameter(lua_State* state)
-{
-    PyxObject* object = getObjectFromStack(state);
-    if (object == nullptr)
-        return 0;
-    const auto daId = static_cast<uint32_t>(lua_tointeger(state, 2));
-    return runHostFunction("CgetParameter", [&] {
-        object->findDeviceAbstraction(daId);
-        return 0;
-    });
-}
+int ObjectScript::LuaGetParameter(lua_State* state) { return findParameterDeviceAbstraction(state, "CgetParameter"); }
 
 int ObjectScript::LuaStartSensorParameterRead(lua_State* state)
 {
-    PyxObject* object = getObjectFromStack(state);
-    if (object == nullptr)
-        return 0;
-    const auto daId = static_cast<uint32_t>(lua_tointeger(state, 2));
-    return runHostFunction("CstartSensorRead", [&] {
-        object->findDeviceAbstraction(daId);
-        return 0;
-    });
+    return findParameterDeviceAbstraction(state, "CstartSensorRead");
 }
 
 bool ObjectScript::readBindArguments(lua_State* state, BindArguments& arguments)

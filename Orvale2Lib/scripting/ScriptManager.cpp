@@ -75,9 +75,10 @@ std::string luaErrorText(lua_State* state)
 ScriptManager* ScriptManager::getScriptManager()
 {
     static ScriptManager manager;
-    managerAlive = true;
     return &manager;
 }
+
+ScriptManager::ScriptManager() { managerAlive = true; }
 
 ScriptManager::~ScriptManager()
 {

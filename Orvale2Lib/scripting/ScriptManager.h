@@ -107,7 +107,7 @@ public:
     bool callScriptFunction(const char* name, std::initializer_list<double> arguments);
 
 private:
-    ScriptManager() = default;
+    ScriptManager();
 
     enum class ResultKind { Failed, Nil, String, Number, Boolean, Other };
     struct Result {

@@ -6,6 +6,7 @@
 #include "../objects/ObjectTestSupport.h"
 #include "ScriptTestSupport.h"
 #include "scripting/ObjectScript.h"
+#include "structure/StructureMember.h"
 
 namespace OV2::test {
 namespace {
@@ -119,6 +120,80 @@ TEST_F(ScriptHandles, TheObjectIsAVariableContextForItsExpressions)
     PyxObject* child = tree.add(parent, 31, "Child");
     EXPECT_EQ(3.0, manager->evaluate("Gain * 2", child, 0.0)) << "found in the parent object";
     EXPECT_EQ(-1.0, manager->evaluate("Nothing", child, -1.0)) << "the chain ends at the virtual device";
+}
+
+TEST_F(ScriptHandles, ScriptedObjectsGetTheirClassAsMetatable)
+{
+    PyxObject* object = tree.add(tree.vd, 50, "Scripted", nullptr, 77);
+    number("(function() Vrenn.AddObjectClass(77).kind = 'scripted' end)()");
+    manager->objectCreated(object, true);
+    const std::string handle = std::to_string(manager->getHandle(object));
+    EXPECT_EQ("scripted", text("Vrenn.ObjectInstances[" + handle + "].kind"));
+}
+
+TEST_F(ScriptHandles, SvChangesTriggerTheScriptEventsOfRegisteredObjectsExceptForSensors)
+{
+    SVClass svs({{3, "Gain"}, {4, "Meter", 0.0f, SVBase::FLAG_SENSOR}});
+    PyxObject* object = tree.add(tree.vd, 51, "Amp", svs.expansion());
+    PyxObject* unregistered = tree.add(tree.vd, 52, "Other", svs.expansion());
+    const std::string handle = std::to_string(manager->registerObject(object));
+    number("(function() local o = Vrenn.AddObject(nil, " + handle +
+           ") local f = function(self, sv) self.count = (self.count or 0) + sv end"
+           " Vrenn.AddEvent(o, 3, f) Vrenn.AddEvent(o, 4, f) end)()");
+    manager->onSvChange(tree.vd, object, object->findSV(3, Admin), Admin);
+    manager->onSvChange(tree.vd, object, object->findSV(4, Admin), Admin);
+    manager->onSvChange(tree.vd, unregistered, unregistered->findSV(3, Admin), Admin);
+    EXPECT_EQ(3.0, number("Vrenn.ObjectInstances[" + handle + "].count"));
+}
+
+TEST_F(ScriptHandles, AScriptTableReplacedByAScriptNeverEndsTheProcess)
+{
+    // Vrenn gone: dispatch, context and node writes find no table and skip.
+    number("(function() _G.Vrenn = 5 end)()");
+    PyxObject* object = tree.add(tree.vd, 53, "Amp");
+    manager->objectCreated(object, false);
+    const uint32_t handle = manager->getHandle(object);
+    manager->setNode(tree.device.getNode());
+    EvaluationStatus status;
+    EXPECT_EQ(-1.0, manager->evaluate("1", nullptr, -1.0, status)) << "the prologue needs the table";
+    EXPECT_TRUE(status.failed);
+    tree.vd->removeChildPO(53);
+    EXPECT_EQ(0u, manager->getObjectsMap().count(handle));
+}
+
+TEST_F(ScriptHandles, AnUnprotectedScriptErrorEndsTheProcessWithAFailureStatus)
+{
+    EXPECT_EXIT(
+        {
+            lua_State* state = manager->getVm().getState();
+            lua_pushstring(state, "outside");
+            lua_error(state);
+        },
+        testing::ExitedWithCode(1), "");
+}
+
+// The chain a design expression sees: definition, enclosing member, object,
+// parent object.
+TEST_F(ScriptHandles, DefinitionMemberAndObjectContextsFormOneChain)
+{
+    struct GroupMember : StructureMember {
+        PyxObject* object = nullptr;
+        uint32_t getMemberType() const override { return 1; }
+        bool hasVariable(const PyxString& name) override { return name == "Channel"; }
+        PyxValue getVariable(const PyxString&) override { return PyxValue(uint32_t{4}); }
+        ScriptVariableContext* getParentContext() override { return object; }
+    };
+    SVClass svs({{3, "Gain", 1.5f}});
+    PyxObject* parent = tree.add(tree.vd, 60, "Parent", svs.expansion());
+    PyxObject* object = tree.add(parent, 61, "Child");
+    auto* group = new GroupMember;
+    group->object = object;
+    auto* definition = new SVDefinition<float>(9, 0xDFFF, "Level", "", 0, 0x7, -10.0f, 10.0f, 0.0f);
+    group->addMember(definition);
+    std::unique_ptr<GroupMember> owner(group);
+
+    EXPECT_EQ(9 * 100 + 4 * 10 + 1.5, manager->evaluate("id * 100 + Channel * 10 + Gain", definition, 0.0));
+    EXPECT_EQ(-1.0, manager->evaluate("Level", definition, -1.0)) << "an SV definition answers only id";
 }
 
 // --- Object table host functions -----------------------------------------------------
