@@ -15,6 +15,7 @@
 #include "servers/SocketException.h"
 #include "servers/TextSocketServer.h"
 #include "tests/servers/LoopbackClient.h"
+#include "tests/servers/MadeByFactory.h"
 
 namespace {
 
@@ -78,28 +79,11 @@ class TextServerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        server = std::make_unique<TextSocketServer>(
-            [this] {
-                auto processor = std::make_shared<FakeProcessor>();
-                std::lock_guard<std::mutex> lock(madeMutex);
-                made.push_back(processor);
-                return processor;
-            },
-            0);
+        server = std::make_unique<TextSocketServer>([this] { return processors.make(); }, 0);
         server->Start();
     }
 
-    std::shared_ptr<FakeProcessor> processor(std::size_t index)
-    {
-        std::shared_ptr<FakeProcessor> found;
-        eventually([&] {
-            std::lock_guard<std::mutex> lock(madeMutex);
-            if (made.size() > index)
-                found = made[index];
-            return found != nullptr;
-        });
-        return found;
-    }
+    std::shared_ptr<FakeProcessor> processor(std::size_t index) { return processors.at(index); }
 
     // A connected client whose greeting has been read.
     std::unique_ptr<LoopbackClient> connect()
@@ -109,8 +93,7 @@ protected:
         return client;
     }
 
-    std::mutex madeMutex;
-    std::vector<std::shared_ptr<FakeProcessor>> made;
+    MadeByFactory<FakeProcessor> processors;
     std::unique_ptr<TextSocketServer> server;
 };
 
