@@ -254,9 +254,12 @@ private:
     std::vector<std::string> lines;
 };
 
-TEST_F(TextServerTest, ListenerSurvivesAFailedAccept)
+TEST(TextServer, ListenerSurvivesAFailedAccept)
 {
+    // Installed before the server's threads start, and gone after they end.
     DiagnosticCapture diagnostics;
+    auto server = std::make_unique<TextSocketServer>([] { return std::make_shared<FakeProcessor>(); }, 0);
+    server->Start();
     const int client = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(client, 0);
     rlimit saved{};
@@ -311,6 +314,10 @@ TEST(TextServer, StartOnAPortInUseFailsAndLeavesTheServerStopped)
     second.Stop(); // nothing to stop
     TextSocketServer neverStarted([] { return std::make_shared<FakeProcessor>(); }, 0);
     neverStarted.Stop();
+    for (const int port : {-1, 65536}) {
+        TextSocketServer outOfRange([] { return std::make_shared<FakeProcessor>(); }, port);
+        EXPECT_THROW(outOfRange.Start(), SocketException) << port;
+    }
     EXPECT_STREQ("Socket exception", SocketException().what());
 }
 
