@@ -214,6 +214,16 @@ TEST_F(TextServerTest, StopEndsEveryConnectionBeforeReturning)
     server->Stop(); // a second Stop does nothing
 }
 
+TEST_F(TextServerTest, StoppedServerCanStartAgain)
+{
+    server->Stop();
+    server->Start();
+    EXPECT_TRUE(server->IsRunning());
+    auto client = connect();
+    client->send("back\n");
+    EXPECT_EQ("got back\r\n", client->receive(10));
+}
+
 TEST_F(TextServerTest, PortIsFreeAgainRightAfterStop)
 {
     const int port = server->GetPort();
