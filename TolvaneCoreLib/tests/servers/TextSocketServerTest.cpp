@@ -268,6 +268,10 @@ TEST(TextServer, ListenerSurvivesAFailedAccept)
 {
     // Installed before the server's threads start, and gone after they end.
     DiagnosticCapture diagnostics;
+    // Sanitizer builds check each dynamic type once, with the help of a
+    // descriptor: the calls made while none is free are made once before.
+    OV2::ObjectOutput::handleText(OV2::ObjectOutputType::App, 0, "ready");
+    ASSERT_TRUE(diagnostics.saw("ready"));
     auto server = std::make_unique<TextSocketServer>([] { return std::make_shared<FakeProcessor>(); }, 0);
     server->Start();
     const int client = ::socket(AF_INET, SOCK_STREAM, 0);
