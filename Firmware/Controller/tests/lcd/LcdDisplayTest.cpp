@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -267,8 +269,28 @@ TEST_F(LcdDisplayTest, ViewerThatNeverReadsNeitherStallsFlushesNorStays)
     EXPECT_EQ(Blank(), reader.receive(1024));
 
     constexpr int kFlushes = 20000; // megabytes more than any socket buffer takes
+    constexpr long kFrame = 1024;
+    std::atomic<long> readBytes{0};
+    auto received = std::async(std::launch::async, [&] {
+        std::string last;
+        while (readBytes < kFlushes * kFrame) {
+            const std::string chunk = reader.receive(kFrame);
+            if (chunk.size() != kFrame) {
+                break;
+            }
+            last = chunk;
+            readBytes += kFrame;
+        }
+        return last;
+    });
     auto flushes = std::async(std::launch::async, [&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
         for (int i = 0; i < kFlushes; ++i) {
+            // Keeps within reach of the reading viewer, as a screen's pace
+            // would; the stalled one falls behind without bound.
+            while (readBytes < (i - 16) * kFrame && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::yield();
+            }
             DrawAndFlush(i % 128, 0, static_cast<unsigned long>(i & 1));
         }
     });
@@ -279,6 +301,11 @@ TEST_F(LcdDisplayTest, ViewerThatNeverReadsNeitherStallsFlushesNorStays)
     }
     flushes.get();
     EXPECT_EQ(kFlushes + 1, sim->frames());
+
+    // The viewer that reads got every frame, the last one as the LCD did.
+    const std::string last = received.get();
+    EXPECT_EQ(kFlushes * kFrame, readBytes);
+    EXPECT_EQ(AsText(sim->lastFrame()), last);
 
     bool closed = false;
     stalled.receiveUntilClosed(closed);
