@@ -124,6 +124,9 @@ void display::FillBuffer(unsigned long colour, eDrawingMethod method)
 
 void display::InvalidateRectangle(rectangle const& rect)
 {
+    // Drawing threads mark areas while another may be flushing them: the
+    // area and the flag change only inside the critical section.
+    CriticalSection section(*this);
     m_invalid.ExpandToInclude(rect);
     m_dirty = true;
 }

@@ -219,6 +219,31 @@ TEST(DrawCurvedArrow, ArcWithAHead)
               d.Art(18, 8, 33, 24));
     EXPECT_EQ(0, d.depth);
 
+    // Head at the start, pointing back against the clockwise arc.
+    TestDisplay atStart;
+    atStart.DrawCurvedArrow(point(20, 20), 10, 0, 90, 20, 0, 4, atStart.GetBounds(), 1, NORMAL);
+    EXPECT_EQ(Lines({"..................", "..................", "......#####.......", "......#####.......",
+                     "........####......", ".........#..#.....", ".............#....", "..............#...",
+                     "..............#...", "...............#..", "...............#..", "...............#..",
+                     "...............#..", ".................."}),
+              atStart.Art(14, 8, 31, 21));
+
+    // A head longer than the arc (1.5 x 40 degrees over a 10 degree arc):
+    // the arc grows back from its end, here to 310 degrees, left of twelve
+    // o'clock, where neither a 0 to 10 degree arc nor the head reaches.
+    auto leftOfTwelve = [](TestDisplay const& shown) {
+        int count = 0;
+        for (auto const& p : shown.Pixels()) {
+            count += p.first <= 15 ? 1 : 0;
+        }
+        return count;
+    };
+    TestDisplay longHead, shortHead;
+    longHead.DrawCurvedArrow(point(20, 20), 10, 0, 10, 40, 10, 4, longHead.GetBounds(), 1, NORMAL);
+    shortHead.DrawCurvedArrow(point(20, 20), 10, 0, 10, 5, 10, 4, shortHead.GetBounds(), 1, NORMAL);
+    EXPECT_GT(leftOfTwelve(longHead), 0);
+    EXPECT_EQ(0, leftOfTwelve(shortHead));
+
     TestDisplay zero;
     MustFinishWithin(std::chrono::seconds(10), "a curved arrow of radius 0",
                      [&] { zero.DrawCurvedArrow(point(20, 20), 0, 0, 90, 20, 0, 3, zero.GetBounds(), 1, NORMAL); });

@@ -106,7 +106,8 @@ TEST(DisplayInvalidation, FlushWritesTheUnionOnceAndResets)
 
     d.InvalidateRectangle(rectangle(10, 10, 20, 20));
     d.InvalidateRectangle(rectangle(5, 15, 12, 30));
-    EXPECT_EQ(0, d.entries); // marking takes no lock
+    EXPECT_EQ(2, d.entries); // marking is guarded like the flush that reads it
+    EXPECT_EQ(0, d.depth);
     d.FlushIfNeeded();
     ASSERT_EQ(1, d.flushes);
     EXPECT_EQ(rectangle(5, 10, 20, 30), d.flushed[0]);

@@ -99,6 +99,9 @@ TEST(PutString, TextIsTransparentAndClipped)
     TestDisplay limited, none;
     limited.PutString(FixedFont, limited.GetBounds(), 10, 20, "AAA", 1, 1, 0, window_types::JUSTIFY_LEFT, NORMAL);
     EXPECT_EQ(LetterA(10, 20), limited.Pixels());
+    EXPECT_EQ(1, limited.yields); // one yield per drawn character
+    limited.PutString(FixedFont, limited.GetBounds(), 10, 30, "AAA", 0, 1, 0, window_types::JUSTIFY_LEFT, NORMAL);
+    EXPECT_EQ(4, limited.yields);
     none.PutString(sFont{nullptr, 0, 0}, none.GetBounds(), 10, 20, "A", 0, 1, 0, window_types::JUSTIFY_LEFT, NORMAL);
     none.PutString(FixedFont, none.GetBounds(), 10, 20, nullptr, 0, 1, 0, window_types::JUSTIFY_LEFT, NORMAL);
     EXPECT_TRUE(none.Pixels().empty());

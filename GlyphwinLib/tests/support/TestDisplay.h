@@ -76,6 +76,8 @@ public:
     }
     void LeaveCriticalSection() override { --depth; }
 
+    void YieldIfElapsed() override { ++yields; }
+
     void Flush(rectangle const& rect) override
     {
         ++flushes;
@@ -104,6 +106,7 @@ public:
     int depth = 0;
     int entries = 0;
     int flushes = 0;
+    int yields = 0;
     long writes = 0;
     long writesOutsideSection = 0;
     eDrawingMethod lastMethod = window_types::DRAW_NORMAL;
