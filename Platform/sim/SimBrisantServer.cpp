@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "sim/SimBrisantWire.h"
+#include "sim/SimDspCatalogue.h"
 
 namespace Platform {
 namespace {
@@ -28,6 +30,97 @@ SimBrisantServer::SimBrisantServer()
     m_nodes[kRoot] = Node();
     addParam(kRoot, "Idle", 0, 1);
     addParam(kRoot, "Mute", 0, 1);
+    addModule(kRoot, "OA");
+    const uint32_t dummy = addModule(kRoot, "Pelko Root Dummy");
+    addParam(addModule(dummy, "Output Gain"), "Gain", -100, 20, 1, 6, "dB");
+}
+
+uint32_t SimBrisantServer::addValueNode(uint32_t parent, Node::Kind kind, const std::string& name, int32_t rows,
+                                        int32_t columns)
+{
+    const uint32_t h = addNode(parent, kind, name);
+    Node& n = m_nodes[h];
+    n.rows = rows;
+    n.columns = columns;
+    n.values.assign(static_cast<std::size_t>(rows * columns), 0.0f);
+    return h;
+}
+
+uint32_t SimBrisantServer::find(const std::string& path) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    uint32_t node = kRoot;
+    std::size_t at = 0;
+    while (at < path.size()) {
+        const std::size_t slash = path.find('/', at);
+        const std::string name = path.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+        at = slash == std::string::npos ? path.size() : slash + 1;
+        const Node& n = m_nodes.at(node);
+        uint32_t next = 0;
+        for (const auto* group : {&n.modules, &n.params, &n.meters}) {
+            for (uint32_t h : *group) {
+                if (next == 0 && m_nodes.at(h).name == name) {
+                    next = h;
+                }
+            }
+        }
+        if (next == 0) {
+            return 0;
+        }
+        node = next;
+    }
+    return node;
+}
+
+float* SimBrisantServer::element(Node& node, int32_t row, int32_t column, std::string& error)
+{
+    if (row >= 0 && column >= 0 && row < node.rows && column < node.columns) {
+        return &node.values[static_cast<std::size_t>(row * node.columns + column)];
+    }
+    if (node.lenient) {
+        return &node.extra[{row, column}];
+    }
+    error = "coordinate out of range";
+    return nullptr;
+}
+
+bool SimBrisantServer::reconfigure(uint32_t module, std::string& error)
+{
+    Download& pending = m_downloads[module];
+    std::vector<std::vector<SimMemberSpec>> built;
+    for (const auto& block : pending.blocks) {
+        built.emplace_back();
+        if (!simDspClassMembers(block.first, pending.blockProperties[block.second], built.back())) {
+            error = "unknown DSP class " + block.first;
+            return false;
+        }
+    }
+    for (uint32_t child : m_nodes[module].modules) {
+        m_nodes.erase(child);
+    }
+    m_nodes[module].modules.clear();
+    std::function<void(uint32_t, const std::vector<SimMemberSpec>&)> create =
+        [&](uint32_t parent, const std::vector<SimMemberSpec>& ms) {
+            for (const auto& m : ms) {
+                if (m.kind == SimMemberSpec::Kind::Module) {
+                    create(addNode(parent, Kind::Module, m.name), m.children);
+                    continue;
+                }
+                const uint32_t h =
+                    addValueNode(parent, m.kind == SimMemberSpec::Kind::Param ? Kind::Param : Kind::Meter, m.name,
+                                 m.rows, m.columns);
+                Node& n = m_nodes[h];
+                n.lenient = true;
+                n.minimum = -1e6f;
+                n.maximum = 1e6f;
+            }
+        };
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        create(addNode(module, Kind::Module, pending.blocks[i].second), built[i]);
+    }
+    m_applied[module] = pending;
+    m_downloads.erase(module);
+    return true;
 }
 
 uint32_t SimBrisantServer::addNode(uint32_t parent, Node::Kind kind, const std::string& name)
@@ -101,8 +194,12 @@ void SimBrisantServer::refuseSets(uint32_t node)
 SimBrisantServer::Download SimBrisantServer::download(uint32_t module) const
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    const auto found = m_downloads.find(module);
-    return found == m_downloads.end() ? Download() : found->second;
+    const auto pending = m_downloads.find(module);
+    if (pending != m_downloads.end()) {
+        return pending->second;
+    }
+    const auto applied = m_applied.find(module);
+    return applied == m_applied.end() ? Download() : applied->second;
 }
 
 int SimBrisantServer::requests(uint8_t type) const
@@ -174,13 +271,7 @@ std::vector<uint8_t> SimBrisantServer::dispatch(uint8_t type, uint32_t handle, c
         }
         return node.kind == kind;
     };
-    auto element = [&](int32_t row, int32_t column) -> float* {
-        if (row < 0 || column < 0 || row >= node.rows || column >= node.columns) {
-            error = "coordinate out of range";
-            return nullptr;
-        }
-        return &node.values[static_cast<std::size_t>(row * node.columns + column)];
-    };
+    auto element = [&](int32_t row, int32_t column) { return this->element(node, row, column, error); };
     switch (type) {
     case 0x80: return reply(kProtocolInfoResponse, SimPayload().u8(1).u8(0).int32(0).u8(0x2A).u8(0x2A).u8(0x2A));
     case 0x83:
@@ -312,13 +403,30 @@ std::vector<uint8_t> SimBrisantServer::dispatch(uint8_t type, uint32_t handle, c
         const std::string className = in.text();
         const std::string label = in.text();
         m_downloads[handle].specs.push_back(className + " " + label);
+        m_downloads[handle].blocks.emplace_back(className, label);
         return reply(kSuccessResponse, SimPayload());
     }
     case 0xA7: {
         const std::string label = in.text();
         const std::string name = in.text();
-        const int32_t propertyType = static_cast<int16_t>(in.u8() | (in.u8() << 8));
+        const uint8_t low = in.u8();
+        const int32_t propertyType = static_cast<int16_t>(low | (in.u8() << 8));
+        double value = 0;
+        switch (propertyType) {
+        case 1: in.text(); break;
+        case 2: value = in.int32(); break;
+        case 3: value = static_cast<double>(in.f32()); break;
+        default:
+            in.u8();
+            in.u8();
+            break;
+        }
+        if (in.failed()) {
+            error = "bad property";
+            return {};
+        }
         m_downloads[handle].properties.push_back(label + " " + name + " " + std::to_string(propertyType));
+        m_downloads[handle].blockProperties[label][name] = value;
         return reply(kSuccessResponse, SimPayload());
     }
     case 0xA8: {
@@ -331,15 +439,8 @@ std::vector<uint8_t> SimBrisantServer::dispatch(uint8_t type, uint32_t handle, c
         return reply(kSuccessResponse, SimPayload());
     }
     case 0xA9: { // the pending blocks replace the module's submodules
-        if (!needs(Kind::Module)) {
+        if (!needs(Kind::Module) || !reconfigure(handle, error)) {
             return {};
-        }
-        for (uint32_t child : node.modules) {
-            m_nodes.erase(child);
-        }
-        m_nodes[handle].modules.clear();
-        for (const std::string& spec : m_downloads[handle].specs) {
-            addNode(handle, Kind::Module, spec.substr(spec.find(' ') + 1));
         }
         return reply(kSuccessResponse, SimPayload());
     }

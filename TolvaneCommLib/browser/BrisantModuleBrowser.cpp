@@ -445,57 +445,71 @@ IModuleBrowser::RC BrisantModuleBrowser::RemoveAllListeners(ModuleID const& modu
 
 // --- info -----------------------------------------------------------------
 
-IModuleBrowser::RC BrisantModuleBrowser::UpdateParamInfoCache(ParamID const& id) const
+// Only the last id asked about is cached; a failed request leaves the cache
+// empty, so nothing reads a response that never came.
+template <class Response>
+static IModuleBrowser::RC
+updateInfoCache(BrisantModuleBrowser const& browser, CBrisantAddress const& id, CBrisantAddress& cachedAddress,
+                std::unique_ptr<Response>& cached,
+                IModuleBrowser::RC (BrisantModuleBrowser::*exchange)(CBrisantAddress const&, std::unique_ptr<Response>*)
+                    const)
 {
-    if (m_paramInfo != nullptr && m_paramInfoAddress == id.address) {
-        return kSuccess;
+    if (cached != nullptr && cachedAddress == id) {
+        return IModuleBrowser::kSuccess;
     }
-    m_paramInfo.reset();
-    m_paramInfoAddress.Clear();
-    std::unique_ptr<ParamInfoResponse> answer;
-    const RC rc = Exchange<ParamInfoRequest>(id.address, &answer);
-    if (rc == kSuccess) {
-        m_paramInfo = std::move(answer);
-        m_paramInfoAddress = id.address;
+    cached.reset();
+    cachedAddress.Clear();
+    std::unique_ptr<Response> answer;
+    const IModuleBrowser::RC rc = (browser.*exchange)(id, &answer);
+    if (rc == IModuleBrowser::kSuccess) {
+        cached = std::move(answer);
+        cachedAddress = id;
     }
     return rc;
+}
+
+IModuleBrowser::RC BrisantModuleBrowser::AskInfo(CBrisantAddress const& id,
+                                                 std::unique_ptr<ParamInfoResponse>* answer) const
+{
+    return Exchange<ParamInfoRequest>(id, answer);
+}
+
+IModuleBrowser::RC BrisantModuleBrowser::AskInfo(CBrisantAddress const& id,
+                                                 std::unique_ptr<MeterInfoResponse>* answer) const
+{
+    return Exchange<MeterInfoRequest>(id, answer);
+}
+
+IModuleBrowser::RC BrisantModuleBrowser::UpdateParamInfoCache(ParamID const& id) const
+{
+    return updateInfoCache(*this, id.address, m_paramInfoAddress, m_paramInfo, &BrisantModuleBrowser::AskInfo);
 }
 
 IModuleBrowser::RC BrisantModuleBrowser::UpdateMeterInfoCache(MeterID const& id) const
 {
-    if (m_meterInfo != nullptr && m_meterInfoAddress == id.address) {
-        return kSuccess;
-    }
-    m_meterInfo.reset();
-    m_meterInfoAddress.Clear();
-    std::unique_ptr<MeterInfoResponse> answer;
-    const RC rc = Exchange<MeterInfoRequest>(id.address, &answer);
-    if (rc == kSuccess) {
-        m_meterInfo = std::move(answer);
-        m_meterInfoAddress = id.address;
+    return updateInfoCache(*this, id.address, m_meterInfoAddress, m_meterInfo, &BrisantModuleBrowser::AskInfo);
+}
+
+// Without information for the id the getter fails and reads nothing.
+template <class Response, class F>
+static IModuleBrowser::RC readInfo(IModuleBrowser::RC rc, std::unique_ptr<Response> const& cached, F read)
+{
+    if (rc == IModuleBrowser::kSuccess) {
+        read(*cached);
     }
     return rc;
 }
 
-// Without information for the id the getter fails and reads nothing.
 template <class F> IModuleBrowser::RC BrisantModuleBrowser::WithParamInfo(ParamID const& id, F read) const
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    const RC rc = UpdateParamInfoCache(id);
-    if (rc == kSuccess) {
-        read(*m_paramInfo);
-    }
-    return rc;
+    return readInfo(UpdateParamInfoCache(id), m_paramInfo, read);
 }
 
 template <class F> IModuleBrowser::RC BrisantModuleBrowser::WithMeterInfo(MeterID const& id, F read) const
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    const RC rc = UpdateMeterInfoCache(id);
-    if (rc == kSuccess) {
-        read(*m_meterInfo);
-    }
-    return rc;
+    return readInfo(UpdateMeterInfoCache(id), m_meterInfo, read);
 }
 
 using PI = ParamInfoResponse;

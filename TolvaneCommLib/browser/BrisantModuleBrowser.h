@@ -162,6 +162,8 @@ protected:
     template <class Request> RC ListGroup(CBrisantAddress const& module, std::vector<CBrisantAddress>* found) const;
     template <class AddressesRequestT, class NameRequest>
     RC GetNamesForGroup(String const& path, std::vector<String>* names) const;
+    RC AskInfo(CBrisantAddress const& id, std::unique_ptr<ParamInfoResponse>* answer) const;
+    RC AskInfo(CBrisantAddress const& id, std::unique_ptr<MeterInfoResponse>* answer) const;
     RC UpdateParamInfoCache(ParamID const& id) const;
     RC UpdateMeterInfoCache(MeterID const& id) const;
     template <class F> RC WithParamInfo(ParamID const& id, F read) const;

@@ -67,7 +67,7 @@ protected:
     ModuleBrowserTest() : port(server), browser(String("DSP"), &port)
     {
         browser.SetMaxResponseWaitTime(50);
-        oa = server.addModule(SimBrisantServer::kRoot, "OA");
+        oa = server.find("OA");
         gain = server.addModule(oa, "Gain1");
         level = server.addParam(gain, "Gain", -100, 10, 1, 6, "dB");
         meter = server.addMeter(gain, "Level", 1, 2);
@@ -168,8 +168,11 @@ TEST_F(ModuleBrowserTest, ListingsPageThroughContinuations)
 
     std::vector<String> modules;
     EXPECT_EQ(IModuleBrowser::kSuccess, browser.GetModules(String(""), &modules));
-    EXPECT_EQ((std::vector<std::string>{"OA", "Big"}),
-              (std::vector<std::string>{modules[0].c_str(), modules[1].c_str()}));
+    std::vector<std::string> moduleNames;
+    for (const auto& m : modules) {
+        moduleNames.push_back(m.c_str());
+    }
+    EXPECT_EQ((std::vector<std::string>{"OA", "Pelko Root Dummy", "Big"}), moduleNames);
     std::vector<String> meters;
     EXPECT_EQ(IModuleBrowser::kSuccess, browser.GetMeters(String("OA/Gain1"), &meters));
     ASSERT_EQ(1u, meters.size());
@@ -332,6 +335,22 @@ TEST_F(ModuleBrowserTest, DesignDownloadReachesTheDsp)
     EXPECT_EQ(IModuleBrowser::kSuccess, browser.GetModules(String("OA"), &modules));
     ASSERT_EQ(1u, modules.size()); // the reconfigure replaced Gain1
     EXPECT_STREQ("Gain0100000001", modules[0].c_str());
+    std::vector<String> params;
+    EXPECT_EQ(IModuleBrowser::kSuccess, browser.GetParams(String("OA/Gain0100000001"), &params));
+    ASSERT_EQ(3u, params.size()); // built from the class catalogue
+    EXPECT_STREQ("Polarity Invert", params[1].c_str());
+    IModuleBrowser::ParamID mute;
+    ASSERT_EQ(IModuleBrowser::kSuccess, browser.GetParamID(String("OA/Gain0100000001/Mute"), &mute));
+    Coordinate dims;
+    EXPECT_EQ(IModuleBrowser::kSuccess, browser.GetDimensions(mute, &dims));
+    EXPECT_EQ(Coordinate(1, 2), dims); // "channels" = 2
+
+    // A class the DSP does not know fails the reconfigure and changes nothing.
+    EXPECT_EQ(IModuleBrowser::kSuccess, browser.SendPOSpec(module, String("CNothing"), String("X")));
+    EXPECT_EQ(IModuleBrowser::kFailureResponse, browser.SendReconfigure(module));
+    modules.clear();
+    EXPECT_EQ(IModuleBrowser::kSuccess, browser.GetModules(String("OA"), &modules));
+    EXPECT_EQ(1u, modules.size());
 
     EXPECT_EQ(IModuleBrowser::kSuccess, browser.AddListener(module, nullptr));
     EXPECT_EQ(IModuleBrowser::kSuccess, browser.RemoveAllListeners(module));

@@ -91,7 +91,7 @@ TEST_F(SpiEndToEnd, RequestTheDspDoesNotKnowIsAFailure)
 {
     std::unique_ptr<SuccessResponse> response;
     EXPECT_EQ(IModuleBrowser::kFailureResponse,
-              browser.SendRequest(CBrisantAddress(5u), SendReconfigureRequest(), 1000, &response));
+              browser.SendRequest(CBrisantAddress(999u), SendReconfigureRequest(), 1000, &response));
     EXPECT_EQ(nullptr, response);
 }
 

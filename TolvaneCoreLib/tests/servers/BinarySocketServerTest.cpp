@@ -140,13 +140,16 @@ TEST_F(BinaryServerTest, ManyDeliveriesReachTheClientWholeAndInOrder)
 {
     LoopbackClient client(server->GetPort());
     std::shared_ptr<FakeBinaryPort> p = port(0);
+    // Just under the cap, so nothing depends on how fast the client reads.
     std::string expected;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 60; ++i) {
         const std::string block(1000, static_cast<char>('a' + i % 26));
         expected += block;
         p->deliver(block);
     }
-    EXPECT_EQ(expected, client.receive(expected.size()));
+    const std::string received = client.receive(expected.size());
+    EXPECT_EQ(expected.size(), received.size());
+    EXPECT_TRUE(expected == received);
 }
 
 // A client that never reads: the deliveries keep returning, and once the
