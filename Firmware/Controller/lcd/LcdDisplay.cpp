@@ -9,7 +9,7 @@
 
 #include "board/Hal.h"
 #include "servers/BinarySocketServer.h"
-#include "settings/MirrorPort.h"
+#include "settings/HostSettings.h"
 #include "spi/SpiBus.h"
 #include "threads/BoardDelay.h"
 

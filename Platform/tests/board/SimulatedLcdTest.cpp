@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "settings/MirrorPort.h"
+#include "settings/HostSettings.h"
 #include "sim/BoardLines.h"
 #include "sim/SimulatedLcd.h"
 #include "spi/SpiBus.h"
@@ -134,7 +134,7 @@ TEST(BoardDelay, TestsReplaceTheHostSleep)
 
 TEST(MirrorPort, OverrideThenEnvironmentThenTheUnitsPort)
 {
-    resetLcdMirrorPort();
+    resetHostSettings();
     ::unsetenv("PELKO_LCD_MIRROR_PORT");
     EXPECT_EQ(19276, lcdMirrorPort());
     const struct {
@@ -147,7 +147,7 @@ TEST(MirrorPort, OverrideThenEnvironmentThenTheUnitsPort)
     }
     setLcdMirrorPort(0);
     EXPECT_EQ(0, lcdMirrorPort());
-    resetLcdMirrorPort();
+    resetHostSettings();
     ::unsetenv("PELKO_LCD_MIRROR_PORT");
     EXPECT_EQ(19276, lcdMirrorPort());
 }

@@ -17,7 +17,7 @@
 #include "fonts/BitMapsFont.h"
 #include "fonts/Fonts.h"
 #include "lcd/LcdDisplay.h"
-#include "settings/MirrorPort.h"
+#include "settings/HostSettings.h"
 #include "sim/Board.h"
 #include "sim/BoardLines.h"
 #include "sim/SimulatedLcd.h"
@@ -61,7 +61,7 @@ protected:
         lcd.reset();
         sim.reset();
         Platform::setBoardDelayHook(nullptr);
-        Platform::resetLcdMirrorPort();
+        Platform::resetHostSettings();
         board().reset();
     }
     // Draws one pixel and flushes, as a screen does.
