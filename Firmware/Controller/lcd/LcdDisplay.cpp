@@ -88,6 +88,9 @@ bool LcdDisplay::Start()
     }
     m_started = true;
 
+    // Drawing threads may come as soon as the mirror serves; they see the
+    // SPI descriptor only once it is settled.
+    Lock lock(m_mutex);
     m_spi = Platform::spi_open(kSpiPath);
     if (m_spi < 0) {
         const int error = errno;

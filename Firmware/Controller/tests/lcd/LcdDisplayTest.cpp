@@ -340,6 +340,34 @@ TEST_F(LcdDisplayTest, ViewersThatLeaveOrTalkChangeNothing)
     }
 }
 
+// Viewers that connect and leave at once, while another thread flushes: each
+// is started (and handed a frame), then reaped; drawing never stops.
+TEST_F(LcdDisplayTest, ViewersComingAndGoingDuringFlushesLeaveDrawingAlone)
+{
+    lcd->Start();
+    std::atomic<bool> done{false};
+    std::atomic<int> flushed{0};
+    auto flushes = std::async(std::launch::async, [&] {
+        for (int i = 0; !done; ++i) {
+            DrawAndFlush(i % 128, 2, static_cast<unsigned long>(i & 1));
+            ++flushed;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2)); // a screen's pace
+        }
+    });
+    for (int i = 0; i < 40; ++i) {
+        LoopbackClient brief(lcd->GetMirrorPort());
+        if (i % 2 == 0) {
+            EXPECT_EQ(1024u, brief.receive(1024).size());
+        }
+    }
+    done = true;
+    EXPECT_EQ(std::future_status::ready, flushes.wait_for(std::chrono::seconds(10)));
+    EXPECT_EQ(flushed + 1, sim->frames());
+
+    LoopbackClient last(lcd->GetMirrorPort());
+    EXPECT_EQ(AsText(sim->lastFrame()), last.receive(1024));
+}
+
 TEST_F(LcdDisplayTest, AFlushWaitsForTheFigureBeingDrawn)
 {
     lcd->Start();
