@@ -214,6 +214,16 @@ TEST_F(TextServerTest, StopEndsEveryConnectionBeforeReturning)
     server->Stop(); // a second Stop does nothing
 }
 
+TEST_F(TextServerTest, StoppedServerCanStartAgain)
+{
+    server->Stop();
+    server->Start();
+    EXPECT_TRUE(server->IsRunning());
+    auto client = connect();
+    client->send("back\n");
+    EXPECT_EQ("got back\r\n", client->receive(10));
+}
+
 TEST_F(TextServerTest, PortIsFreeAgainRightAfterStop)
 {
     const int port = server->GetPort();
@@ -254,9 +264,16 @@ private:
     std::vector<std::string> lines;
 };
 
-TEST_F(TextServerTest, ListenerSurvivesAFailedAccept)
+TEST(TextServer, ListenerSurvivesAFailedAccept)
 {
+    // Installed before the server's threads start, and gone after they end.
     DiagnosticCapture diagnostics;
+    // Sanitizer builds check each dynamic type once, with the help of a
+    // descriptor: the calls made while none is free are made once before.
+    OV2::ObjectOutput::handleText(OV2::ObjectOutputType::App, 0, "ready");
+    ASSERT_TRUE(diagnostics.saw("ready"));
+    auto server = std::make_unique<TextSocketServer>([] { return std::make_shared<FakeProcessor>(); }, 0);
+    server->Start();
     const int client = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(client, 0);
     rlimit saved{};
@@ -311,6 +328,10 @@ TEST(TextServer, StartOnAPortInUseFailsAndLeavesTheServerStopped)
     second.Stop(); // nothing to stop
     TextSocketServer neverStarted([] { return std::make_shared<FakeProcessor>(); }, 0);
     neverStarted.Stop();
+    for (const int port : {-1, 65536}) {
+        TextSocketServer outOfRange([] { return std::make_shared<FakeProcessor>(); }, port);
+        EXPECT_THROW(outOfRange.Start(), SocketException) << port;
+    }
     EXPECT_STREQ("Socket exception", SocketException().what());
 }
 
