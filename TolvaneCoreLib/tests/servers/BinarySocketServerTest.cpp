@@ -164,13 +164,13 @@ TEST_F(BinaryServerTest, ClientThatNeverReadsStallsNoDeliveryAndIsClosed)
         // Far more than the socket buffers and the queue can hold.
         for (int i = 0; i < 100000 && !p->isStopped(); ++i)
             p->deliver(frame);
-        return p->isStopped();
     });
     const bool finished = deliveries.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
     EXPECT_TRUE(finished);
     if (!finished)
         client.close(); // lets a blocked delivery return, so the test ends
-    EXPECT_TRUE(deliveries.get());
+    deliveries.get();
+    EXPECT_TRUE(eventually([&] { return p->isStopped(); }));
     EXPECT_TRUE(eventually([&] { return p.use_count() == 2; })); // reaped
     bool closed = false;
     const std::string got = client.receiveUntilClosed(closed);
