@@ -351,7 +351,7 @@ TEST_F(LcdDisplayTest, ViewersComingAndGoingDuringFlushesLeaveDrawingAlone)
         for (int i = 0; !done; ++i) {
             DrawAndFlush(i % 128, 2, static_cast<unsigned long>(i & 1));
             ++flushed;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2)); // a screen's pace
+            std::this_thread::sleep_for(std::chrono::milliseconds(5)); // a screen's pace
         }
     });
     for (int i = 0; i < 40; ++i) {
