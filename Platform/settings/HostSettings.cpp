@@ -12,6 +12,7 @@ struct Overrides {
     std::optional<std::string> flashRoot;
     std::optional<std::string> interfaceName;
     std::optional<unsigned> ackTimeoutMs;
+    std::optional<int> mirrorPort;
 };
 
 Overrides& overrides()
@@ -68,12 +69,32 @@ void setSpiAcknowledgeTimeoutMs(unsigned milliseconds)
     overrides().ackTimeoutMs = milliseconds;
 }
 
+int lcdMirrorPort()
+{
+    constexpr int kUnitPort = 19276;
+    std::lock_guard<std::mutex> guard(overrides().lock);
+    if (overrides().mirrorPort) {
+        return *overrides().mirrorPort;
+    }
+    const std::string text = fromEnvironment("PELKO_LCD_MIRROR_PORT", "19276");
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    return *end == '\0' && value >= 0 && value <= 65535 ? static_cast<int>(value) : kUnitPort;
+}
+
+void setLcdMirrorPort(int port)
+{
+    std::lock_guard<std::mutex> guard(overrides().lock);
+    overrides().mirrorPort = port;
+}
+
 void resetHostSettings()
 {
     std::lock_guard<std::mutex> guard(overrides().lock);
     overrides().flashRoot.reset();
     overrides().interfaceName.reset();
     overrides().ackTimeoutMs.reset();
+    overrides().mirrorPort.reset();
 }
 
 } // namespace Platform

@@ -22,6 +22,11 @@ void setNetworkInterfaceName(const std::string& name);
 unsigned spiAcknowledgeTimeoutMs();
 void setSpiAcknowledgeTimeoutMs(unsigned milliseconds);
 
+// PELKO_LCD_MIRROR_PORT: the TCP port of the LCD mirror (the unit's 19276); 0
+// lets the system pick a free one.
+int lcdMirrorPort();
+void setLcdMirrorPort(int port);
+
 // Drops every override, so the environment and the unit's values hold again.
 void resetHostSettings();
 

@@ -27,6 +27,11 @@ int SpiBus::open(const std::string& path)
         return -1;
     }
     std::lock_guard<std::mutex> guard(m_lock);
+    const auto fault = m_openFaults.find(path);
+    if (fault != m_openFaults.end()) {
+        errno = fault->second;
+        return -1;
+    }
     const int fd = m_nextFd++;
     m_open[fd] = path;
     return fd;
@@ -68,6 +73,11 @@ int SpiBus::setcfg(int fd, uint32_t device, const SpiConfig& config)
         if (peer == nullptr) {
             return -1;
         }
+        const auto fault = m_configFaults.find({path, chipSelect(device)});
+        if (fault != m_configFaults.end()) {
+            errno = fault->second;
+            return -1;
+        }
         m_configs[{path, chipSelect(device)}] = config;
     }
     peer->configure(device, config);
@@ -100,6 +110,18 @@ int SpiBus::read(int fd, uint32_t device, void* buffer, int length)
     return peer == nullptr ? -1 : peer->read(device, static_cast<uint8_t*>(buffer), length);
 }
 
+void SpiBus::failOpen(const std::string& path, int error)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_openFaults[path] = error;
+}
+
+void SpiBus::failConfigure(const std::string& path, uint32_t chipSelect, int error)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_configFaults[{path, chipSelect}] = error;
+}
+
 SpiConfig SpiBus::lastConfig(const std::string& path, uint32_t chipSelect) const
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -113,6 +135,8 @@ void SpiBus::reset()
     m_devices.clear();
     m_configs.clear();
     m_open.clear();
+    m_openFaults.clear();
+    m_configFaults.clear();
 }
 
 int spi_open(const char* path) { return board().spi().open(path); }

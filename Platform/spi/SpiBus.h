@@ -46,6 +46,11 @@ public:
     int write(int fd, uint32_t device, const void* data, int length);
     int read(int fd, uint32_t device, void* buffer, int length);
 
+    // Failures a test asks for: opening the controller, or configuring one
+    // of its chip selects, then fails with the error until reset().
+    void failOpen(const std::string& path, int error);
+    void failConfigure(const std::string& path, uint32_t chipSelect, int error);
+
     // The settings last given to a chip select (zero when never configured).
     SpiConfig lastConfig(const std::string& path, uint32_t chipSelect) const;
     // Power-on state: the two controllers, no peers, nothing open.
@@ -60,6 +65,8 @@ private:
     std::map<std::pair<std::string, uint32_t>, SpiDevice*> m_devices;
     std::map<std::pair<std::string, uint32_t>, SpiConfig> m_configs;
     std::map<int, std::string> m_open;
+    std::map<std::string, int> m_openFaults;
+    std::map<std::pair<std::string, uint32_t>, int> m_configFaults;
     int m_nextFd = 3;
 };
 

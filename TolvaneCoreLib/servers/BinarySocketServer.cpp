@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "objects/ObjectOutput.h"
 #include "servers/GuardedThread.h"
 #include "servers/SocketException.h"
 
@@ -41,16 +42,57 @@ BinarySocketServer::BinaryClientConnection::~BinaryClientConnection()
 
 void BinarySocketServer::BinaryClientConnection::OnDataReceived(const char* data, unsigned long count)
 {
-    if (count == 0)
+    if (count == 0 || data == nullptr)
         return;
-    // stop() marks the connection dead under this lock before the socket goes.
-    std::lock_guard<std::mutex> lock(mutex);
-    if (dead)
-        return;
-    try {
-        socket.blockingWrite(data, static_cast<uint32_t>(count));
-    } catch (const SocketException&) {
-        // The client has gone; its input thread ends the connection.
+    bool overflow = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        // stop() marks the connection dead under this lock before the socket goes.
+        if (dead)
+            return;
+        if (count > kMaxQueuedOutput - queuedBytes) {
+            // The reaper stops the connection; nothing here may stop it or
+            // touch the server's list, since the port's caller may be walking
+            // its own list of clients.
+            overflow = true;
+            abortLocked();
+        } else {
+            outputQueue.emplace_back(data, count);
+            queuedBytes += count;
+        }
+    }
+    condition.notify_all();
+    if (overflow) {
+        OV2::ObjectOutput::handleText(OV2::ObjectOutputType::App, 0,
+                                      "byte server: a client stopped reading its output; connection closed");
+        wakeReaper();
+    }
+}
+
+void BinarySocketServer::BinaryClientConnection::outputThread()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+        condition.wait(lock, [this] { return dead || !outputQueue.empty(); });
+        if (dead)
+            return;
+        const std::string entry = std::move(outputQueue.front());
+        outputQueue.pop_front();
+        queuedBytes -= entry.size();
+        lock.unlock();
+        bool failed = false;
+        try {
+            socket.blockingWrite(entry.data(), static_cast<uint32_t>(entry.size()));
+        } catch (const SocketException&) {
+            failed = true;
+        }
+        lock.lock();
+        if (failed) {
+            // The client has gone or reset the connection: end it; the
+            // thread's end wakes the reaper.
+            abortLocked();
+            return;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -133,6 +134,53 @@ TEST_F(BinaryServerTest, ClientThatLeavesEndsWithAnEmptyWriteAndReleasesItsPort)
 
     LoopbackClient next(server->GetPort());
     EXPECT_EQ(1, port(1)->starts);
+}
+
+TEST_F(BinaryServerTest, ManyDeliveriesReachTheClientWholeAndInOrder)
+{
+    LoopbackClient client(server->GetPort());
+    std::shared_ptr<FakeBinaryPort> p = port(0);
+    // Just under the cap, so nothing depends on how fast the client reads.
+    std::string expected;
+    for (int i = 0; i < 60; ++i) {
+        const std::string block(1000, static_cast<char>('a' + i % 26));
+        expected += block;
+        p->deliver(block);
+    }
+    const std::string received = client.receive(expected.size());
+    EXPECT_EQ(expected.size(), received.size());
+    EXPECT_TRUE(expected == received);
+}
+
+// A client that never reads: the deliveries keep returning, and once the
+// queue would pass its cap the connection is closed and reaped, instead of
+// the port's thread blocking on the socket or the queue growing without end.
+TEST_F(BinaryServerTest, ClientThatNeverReadsStallsNoDeliveryAndIsClosed)
+{
+    LoopbackClient client(server->GetPort(), 4096);
+    std::shared_ptr<FakeBinaryPort> p = port(0);
+    const std::string frame(1024, '\x5A');
+    auto deliveries = std::async(std::launch::async, [&] {
+        // Far more than the socket buffers and the queue can hold.
+        for (int i = 0; i < 100000 && !p->isStopped(); ++i)
+            p->deliver(frame);
+    });
+    const bool finished = deliveries.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(finished);
+    if (!finished)
+        client.close(); // lets a blocked delivery return, so the test ends
+    deliveries.get();
+    EXPECT_TRUE(eventually([&] { return p->isStopped(); }));
+    EXPECT_TRUE(eventually([&] { return p.use_count() == 2; })); // reaped
+    bool closed = false;
+    const std::string got = client.receiveUntilClosed(closed);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(std::string::npos, got.find_first_not_of('\x5A'));
+
+    LoopbackClient next(server->GetPort());
+    std::shared_ptr<FakeBinaryPort> second = port(1);
+    second->deliver("ok");
+    EXPECT_EQ("ok", next.receive(2));
 }
 
 TEST_F(BinaryServerTest, StopStopsEveryPort)
