@@ -220,6 +220,10 @@ public:
     DeviceAbstraction* findDeviceAbstraction(uint32_t daId, uint32_t requiredType) const;
     void getDeviceAbstractionIds(std::vector<uint32_t>& ids) const;
     virtual void initDeviceAbstractions(bool recursive);
+    // Told by a device abstraction whose parent this is after one of its
+    // parameters was set: a non-sensor change travels up to the device.
+    virtual void onParameterChange(uint32_t daId, uint32_t parameterId, const DAParameterIndex& index,
+                                   DAParameterBase& parameter);
 
     // The object's diagnostic stream (category Object, tagged with its id).
     ObjectOutput& getObjectOutput() { return m_objectOutput; }

@@ -4,6 +4,7 @@
 
 #include "addresses/InternalAddress.h"
 #include "attributes/AttributeBase.h"
+#include "devices/DAParameterBase.h"
 #include "exceptions/Exceptions.h"
 #include "objects/PyxObjectSettings.h"
 #include "objects/PyxObjectStructureBase.h"
@@ -310,6 +311,13 @@ void PyxObject::onChildPoPortChange(PyxObject& origin, PyxObjectPort& port, cons
 {
     doCallbackOnPortChange(origin, port, requester);
     getParentObject()->onChildPoPortChange(origin, port, requester);
+}
+
+void PyxObject::onParameterChange(uint32_t daId, uint32_t parameterId, const DAParameterIndex& index,
+                                  DAParameterBase& parameter)
+{
+    if (!parameter.isSensor())
+        onChildPoParameterChange(*this, daId, parameterId, index, parameter);
 }
 
 void PyxObject::onChildPoParameterChange(PyxObject& origin, uint32_t daId, uint32_t parameterId,
