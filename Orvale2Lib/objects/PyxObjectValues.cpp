@@ -359,12 +359,6 @@ void PyxObject::onSVRead(uint16_t, const SVBase&) {}
 
 void PyxObject::overrideSvFlags(const SVBase&, uint32_t&) {}
 
-void PyxObject::startSensorRead(SVBase&)
-{
-    // A sensor SV is read through its binding; without bindings there is no
-    // reader to start, so nothing happens.
-}
-
 bool PyxObject::isValidationEnabled() { return m_validationEnabled; }
 
 void PyxObject::enableValidation(bool enabled)
