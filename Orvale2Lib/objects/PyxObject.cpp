@@ -10,6 +10,7 @@
 #include "objects/PyxObjectFactory.h"
 #include "objects/PyxObjectSettings.h"
 #include "objects/PyxObjectStructureBase.h"
+#include "scripting/ScriptManager.h"
 #include "statevars/SVBase.h"
 #include "text/PyxStringStreams.h"
 
@@ -34,7 +35,7 @@ PyxObject::PyxObject(uint32_t objectId, uint16_t classId, const PyxString& name,
 
 PyxObject::~PyxObject()
 {
-    // The script engine's record of the object goes with the scripting work.
+    ScriptManager::getScriptManager()->objectDestroyed(this);
     // Bindings first: they still reach their SVs and parameters when they go.
     removeBindings(false);
     resetSVCache();

@@ -3,13 +3,15 @@
 #include "laws/ControlLawFactory.h"
 #include "objects/PyxObjectFactory.h"
 #include "objects/VDFactory.h"
+#include "scripting/ScriptManager.h"
 
 namespace OV2 {
 
-// The script manager starts first and stops last; it joins here with the
-// scripting work.
+// The script engine starts first, so that every design expression can be
+// evaluated, and stops last.
 void startup()
 {
+    ScriptManager::getScriptManager()->startup();
     ControlLawFactory::startup();
     PyxObjectFactory::startup();
     VDFactory::startup();
@@ -20,6 +22,7 @@ void shutdown()
     ControlLawFactory::shutdown();
     PyxObjectFactory::shutdown();
     VDFactory::shutdown();
+    ScriptManager::getScriptManager()->shutdown();
 }
 
 } // namespace OV2
