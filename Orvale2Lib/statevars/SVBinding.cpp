@@ -1,8 +1,11 @@
 #include "statevars/SVBinding.h"
 
+#include <string>
+
 #include "addresses/InternalAddress.h"
 #include "devices/DAParameterBase.h"
 #include "objects/DeviceAbstraction.h"
+#include "scripting/ScriptManager.h"
 #include "statevars/SVBase.h"
 #include "streams/PyxStream.h"
 
@@ -89,8 +92,17 @@ double SVBinding::convert(double value)
 {
     if (!m_hasScript)
         return value;
-    // Expressions join with the script engine.
-    return value;
+    EvaluationStatus status;
+    const double converted = ScriptManager::getScriptManager()->evaluate(m_info.script, this, value, status);
+    if (status.failed) {
+        // The copy goes on with the unconverted value, but a broken conversion
+        // must not pass unnoticed: name the binding.
+        ScriptManager::reportFailure(m_info.script, status,
+                                     "Binding of SV " + std::to_string(m_info.svId) + " to control " +
+                                         std::to_string(m_info.parameterId) + " of device abstraction " +
+                                         std::to_string(m_info.daId));
+    }
+    return converted;
 }
 
 } // namespace OV2

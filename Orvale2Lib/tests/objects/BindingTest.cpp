@@ -9,6 +9,7 @@
 #include "objects/BindingCallback.h"
 #include "objects/DeviceAbstraction.h"
 #include "objects/DeviceAbstractionInterface.h"
+#include "scripting/ScriptManager.h"
 #include "statevars/SVBinding.h"
 #include "streams/PyxMemoryStream.h"
 #include "tests/support/StreamBytes.h"
@@ -262,6 +263,53 @@ TEST_F(BindingTest, ANonSensorParameterChangeReachesTheDeviceFromItsOrigin)
     lastDA->setParameterFromDouble(kMeter, 1.0, DAParameterIndex());
     EXPECT_EQ((std::vector<std::string>{"Amp:5:" + std::to_string(kGain)}), device.reports);
     (void)amp;
+}
+
+// Bindings that convert through an expression run it in the script engine.
+class ExpressionBindingTest : public BindingTest {
+protected:
+    void SetUp() override
+    {
+        testing::internal::CaptureStdout();
+        ScriptManager::getScriptManager()->startup();
+        testing::internal::GetCapturedStdout();
+    }
+};
+
+TEST_F(ExpressionBindingTest, TheExpressionConvertsTheValueOrLetsItPassWhenItFails)
+{
+    struct Case {
+        const char* script;
+        double expected;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"sv * 2", -12.0, false},  // "sv" is the SV in units
+        {"sv + Raw", -4.0, false}, // other names come from the owning object
+        {"SV", -6.0, true},        // the variable's name is case-sensitive
+        {"sv > 0", 0.0, false},    // a boolean gives 0 or 1
+        {"sv +", -6.0, true},      // a broken expression: value unconverted, reported
+        {"'text'", -6.0, true},    // no number: unconverted, reported
+    };
+    for (const Case& c : cases) {
+        OutputCapture output;
+        PyxObject* amp =
+            makeOwner([&c](PyxObject& o) { o.bind(1, 5, kGain, c.script, false, false, DAParameterIndex()); });
+        amp->findSV(3, Admin)->setValueFromUnits(2.0, Admin, true);
+        amp->findSV(1, Admin)->setValueFromUnits(-6.0, Admin, true);
+        EXPECT_EQ(c.expected, parameter(amp, kGain).getValueAsDouble(DAParameterIndex())) << c.script;
+        const size_t reports =
+            output.count("Binding of SV 1 to control " + std::to_string(kGain) + " of device abstraction 5");
+        EXPECT_EQ(c.reported ? 1u : 0u, reports) << c.script;
+        vd->removeChildPO(5);
+    }
+}
+
+TEST_F(ExpressionBindingTest, ASensorReadingIsConvertedFromItsRawValue)
+{
+    PyxObject* amp = makeOwner([](PyxObject& o) { o.bind(2, 5, kMeter, "sv / 10", false, false, DAParameterIndex()); });
+    lastDA->setParameterFromDouble(kMeter, -42.0, DAParameterIndex());
+    EXPECT_FLOAT_EQ(-4.2f, amp->findSV(2, Admin)->getValueAsUnits(Admin, false));
 }
 
 TEST(SVBindingInfo, StreamFormGoldenBytes)
