@@ -149,6 +149,9 @@ public:
     // --- Attributes --------------------------------------------------------
     virtual void addAttribute(AttributeBase* attribute);
     void addAttribute(AttributeBase* attribute, const PyxObjectSettings& settings);
+    // Sets the initial value the settings hold for the attribute (by id, else
+    // by name), if any.
+    void applyAttributeSetting(AttributeBase& attribute, const PyxObjectSettings& settings);
     virtual AttributeBase* findAttribute(uint16_t attributeId);
     virtual uint16_t findAttribute(const PyxString& name);
     virtual bool hasAttribute(uint16_t attributeId);
@@ -272,7 +275,6 @@ private:
     void deleteAttributes(PyxObjectSettings* saved);
     // Takes the new attribute: it is deleted when the table refuses it.
     void addDefaultAttribute(AttributeBase* attribute, const PyxObjectSettings& settings);
-    void applyAttributeSetting(AttributeBase& attribute, const PyxObjectSettings& settings);
     void deleteSVs(PyxObjectSettings* saved);
     PyxValue readSVAsAdmin(SVBase& sv);
     void setSvPyxValue(uint16_t svId, const PyxValue& value, const GlobalAddress& requester);
