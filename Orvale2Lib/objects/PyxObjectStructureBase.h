@@ -2,23 +2,32 @@
 #define OV2_PYXOBJECTSTRUCTUREBASE_H
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "text/PyxString.h"
 
 namespace OV2 {
 
+class AttributeDefinitionBase;
+class AttributeValueDefinition;
 class DeviceAbstraction;
 class DeviceAbstractionFactory;
 class LocalDeviceAbstractionAddress;
 class LocalObjectAddress;
 class PyxObject;
+class EnumDefinition;
+class PropertyInstanceDefinitionBase;
 class PyxObjectSettings;
 class PyxStream;
+class PyxValue;
 class SVBase;
 
 // How an object reaches its class structure: a copy of it, the expansion of
 // the class into the object, SV naming and look-up, and the stream forms.
+// While the class expands, its definitions call the hooks below, which create
+// or set the run-time parts on the object being built.
 class PyxObjectStructureBase {
 public:
     using DeviceAbstractionMap = std::map<LocalDeviceAbstractionAddress, DeviceAbstraction*>;
@@ -43,13 +52,48 @@ public:
     virtual void serializeStructure(PyxStream& stream) = 0;
     virtual void deserializeStructure(PyxStream& stream, PyxObject* object) = 0;
 
+    // Begin: creates the attribute from its definition, adds it to the object
+    // (with the initial value the settings hold for it, if any) and holds it
+    // open. End: gives it the enumeration texts collected meanwhile.
+    virtual void onAttribute(bool begin, uint16_t attributeId, const PyxString& name,
+                             AttributeDefinitionBase* definition);
+    // Collects one enumeration text for the SV or attribute held open.
+    virtual void onEnum(const PyxString& text, EnumDefinition* definition);
+    // Sets the named attribute of the SV held open from a number or a text,
+    // keeping the attribute's type; outside an SV, or for a name that is no
+    // SV attribute, nothing happens.
+    virtual void onAttributeValue(double value, AttributeValueDefinition* definition);
+    virtual void onAttributeValue(const PyxString& text, AttributeValueDefinition* definition);
+    // Stores an instance property on the innermost thing held open: the
+    // attribute, else the object itself.
+    virtual void onPropertyInstance(const PyxString& name, PyxValue& value, PropertyInstanceDefinitionBase* definition);
+
+    bool insideAttribute() const { return m_insideAttribute; }
+    bool insideSV() const { return m_insideSV; }
+
     PyxObject* getParentObject() const;
 
 protected:
     void setParentObject(PyxObject* object) { m_parentObject = object; }
+    // The settings of the init in progress (null outside it): initial values.
+    void setSettings(const PyxObjectSettings* settings) { m_settings = settings; }
+    // The SV held open by the SV definition being expanded.
+    void setOpenSV(bool inside, uint16_t svId)
+    {
+        m_insideSV = inside;
+        m_currentSVId = svId;
+    }
 
 private:
+    void applyAttributeValue(AttributeValueDefinition* definition, const std::function<void(PyxValue&)>& convert);
+
     PyxObject* m_parentObject = nullptr;
+    const PyxObjectSettings* m_settings = nullptr;
+    std::vector<PyxString> m_pendingLabels;
+    bool m_insideAttribute = false;
+    uint16_t m_currentAttributeId = 0;
+    bool m_insideSV = false;
+    uint16_t m_currentSVId = 0;
 };
 
 } // namespace OV2

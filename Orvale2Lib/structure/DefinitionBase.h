@@ -24,6 +24,8 @@ public:
 protected:
     // The owning object, or null before the structure was numbered.
     PyxObject* getObject() const { return m_object; }
+    // Stream readers restore the id the definition was written with.
+    void setUniqueId(uint32_t uniqueId) { m_uniqueId = uniqueId; }
 
 private:
     PyxObject* m_object = nullptr;

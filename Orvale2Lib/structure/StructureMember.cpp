@@ -1,10 +1,35 @@
 #include "structure/StructureMember.h"
 
+#include <memory>
+
+#include "exceptions/Exceptions.h"
+#include "statevars/SVDefinitionBase.h"
+#include "streams/ContainerStreams.h"
+#include "streams/PyxStream.h"
+#include "structure/AttributeDefinition.h"
+#include "structure/AttributeValueDefinition.h"
+#include "structure/MemberScripts.h"
+#include "structure/PropertyInstanceDefinition.h"
+
 namespace OV2 {
+
+namespace {
+
+// The stream format from which members carry their debug text.
+constexpr uint32_t kDebugInfoVersion = 3;
+// The fewest bytes a member record takes: its member type.
+constexpr uint32_t kMinimumRecordBytes = 4;
+// Member types 0 to 20 name kinds of member; above, nothing follows the type.
+constexpr uint32_t kLastMemberType = 20;
+constexpr uint32_t kDAParameterValueMemberType = 19;
+
+} // namespace
 
 StructureMember::~StructureMember() = default;
 
 ScriptVariableContext* StructureMember::getParentContext() { return m_parent; }
+
+void StructureMember::expand(PyxObjectStructureBase*, ExpandInfo, MemberInfo&, bool) {}
 
 void StructureMember::initializeDefinitions(PyxObject* object, uint32_t& counter)
 {
@@ -44,6 +69,78 @@ PyxValue StructureMember::getProperty(const PyxString& name, const PyxValue& def
 {
     const auto found = m_properties.find(name);
     return found == m_properties.end() ? defaultValue : found->second;
+}
+
+void StructureMember::serialize(PyxStream& stream) const
+{
+    serializeMap(stream, m_properties);
+    stream.writePyxString(m_condition);
+    stream.writePyxString(m_debugInfo);
+    containers::writeCount(stream, m_members.size());
+    for (const auto& member : m_members)
+        serializeMember(stream, *member);
+}
+
+void StructureMember::deserialize(PyxStream& stream)
+{
+    deserializeMap(stream, m_properties);
+    stream.readPyxString(m_condition);
+    if (stream.getProperty(PROPERTY_VERSION_ID) >= kDebugInfoVersion)
+        stream.readPyxString(m_debugInfo);
+    const uint32_t count = stream.readPyxULong();
+    containers::checkCount(stream, count, kMinimumRecordBytes);
+    for (uint32_t i = 0; i < count; ++i)
+        addMember(deserializeMember(stream));
+}
+
+void StructureMember::serializeMember(PyxStream& stream, const StructureMember& member)
+{
+    const uint32_t type = member.getMemberType();
+    stream.writePyxULong(type);
+    switch (type) {
+    case AttributeDefinitionBase::MEMBER_TYPE:
+        AttributeDefinitionBase::serializeDefinition(stream, static_cast<const AttributeDefinitionBase&>(member));
+        return;
+    case PropertyInstanceDefinitionBase::MEMBER_TYPE:
+        PropertyInstanceDefinitionBase::serializeDefinition(stream,
+                                                            static_cast<const PropertyInstanceDefinitionBase&>(member));
+        return;
+    case SVDefinitionBase::MEMBER_TYPE:
+    case kDAParameterValueMemberType:
+        // Their typed stream forms are not part of this library yet: writing
+        // them without their type code would make a record no reader takes.
+        throw PyxStreamWriteException();
+    default:
+        if (type <= kLastMemberType)
+            member.serialize(stream);
+        return;
+    }
+}
+
+StructureMember* StructureMember::deserializeMember(PyxStream& stream)
+{
+    switch (stream.readPyxULong()) {
+    case AttributeDefinitionBase::MEMBER_TYPE: return AttributeDefinitionBase::deserializeDefinition(stream);
+    case PropertyInstanceDefinitionBase::MEMBER_TYPE:
+        return PropertyInstanceDefinitionBase::deserializeDefinition(stream);
+    case AttributeValueDefinition::MEMBER_TYPE: {
+        auto member = std::make_unique<AttributeValueDefinition>();
+        member->deserialize(stream);
+        return member.release();
+    }
+    default: throw PyxStreamReadException();
+    }
+}
+
+bool StructureMember::evaluateCondition(bool evaluate)
+{
+    if (!evaluate)
+        return m_conditionResult;
+    m_conditionResult = true;
+    if (m_condition.empty())
+        return true;
+    m_conditionResult = OV2::evaluateCondition(*this, m_condition, 1.0) != 0.0;
+    return m_conditionResult;
 }
 
 } // namespace OV2

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "values/PyxTypeFactory.h"
+
 namespace OV2 {
 
 namespace {
@@ -93,25 +95,11 @@ double toDbs(double ratio) { return 20.0 * std::log10(ratio); }
 
 const char* getDataTypeName(PyxDataType code)
 {
-    switch (code) {
-    case PyxByte: return "Byte";
-    case PyxUByte: return "UByte";
-    case PyxWord: return "Word";
-    case PyxUWord: return "UWord";
-    case PyxLong: return "Long";
-    case PyxULong: return "ULong";
-    case PyxFloat32: return "Float32";
-    case PyxFloat64: return "Float64";
-    case PyxBlockType: return "Block";
-    case PyxStringType: return "String";
-    case PyxLong64: return "Long64";
-    case PyxULong64: return "ULong64";
-    case PyxBigBlockType: return "BigBlock";
-    case PyxUnitsType: return "Units";
-    case PyxPercentType: return "Percent";
-    case PyxErrorType: return "Error";
+    try {
+        return getTypeFactory(code).getTypeName();
+    } catch (...) {
+        return "UNKNOWN";
     }
-    return "UNKNOWN";
 }
 
 int32_t atol32(const char* text)

@@ -3,6 +3,7 @@
 #include "exceptions/Exceptions.h"
 #include "streams/PyxMemoryStream.h"
 #include "tests/statevars/SVTestSupport.h"
+#include "tests/support/OldStream.h"
 #include "tests/support/StreamBytes.h"
 
 using namespace OV2;
@@ -12,19 +13,6 @@ namespace {
 
 // The base record of an SV without names, with instance flags 7 and zero group indices.
 const Bytes kBareRecord = {0x00, 0x00, 0x00, 0x07, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-
-// A memory stream that reports an old format version.
-class OldStream : public PyxMemoryStream {
-public:
-    explicit OldStream(uint32_t version) : m_version(version) {}
-    uint32_t getProperty(uint32_t id) const override
-    {
-        return id == PROPERTY_VERSION_ID ? m_version : PyxMemoryStream::getProperty(id);
-    }
-
-private:
-    uint32_t m_version;
-};
 
 template <class T> Bytes fullForm(const T& value)
 {

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "exceptions/Exceptions.h"
+#include "streams/PyxMemoryStream.h"
+#include "structure/AttributeDefinition.h"
+#include "structure/AttributeValueDefinition.h"
+#include "structure/PropertyInstanceDefinition.h"
+#include "tests/support/OldStream.h"
+#include "tests/support/StreamBytes.h"
+
+using namespace OV2;
+using namespace OV2::test;
+
+namespace {
+
+// The common member fields of a member with no properties, condition, debug
+// text or children.
+const Bytes kBareMember = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+Bytes concat(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+void decorate(StructureMember& member)
+{
+    member.addProperty("Units", PyxValue(PyxString("dB")));
+    member.setCondition("x > 1");
+    member.setDebugInfo("file.xml:12");
+}
+
+void expectSameMemberFields(const StructureMember& a, const StructureMember& b)
+{
+    StructureMember::PropertyMap pa;
+    StructureMember::PropertyMap pb;
+    a.getProperties(pa);
+    b.getProperties(pb);
+    EXPECT_EQ(pa, pb);
+    EXPECT_EQ(a.getCondition(), b.getCondition());
+    EXPECT_EQ(a.getDebugInfo(), b.getDebugInfo());
+    EXPECT_EQ(a.getMembers().size(), b.getMembers().size());
+}
+
+template <class Base> void expectReadError(Base* (*read)(PyxStream&), uint8_t code)
+{
+    PyxMemoryStream stream;
+    stream.writePyxUByte(code);
+    stream.write(kBareMember.data(), static_cast<uint32_t>(kBareMember.size()));
+    try {
+        delete read(stream);
+        ADD_FAILURE() << int(code);
+    } catch (const PyxStreamReadException& e) {
+        EXPECT_STREQ("Stream read error", e.what());
+    }
+}
+
+} // namespace
+
+TEST(AttributeDefinitionStream, Float32FormGoldenBytesAndRoundTrip)
+{
+    AttributeDefinition<float> definition(7, "G", -1.0f, 2.0f, 0.5f);
+    PyxMemoryStream stream;
+    AttributeDefinitionBase::serializeDefinition(stream, definition);
+    const Bytes expected = concat({{PyxFloat32},
+                                   kBareMember,
+                                   {0, 0, 0, 0},             // unique id
+                                   {0, 7},                   // id
+                                   {0, 0, 0, 1, 'G'},        // name
+                                   {0xBF, 0x80, 0x00, 0x00}, // -1.0f
+                                   {0x40, 0x00, 0x00, 0x00}, // 2.0f
+                                   {0x3F, 0x00, 0x00, 0x00}});
+    EXPECT_EQ(expected, bytesOf(stream));
+
+    decorate(definition);
+    definition.addMember(new AttributeValueDefinition("Max", "3"));
+    PyxMemoryStream full;
+    AttributeDefinitionBase::serializeDefinition(full, definition);
+    std::unique_ptr<AttributeDefinitionBase> back(AttributeDefinitionBase::deserializeDefinition(full));
+    auto* typed = dynamic_cast<AttributeDefinition<float>*>(back.get());
+    ASSERT_NE(nullptr, typed);
+    EXPECT_EQ(7, typed->getId());
+    EXPECT_EQ("G", typed->getName());
+    EXPECT_EQ(-1.0f, typed->getMin());
+    EXPECT_EQ(2.0f, typed->getMax());
+    EXPECT_EQ(0.5f, typed->getDefault());
+    expectSameMemberFields(definition, *typed);
+    ASSERT_EQ(1u, typed->getMembers().size());
+    EXPECT_EQ(typed, typed->getMembers()[0]->getParent());
+    EXPECT_EQ(0u, full.available());
+}
+
+TEST(AttributeDefinitionStream, UnitsAndErrorValuesTravelAsTheirNumbers)
+{
+    PyxMemoryStream units;
+    AttributeDefinition<PyxUnits>(1, "", PyxUnits(1), PyxUnits(2), PyxUnits(3)).serialize(units);
+    EXPECT_EQ(kBareMember.size() + 4 + 2 + 4 + 3 * 8, units.getSize());
+    PyxMemoryStream error;
+    AttributeDefinition<PyxError>(1, "", PyxError(1), PyxError(2), PyxError(3)).serialize(error);
+    const Bytes all = bytesOf(error);
+    EXPECT_EQ((Bytes{0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3}), Bytes(all.end() - 12, all.end()));
+}
+
+TEST(AttributeDefinitionStream, TheUniqueIdTravels)
+{
+    AttributeDefinition<int32_t> definition(3, "A", 0, 1, 0);
+    uint32_t counter = 4;
+    definition.initializeDefinitions(nullptr, counter);
+    PyxMemoryStream stream;
+    AttributeDefinitionBase::serializeDefinition(stream, definition);
+    std::unique_ptr<AttributeDefinitionBase> back(AttributeDefinitionBase::deserializeDefinition(stream));
+    EXPECT_EQ(4u, back->getUniqueId());
+}
+
+TEST(AttributeDefinitionStream, TypeCodesNamingNoTypeAreReadErrors)
+{
+    for (const uint8_t code : {13, 124, 200})
+        expectReadError<AttributeDefinitionBase>(&AttributeDefinitionBase::deserializeDefinition, code);
+    for (const uint8_t code : {13, 200})
+        expectReadError<PropertyInstanceDefinitionBase>(&PropertyInstanceDefinitionBase::deserializeDefinition, code);
+}
+
+TEST(AttributeDefinitionStream, AShortBodyLeavesNoDefinitionBehind)
+{
+    PyxMemoryStream full;
+    AttributeDefinitionBase::serializeDefinition(full, AttributeDefinition<PyxString>(1, "A", "a", "b", "c"));
+    const Bytes bytes = bytesOf(full);
+    PyxMemoryStream cut;
+    cut.write(bytes.data(), static_cast<uint32_t>(bytes.size() - 2));
+    EXPECT_THROW(delete AttributeDefinitionBase::deserializeDefinition(cut), PyxStreamReadException);
+}
+
+TEST(PropertyInstanceDefinitionStream, Float32FormPutsTheValueLast)
+{
+    PropertyInstanceDefinition<float> definition("P", true, "1");
+    definition.setValue(1.0f);
+    PyxMemoryStream stream;
+    PropertyInstanceDefinitionBase::serializeDefinition(stream, definition);
+    const Bytes expected =
+        concat({{PyxFloat32}, kBareMember, {0, 0, 0, 1, 'P'}, {1}, {0, 0, 0, 1, '1'}, {0x3F, 0x80, 0x00, 0x00}});
+    EXPECT_EQ(expected, bytesOf(stream));
+
+    decorate(definition);
+    PyxMemoryStream full;
+    PropertyInstanceDefinitionBase::serializeDefinition(full, definition);
+    std::unique_ptr<PropertyInstanceDefinitionBase> back(PropertyInstanceDefinitionBase::deserializeDefinition(full));
+    auto* typed = dynamic_cast<PropertyInstanceDefinition<float>*>(back.get());
+    ASSERT_NE(nullptr, typed);
+    EXPECT_EQ("P", typed->getName());
+    EXPECT_TRUE(typed->hasScript());
+    EXPECT_EQ("1", typed->getScript());
+    EXPECT_EQ(1.0f, typed->getValue());
+    expectSameMemberFields(definition, *typed);
+}
+
+TEST(PropertyInstanceDefinitionStream, AnyNonZeroFlagByteMeansAScript)
+{
+    PropertyInstanceDefinition<int32_t> definition("P", false, "");
+    PyxMemoryStream stream;
+    definition.serialize(stream);
+    Bytes bytes = bytesOf(stream);
+    bytes[kBareMember.size() + 5] = 7;
+    PyxMemoryStream changed;
+    changed.write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    PropertyInstanceDefinition<int32_t> back;
+    back.deserialize(changed);
+    EXPECT_TRUE(back.hasScript());
+}
+
+TEST(MemberRecords, AttributeValueDefinitionIsFramedByItsMemberType)
+{
+    AttributeValueDefinition definition("Max", "gain * 2");
+    decorate(definition);
+    PyxMemoryStream stream;
+    StructureMember::serializeMember(stream, definition);
+    const Bytes bytes = bytesOf(stream);
+    EXPECT_EQ((Bytes{0, 0, 0, 18}), Bytes(bytes.begin(), bytes.begin() + 4));
+
+    std::unique_ptr<StructureMember> back(StructureMember::deserializeMember(stream));
+    auto* typed = dynamic_cast<AttributeValueDefinition*>(back.get());
+    ASSERT_NE(nullptr, typed);
+    EXPECT_EQ("Max", typed->getName());
+    EXPECT_EQ("gain * 2", typed->getScript());
+    expectSameMemberFields(definition, *typed);
+}
+
+TEST(MemberRecords, TypedDefinitionsCarryTheirTypeCodeAfterTheMemberType)
+{
+    PyxMemoryStream attribute;
+    StructureMember::serializeMember(attribute, AttributeDefinition<uint16_t>(1, "A", 0, 1, 0));
+    const Bytes a5 = bytesOf(attribute);
+    EXPECT_EQ((Bytes{0, 0, 0, 17, PyxUWord}), Bytes(a5.begin(), a5.begin() + 5));
+    std::unique_ptr<StructureMember> a(StructureMember::deserializeMember(attribute));
+    EXPECT_NE(nullptr, dynamic_cast<AttributeDefinition<uint16_t>*>(a.get()));
+
+    PyxMemoryStream property;
+    StructureMember::serializeMember(property, PropertyInstanceDefinition<PyxError>("E", true, "3"));
+    const Bytes p = bytesOf(property);
+    EXPECT_EQ((Bytes{0, 0, 0, 20, PyxErrorType}), Bytes(p.begin(), p.begin() + 5));
+    std::unique_ptr<StructureMember> b(StructureMember::deserializeMember(property));
+    EXPECT_NE(nullptr, dynamic_cast<PropertyInstanceDefinition<PyxError>*>(b.get()));
+}
+
+TEST(MemberRecords, MemberTypesNamingNoKindAreRefused)
+{
+    for (const uint32_t type : {0u, 21u, 1000u}) {
+        PyxMemoryStream stream;
+        stream.writePyxULong(type);
+        EXPECT_THROW(delete StructureMember::deserializeMember(stream), PyxStreamReadException) << type;
+    }
+}
+
+TEST(MemberRecords, AChildCountBeyondTheStreamIsRefusedBeforeAllocating)
+{
+    PyxMemoryStream stream;
+    stream.writePyxULong(18);
+    stream.writePyxULong(0);          // properties
+    stream.writePyxString("");        // condition
+    stream.writePyxString("");        // debug text
+    stream.writePyxULong(0x40000000); // children
+    EXPECT_THROW(delete StructureMember::deserializeMember(stream), PyxStreamReadException);
+}
+
+TEST(MemberRecords, StreamsUpToVersionTwoHaveNoDebugText)
+{
+    AttributeValueDefinition definition("Min", "1");
+    definition.setDebugInfo("kept out");
+    OldStream stream(2);
+    stream.writePyxULong(0);
+    stream.writePyxString("cond");
+    stream.writePyxULong(0);
+    stream.writePyxString("Min");
+    stream.writePyxString("1");
+    AttributeValueDefinition back;
+    back.deserialize(stream);
+    EXPECT_EQ("cond", back.getCondition());
+    EXPECT_EQ("", back.getDebugInfo());
+    EXPECT_EQ("Min", back.getName());
+    EXPECT_EQ(0u, stream.available());
+}
