@@ -1,9 +1,12 @@
 #ifndef OV2_TESTS_XMLTESTSUPPORT_H
 #define OV2_TESTS_XMLTESTSUPPORT_H
 
+#include <gtest/gtest.h>
+
 #include <exception>
 #include <string>
 
+#include "laws/ControlLawFactory.h"
 #include "structure/StructureMember.h"
 #include "xml/ticpp.h"
 
@@ -18,6 +21,18 @@ public:
 
 private:
     ticpp::Document m_document;
+};
+
+// Readers of class files look control laws up in the registry: every test
+// starts from the built-in laws and leaves the registry empty.
+class LawRegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ControlLawFactory::shutdown();
+        ControlLawFactory::startup();
+    }
+    void TearDown() override { ControlLawFactory::shutdown(); }
 };
 
 // A plain container member that receives what a reader appends.

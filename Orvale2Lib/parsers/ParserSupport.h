@@ -1,0 +1,64 @@
+#ifndef OV2_PARSERSUPPORT_H
+#define OV2_PARSERSUPPORT_H
+
+#include <cstdint>
+#include <exception>
+#include <ostream>
+#include <type_traits>
+
+#include "exceptions/OV2Exception.h"
+#include "parsers/CParser.h"
+#include "text/PyxString.h"
+#include "xml/ticpp.h"
+
+namespace OV2 {
+namespace parsing {
+
+// The element's place, "@ LINE : n".
+inline PyxString positionOf(const ticpp::Element& element)
+{
+    PyxString text;
+    createDebugInfo(element, text);
+    return text;
+}
+
+// Runs one element's reading; whatever fails in it leaves as a plain
+// OV2Exception with the failure's text and the element's place added.
+template <class Read> void readAt(const ticpp::Element& element, Read read)
+{
+    try {
+        read();
+    } catch (const std::exception& e) {
+        OV2Exception error(e.what());
+        error.addInfo(positionOf(element));
+        throw error;
+    }
+}
+
+// Value elements name their target by "ID" when present, else by "Name"
+// (then required). True when the id was read.
+inline bool readIdOrName(const ticpp::Element& element, uint16_t& id, PyxString& name)
+{
+    if (element.HasAttribute("ID")) {
+        element.GetAttribute("ID", &id);
+        return true;
+    }
+    element.GetAttribute("Name", &name);
+    return false;
+}
+
+// Values in messages: 8-bit integers as numbers, never as characters.
+template <class T> void putValue(std::ostream& out, const T& value)
+{
+    if constexpr (std::is_same_v<T, int8_t>)
+        out << static_cast<int>(value);
+    else if constexpr (std::is_same_v<T, uint8_t>)
+        out << static_cast<unsigned int>(value);
+    else
+        out << value;
+}
+
+} // namespace parsing
+} // namespace OV2
+
+#endif
