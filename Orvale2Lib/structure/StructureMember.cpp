@@ -96,6 +96,10 @@ void StructureMember::deserialize(PyxStream& stream)
 void StructureMember::serializeMember(PyxStream& stream, const StructureMember& member)
 {
     const uint32_t type = member.getMemberType();
+    // The typed stream forms of these are not part of this library yet:
+    // without their type code the record would be one no reader takes.
+    if (type == SVDefinitionBase::MEMBER_TYPE || type == kDAParameterValueMemberType)
+        throw PyxStreamWriteException();
     stream.writePyxULong(type);
     switch (type) {
     case AttributeDefinitionBase::MEMBER_TYPE:
@@ -105,11 +109,6 @@ void StructureMember::serializeMember(PyxStream& stream, const StructureMember& 
         PropertyInstanceDefinitionBase::serializeDefinition(stream,
                                                             static_cast<const PropertyInstanceDefinitionBase&>(member));
         return;
-    case SVDefinitionBase::MEMBER_TYPE:
-    case kDAParameterValueMemberType:
-        // Their typed stream forms are not part of this library yet: writing
-        // them without their type code would make a record no reader takes.
-        throw PyxStreamWriteException();
     default:
         if (type <= kLastMemberType)
             member.serialize(stream);
