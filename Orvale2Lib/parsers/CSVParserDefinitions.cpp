@@ -125,9 +125,7 @@ template <class T> void CSVParser::vParseStateVariable(const ticpp::Element& ele
              child = child->NextSiblingElement(false)) {
             const std::string word = child->Value();
             if (word == "Enum") {
-                std::unique_ptr<StructureMember> entry(createEnumDefinition(child->GetText(), false));
-                entry->setDebugInfo(parsing::positionOf(*child));
-                added.addMember(entry.release());
+                parsing::appendEnum(*child, added);
             } else if (word == "Binding") {
                 vParseSVBinding(*child, member, container.name);
             } else if (word == "AttributeValue") {

@@ -36,17 +36,6 @@ const ValueWords kTypedValueWords[] = {
     {"PercentStateVariableValue", "PercentSVV", &CSVParser::vParseStateVariableValue<PyxPercent>},
 };
 
-void storeValue(const ticpp::Element& element, PyxObjectSettings& settings, PyxValue& value)
-{
-    value.setDebugInfo(parsing::positionOf(element));
-    uint16_t id = 0;
-    PyxString name;
-    if (parsing::readIdOrName(element, id, name))
-        settings.addSVValue(id, value);
-    else
-        settings.addSVValue(name, value);
-}
-
 // The untyped value element: the "Value" attribute, else the element's text,
 // kept as text.
 void readUntypedValue(const ticpp::Element& element, PyxObjectSettings& settings)
@@ -58,7 +47,7 @@ void readUntypedValue(const ticpp::Element& element, PyxObjectSettings& settings
         else
             element.GetText(&text);
         PyxValue value(text);
-        storeValue(element, settings, value);
+        parsing::storeValue(element, settings, value, parsing::ValueTarget::StateVariable);
     });
 }
 
@@ -84,12 +73,7 @@ void CSVParser::vParseStateVariableValues(const ticpp::Element& element, PyxObje
 
 template <class T> void CSVParser::vParseStateVariableValue(const ticpp::Element& element, PyxObjectSettings& settings)
 {
-    parsing::readAt(element, [&] {
-        T read{};
-        element.GetText(&read);
-        PyxValue value(read);
-        storeValue(element, settings, value);
-    });
+    parsing::readValueElement<T>(element, settings, parsing::ValueTarget::StateVariable);
 }
 
 template void CSVParser::vParseStateVariableValue<int8_t>(const ticpp::Element&, PyxObjectSettings&);

@@ -6,9 +6,15 @@
 #include <ostream>
 #include <type_traits>
 
+#include <memory>
+
 #include "exceptions/OV2Exception.h"
+#include "objects/PyxObjectSettings.h"
 #include "parsers/CParser.h"
+#include "parsers/ParsedDefinitions.h"
+#include "structure/StructureMember.h"
 #include "text/PyxString.h"
+#include "values/PyxValue.h"
 #include "xml/ticpp.h"
 
 namespace OV2 {
@@ -45,6 +51,43 @@ inline bool readIdOrName(const ticpp::Element& element, uint16_t& id, PyxString&
     }
     element.GetAttribute("Name", &name);
     return false;
+}
+
+// Which map of the settings a value element fills.
+enum class ValueTarget { StateVariable, Attribute };
+
+// Gives the value the element's place and stores it by the element's id or
+// name.
+inline void storeValue(const ticpp::Element& element, PyxObjectSettings& settings, PyxValue& value, ValueTarget target)
+{
+    value.setDebugInfo(positionOf(element));
+    uint16_t id = 0;
+    PyxString name;
+    const bool byId = readIdOrName(element, id, name);
+    if (target == ValueTarget::StateVariable)
+        byId ? settings.addSVValue(id, value) : settings.addSVValue(name, value);
+    else
+        byId ? settings.addAttributeValue(id, value) : settings.addAttributeValue(name, value);
+}
+
+// One typed value element: its text read as T.
+template <class T> void readValueElement(const ticpp::Element& element, PyxObjectSettings& settings, ValueTarget target)
+{
+    readAt(element, [&] {
+        T read{};
+        element.GetText(&read);
+        PyxValue value(read);
+        storeValue(element, settings, value, target);
+    });
+}
+
+// An "Enum" element: one literal enumeration entry of the definition, with
+// the entry's own place.
+inline void appendEnum(const ticpp::Element& entry, StructureMember& definition)
+{
+    std::unique_ptr<StructureMember> enumeration(createEnumDefinition(entry.GetText(), false));
+    enumeration->setDebugInfo(positionOf(entry));
+    definition.addMember(enumeration.release());
 }
 
 // Values in messages: 8-bit integers as numbers, never as characters.
