@@ -8,33 +8,30 @@
 
 namespace OV2 {
 
-// The signal ports of a device-abstraction type: text parameters flagged as
-// an input or an output, of port type Audio. They share the id space of the
-// type's parameters.
-template <class T> class DAInPortDefinition : public DAParameterDefinition<T> {
+// A signal port of a device-abstraction type: a parameter flagged as an input
+// or an output, of port type Audio. Ports share the id space of the type's
+// parameters.
+template <class T, uint32_t kPortFlag> class DAPortDefinition : public DAParameterDefinition<T> {
 public:
-    DAInPortDefinition(uint32_t id, const PyxString& name, uint32_t width, uint32_t height,
-                       const PyxString& widthOption, const PyxString& heightOption, const T& min, const T& max,
-                       const T& defaultValue)
-        : DAParameterDefinition<T>(id, name, DAParameterBase::FLAG_IN_PORT, width, height, widthOption, heightOption,
-                                   min, max, defaultValue)
+    static constexpr uint32_t kAudioPortType = 1;
+
+    DAPortDefinition(uint32_t id, const PyxString& name, uint32_t width, uint32_t height, const PyxString& widthOption,
+                     const PyxString& heightOption, const T& min, const T& max, const T& defaultValue)
+        : DAParameterDefinition<T>(id, name, kPortFlag, width, height, widthOption, heightOption, min, max,
+                                   defaultValue)
     {
         this->setPortType(kAudioPortType);
     }
-
-    static constexpr uint32_t kAudioPortType = 1;
 };
 
-template <class T> class DAOutPortDefinition : public DAParameterDefinition<T> {
+template <class T> class DAInPortDefinition : public DAPortDefinition<T, DAParameterBase::FLAG_IN_PORT> {
 public:
-    DAOutPortDefinition(uint32_t id, const PyxString& name, uint32_t width, uint32_t height,
-                        const PyxString& widthOption, const PyxString& heightOption, const T& min, const T& max,
-                        const T& defaultValue)
-        : DAParameterDefinition<T>(id, name, DAParameterBase::FLAG_OUT_PORT, width, height, widthOption, heightOption,
-                                   min, max, defaultValue)
-    {
-        this->setPortType(DAInPortDefinition<T>::kAudioPortType);
-    }
+    using DAPortDefinition<T, DAParameterBase::FLAG_IN_PORT>::DAPortDefinition;
+};
+
+template <class T> class DAOutPortDefinition : public DAPortDefinition<T, DAParameterBase::FLAG_OUT_PORT> {
+public:
+    using DAPortDefinition<T, DAParameterBase::FLAG_OUT_PORT>::DAPortDefinition;
 };
 
 } // namespace OV2

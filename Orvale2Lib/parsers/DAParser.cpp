@@ -70,6 +70,30 @@ uint32_t composeId(const DeviceAbstractionInterface& deviceInterface, uint32_t i
     return deviceInterface.getType() * 65536u + id;
 }
 
+// ID, Name, Min, Max and Default of a parameter or port element, in this order.
+template <class T> struct ParameterElement {
+    ParameterElement(const ticpp::Element& element, bool valuesRequired)
+    {
+        element.GetAttribute("ID", &shape.id);
+        element.GetAttribute("Name", &shape.name);
+        element.GetAttribute("Min", &min, valuesRequired);
+        element.GetAttribute("Max", &max, valuesRequired);
+        element.GetAttribute("Default", &defaultValue, valuesRequired);
+    }
+
+    // A port definition of what was read.
+    template <class Port> std::unique_ptr<Port> make(const DeviceAbstractionInterface& deviceInterface) const
+    {
+        return std::make_unique<Port>(composeId(deviceInterface, shape.id), shape.name, shape.width, shape.height,
+                                      shape.widthOption, shape.heightOption, min, max, defaultValue);
+    }
+
+    ParameterShape shape;
+    T min{};
+    T max{};
+    T defaultValue{};
+};
+
 void addDefinition(DeviceAbstractionInterface& deviceInterface, std::unique_ptr<DAParameterDefinitionBase> definition)
 {
     deviceInterface.addParameterDefinition(definition.get());
@@ -135,21 +159,14 @@ void DAParser::vParseParameterSection(const ticpp::Element& root, const std::str
 {
     for (const ticpp::Element* element = root.FirstChildElement(word, false); element != nullptr;
          element = element->NextSiblingElement(word, false)) {
-        ParameterShape shape;
-        T min{};
-        T max{};
-        T defaultValue{};
-        element->GetAttribute("ID", &shape.id);
-        element->GetAttribute("Name", &shape.name);
-        element->GetAttribute("Min", &min);
-        element->GetAttribute("Max", &max);
-        element->GetAttribute("Default", &defaultValue);
+        ParameterElement<T> read(*element, true);
         const bool isSensor = bParseTrueFalseWithDefault(*element, "IsSensor", false);
-        readShape(*element, shape);
+        readShape(*element, read.shape);
         addDefinition(deviceInterface,
                       std::make_unique<DAParameterDefinition<T>>(
-                          composeId(deviceInterface, shape.id), shape.name, isSensor ? DAParameterBase::FLAG_SENSOR : 0,
-                          shape.width, shape.height, shape.widthOption, shape.heightOption, min, max, defaultValue));
+                          composeId(deviceInterface, read.shape.id), read.shape.name,
+                          isSensor ? DAParameterBase::FLAG_SENSOR : 0, read.shape.width, read.shape.height,
+                          read.shape.widthOption, read.shape.heightOption, read.min, read.max, read.defaultValue));
     }
 }
 
@@ -159,25 +176,12 @@ void DAParser::vParseIOSection(const ticpp::Element& root, const std::string& wo
 {
     for (const ticpp::Element* element = root.FirstChildElement(word, false); element != nullptr;
          element = element->NextSiblingElement(word, false)) {
-        ParameterShape shape;
-        T min{};
-        T max{};
-        T defaultValue{};
-        element->GetAttribute("ID", &shape.id);
-        element->GetAttribute("Name", &shape.name);
-        element->GetAttribute("Min", &min, false);
-        element->GetAttribute("Max", &max, false);
-        element->GetAttribute("Default", &defaultValue, false);
-        readShape(*element, shape);
-        const uint32_t id = composeId(deviceInterface, shape.id);
+        ParameterElement<T> read(*element, false);
+        readShape(*element, read.shape);
         if (isInput)
-            addDefinition(deviceInterface, std::make_unique<DAInPortDefinition<T>>(
-                                               id, shape.name, shape.width, shape.height, shape.widthOption,
-                                               shape.heightOption, min, max, defaultValue));
+            addDefinition(deviceInterface, read.template make<DAInPortDefinition<T>>(deviceInterface));
         else
-            addDefinition(deviceInterface, std::make_unique<DAOutPortDefinition<T>>(
-                                               id, shape.name, shape.width, shape.height, shape.widthOption,
-                                               shape.heightOption, min, max, defaultValue));
+            addDefinition(deviceInterface, read.template make<DAOutPortDefinition<T>>(deviceInterface));
     }
 }
 
