@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "exceptions/Exceptions.h"
 #include "parsers/CSVParser.h"
 #include "parsers/ParsedDefinitions.h"
 #include "statevars/SVDefinition.h"
+#include "streams/PyxMemoryStream.h"
 #include "structure/AttributeValueDefinition.h"
 #include "tests/parsers/XmlTestSupport.h"
 #include "values/PyxValue.h"
@@ -198,6 +201,18 @@ TEST(SVBindingTest, AttributeValueNeedsAScriptToMakeAMember)
     const auto& value = dynamic_cast<const AttributeValueDefinition&>(*member.getMembers()[0]);
     EXPECT_EQ(value.getName(), "Min");
     EXPECT_EQ(value.getScript(), "");
+}
+
+TEST(ParsedDefinitionsTest, EnumerationsAndBindingsRefuseAStreamFormTheyDoNotHaveYet)
+{
+    // Their members write no record a reader could take back, so writing one
+    // fails instead of producing a stream that cannot be read.
+    PyxMemoryStream stream;
+    std::unique_ptr<StructureMember> entry(createEnumDefinition("Off", false));
+    EXPECT_THROW(StructureMember::serializeMember(stream, *entry), PyxStreamWriteException);
+    std::unique_ptr<StructureMember> binding(
+        createBindingDefinition("sv", "da", "p", false, false, DAParameterIndex(1, 2), ""));
+    EXPECT_THROW(StructureMember::serializeMember(stream, *binding), PyxStreamWriteException);
 }
 
 } // namespace
