@@ -81,14 +81,7 @@ void CSVParser::vParseStateVariableElement(const ticpp::Element& element, Struct
     if (word != "StateVariable")
         return;
     parsing::readAt(element, [&] {
-        uint16_t classId = 0;
-        if (element.HasAttribute("ClassID")) {
-            element.GetAttribute("ClassID", &classId);
-        } else {
-            PyxString className;
-            element.GetAttribute("ClassName", &className);
-            classId = ControlLawFactory::getSVClassID(className);
-        }
+        const uint16_t classId = parsing::readClassId(element);
         const PyxDataType type = ControlLawFactory::getControlLaw(classId)->getPyxDataType();
         const DefinitionReader reader = readerFor(type);
         if (reader == nullptr)

@@ -17,18 +17,6 @@ namespace OV2 {
 
 namespace {
 
-uint16_t readClassId(const ticpp::Element& element)
-{
-    if (element.HasAttribute("ClassID")) {
-        uint16_t classId = 0;
-        element.GetAttribute("ClassID", &classId);
-        return classId;
-    }
-    PyxString className;
-    element.GetAttribute("ClassName", &className);
-    return ControlLawFactory::getSVClassID(className);
-}
-
 // The names of the element's attributes, to choose between the ways a limit
 // can be written.
 std::set<std::string> attributeNames(const ticpp::Element& element)
@@ -99,7 +87,7 @@ template <class T> void CSVParser::vParseStateVariable(const ticpp::Element& ele
         element.GetAttribute("ID", &container.id);
         element.GetAttribute("Name", &container.name);
         element.GetAttribute("Alias", &container.alias, false);
-        container.classID = readClassId(element);
+        container.classID = parsing::readClassId(element);
         vParseSVFlags(element, container.flags);
         vParseSVInstanceFlags(element, container.instanceFlags);
         const std::set<std::string> present = attributeNames(element);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "exceptions/OV2Exception.h"
+#include "laws/ControlLawFactory.h"
 #include "objects/PyxObjectSettings.h"
 #include "parsers/CParser.h"
 #include "parsers/ParsedDefinitions.h"
@@ -51,6 +52,20 @@ inline bool readIdOrName(const ticpp::Element& element, uint16_t& id, PyxString&
     }
     element.GetAttribute("Name", &name);
     return false;
+}
+
+// An SV element's control law: "ClassID" when present, else the id the
+// registry gives "ClassName" (then required).
+inline uint16_t readClassId(const ticpp::Element& element)
+{
+    if (element.HasAttribute("ClassID")) {
+        uint16_t classId = 0;
+        element.GetAttribute("ClassID", &classId);
+        return classId;
+    }
+    PyxString className;
+    element.GetAttribute("ClassName", &className);
+    return ControlLawFactory::getSVClassID(className);
 }
 
 // Which map of the settings a value element fills.
