@@ -11,6 +11,7 @@
 #include "objects/DeviceAbstractionInterface.h"
 #include "parsers/DAParser.h"
 #include "tests/parsers/XmlTestSupport.h"
+#include "values/DAParameterIndex.h"
 #include "values/PyxValue.h"
 #include "xml/ticpp.h"
 
@@ -63,6 +64,10 @@ TEST(DAParserTest, FileGivesTheTypeItsParametersPortsAndLiteralProperties)
     EXPECT_EQ(level->getWidth(), 4u);
     EXPECT_EQ(level->getHeight(), 2u);
     EXPECT_EQ(level->getElementCount(), 8u);
+    for (uint32_t row = 0; row < 2; ++row) {
+        for (uint32_t column = 0; column < 4; ++column)
+            EXPECT_EQ(level->getValue(DAParameterIndex(column, row)), -6) << column << "," << row;
+    }
     EXPECT_EQ(level->getFlags(), 0u);
     EXPECT_EQ(level->getPortType(), 0u);
 
