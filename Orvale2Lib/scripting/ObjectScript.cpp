@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "addresses/InternalAddress.h"
+#include "objects/DeviceAbstraction.h"
 #include "objects/PyxObject.h"
 #include "scripting/LuaHeaders.h"
 #include "scripting/LuaHostGuard.h"
@@ -113,17 +114,18 @@ int ObjectScript::LuaGetSV(lua_State* state)
     });
 }
 
-// The device-abstraction parameter functions find the device abstraction (a
-// missing one is reported); reading, writing and sensor reads of its
-// parameters join with the device-abstraction parameters.
+// Parameter functions reach element (0, 0) of a parameter of one of the
+// object's device abstractions, by ids.
 int ObjectScript::LuaSetParameter(lua_State* state)
 {
     PyxObject* object = getObjectFromStack(state);
     if (object == nullptr)
         return 0;
     const auto daId = static_cast<uint32_t>(lua_tointeger(state, 2));
+    const auto parameterId = static_cast<uint32_t>(lua_tointeger(state, 3));
+    const double value = lua_tonumber(state, 4);
     return runHostFunction("CsetParameter", [&] {
-        object->findDeviceAbstraction(daId);
+        object->findDeviceAbstraction(daId)->setParameterFromDouble(parameterId, value, DAParameterIndex());
         return 0;
     });
 }
@@ -134,9 +136,11 @@ int ObjectScript::LuaGetParameter(lua_State* state)
     if (object == nullptr)
         return 0;
     const auto daId = static_cast<uint32_t>(lua_tointeger(state, 2));
+    const auto parameterId = static_cast<uint32_t>(lua_tointeger(state, 3));
     return runHostFunction("CgetParameter", [&] {
-        object->findDeviceAbstraction(daId);
-        return 0;
+        const double value = object->findDeviceAbstraction(daId)->getParameterAsDouble(parameterId, DAParameterIndex());
+        lua_pushnumber(state, value);
+        return 1;
     });
 }
 
@@ -146,8 +150,9 @@ int ObjectScript::LuaStartSensorParameterRead(lua_State* state)
     if (object == nullptr)
         return 0;
     const auto daId = static_cast<uint32_t>(lua_tointeger(state, 2));
+    const auto parameterId = static_cast<uint32_t>(lua_tointeger(state, 3));
     return runHostFunction("CstartSensorRead", [&] {
-        object->findDeviceAbstraction(daId);
+        object->startSensorRead(daId, parameterId, DAParameterIndex());
         return 0;
     });
 }
@@ -172,16 +177,24 @@ bool ObjectScript::readBindArguments(lua_State* state, BindArguments& arguments)
     return true;
 }
 
-// The arguments are read and checked here; making the binding of a state
-// variable to a device-abstraction parameter joins with the bindings.
+// Binds element (0, 0), both flags off; any other argument pattern does nothing.
 int ObjectScript::LuaBind(lua_State* state)
 {
     PyxObject* object = getObjectFromStack(state);
     if (object == nullptr)
         return 0;
     BindArguments arguments;
-    readBindArguments(state, arguments);
-    return 0;
+    if (!readBindArguments(state, arguments))
+        return 0;
+    return runHostFunction("Cbind", [&] {
+        if (arguments.byIds)
+            object->bind(arguments.svId, arguments.daId, arguments.parameterId, arguments.script, false, false,
+                         DAParameterIndex());
+        else
+            object->bind(arguments.svName, arguments.daName, arguments.parameterName, arguments.script, false, false,
+                         DAParameterIndex());
+        return 0;
+    });
 }
 
 } // namespace OV2
