@@ -426,6 +426,23 @@ TEST(DAParameter, StreamsWhoseCountsDisagreeAreReadErrors)
     }
 }
 
+// A stream that cannot tell how much it still holds, as a socket cannot.
+class EndlessStream : public PyxMemoryStream {
+public:
+    uint64_t available() const override { return UNKNOWN_AVAILABLE; }
+};
+
+TEST(DAParameter, WithoutAKnownLengthTheElementCountIsCapped)
+{
+    // Made by the program, a parameter may be that large; read, it may not.
+    const DAParameter<int32_t> big(7, "g", 0, 0, DAParameterBase::MAX_ELEMENTS + 1, 1, "", "", 0, 1, 0);
+    EndlessStream stream;
+    big.serialize(stream);
+    DAParameter<int32_t> p;
+    EXPECT_THROW(p.deserialize(stream), PyxStreamReadException);
+    EXPECT_EQ(1u, p.getElementCount());
+}
+
 TEST(DAParameter, DeserializeValueSetsTheElementOrRefusesAnotherType)
 {
     RecordingListener listener;

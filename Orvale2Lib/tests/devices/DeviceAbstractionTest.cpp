@@ -312,6 +312,34 @@ TEST(DeviceAbstraction, StreamsWithABadParameterAreReadErrors)
     }
 }
 
+TEST(DeviceAbstraction, WithoutAKnownLengthTheParameterCountIsCapped)
+{
+    class EndlessStream : public PyxMemoryStream {
+    public:
+        uint64_t available() const override { return UNKNOWN_AVAILABLE; }
+    };
+    // 0x00010001 parameters announced; the second would clash with the first.
+    Bytes bytes = oneParameterStream(PyxULong, 1);
+    bytes[1] = 1;
+    bytes[3] = 1;
+    const size_t head = 4 + 4 + 4 + 1; // count, type, name "D"
+    const Bytes parameter(bytes.begin() + head, bytes.end() - 4);
+    bytes.insert(bytes.end() - 4, parameter.begin(), parameter.end());
+    EndlessStream stream;
+    stream.write(bytes.data(), uint32_t(bytes.size()));
+    DeviceAbstraction da(nullptr);
+    EXPECT_THROW(da.deserialize(stream), PyxStreamReadException);
+    EXPECT_TRUE(da.getParameterMap().empty());
+}
+
+TEST(DeviceAbstraction, ATypeThatClashesWithTheLockParameterLeavesNothingBehind)
+{
+    DeviceAbstractionInterface type(1, "T");
+    type.addParameterDefinition(new DAParameterDefinition<uint32_t>(kLock, "clash", 0, 1, 1, "", "", 0, 1, 0));
+    // Under the sanitizer a parameter kept by the half-built DA shows as a leak.
+    EXPECT_THROW(DeviceAbstraction(1, "D", type, nullptr), BadDAParameterException);
+}
+
 TEST(DeviceAbstraction, WithoutALockParameterNothingIsLocked)
 {
     ReportingObject parent;
