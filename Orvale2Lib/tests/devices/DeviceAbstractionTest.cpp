@@ -11,6 +11,7 @@
 #include "objects/PyxObject.h"
 #include "streams/PyxMemoryStream.h"
 #include "structure/DeviceAbstractionDefinition.h"
+#include "tests/support/CountingDA.h"
 #include "tests/support/StreamBytes.h"
 
 namespace OV2::test {
@@ -33,14 +34,6 @@ public:
         reports.push_back({daId, parameterId, index});
     }
     std::vector<Report> reports;
-};
-
-// A device abstraction that counts its hardware updates.
-class CountingDA : public DeviceAbstraction {
-public:
-    using DeviceAbstraction::DeviceAbstraction;
-    void updateHardware() override { ++hardwareUpdates; }
-    int hardwareUpdates = 0;
 };
 
 // Parameters 1 plain, 2 event, 3 silent, 4 sensor, 5 a 2 x 3 matrix, 6 a float
