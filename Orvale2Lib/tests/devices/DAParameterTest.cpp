@@ -270,6 +270,15 @@ TEST(DAParameter, TextIsReadWithoutWrapping)
     unsignedLong.setValueFromString(" 42xyz", DAParameterIndex());
     EXPECT_EQ(42u, unsignedLong.getValue(DAParameterIndex()));
 
+    DAParameter<uint32_t> wide(1, "w", 0, 0, 1, 1, "", "", 0, UINT32_MAX, 9);
+    wide.setValueFromString("5000000000", DAParameterIndex());
+    EXPECT_EQ(UINT32_MAX, wide.getValue(DAParameterIndex())); // held at the top, not 0
+    DAParameter<PyxError> error(1, "e", 0, 0, 1, 1, "", "", PyxError(0), PyxError(UINT32_MAX), PyxError(3));
+    error.setValueFromString("99999999999999999999999", DAParameterIndex());
+    EXPECT_EQ(UINT32_MAX, error.getValue(DAParameterIndex()).code);
+    error.setValueFromString("-4", DAParameterIndex());
+    EXPECT_EQ(0u, error.getValue(DAParameterIndex()).code);
+
     DAParameter<double> f(1, "f", 0, 0, 1, 1, "", "", -10.0, 10.0, 2.5);
     EXPECT_EQ("2.5", f.getValueAsString(DAParameterIndex()));
     f.setValueFromString("3", DAParameterIndex());
