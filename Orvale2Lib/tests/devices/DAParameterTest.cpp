@@ -279,6 +279,11 @@ TEST(DAParameter, TextIsReadWithoutWrapping)
     error.setValueFromString("-4", DAParameterIndex());
     EXPECT_EQ(0u, error.getValue(DAParameterIndex()).code);
 
+    DAParameter<int8_t> byte(1, "b", 0, 0, 1, 1, "", "", -128, 127, -5);
+    EXPECT_EQ("-5", byte.getValueAsString(DAParameterIndex()));
+    byte.setValueFromString("-300", DAParameterIndex());
+    EXPECT_EQ(-128, byte.getValue(DAParameterIndex()));
+
     DAParameter<double> f(1, "f", 0, 0, 1, 1, "", "", -10.0, 10.0, 2.5);
     EXPECT_EQ("2.5", f.getValueAsString(DAParameterIndex()));
     f.setValueFromString("3", DAParameterIndex());
