@@ -1,5 +1,6 @@
 #include "objects/PyxObject.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "addresses/InternalAddress.h"
@@ -54,6 +55,15 @@ PyxObject::~PyxObject()
     // No device look-up here: during destruction the parent chain is no longer
     // whole. Owned DAs are never in the device's map (taking ownership takes a
     // DA out of it), so deleting them leaves nothing dangling.
+    // A DA the device keeps for this object's address outlives the object:
+    // it must not keep pointing at it. (Owned ones go just below.)
+    for (auto& entry : m_daById) {
+        DeviceAbstraction* da = entry.second;
+        if (std::find(m_ownedDAs.begin(), m_ownedDAs.end(), da) == m_ownedDAs.end() && da->hasParent() &&
+            da->getParentObject() == this)
+            da->setParentPO(nullptr);
+    }
+    m_daById.clear();
     releaseOwnedDAs(nullptr);
     delete m_structure;
     m_structure = nullptr;

@@ -238,8 +238,12 @@ TEST_F(DADefinitionTest, ADeviceAbstractionTheDeviceKeepsIsReattached)
     EXPECT_EQ(object, kept->getParentObject());
     EXPECT_EQ(PyxValue(), kept->getProperty("Stale", PyxValue()));
     EXPECT_EQ(PyxValue(int32_t{2}), kept->getProperty("Fresh", PyxValue()));
-    // Not owned by the object: the device's map still holds it.
+    // Not owned by the object: the device's map still holds it, and it
+    // forgets the object when the object goes.
     EXPECT_EQ(1u, tree.device.getDeviceAbstractions().size());
+    tree.vd->removeChildPO(7);
+    EXPECT_FALSE(kept->hasParent());
+    EXPECT_THROW(kept->setParameterFromDouble(1, 2.0, DAParameterIndex()), ParentPoNotSetException);
 }
 
 TEST_F(DADefinitionTest, WithoutFactoryOrKeptDeviceAbstractionTheClosingFails)
