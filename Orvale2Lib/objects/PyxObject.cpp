@@ -1,6 +1,5 @@
 #include "objects/PyxObject.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "addresses/InternalAddress.h"
@@ -56,13 +55,12 @@ PyxObject::~PyxObject()
     // whole. Owned DAs are never in the device's map (taking ownership takes a
     // DA out of it), so deleting them leaves nothing dangling.
     // A DA the device keeps for this object's address outlives the object:
-    // it must not keep pointing at it. (Owned ones go just below.)
-    for (auto& entry : m_daById) {
-        DeviceAbstraction* da = entry.second;
-        if (std::find(m_ownedDAs.begin(), m_ownedDAs.end(), da) == m_ownedDAs.end() && da->hasParent() &&
-            da->getParentObject() == this)
+    // it must not keep pointing at it.
+    for (DeviceAbstraction* da : m_adoptedDAs) {
+        if (da->hasParent() && da->getParentObject() == this)
             da->setParentPO(nullptr);
     }
+    m_adoptedDAs.clear();
     m_daById.clear();
     releaseOwnedDAs(nullptr);
     delete m_structure;
@@ -446,6 +444,7 @@ void PyxObject::reinit()
     deleteSVs(&saved);
     deleteAttributes(&saved);
     m_daById.clear();
+    m_adoptedDAs.clear();
     const size_t ownedCount = m_ownedDAs.size();
     // A deleted DA must not stay reachable through the device's map.
     releaseOwnedDAs(ownedCount != 0 ? getDevice() : nullptr);
