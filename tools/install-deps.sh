@@ -9,6 +9,7 @@ packages=(
   libboost-regex-dev libboost-date-time-dev
   liblua5.1-0-dev lua-bitop-dev
   libtinyxml-dev
+  zlib1g-dev
 )
 
 missing=()

@@ -1,5 +1,8 @@
 #include "attributes/Attribute.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <limits>
 
 #include "attributes/IAttributeDefinition.h"
@@ -24,15 +27,32 @@ const StringFormat kAttributeFormat(6, StringFormat::FLAG_STRIP_ZEROS);
 // The stream format from which attributes carry their instance properties.
 constexpr uint32_t kInstancePropertiesVersion = 9;
 
-// An unsigned 32-bit number from text, held at the top of the range when it
-// is larger; 0 when the text does not start with a number.
-uint32_t readUnsigned32(const PyxString& text)
+// The leading decimal integer of a text, held at the range of I when it is
+// larger (a negative number gives 0 for the unsigned types); 0 when the text
+// does not start with a number.
+template <class I> I readSaturatedInteger(const PyxString& text)
 {
-    uint64_t parsed = 0;
-    if (!parseUnsigned(text.c_str(), std::numeric_limits<uint64_t>::max(), parsed))
+    const char* p = text.c_str();
+    while (*p != 0 && std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    if (!std::isdigit(static_cast<unsigned char>(*p)))
         return 0;
-    return parsed > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
-                                                         : static_cast<uint32_t>(parsed);
+    errno = 0;
+    const unsigned long long magnitude = std::strtoull(p, nullptr, 10);
+    const bool overflow = errno == ERANGE;
+    constexpr auto lowest = std::numeric_limits<I>::min();
+    constexpr auto highest = std::numeric_limits<I>::max();
+    if (!negative)
+        return overflow || magnitude > static_cast<unsigned long long>(highest) ? highest : static_cast<I>(magnitude);
+    if (lowest == 0 || magnitude == 0)
+        return 0;
+    // The magnitude of the lowest value is one more than the highest.
+    if (overflow || magnitude > static_cast<unsigned long long>(highest))
+        return lowest;
+    return static_cast<I>(-static_cast<I>(magnitude));
 }
 
 // The value a text stands for, read into a target that starts at zero (an
@@ -43,15 +63,19 @@ template <class T> T readText(const PyxString& text)
     fromString(v, text);
     return v;
 }
-template <> uint32_t readText<uint32_t>(const PyxString& text) { return readUnsigned32(text); }
-template <> PyxError readText<PyxError>(const PyxString& text) { return PyxError(readUnsigned32(text)); }
+template <> uint32_t readText<uint32_t>(const PyxString& text) { return readSaturatedInteger<uint32_t>(text); }
+template <> int64_t readText<int64_t>(const PyxString& text) { return readSaturatedInteger<int64_t>(text); }
+template <> uint64_t readText<uint64_t>(const PyxString& text) { return readSaturatedInteger<uint64_t>(text); }
+template <> PyxError readText<PyxError>(const PyxString& text)
+{
+    return PyxError(readSaturatedInteger<uint32_t>(text));
+}
 
 } // namespace
 
 void AttributeBase::serializeAttribute(PyxStream& stream, const AttributeBase& attribute)
 {
-    stream.writePyxUByte(attribute.getPyxDataType());
-    attribute.serialize(stream);
+    serializeTyped(stream, attribute);
 }
 
 AttributeBase* AttributeBase::deserializeAttribute(PyxStream& stream)

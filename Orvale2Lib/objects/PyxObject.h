@@ -32,6 +32,7 @@ class PyxObjectPort;
 class PyxObjectSettings;
 class PyxObjectStructureBase;
 class PyxStringOStream;
+class Scene;
 class SVBase;
 struct ObjectSecurityUserInstance;
 
@@ -179,6 +180,9 @@ public:
     virtual bool isValidationEnabled();
     virtual void enableValidation(bool enabled);
     void pushSVs(bool recursive);
+    // Offers every SV (ascending id) to the scene, whose filter decides what
+    // it keeps, then lets every child object do the same.
+    virtual void addToScene(Scene& scene);
 
     // Events passed up from descendants (origin: the object they are about).
     virtual void onChildPoSvValidate(PyxObject& origin, SVBase& sv, PyxValue& proposed, const GlobalAddress& requester);

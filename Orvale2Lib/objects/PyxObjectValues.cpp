@@ -9,6 +9,7 @@
 #include "objects/PyxObjectSettings.h"
 #include "objects/PyxObjectStructureBase.h"
 #include "statevars/SVBase.h"
+#include "statevars/Scene.h"
 
 // State variables, attributes and the change flow of the processing object.
 
@@ -382,6 +383,17 @@ void PyxObject::pushSVs(bool recursive)
     for (const auto& entry : ChildMap(m_childrenById)) {
         if (entry.second != this)
             entry.second->pushSVs(true);
+    }
+}
+
+void PyxObject::addToScene(Scene& scene)
+{
+    // Reading a value notifies the owner; walk copies, as pushSVs does.
+    for (const auto& entry : SVMap(m_svsById))
+        scene.addSV(*entry.second);
+    for (const auto& entry : ChildMap(m_childrenById)) {
+        if (entry.second != this)
+            entry.second->addToScene(scene);
     }
 }
 

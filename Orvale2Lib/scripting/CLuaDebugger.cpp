@@ -25,6 +25,9 @@ CLuaDebugger::~CLuaDebugger()
 {
     if (m_vm.fOk())
         lua_sethook(m_vm.getState(), LuaHook, 0, m_hookCount);
+    // The VM must not tell a debugger that is gone of its next failure.
+    if (m_vm.getDebugger() == this)
+        m_vm.setDebugger(nullptr);
 }
 
 void CLuaDebugger::vSetHooksFlag(int mask)

@@ -102,23 +102,20 @@ bool CLuaVirtualMachine::fRunBuffer(const unsigned char* buffer, unsigned int le
 {
     if (!fOk())
         return false;
-    int status = luaL_loadbuffer(m_state, reinterpret_cast<const char*>(buffer), length,
-                                 chunkName != nullptr ? chunkName : "Temp");
-    if (status == 0)
-        status = lua_pcall(m_state, 0, LUA_MULTRET, 0);
-    if (status == 0)
-        return true;
-    reportFailure(status);
-    return false;
+    return runLoaded(luaL_loadbuffer(m_state, reinterpret_cast<const char*>(buffer), length,
+                                     chunkName != nullptr ? chunkName : "Temp"));
 }
 
 bool CLuaVirtualMachine::fRunFile(const char* path)
 {
     if (!fOk())
         return false;
-    int status = luaL_loadfile(m_state, path);
-    if (status == 0)
-        status = lua_pcall(m_state, 0, LUA_MULTRET, 0);
+    return runLoaded(luaL_loadfile(m_state, path));
+}
+
+bool CLuaVirtualMachine::runLoaded(int loadStatus)
+{
+    const int status = loadStatus == 0 ? lua_pcall(m_state, 0, LUA_MULTRET, 0) : loadStatus;
     if (status == 0)
         return true;
     reportFailure(status);

@@ -55,6 +55,8 @@ public:
     static int vPanic(lua_State* state);
 
 private:
+    // Runs the chunk just loaded, unless loading failed.
+    bool runLoaded(int loadStatus);
     void reportFailure(int errorCode);
 
     lua_State* m_state = nullptr;

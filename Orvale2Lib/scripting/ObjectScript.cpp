@@ -52,6 +52,22 @@ PyxObject* ObjectScript::getObjectFromStack(lua_State* state)
     return it == objects.end() ? nullptr : it->second;
 }
 
+namespace {
+
+// Runs body with the object of argument 1, guarded; no values without one.
+template <class Body> int onObject(lua_State* state, const char* name, Body&& body)
+{
+    PyxObject* object = ObjectScript::getObjectFromStack(state);
+    if (object == nullptr)
+        return 0;
+    return runHostFunction(name, [&] { return body(*object); });
+}
+
+// A device-abstraction or parameter id argument.
+uint32_t uint32Argument(lua_State* state, int index) { return static_cast<uint32_t>(lua_tointeger(state, index)); }
+
+} // namespace
+
 SVBase* ObjectScript::findSVArgument(lua_State* state, int index, PyxObject& object)
 {
     uint16_t svId = 0;
@@ -66,11 +82,8 @@ SVBase* ObjectScript::findSVArgument(lua_State* state, int index, PyxObject& obj
 
 int ObjectScript::LuaSetSV(lua_State* state)
 {
-    PyxObject* object = getObjectFromStack(state);
-    if (object == nullptr)
-        return 0;
-    return runHostFunction("CsetSv", [&] {
-        SVBase* sv = findSVArgument(state, 2, *object);
+    return onObject(state, "CsetSv", [&](PyxObject& object) {
+        SVBase* sv = findSVArgument(state, 2, object);
         if (sv == nullptr)
             return 0;
         if (lua_type(state, 3) == LUA_TSTRING)
@@ -83,11 +96,8 @@ int ObjectScript::LuaSetSV(lua_State* state)
 
 int ObjectScript::LuaEnableSV(lua_State* state)
 {
-    PyxObject* object = getObjectFromStack(state);
-    if (object == nullptr)
-        return 0;
-    return runHostFunction("CenableSv", [&] {
-        SVBase* sv = findSVArgument(state, 2, *object);
+    return onObject(state, "CenableSv", [&](PyxObject& object) {
+        SVBase* sv = findSVArgument(state, 2, object);
         if (sv == nullptr)
             return 0;
         bool enable = false;
@@ -104,11 +114,8 @@ int ObjectScript::LuaEnableSV(lua_State* state)
 
 int ObjectScript::LuaGetSV(lua_State* state)
 {
-    PyxObject* object = getObjectFromStack(state);
-    if (object == nullptr)
-        return 0;
-    return runHostFunction("CgetSv", [&] {
-        SVBase* sv = findSVArgument(state, 2, *object);
+    return onObject(state, "CgetSv", [&](PyxObject& object) {
+        SVBase* sv = findSVArgument(state, 2, object);
         lua_pushnumber(state, sv != nullptr ? sv->getValueAsUnits(Admin, true) : 0.0);
         return 1;
     });
@@ -118,41 +125,26 @@ int ObjectScript::LuaGetSV(lua_State* state)
 // object's device abstractions, by ids.
 int ObjectScript::LuaSetParameter(lua_State* state)
 {
-    PyxObject* object = getObjectFromStack(state);
-    if (object == nullptr)
-        return 0;
-    const auto daId = static_cast<uint32_t>(lua_tointeger(state, 2));
-    const auto parameterId = static_cast<uint32_t>(lua_tointeger(state, 3));
-    const double value = lua_tonumber(state, 4);
-    return runHostFunction("CsetParameter", [&] {
-        object->findDeviceAbstraction(daId)->setParameterFromDouble(parameterId, value, DAParameterIndex());
+    return onObject(state, "CsetParameter", [&](PyxObject& object) {
+        object.findDeviceAbstraction(uint32Argument(state, 2))
+            ->setParameterFromDouble(uint32Argument(state, 3), lua_tonumber(state, 4), DAParameterIndex());
         return 0;
     });
 }
 
 int ObjectScript::LuaGetParameter(lua_State* state)
 {
-    PyxObject* object = getObjectFromStack(state);
-    if (object == nullptr)
-        return 0;
-    const auto daId = static_cast<uint32_t>(lua_tointeger(state, 2));
-    const auto parameterId = static_cast<uint32_t>(lua_tointeger(state, 3));
-    return runHostFunction("CgetParameter", [&] {
-        const double value = object->findDeviceAbstraction(daId)->getParameterAsDouble(parameterId, DAParameterIndex());
-        lua_pushnumber(state, value);
+    return onObject(state, "CgetParameter", [&](PyxObject& object) {
+        lua_pushnumber(state, object.findDeviceAbstraction(uint32Argument(state, 2))
+                                  ->getParameterAsDouble(uint32Argument(state, 3), DAParameterIndex()));
         return 1;
     });
 }
 
 int ObjectScript::LuaStartSensorParameterRead(lua_State* state)
 {
-    PyxObject* object = getObjectFromStack(state);
-    if (object == nullptr)
-        return 0;
-    const auto daId = static_cast<uint32_t>(lua_tointeger(state, 2));
-    const auto parameterId = static_cast<uint32_t>(lua_tointeger(state, 3));
-    return runHostFunction("CstartSensorRead", [&] {
-        object->startSensorRead(daId, parameterId, DAParameterIndex());
+    return onObject(state, "CstartSensorRead", [&](PyxObject& object) {
+        object.startSensorRead(uint32Argument(state, 2), uint32Argument(state, 3), DAParameterIndex());
         return 0;
     });
 }
@@ -180,19 +172,16 @@ bool ObjectScript::readBindArguments(lua_State* state, BindArguments& arguments)
 // Binds element (0, 0), both flags off; any other argument pattern does nothing.
 int ObjectScript::LuaBind(lua_State* state)
 {
-    PyxObject* object = getObjectFromStack(state);
-    if (object == nullptr)
-        return 0;
-    BindArguments arguments;
-    if (!readBindArguments(state, arguments))
-        return 0;
-    return runHostFunction("Cbind", [&] {
+    return onObject(state, "Cbind", [&](PyxObject& object) {
+        BindArguments arguments;
+        if (!readBindArguments(state, arguments))
+            return 0;
         if (arguments.byIds)
-            object->bind(arguments.svId, arguments.daId, arguments.parameterId, arguments.script, false, false,
-                         DAParameterIndex());
+            object.bind(arguments.svId, arguments.daId, arguments.parameterId, arguments.script, false, false,
+                        DAParameterIndex());
         else
-            object->bind(arguments.svName, arguments.daName, arguments.parameterName, arguments.script, false, false,
-                         DAParameterIndex());
+            object.bind(arguments.svName, arguments.daName, arguments.parameterName, arguments.script, false, false,
+                        DAParameterIndex());
         return 0;
     });
 }

@@ -1,6 +1,7 @@
 #include "security/ObjectSecurity.h"
 
 #include "exceptions/Exceptions.h"
+#include "streams/ContainerStreams.h"
 #include "streams/PyxStream.h"
 
 namespace OV2 {
@@ -8,6 +9,9 @@ namespace OV2 {
 namespace {
 // User ids are 16-bit, so a mask table never needs more entries than this.
 constexpr uint32_t MAX_USER_MASKS = 0x10000;
+// Stream sizes: a user mask is a ULong; an SV mask its SV, its user and the mask.
+constexpr uint32_t USER_MASK_BYTES = 4;
+constexpr uint32_t SV_MASK_BYTES = 8;
 } // namespace
 
 ObjectSecurity::ObjectSecurity() : m_userMasks{0u, 0xFFFFFFFFu} {}
@@ -92,17 +96,20 @@ void ObjectSecurity::serialize(PyxStream& stream) const
 
 void ObjectSecurity::deserialize(PyxStream& stream)
 {
-    // Counts come from outside: the masks are read one at a time (nothing is
-    // reserved from a count), and a mask table larger than the user id range
-    // is refused.
+    // Counts come from outside: each is held to the bytes that remain before
+    // anything is read, the masks are read one at a time (nothing is reserved
+    // from a count), and a mask table larger than the user id range is
+    // refused.
     const uint32_t userCount = stream.readPyxULong();
     if (userCount > MAX_USER_MASKS)
         throw PyxStreamReadException();
+    containers::checkCount(stream, userCount, USER_MASK_BYTES);
     std::vector<uint32_t> masks;
     for (uint32_t i = 0; i < userCount; ++i)
         masks.push_back(stream.readPyxULong());
     std::map<SVUser, uint32_t> svMasks;
     const uint32_t svCount = stream.readPyxULong();
+    containers::checkCount(stream, svCount, SV_MASK_BYTES);
     for (uint32_t i = 0; i < svCount; ++i) {
         SVUser key;
         key.deserialize(stream);

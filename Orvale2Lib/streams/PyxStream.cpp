@@ -323,7 +323,8 @@ void PyxStream::readLine(std::string& line, char delimiter)
         }
         if (c == delimiter)
             return;
-        if (line.size() >= MAX_LINE_LENGTH)
+        // Counted per byte, not per chunk, so the cap is exact.
+        if (line.size() + used > MAX_LINE_LENGTH)
             throw PyxStreamReadException();
     }
 }

@@ -76,8 +76,8 @@ public:
     virtual void writePyxBlock(const PyxBlock& block);
     virtual void writePyxBigBlock(const PyxBigBlock& block);
 
-    // Reads up to and including the delimiter. A line longer than
-    // MAX_LINE_LENGTH raises PyxStreamReadException.
+    // Reads up to and including the delimiter. More than MAX_LINE_LENGTH
+    // bytes before the delimiter raise PyxStreamReadException.
     virtual void readLine(std::string& line, char delimiter);
 
     uint32_t getReadCounter() const { return m_readCounter; }

@@ -46,8 +46,7 @@ void AttributeDefinitionBase::deserialize(PyxStream& stream)
 
 void AttributeDefinitionBase::serializeDefinition(PyxStream& stream, const AttributeDefinitionBase& definition)
 {
-    stream.writePyxUByte(definition.getPyxDataType());
-    definition.serialize(stream);
+    serializeTyped(stream, definition);
 }
 
 AttributeDefinitionBase* AttributeDefinitionBase::deserializeDefinition(PyxStream& stream)

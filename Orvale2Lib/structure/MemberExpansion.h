@@ -21,6 +21,13 @@ class StructureMember;
 void expandChildren(StructureMember& member, PyxObjectStructureBase* structure, ExpandInfo offsets,
                     MemberInfo& memberInfo);
 
+// Writes a polymorphic record: the object's type code as a UByte, then its body.
+template <class Typed> void serializeTyped(PyxStream& stream, const Typed& object)
+{
+    stream.writePyxUByte(object.getPyxDataType());
+    object.serialize(stream);
+}
+
 // Reads a polymorphic record: the type code as a UByte, then the body of an
 // empty object that create makes with the code's factory. A code naming no
 // type, here or inside the body, is a PyxStreamReadException; on any failure

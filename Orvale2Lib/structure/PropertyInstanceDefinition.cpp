@@ -30,8 +30,7 @@ void PropertyInstanceDefinitionBase::deserialize(PyxStream& stream)
 void PropertyInstanceDefinitionBase::serializeDefinition(PyxStream& stream,
                                                          const PropertyInstanceDefinitionBase& definition)
 {
-    stream.writePyxUByte(definition.getPyxDataType());
-    definition.serialize(stream);
+    serializeTyped(stream, definition);
 }
 
 PropertyInstanceDefinitionBase* PropertyInstanceDefinitionBase::deserializeDefinition(PyxStream& stream)

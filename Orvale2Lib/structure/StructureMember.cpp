@@ -105,6 +105,10 @@ void StructureMember::deserialize(PyxStream& stream)
 void StructureMember::serializeMember(PyxStream& stream, const StructureMember& member)
 {
     const uint32_t type = member.getMemberType();
+    // The typed stream form of this is not part of this library yet:
+    // without their type code the record would be one no reader takes.
+    if (type == SVDefinitionBase::MEMBER_TYPE)
+        throw PyxStreamWriteException();
     stream.writePyxULong(type);
     switch (type) {
     case AttributeDefinitionBase::MEMBER_TYPE:
@@ -118,10 +122,6 @@ void StructureMember::serializeMember(PyxStream& stream, const StructureMember& 
         DAParameterValueDefinitionBase::serializeDefinition(stream,
                                                             static_cast<const DAParameterValueDefinitionBase&>(member));
         return;
-    case SVDefinitionBase::MEMBER_TYPE:
-        // Their typed stream forms are not part of this library yet: writing
-        // them without their type code would make a record no reader takes.
-        throw PyxStreamWriteException();
     default:
         if (type <= kLastMemberType)
             member.serialize(stream);

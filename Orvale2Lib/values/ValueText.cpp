@@ -163,14 +163,16 @@ bool parseSigned(const char* text, int64_t lo, int64_t hi, int64_t& out)
 bool parseUnsigned(const char* text, uint64_t hi, uint64_t& out)
 {
     const char* p = skipBlanks(text);
-    if (*p == '+')
+    const bool negative = *p == '-';
+    if (*p == '+' || negative)
         ++p;
-    // strtoull would quietly wrap a negative number into a huge one.
+    // The digits are read without their sign: strtoull would quietly wrap a
+    // negative number into a huge one. Of the negative numbers only zero fits.
     if (!std::isdigit(static_cast<unsigned char>(*p)))
         return false;
     errno = 0;
     const unsigned long long v = std::strtoull(p, nullptr, 10);
-    if (errno == ERANGE || v > hi)
+    if (errno == ERANGE || v > hi || (negative && v != 0))
         return false;
     out = v;
     return true;

@@ -53,7 +53,8 @@ void fromString(PyxError& v, const PyxString& text);
 
 // Strict number readers for callers that must tell "no number" from a value:
 // leading blanks, optional sign, digits; false when nothing was read or the
-// number does not fit. The rest of the text is ignored.
+// number does not fit ("-0" fits an unsigned type: it is 0). The rest of the
+// text is ignored.
 bool parseSigned(const char* text, int64_t lo, int64_t hi, int64_t& out);
 bool parseUnsigned(const char* text, uint64_t hi, uint64_t& out);
 

@@ -37,9 +37,10 @@ vellDelayControlLaw::vellDelayControlLaw() : ControlLaw<float>(secondsFormatter(
 
 vellDelayControlLaw::~vellDelayControlLaw() = default;
 
-void vellDelayControlLaw::step(int steps, const float&, const float&, bool, bool, float& value) const
+void vellDelayControlLaw::step(int steps, const float& min, const float& max, bool, bool, float& value) const
 {
-    vellStepBy(steps, value, [](float v, int direction) { return vellStepInDouble(v, SAMPLE_STEP, direction); });
+    vellStepBy(steps, vellStepLimit(value, min, max, SAMPLE_STEP), value,
+               [](float v, int direction) { return vellStepInDouble(v, SAMPLE_STEP, direction); });
 }
 
 PyxString vellDelayControlLaw::toString(const float& value, const float& min, const float& max, bool useMinOut,

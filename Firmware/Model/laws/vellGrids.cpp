@@ -1,5 +1,6 @@
 #include "laws/vellGrids.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -50,6 +51,31 @@ double vellGrid::sizeBelow(float value) const
     return sizes[boundCount];
 }
 
+std::int64_t vellGrid::stepLimit(float value, float min, float max) const
+{
+    if (!std::isfinite(value) || !std::isfinite(min) || !std::isfinite(max))
+        return INT64_MAX;
+    const double low = std::min({double(value), double(min), double(max)});
+    const double high = std::max({double(value), double(min), double(max)});
+    // Grid points per interval of the grid that the span touches, plus one
+    // for the part of a step where the interval begins or ends.
+    double points = 0.0;
+    for (std::size_t i = 0; i <= boundCount; ++i) {
+        const double start = i == 0 ? low : std::max(low, double(bounds[i - 1]));
+        const double end = i == boundCount ? high : std::min(high, double(bounds[i]));
+        if (end >= start)
+            points += std::ceil((end - start) / sizes[i]) + 1.0;
+    }
+    const double limit = 2.0 * points + 2.0;
+    return limit < 1e18 ? static_cast<std::int64_t>(limit) : INT64_MAX;
+}
+
+std::int64_t vellStepLimit(float value, float min, float max, double size)
+{
+    const vellGrid uniform{nullptr, &size, 0};
+    return uniform.stepLimit(value, min, max);
+}
+
 const vellGrid& vellGrid::frequency()
 {
     static const vellGrid grid = makeGrid(frequencyBounds, frequencySizes);
@@ -97,20 +123,20 @@ float vellStepInDouble(float value, double size, int direction)
     return toFloat(whole * size);
 }
 
-void vellStepBy(int steps, float& value, const std::function<float(float, int)>& oneStep)
+std::int64_t vellStepBy(int steps, std::int64_t limit, float& value, const std::function<float(float, int)>& oneStep)
 {
-    if (steps == 0)
-        return;
     const int direction = steps > 0 ? 1 : -1;
-    const int64_t count = steps > 0 ? static_cast<int64_t>(steps) : -static_cast<int64_t>(steps);
-    for (int64_t i = 0; i < count; ++i) {
+    const std::int64_t wanted = steps > 0 ? static_cast<std::int64_t>(steps) : -static_cast<std::int64_t>(steps);
+    const std::int64_t count = std::min(wanted, limit);
+    for (std::int64_t i = 0; i < count; ++i) {
         const float next = oneStep(value, direction);
         // Once the value no longer moves, no later step moves it either.
         const bool stuck = next == value || (std::isnan(next) && std::isnan(value));
         value = next;
         if (stuck)
-            return;
+            return i + 1;
     }
+    return count;
 }
 
 } // namespace OV2

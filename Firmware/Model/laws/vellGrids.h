@@ -2,6 +2,7 @@
 #define OV2_VELLGRIDS_H
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 namespace OV2 {
@@ -25,6 +26,14 @@ struct vellGrid {
     // below it (the size for a step down).
     double sizeBelow(float value) const;
 
+    // How many single steps can matter to a caller whose range is min..max:
+    // enough to carry a value from anywhere in that range (widened to take
+    // in the value) past either end, as a step moves the value by at least
+    // half its size. The caller's range check treats every value past an end
+    // alike, so more steps would change nothing but the time they take.
+    // INT64_MAX (no limit) when the span is not finite.
+    std::int64_t stepLimit(float value, float min, float max) const;
+
     static const vellGrid& frequency();
     static const vellGrid& q();
     static const vellGrid& slope();
@@ -40,9 +49,13 @@ struct vellGrid {
 float vellStepInFloat(float value, float size, int direction);
 float vellStepInDouble(float value, double size, int direction);
 
+// stepLimit for a law whose steps have one size everywhere.
+std::int64_t vellStepLimit(float value, float min, float max, double size);
+
 // Moves the value by |steps| single steps (up for steps above 0), each chosen
-// afresh from the current value by oneStep(value, direction).
-void vellStepBy(int steps, float& value, const std::function<float(float, int)>& oneStep);
+// afresh from the current value by oneStep(value, direction), but by no more
+// than limit steps. Returns the number of steps made.
+std::int64_t vellStepBy(int steps, std::int64_t limit, float& value, const std::function<float(float, int)>& oneStep);
 
 } // namespace OV2
 

@@ -10,9 +10,9 @@ namespace {
 
 constexpr double LINEAR_STEP = 0.1;
 
-void stepOnGrid(const vellGrid& grid, int steps, float& value)
+void stepOnGrid(const vellGrid& grid, int steps, float min, float max, float& value)
 {
-    vellStepBy(steps, value, [&grid](float v, int direction) {
+    vellStepBy(steps, grid.stepLimit(value, min, max), value, [&grid](float v, int direction) {
         const double size = direction > 0 ? grid.sizeAt(v) : grid.sizeBelow(v);
         return vellStepInFloat(v, static_cast<float>(size), direction);
     });
@@ -28,9 +28,10 @@ vellControlLaw<float>::vellControlLaw(const UnitsFormatter& formatter, float min
 
 vellControlLaw<float>::~vellControlLaw() = default;
 
-void vellControlLaw<float>::step(int steps, const float&, const float&, bool, bool, float& value) const
+void vellControlLaw<float>::step(int steps, const float& min, const float& max, bool, bool, float& value) const
 {
-    vellStepBy(steps, value, [](float v, int direction) { return vellStepInDouble(v, LINEAR_STEP, direction); });
+    vellStepBy(steps, vellStepLimit(value, min, max, LINEAR_STEP), value,
+               [](float v, int direction) { return vellStepInDouble(v, LINEAR_STEP, direction); });
 }
 
 vellLogControlLaw<float>::vellLogControlLaw(const UnitsFormatter& formatter, float min, float max,
@@ -41,9 +42,9 @@ vellLogControlLaw<float>::vellLogControlLaw(const UnitsFormatter& formatter, flo
 
 vellLogControlLaw<float>::~vellLogControlLaw() = default;
 
-void vellLogControlLaw<float>::step(int steps, const float&, const float&, bool, bool, float& value) const
+void vellLogControlLaw<float>::step(int steps, const float& min, const float& max, bool, bool, float& value) const
 {
-    stepOnGrid(vellGrid::frequency(), steps, value);
+    stepOnGrid(vellGrid::frequency(), steps, min, max, value);
 }
 
 vellQControlLaw<float>::vellQControlLaw(const UnitsFormatter& formatter, float min, float max, OutValue<float> minOut,
@@ -54,9 +55,9 @@ vellQControlLaw<float>::vellQControlLaw(const UnitsFormatter& formatter, float m
 
 vellQControlLaw<float>::~vellQControlLaw() = default;
 
-void vellQControlLaw<float>::step(int steps, const float&, const float&, bool, bool, float& value) const
+void vellQControlLaw<float>::step(int steps, const float& min, const float& max, bool, bool, float& value) const
 {
-    stepOnGrid(vellGrid::q(), steps, value);
+    stepOnGrid(vellGrid::q(), steps, min, max, value);
 }
 
 vellSlopeControlLaw<float>::vellSlopeControlLaw(const UnitsFormatter& formatter, float min, float max,
@@ -67,9 +68,9 @@ vellSlopeControlLaw<float>::vellSlopeControlLaw(const UnitsFormatter& formatter,
 
 vellSlopeControlLaw<float>::~vellSlopeControlLaw() = default;
 
-void vellSlopeControlLaw<float>::step(int steps, const float&, const float&, bool, bool, float& value) const
+void vellSlopeControlLaw<float>::step(int steps, const float& min, const float& max, bool, bool, float& value) const
 {
-    stepOnGrid(vellGrid::slope(), steps, value);
+    stepOnGrid(vellGrid::slope(), steps, min, max, value);
 }
 
 vellRatioControlLaw::vellRatioControlLaw(const UnitsFormatter& formatter, float min, float max, OutValue<float> minOut,
@@ -80,10 +81,10 @@ vellRatioControlLaw::vellRatioControlLaw(const UnitsFormatter& formatter, float 
 
 vellRatioControlLaw::~vellRatioControlLaw() = default;
 
-void vellRatioControlLaw::step(int steps, const float&, const float&, bool, bool, float& value) const
+void vellRatioControlLaw::step(int steps, const float& min, const float& max, bool, bool, float& value) const
 {
     const vellGrid& grid = vellGrid::ratio();
-    vellStepBy(steps, value, [&grid](float v, int direction) {
+    vellStepBy(steps, grid.stepLimit(value, min, max), value, [&grid](float v, int direction) {
         if (direction > 0) {
             if (v >= TOP_STEP)
                 return INFINITE_RATIO;

@@ -7,8 +7,10 @@
 namespace OV2 {
 
 // The product's Float32 laws whose step size depends on where the value
-// lies. Each step lands the value on the grid of its step size; the caller's
-// range and out-value flags play no part (the caller validates afterwards).
+// lies. Each step lands the value on the grid of its step size. A step may
+// leave the caller's range (the caller validates afterwards); the range only
+// bounds how many steps are made, at the point where more steps could not
+// change what the caller's range check makes of the value.
 // The templates exist for float only.
 
 template <class T> class vellControlLaw;

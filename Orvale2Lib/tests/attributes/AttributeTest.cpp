@@ -116,6 +116,23 @@ TEST(Attribute, OutOfRangeNumbersSaturateInsteadOfWrapping)
     EXPECT_EQ(0xFFFFFFFFu, e->getValue().code);
     e->setValueFromDouble(1e12);
     EXPECT_EQ(0xFFFFFFFFu, e->getValue().code);
+
+    // The 64-bit integers are not bounded, but their texts still saturate.
+    struct Case {
+        const char* text;
+        int64_t expected;
+    };
+    for (const Case c : {Case{"99999999999999999999", INT64_MAX}, Case{"-99999999999999999999", INT64_MIN},
+                         Case{"-9223372036854775808", INT64_MIN}, Case{" -42", -42}, Case{"x", 0}}) {
+        auto l = attribute<int64_t>(0, 1);
+        l->setValueFromString(c.text);
+        EXPECT_EQ(c.expected, l->getValue()) << c.text;
+    }
+    auto u = attribute<uint64_t>(0, 1);
+    u->setValueFromString("99999999999999999999");
+    EXPECT_EQ(UINT64_MAX, u->getValue());
+    u->setValueFromString("-5");
+    EXPECT_EQ(0u, u->getValue());
 }
 
 TEST(Attribute, TextWithoutANumberGivesZeroAndFloatsKeepNaN)

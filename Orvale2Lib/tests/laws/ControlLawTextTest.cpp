@@ -242,6 +242,17 @@ TEST(ControlLawText, ReadingClampsToTheLawsRange)
     EXPECT_EQ(1500, law.fromString("1.5 kHz"));
 }
 
+TEST(ControlLawText, UnsignedLawsReadMinusZeroAsZero)
+{
+    const ControlLaw<uint32_t> ulong(noUnits(), 0, UINT32_MAX);
+    const ControlLaw<uint64_t> ulong64(noUnits(), 0, UINT64_MAX);
+    EXPECT_TRUE(ulong.readsText("-0"));
+    EXPECT_EQ(0u, ulong.fromString("-0"));
+    EXPECT_TRUE(ulong64.readsText("-0"));
+    EXPECT_EQ(0u, ulong64.fromString("-0"));
+    EXPECT_FALSE(ulong64.readsText("-1"));
+}
+
 TEST(ControlLawText, OutValueTextsAreFoundAnywhereUnlessAPrefixWordWasRead)
 {
     const ControlLaw<float> law(hzFormatter(), 0.0f, 96000.0f, OutValue<float>(-1.0f, "Hz"),

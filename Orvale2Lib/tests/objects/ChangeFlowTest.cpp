@@ -188,6 +188,28 @@ TEST_F(ChangeFlowTest, DispatchSurvivesHandlersThatChangeTheObservers)
     EXPECT_EQ(0, std::count(log.begin(), log.end(), "quitter:change:Gain:1:1"));
 }
 
+TEST_F(ChangeFlowTest, PerSVObserversRemovedDuringTheDispatchAreNotCalled)
+{
+    // Removed by an object-wide observer (which runs first) or by an earlier
+    // observer of the same SV; both victims stay alive, so only the registry
+    // decides whether they are called.
+    Recorder byObjectWide(log, "byObjectWide");
+    Recorder killer(log, "killer", 1, 1);
+    Recorder victimOfWide(log, "victimOfWide", 1, 1);
+    Recorder victimOfKiller(log, "victimOfKiller", 1, 1);
+    byObjectWide.onChange = [&] { child->removeCallback(&victimOfWide); };
+    killer.onChange = [&] { child->removeCallback(&victimOfKiller); };
+    for (ObjectCallback* c : std::vector<ObjectCallback*>{&byObjectWide, &killer, &victimOfWide, &victimOfKiller})
+        child->addCallback(c);
+
+    sv(child, 1).setValueFromPyxValue(PyxValue(1.0f), Admin, true);
+    const auto calls = [&](const std::string& entry) { return std::count(log.begin(), log.end(), entry); };
+    EXPECT_EQ(1, calls("killer:change:Gain:1:1"));
+    EXPECT_EQ(0, calls("victimOfWide:change:Gain:1:1"));
+    EXPECT_EQ(0, calls("victimOfKiller:change:Gain:1:1"));
+    EXPECT_EQ(1, calls("victimOfKiller:validate:Gain:1")) << "still registered when the change was validated";
+}
+
 TEST_F(ChangeFlowTest, ObserverRegistryKeepsTypeAndRegistrationOrder)
 {
     Recorder sv2(log, "sv2", 1, 2);

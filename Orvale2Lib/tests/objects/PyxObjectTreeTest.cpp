@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ObjectTestSupport.h"
+#include "addresses/LocalObjectAddress.h"
 #include "addresses/NetObjectAddress.h"
 #include "objects/PyxObjectFactory.h"
 
@@ -116,6 +117,15 @@ TEST_F(TreeTest, LookUpsObeyTheSeeRight)
     // The child itself must be visible too.
     EXPECT_FALSE(a->hasProcessingObject(6, user));
     EXPECT_THROW(a->findChildObject(PyxString("Gain"), user, true), BadObjectException);
+    // The virtual device's own index reaches the grandchild directly: it must
+    // check the object it finds, not only its parent and itself.
+    EXPECT_THROW(vd->findChildObject(6, user), BadObjectException);
+    EXPECT_FALSE(vd->hasProcessingObject(6, user));
+    EXPECT_THROW(device.getNode()->findObject(LocalObjectAddress(1, 6), user), BadObjectException);
+    b->getSecurity().setUserPermissions(5, RIGHT_SEE_OBJECT);
+    EXPECT_EQ(b, vd->findChildObject(6, user));
+    EXPECT_EQ(b, device.getNode()->findObject(LocalObjectAddress(1, 6), user));
+    b->getSecurity().setUserPermissions(5, 0);
     std::vector<uint32_t> ids{42};
     vd->getObjectIds(ids, user);
     EXPECT_EQ((std::vector<uint32_t>{0, 5}), ids);

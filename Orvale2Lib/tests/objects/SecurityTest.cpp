@@ -65,6 +65,29 @@ TEST(ObjectSecurity, CachedAnswersEqualThoseOfAFreshSecurity)
     EXPECT_EQ(0u, security.getSVUserPermissions(5, 12, 0x20000));
 }
 
+TEST(ObjectSecurity, ObjectWideChangesReachCachedSVAnswers)
+{
+    // Each change follows a query that cached the SV's combined mask.
+    struct Case {
+        const char* name;
+        void (*change)(ObjectSecurity&);
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"set the object mask", [](ObjectSecurity& s) { s.setUserPermissions(5, 0x20000); }, 0x30000},
+        {"add to the object mask", [](ObjectSecurity& s) { s.modifyUserPermissions(5, 0x20000, 0); }, 0x30000},
+        {"delete the user", [](ObjectSecurity& s) { s.deleteUser(5); }, 0},
+        {"change the SV mask", [](ObjectSecurity& s) { s.modifySVUserPermissions(5, 12, 0x20000, 0x10000); }, 0x20000},
+    };
+    for (const Case& c : cases) {
+        ObjectSecurity security;
+        security.setSVUserPermissions(5, 12, 0x10000);
+        ASSERT_EQ(0x10000u, security.getSVUserPermissions(5, 12, 0x30000)) << c.name;
+        c.change(security);
+        EXPECT_EQ(c.expected, security.getSVUserPermissions(5, 12, 0x30000)) << c.name;
+    }
+}
+
 TEST(ObjectSecurity, ModifyAndDeleteUser)
 {
     ObjectSecurity security;
@@ -119,6 +142,57 @@ TEST(ObjectSecurity, ReadingRefusesAMaskTableBeyondTheUserIdRange)
     EXPECT_THROW(security.deserialize(stream), PyxStreamReadException);
     // Nothing was replaced.
     EXPECT_EQ(0xFFFFFFFFu, security.getUserPermissions(1, 0xFFFFFFFFu));
+}
+
+// A whole, well-formed table: only the cap tells the two counts apart.
+void writeTable(PyxStream& stream, uint32_t userCount)
+{
+    stream.writePyxULong(userCount);
+    for (uint32_t i = 0; i < userCount; ++i)
+        stream.writePyxULong(i == 7 ? 0x1u : 0u);
+    stream.writePyxULong(0);
+}
+
+TEST(ObjectSecurity, MaskTableCapHoldsEvenWhenTheMasksArePresent)
+{
+    PyxMemoryStream full;
+    writeTable(full, 0x10000);
+    ObjectSecurity security;
+    security.deserialize(full);
+    EXPECT_EQ(0x1u, security.getUserPermissions(7, 0x1));
+    EXPECT_EQ(0u, full.available());
+
+    PyxMemoryStream oneTooMany;
+    writeTable(oneTooMany, 0x10001);
+    ObjectSecurity refused;
+    EXPECT_THROW(refused.deserialize(oneTooMany), PyxStreamReadException);
+    EXPECT_EQ(0xFFFFFFFFu, refused.getUserPermissions(1, 0xFFFFFFFFu));
+    EXPECT_EQ(0u, refused.getUserPermissions(7, 0x1));
+}
+
+TEST(ObjectSecurity, CountsBeyondTheRemainingBytesFailBeforeReading)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> longs;
+        uint64_t leftAfterFailure;
+    };
+    const Case cases[] = {
+        // Three user masks announced, two present.
+        {"user masks", {3, 0, 0xFFFFFFFF}, 8},
+        // Two SV masks announced (8 bytes each), one present.
+        {"SV masks", {0, 2, 0x000C0005, 0x10000}, 8},
+        {"a peer's endless SV masks", {0, 0xFFFFFFFF, 0x000C0005, 0x10000, 0x000D0005, 0x10000}, 16},
+    };
+    for (const Case& c : cases) {
+        PyxMemoryStream stream;
+        for (uint32_t value : c.longs)
+            stream.writePyxULong(value);
+        ObjectSecurity security;
+        EXPECT_THROW(security.deserialize(stream), PyxStreamReadException) << c.name;
+        EXPECT_EQ(c.leftAfterFailure, stream.available()) << c.name;
+        EXPECT_EQ(0xFFFFFFFFu, security.getUserPermissions(1, 0xFFFFFFFFu)) << c.name;
+    }
 }
 
 class SecurityManagerTest : public ::testing::Test {

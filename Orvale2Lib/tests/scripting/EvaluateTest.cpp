@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ScriptTestSupport.h"
+#include "objects/Startup.h"
 
 namespace OV2::test {
 namespace {
@@ -186,6 +187,15 @@ TEST_F(Evaluate, TheLookUpClimbsTheContextChain)
     EXPECT_EQ(-1.0, manager->evaluate("Missing", &member, -1.0));
 }
 
+TEST_F(Evaluate, CgetVariableTakesStringsAndNumbersOnly)
+{
+    MapContext context;
+    context.values["5"] = PyxValue(int32_t{55});
+    EXPECT_EQ(55.0, manager->evaluate("CgetVariable(5)", &context, 0.0)) << "a number counts as a string";
+    EXPECT_EQ(0.0, manager->evaluate("select('#', CgetVariable({}))", &context, -1.0));
+    EXPECT_EQ(0.0, manager->evaluate("select('#', CgetVariable())", &context, -1.0));
+}
+
 TEST_F(Evaluate, WithoutAContextNamesFallThroughToTheLibraries)
 {
     EXPECT_EQ(0.0, number("select('#', CgetVariable('x'))")) << "CgetVariable gives no values";
@@ -262,6 +272,24 @@ TEST_F(Evaluate, WithoutAStartedEngineEveryFormFallsBack)
     EXPECT_EQ(4.0, manager->evaluate("1", nullptr, 4.0, status));
     EXPECT_TRUE(status.failed);
     EXPECT_EQ("<unset>", text("'x'"));
+}
+
+} // namespace
+} // namespace OV2::test
+
+namespace OV2::test {
+namespace {
+
+TEST(FrameworkStartup, StartsTheScriptEngineAndShutdownLeavesItRunning)
+{
+    ScriptManager* manager = ScriptManager::getScriptManager();
+    manager->getVm().fDestroyVM();
+    testing::internal::CaptureStdout();
+    startup();
+    EXPECT_EQ("Global script compiled ok! \n", testing::internal::GetCapturedStdout());
+    EXPECT_EQ(5.0, manager->evaluate("2+3", 0.0));
+    shutdown();
+    EXPECT_EQ(7.0, manager->evaluate("bor(3, 4)", 0.0));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "scripting/CLuaScript.h"
 #include "scripting/CLuaVirtualMachine.h"
 #include "scripting/LuaHeaders.h"
+#include "scripting/LuaHostGuard.h"
 
 namespace OV2::test {
 namespace {
@@ -227,6 +228,74 @@ TEST_F(LuaWrappers, TheDebugHookPrintsCallsAndLinesOnlyWhenSwitchedOn)
     EXPECT_NE(std::string::npos, printed.find("---- Call Stack ----\n")) << printed;
     EXPECT_NE(std::string::npos, printed.find("SRC='[string \"hooked\"]'")) << printed;
     EXPECT_NE(std::string::npos, printed.find("exe [string \"hooked\"] on line 2\n")) << printed;
+}
+
+} // namespace
+} // namespace OV2::test
+
+namespace OV2::test {
+namespace {
+
+TEST(LuaDebugger, AGoneDebuggerIsNoLongerToldOfFailures)
+{
+    CLuaVirtualMachine vm;
+    ASSERT_TRUE(vm.fInitialiseVM());
+    {
+        CLuaDebugger debugger(vm);
+        EXPECT_EQ(&debugger, vm.getDebugger());
+    }
+    EXPECT_EQ(nullptr, vm.getDebugger());
+    EXPECT_FALSE(run(vm, "error('after')"));
+}
+
+} // namespace
+} // namespace OV2::test
+
+namespace OV2::test {
+namespace {
+
+TEST_F(LuaWrappers, CallFunctionRefusesMoreArgumentsThanTheStackHolds)
+{
+    lua_getglobal(vm.getState(), "print");
+    lua_pushnumber(vm.getState(), 1);
+    EXPECT_FALSE(vm.fCallFunction(5, 0));
+    EXPECT_EQ(2, top());
+}
+
+TEST_F(LuaWrappers, GoWithoutASelectionOrWithoutAStateCallsNothing)
+{
+    RecordingScript script(vm);
+    EXPECT_FALSE(script.fGo(0));
+    CLuaVirtualMachine closed;
+    RecordingScript idle(closed);
+    EXPECT_TRUE(idle.fSelectScriptFunction("four")) << "nothing to select on a closed VM";
+    EXPECT_FALSE(idle.fGo(0));
+    EXPECT_FALSE(idle.fScriptHasFunction("four"));
+}
+
+int failingHostFunction(lua_State* state)
+{
+    return runHostFunction("failing", [&]() -> int { return luaL_error(state, "raised inside"); });
+}
+
+int throwingHostFunction(lua_State*)
+{
+    return runHostFunction("throwing", []() -> int { throw std::logic_error("C++ only"); });
+}
+
+TEST_F(LuaWrappers, AGuardedHostFunctionLetsLuaErrorsPassAndStopsEverythingElse)
+{
+    lua_register(vm.getState(), "failing", failingHostFunction);
+    lua_register(vm.getState(), "throwing", throwingHostFunction);
+    EXPECT_FALSE(run(vm, "failing()"));
+    EXPECT_NE(std::string::npos, std::string(lua_tostring(vm.getState(), -1)).find("raised inside"));
+    lua_settop(vm.getState(), 0);
+
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(run(vm, "return select('#', throwing()), 'after'"));
+    EXPECT_EQ("Lua : throwing failed: C++ only\n", testing::internal::GetCapturedStdout());
+    EXPECT_EQ(0, lua_tointeger(vm.getState(), 1)) << "no values";
+    EXPECT_STREQ("after", lua_tostring(vm.getState(), 2)) << "the script goes on";
 }
 
 } // namespace

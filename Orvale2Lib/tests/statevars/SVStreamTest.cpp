@@ -125,6 +125,28 @@ TEST(SVStream, OldStreamsHaveNoGroupIndices)
     }
 }
 
+TEST(SVStream, VersionTwoStreamsCarryGroupIndices)
+{
+    for (uint32_t version : {2u, 3u}) {
+        SVFixture<int32_t> f(0, 100, 0);
+        auto sv = f.create();
+        OldStream stream(version);
+        const Bytes record = {0x00, 0x00, 0x00, 0x05,             // no name, no alias, instance flags 5
+                              0,    0,    0,    1,    0, 0, 0, 2, // channel, band
+                              0,    0,    0,    3,    0, 0, 1, 4, // slot, number
+                              0x00, 0x00, 0x00, 0x2A,             // value
+                              0x99};                              // the next record
+        stream.write(record.data(), static_cast<uint32_t>(record.size()));
+        sv->deserialize(stream);
+        EXPECT_EQ(sv->getChannelIndex(), 1u) << version;
+        EXPECT_EQ(sv->getBandIndex(), 2u) << version;
+        EXPECT_EQ(sv->getSlotIndex(), 3u) << version;
+        EXPECT_EQ(sv->getNumberIndex(), 0x104u) << version;
+        EXPECT_EQ(sv->getValue(Admin, false), 42) << version;
+        EXPECT_EQ(stream.available(), 1u) << version << ": the stream stays aligned on the next record";
+    }
+}
+
 TEST(SVStream, ValueFormGoesThroughTheValuePath)
 {
     SVFixture<int32_t> f(-5, 5, -1);

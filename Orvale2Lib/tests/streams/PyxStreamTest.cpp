@@ -413,6 +413,25 @@ TEST(PyxStreamFormat, ReadLineKeepsTheDelimiter)
     EXPECT_THROW(endless.readLine(line, '\n'), PyxStreamReadException);
 }
 
+TEST(PyxStreamFormat, ReadLineCapsTheLineExactlyAtItsLength)
+{
+    // Delimiters are present, so running out of data cannot stand in for the cap.
+    Bytes longest(PyxStream::MAX_LINE_LENGTH, 'x');
+    longest.push_back('\n');
+    longest.push_back('y');
+    ByteStream fits(longest);
+    std::string line;
+    fits.readLine(line, '\n');
+    EXPECT_EQ(PyxStream::MAX_LINE_LENGTH + 1, line.size());
+    EXPECT_EQ((Bytes{'y'}), fits.unread());
+
+    Bytes oneMore(PyxStream::MAX_LINE_LENGTH + 1, 'x');
+    oneMore.push_back('\n');
+    ByteStream tooLong(oneMore);
+    EXPECT_THROW(tooLong.readLine(line, '\n'), PyxStreamReadException);
+    EXPECT_EQ((Bytes{'\n'}), tooLong.unread()) << "refused at the first byte beyond the cap";
+}
+
 TEST(PyxStreamFormat, PropertiesHeaderIsWrittenInIdOrder)
 {
     PyxStreamProperties empty;

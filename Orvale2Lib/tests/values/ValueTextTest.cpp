@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "values/PyxPayloads.h"
 #include "values/ValueText.h"
 
 namespace OV2 {
@@ -96,6 +97,29 @@ TEST(ValueText, AtolRowsReadLeadingNumbersAndClamp)
     int16_t w = 0;
     fromString(w, PyxString(" -123"));
     EXPECT_EQ(-123, w);
+}
+
+TEST(ValueText, MinusZeroIsZeroForUnsignedTypesButOtherNegativesAreRefused)
+{
+    struct Case {
+        const char* text;
+        bool reads;
+    };
+    const Case cases[] = {{"-0", true}, {" -00", true}, {"+0", true}, {"-1", false}, {"-01", false}, {"- 0", false}};
+    for (const Case& c : cases) {
+        uint64_t parsed = 9;
+        EXPECT_EQ(c.reads, parseUnsigned(c.text, UINT32_MAX, parsed)) << c.text;
+        const uint64_t expected = c.reads ? 0 : 7;
+        uint32_t ul = 7;
+        fromString(ul, PyxString(c.text));
+        EXPECT_EQ(expected, ul) << "ULong " << c.text;
+        uint64_t ull = 7;
+        fromString(ull, PyxString(c.text));
+        EXPECT_EQ(expected, ull) << "ULong64 " << c.text;
+        PyxError error(7);
+        fromString(error, PyxString(c.text));
+        EXPECT_EQ(expected, error.code) << "Error " << c.text;
+    }
 }
 
 TEST(ValueText, ExtractionRowsKeepOldValueOnBadText)

@@ -475,6 +475,8 @@ TEST(DorrelPanControlLaw, ReadsSideLettersAndNumbersOnly)
     EXPECT_TRUE(word.readsText("4294967295"));
     EXPECT_FALSE(word.readsText("4294967296"));
     EXPECT_FALSE(word.readsText("-1"));
+    EXPECT_TRUE(word.readsText("-0"));
+    EXPECT_EQ(0, word.fromString("-0"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "laws/StandardFormatters.h"
 #include "laws/vellDelayControlLaw.h"
+#include "laws/vellGrids.h"
 #include "laws/vellLongTimeControlLaw.h"
 #include "laws/vellStepControlLaws.h"
 #include "laws/vellValidators.h"
@@ -115,6 +116,80 @@ TEST(vellControlLaws, HugeStepCountsStopOnceTheValueRests)
               stepped(laws().linear, std::numeric_limits<float>::max(), std::numeric_limits<int>::max()));
     EXPECT_TRUE(
         std::isnan(stepped(laws().q, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<int>::min())));
+}
+
+// A huge step count ends a bounded number of steps past the range end: what
+// the caller's range check makes of the value is the same as after every
+// step, and the raw value shows how many steps were made.
+TEST(vellControlLaws, HugeStepCountsEndJustPastTheCallersRange)
+{
+    const Laws& l = laws();
+    const vellLogControlLaw<float> crossover{hzFormatter(), 15.9f, 20100.0f};
+    const vellLogControlLaw<float> fenrix{hzFormatter(), 0.0f, 20000.0f};
+    const struct {
+        const char* name;
+        const Law* law;
+    } cases[] = {
+        {"delay", &l.delay},
+        {"ratio", &l.ratio},
+        {"crossover frequency", &crossover},
+        {"linear gain", &l.linear},
+        {"filter Q", &l.q},
+        {"filter slope", &l.slope},
+        {"peq frequency", &l.frequency},
+        {"fenrix frequency", &fenrix},
+    };
+    for (const auto& c : cases) {
+        const float min = c.law->getMin();
+        const float max = c.law->getMax();
+        const float width = max - min;
+        float up = stepped(*c.law, min, std::numeric_limits<int>::max());
+        EXPECT_GE(up, max) << c.name;
+        // Unbounded, the count runs on until float rounding stops the value,
+        // millions of steps past the range; bounded, it ends within a few
+        // widths of the range.
+        EXPECT_LE(up, max + 20 * width) << c.name << ": too many steps up";
+        c.law->rangeCheckValue(min, max, false, false, up);
+        EXPECT_EQ(max, up) << c.name;
+
+        float down = stepped(*c.law, max, std::numeric_limits<int>::min());
+        EXPECT_LE(down, min) << c.name;
+        EXPECT_GE(down, min - 20 * width) << c.name << ": too many steps down";
+        c.law->rangeCheckValue(min, max, false, false, down);
+        EXPECT_EQ(min, down) << c.name;
+    }
+
+    // On the uniform linear law the value counts the steps exactly.
+    const float top = stepped(l.linear, -200.0f, std::numeric_limits<int>::max());
+    const double steps = std::round((double(top) + 200.0) / 0.1);
+    EXPECT_GE(steps, 4000.0);
+    EXPECT_LE(steps, double(vellStepLimit(-200.0f, -200.0f, 200.0f, 0.1)));
+}
+
+TEST(vellGrids, StepLimitCoversTheRangeAndBoundsTheLoop)
+{
+    // A step that always moves by one: the count is the number of steps made.
+    int calls = 0;
+    const auto countingStep = [&calls](float v, int direction) {
+        ++calls;
+        return v + static_cast<float>(direction);
+    };
+    float value = 0.0f;
+    EXPECT_EQ(5, vellStepBy(std::numeric_limits<int>::max(), 5, value, countingStep));
+    EXPECT_EQ(5, calls);
+    EXPECT_EQ(5.0f, value);
+    EXPECT_EQ(3, vellStepBy(-3, 5, value, countingStep)) << "a smaller count stays as asked";
+    EXPECT_EQ(2.0f, value);
+
+    // Enough steps of the smallest size to cross the range, and not many more.
+    const int64_t frequency = vellGrid::frequency().stepLimit(20.0f, 20.0f, 22000.0f);
+    EXPECT_GE(frequency, 800 + 900 + 900 + 120);
+    EXPECT_LE(frequency, 2 * (800 + 900 + 900 + 120 + 4) + 2);
+    EXPECT_EQ(vellStepLimit(0.0f, 0.0f, 10.0f, 1.0), vellStepLimit(10.0f, 0.0f, 10.0f, 1.0));
+    EXPECT_GT(vellStepLimit(-30.0f, 0.0f, 10.0f, 1.0), vellStepLimit(0.0f, 0.0f, 10.0f, 1.0))
+        << "the span takes in a value outside the range";
+    EXPECT_EQ(INT64_MAX, vellStepLimit(std::numeric_limits<float>::quiet_NaN(), 0.0f, 10.0f, 1.0));
+    EXPECT_EQ(INT64_MAX, vellStepLimit(0.0f, 0.0f, std::numeric_limits<float>::max(), 1e-30));
 }
 
 TEST(vellValidators, SnapToGridsAndPushOutOfGaps)

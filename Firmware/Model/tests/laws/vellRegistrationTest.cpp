@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
@@ -350,6 +351,24 @@ TEST_F(vellRegistration, GainsQsAndSlopesShowAndSnapAsRegistered)
     EXPECT_EQ("-", show(2709, 0.0f, false, true));
     EXPECT_EQ("-", show(2710, 0.0f, true, false));
     EXPECT_EQ("12.5", show(2710, 12.5f));
+}
+
+// A bump by a huge step count ends where the state variable's range check and
+// validation would take any value beyond the range end: the bounded stepping
+// changes the time it takes, not the result.
+TEST_F(vellRegistration, HugeStepCountsEndWhereAnyValueBeyondTheRangeEnds)
+{
+    for (uint16_t id : {2700, 2701, 2702, 2703, 2704, 2705, 2706, 2708}) {
+        const ControlLaw<float>& law = floatLaw(id);
+        for (const bool outs : {false, true}) {
+            float up = law.getMin();
+            law.step(std::numeric_limits<int>::max(), law.getMin(), law.getMax(), outs, outs, up);
+            EXPECT_EQ(set(id, std::numeric_limits<float>::max(), outs, outs), set(id, up, outs, outs)) << id;
+            float down = law.getMax();
+            law.step(std::numeric_limits<int>::min(), law.getMin(), law.getMax(), outs, outs, down);
+            EXPECT_EQ(set(id, std::numeric_limits<float>::lowest(), outs, outs), set(id, down, outs, outs)) << id;
+        }
+    }
 }
 
 TEST_F(vellRegistration, FenrixFrequencyShowsWholeHertz)

@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "exceptions/Exceptions.h"
+#include "statevars/SVDefinition.h"
 #include "streams/PyxMemoryStream.h"
 #include "structure/AttributeDefinition.h"
 #include "structure/AttributeValueDefinition.h"
 #include "structure/PropertyInstanceDefinition.h"
 #include "tests/support/OldStream.h"
 #include "tests/support/StreamBytes.h"
+#include "values/PyxTypeTraits.h"
 
 using namespace OV2;
 using namespace OV2::test;
@@ -241,4 +243,66 @@ TEST(MemberRecords, StreamsUpToVersionTwoHaveNoDebugText)
     EXPECT_EQ("", back.getDebugInfo());
     EXPECT_EQ("Min", back.getName());
     EXPECT_EQ(0u, stream.available());
+}
+
+TEST(MemberRecords, MembersWithoutTheirTypedFormYetAreNotWrittenHalfway)
+{
+    SVDefinition<int32_t> sv(1, 0xDFFF, "S", "", 0, 7, 0, 1, 0);
+    PyxMemoryStream stream;
+    EXPECT_THROW(StructureMember::serializeMember(stream, sv), PyxStreamWriteException);
+    EXPECT_EQ(0u, stream.getSize());
+}
+
+namespace {
+
+// Both typed definitions of T come back from their polymorphic form as the
+// same instance with the same values.
+template <class T> void expectTypedRoundTrip(const T& min, const T& max, const T& value)
+{
+    const PyxDataType code = PyxTypeCode<T>::value;
+    AttributeDefinition<T> attribute(9, "A", min, max, value);
+    PyxMemoryStream a;
+    StructureMember::serializeMember(a, attribute);
+    EXPECT_EQ(code, bytesOf(a)[4]) << int(code);
+    std::unique_ptr<StructureMember> backA(StructureMember::deserializeMember(a));
+    auto* typedA = dynamic_cast<AttributeDefinition<T>*>(backA.get());
+    ASSERT_NE(nullptr, typedA) << int(code);
+    EXPECT_EQ(PyxValue(min), PyxValue(typedA->getMin())) << int(code);
+    EXPECT_EQ(PyxValue(max), PyxValue(typedA->getMax())) << int(code);
+    EXPECT_EQ(PyxValue(value), PyxValue(typedA->getDefault())) << int(code);
+    EXPECT_EQ(0u, a.available()) << int(code);
+
+    PropertyInstanceDefinition<T> property("P", true, "x");
+    property.setValue(value);
+    PyxMemoryStream p;
+    StructureMember::serializeMember(p, property);
+    EXPECT_EQ(code, bytesOf(p)[4]) << int(code);
+    std::unique_ptr<StructureMember> backP(StructureMember::deserializeMember(p));
+    auto* typedP = dynamic_cast<PropertyInstanceDefinition<T>*>(backP.get());
+    ASSERT_NE(nullptr, typedP) << int(code);
+    EXPECT_EQ(PyxValue(value), PyxValue(typedP->getValue())) << int(code);
+    EXPECT_EQ(0u, p.available()) << int(code);
+}
+
+} // namespace
+
+TEST(MemberRecords, EveryTypedDefinitionRoundTripsThroughItsTypeCode)
+{
+    const uint8_t bytes[] = {1, 2, 3};
+    expectTypedRoundTrip<int8_t>(-5, 5, -3);
+    expectTypedRoundTrip<uint8_t>(1, 200, 150);
+    expectTypedRoundTrip<int16_t>(-300, 300, -299);
+    expectTypedRoundTrip<uint16_t>(0, 60000, 59999);
+    expectTypedRoundTrip<int32_t>(-70000, 70000, 69999);
+    expectTypedRoundTrip<uint32_t>(0, 4000000000u, 3999999999u);
+    expectTypedRoundTrip<float>(-1.5f, 1.5f, 0.125f);
+    expectTypedRoundTrip<double>(-1e10, 1e10, 3.25);
+    expectTypedRoundTrip<PyxBlock>(PyxBlock(), PyxBlock::fromData(bytes, 1), PyxBlock::fromData(bytes, 3));
+    expectTypedRoundTrip<PyxString>("a", "z", "mid");
+    expectTypedRoundTrip<int64_t>(-5000000000, 5000000000, -4999999999);
+    expectTypedRoundTrip<uint64_t>(0, 9000000000u, 8999999999u);
+    expectTypedRoundTrip<PyxBigBlock>(PyxBigBlock(), PyxBigBlock::fromData(bytes, 2), PyxBigBlock::fromData(bytes, 3));
+    expectTypedRoundTrip<PyxUnits>(PyxUnits(-1), PyxUnits(1), PyxUnits(0.5));
+    expectTypedRoundTrip<PyxPercent>(PyxPercent(0), PyxPercent(100), PyxPercent(42));
+    expectTypedRoundTrip<PyxError>(PyxError(0), PyxError(9), PyxError(4));
 }

@@ -303,3 +303,25 @@ TEST_F(DefinitionExpansion, AFailingAttributeValueExpressionKeepsTheValueAndIsRe
     EXPECT_EQ(PyxValue(int32_t(100)), sv->getAttributeAsPyxValue("Max"));
     EXPECT_EQ(1u, output.count("class.xml:99"));
 }
+
+TEST_F(DefinitionExpansion, AnAttributeValueForAnSVTheObjectLacksChangesNothing)
+{
+    SVBase* sv = addLongSV(30, 0, 100);
+    structure.openSV(31);
+    AttributeValueDefinition definition("Max", "5");
+    EXPECT_NO_THROW(structure.expandMember(definition));
+    structure.closeSV();
+    EXPECT_EQ(PyxValue(int32_t(100)), sv->getAttributeAsPyxValue("Max"));
+}
+
+TEST_F(DefinitionExpansion, AConditionIsEvaluatedOnlyWhenAsked)
+{
+    AttributeValueDefinition member("Max", "5");
+    member.setCondition("0");
+    EXPECT_FALSE(member.evaluateCondition(true));
+    member.setCondition("1");
+    EXPECT_FALSE(member.evaluateCondition(false));
+    EXPECT_TRUE(member.evaluateCondition(true));
+    member.setCondition("");
+    EXPECT_TRUE(member.evaluateCondition(true));
+}
