@@ -210,6 +210,12 @@ TEST(WebSocketHandshakeTest, HeadLongerThanTheCapEndsTheConnection)
     c.run({bytesOf(request)});
     EXPECT_FALSE(c.requestAccepted);
     EXPECT_TRUE(c.socket.sent.empty());
+
+    // One header line past the line cap fails the read itself.
+    Conversation longLine;
+    longLine.run({bytesOf("GET /c HTTP/1.1\r\nX: " + std::string(70000, 'x') + "\r\n\r\n")});
+    EXPECT_FALSE(longLine.endedByPeerData);
+    EXPECT_TRUE(longLine.socket.sent.empty());
 }
 
 TEST(WebSocketFrameTest, OutputFrameLengthForms)

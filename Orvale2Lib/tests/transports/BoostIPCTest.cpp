@@ -1,11 +1,13 @@
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -64,6 +66,20 @@ template <typename Condition> bool eventually(Condition condition)
         std::this_thread::sleep_for(1ms);
     }
     return condition();
+}
+
+// Runs the call on a thread of its own; the future tells whether it failed
+// with SocketException.
+std::future<bool> failsAsync(std::function<void()> call)
+{
+    return std::async(std::launch::async, [call] {
+        try {
+            call();
+        } catch (const SocketException&) {
+            return true;
+        }
+        return false;
+    });
 }
 
 struct ChannelPair : ::testing::Test {
@@ -145,14 +161,9 @@ TEST_F(ChannelPair, EmptyWriteTouchesNothing)
 
 TEST_F(ChannelPair, StalledPeerTimesTheWriterOutAndWakesItsReader)
 {
-    auto reader = std::async(std::launch::async, [&] {
+    auto reader = failsAsync([&] {
         uint8_t buffer[10];
-        try {
-            server.blockingRead(buffer, sizeof buffer);
-        } catch (const SocketException&) {
-            return true;
-        }
-        return false;
+        server.blockingRead(buffer, sizeof buffer);
     });
     const auto block = pattern(2000);
     ASSERT_EQ(server.blockingWrite(block.data(), 2000), 2000u); // fills the slot
@@ -173,14 +184,7 @@ TEST_F(ChannelPair, ReopenAfterStallLetsTheClientConnectAgain)
     // The client waits on its old segments, finds them replaced and fails.
     uint8_t buffer[2000];
     ASSERT_EQ(client.blockingRead(buffer, 2000), 2000u);
-    auto clientRead = std::async(std::launch::async, [&] {
-        try {
-            client.blockingRead(buffer, sizeof buffer);
-        } catch (const SocketException&) {
-            return true;
-        }
-        return false;
-    });
+    auto clientRead = failsAsync([&] { client.blockingRead(buffer, sizeof buffer); });
     server.reopen();
     EXPECT_TRUE(server.isOpen());
     EXPECT_FALSE(server.timedOut());
@@ -199,14 +203,9 @@ TEST_F(ChannelPair, ReopenAfterStallLetsTheClientConnectAgain)
 
 TEST_F(ChannelPair, ClientNoticesAVanishedServer)
 {
-    auto clientRead = std::async(std::launch::async, [&] {
+    auto clientRead = failsAsync([&] {
         uint8_t buffer[10];
-        try {
-            client.blockingRead(buffer, sizeof buffer);
-        } catch (const SocketException&) {
-            return true;
-        }
-        return false;
+        client.blockingRead(buffer, sizeof buffer);
     });
     ::shm_unlink(objectName(base, BoostIPC::SERVER_TX).c_str());
     ASSERT_EQ(clientRead.wait_for(2s), std::future_status::ready);
@@ -239,6 +238,26 @@ TEST_F(ChannelPair, CorruptReadOffsetIsRefused)
     EXPECT_THROW(client.blockingRead(buffer, sizeof buffer), SocketException);
 }
 
+TEST_F(ChannelPair, PeerDyingWhileHoldingTheLockDoesNotHangTheChannel)
+{
+    SegmentView view(objectName(base, BoostIPC::CLIENT_TX));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        pthread_mutex_lock(&view.segment().mutex);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    auto writer =
+        std::async(std::launch::async, [&] { return client.blockingWrite(reinterpret_cast<const uint8_t*>("ok"), 2); });
+    ASSERT_EQ(writer.wait_for(2s), std::future_status::ready);
+    EXPECT_EQ(writer.get(), 2u);
+    uint8_t buffer[4];
+    EXPECT_EQ(server.blockingRead(buffer, sizeof buffer), 2u);
+}
+
 TEST_F(ChannelPair, ClientCloseKeepsTheServersNames)
 {
     client.close();
@@ -257,14 +276,9 @@ TEST_F(ChannelPair, ClientCloseKeepsTheServersNames)
 
 TEST_F(ChannelPair, CloseFailsBlockedAndLaterCallsAndMayBeRepeated)
 {
-    auto reader = std::async(std::launch::async, [&] {
+    auto reader = failsAsync([&] {
         uint8_t buffer[10];
-        try {
-            server.blockingRead(buffer, sizeof buffer);
-        } catch (const SocketException&) {
-            return true;
-        }
-        return false;
+        server.blockingRead(buffer, sizeof buffer);
     });
     std::this_thread::sleep_for(5ms);
     server.close();
@@ -282,14 +296,7 @@ TEST_F(ChannelPair, WriteIntoAClosedSegmentIsAFailure)
 {
     const auto block = pattern(2000);
     ASSERT_EQ(server.blockingWrite(block.data(), 2000), 2000u);
-    auto writer = std::async(std::launch::async, [&] {
-        try {
-            server.blockingWrite(block.data(), 10);
-        } catch (const SocketException&) {
-            return true;
-        }
-        return false;
-    });
+    auto writer = failsAsync([&] { server.blockingWrite(block.data(), 10); });
     std::this_thread::sleep_for(5ms);
     server.close();
     ASSERT_EQ(writer.wait_for(2s), std::future_status::ready);
