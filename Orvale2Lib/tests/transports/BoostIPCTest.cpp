@@ -324,8 +324,12 @@ TEST(BoostIPCTest, SegmentOfAnotherSizeIsRefused)
     BoostIPC client(base, false, FAST);
     client.connect();
     EXPECT_FALSE(client.isOpen());
-    EXPECT_THROW(Platform::SharedMemory::open(objectName(base, BoostIPC::CLIENT_TX), sizeof(IPCSegment)),
-                 Platform::SharedMemoryError);
+    try {
+        Platform::SharedMemory::open(objectName(base, BoostIPC::CLIENT_TX), sizeof(IPCSegment));
+        ADD_FAILURE() << "a segment of another size was opened";
+    } catch (const Platform::SharedMemoryError& error) {
+        EXPECT_STREQ(error.what(), "Wrong size");
+    }
     // The client never removes names, even of objects it could not use.
     EXPECT_TRUE(objectExists(objectName(base, BoostIPC::CLIENT_TX)));
     wrong->unlinkName();
