@@ -13,6 +13,8 @@ struct Overrides {
     std::optional<std::string> interfaceName;
     std::optional<unsigned> ackTimeoutMs;
     std::optional<int> mirrorPort;
+    std::optional<unsigned> ipcSendTimeoutMs;
+    std::optional<unsigned> ipcRetryDelayMs;
 };
 
 Overrides& overrides()
@@ -51,22 +53,37 @@ std::string networkInterfaceName() { return textSetting(&Overrides::interfaceNam
 
 void setNetworkInterfaceName(const std::string& name) { setTextSetting(&Overrides::interfaceName, name); }
 
-unsigned spiAcknowledgeTimeoutMs()
+namespace {
+
+// The override, else the environment (1 to 600000 ms), else the unit's value.
+unsigned millisecondSetting(std::optional<unsigned> Overrides::*slot, const char* variable, unsigned unitValue)
 {
     std::lock_guard<std::mutex> guard(overrides().lock);
-    if (overrides().ackTimeoutMs) {
-        return *overrides().ackTimeoutMs;
+    if (overrides().*slot) {
+        return *(overrides().*slot);
     }
-    const std::string text = fromEnvironment("PELKO_SPI_ACK_TIMEOUT_MS", "3000");
+    const std::string text = fromEnvironment(variable, "");
     char* end = nullptr;
     const unsigned long value = std::strtoul(text.c_str(), &end, 10);
-    return *end == '\0' && value > 0 && value <= 600000 ? static_cast<unsigned>(value) : 3000;
+    return !text.empty() && *end == '\0' && value > 0 && value <= 600000 ? static_cast<unsigned>(value) : unitValue;
+}
+
+void setMillisecondSetting(std::optional<unsigned> Overrides::*slot, unsigned milliseconds)
+{
+    std::lock_guard<std::mutex> guard(overrides().lock);
+    overrides().*slot = milliseconds;
+}
+
+} // namespace
+
+unsigned spiAcknowledgeTimeoutMs()
+{
+    return millisecondSetting(&Overrides::ackTimeoutMs, "PELKO_SPI_ACK_TIMEOUT_MS", 3000);
 }
 
 void setSpiAcknowledgeTimeoutMs(unsigned milliseconds)
 {
-    std::lock_guard<std::mutex> guard(overrides().lock);
-    overrides().ackTimeoutMs = milliseconds;
+    setMillisecondSetting(&Overrides::ackTimeoutMs, milliseconds);
 }
 
 int lcdMirrorPort()
@@ -88,6 +105,17 @@ void setLcdMirrorPort(int port)
     overrides().mirrorPort = port;
 }
 
+unsigned ipcSendTimeoutMs()
+{
+    return millisecondSetting(&Overrides::ipcSendTimeoutMs, "PELKO_IPC_SEND_TIMEOUT_MS", 10000);
+}
+
+void setIpcSendTimeoutMs(unsigned milliseconds) { setMillisecondSetting(&Overrides::ipcSendTimeoutMs, milliseconds); }
+
+unsigned ipcRetryDelayMs() { return millisecondSetting(&Overrides::ipcRetryDelayMs, "PELKO_IPC_RETRY_DELAY_MS", 100); }
+
+void setIpcRetryDelayMs(unsigned milliseconds) { setMillisecondSetting(&Overrides::ipcRetryDelayMs, milliseconds); }
+
 void resetHostSettings()
 {
     std::lock_guard<std::mutex> guard(overrides().lock);
@@ -95,6 +123,8 @@ void resetHostSettings()
     overrides().interfaceName.reset();
     overrides().ackTimeoutMs.reset();
     overrides().mirrorPort.reset();
+    overrides().ipcSendTimeoutMs.reset();
+    overrides().ipcRetryDelayMs.reset();
 }
 
 } // namespace Platform

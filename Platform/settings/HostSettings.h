@@ -27,6 +27,16 @@ void setSpiAcknowledgeTimeoutMs(unsigned milliseconds);
 int lcdMirrorPort();
 void setLcdMirrorPort(int port);
 
+// PELKO_IPC_SEND_TIMEOUT_MS: how long a console channel write waits for the
+// peer to take the previous block before the channel is given up.
+unsigned ipcSendTimeoutMs();
+void setIpcSendTimeoutMs(unsigned milliseconds);
+
+// PELKO_IPC_RETRY_DELAY_MS: the pause before a read or write on a closed
+// console channel fails, so a peer retrying in a loop does not spin.
+unsigned ipcRetryDelayMs();
+void setIpcRetryDelayMs(unsigned milliseconds);
+
 // Drops every override, so the environment and the unit's values hold again.
 void resetHostSettings();
 

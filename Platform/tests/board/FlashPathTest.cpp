@@ -48,5 +48,32 @@ TEST_F(FlashPathTest, UnitValuesHoldWithoutOverrides)
     ::unsetenv("PELKO_SPI_ACK_TIMEOUT_MS");
 }
 
+TEST_F(FlashPathTest, ConsoleChannelTimesComeFromOverrideEnvironmentOrUnit)
+{
+    struct Setting {
+        const char* variable;
+        unsigned (*read)();
+        void (*set)(unsigned);
+        unsigned unitValue;
+    };
+    const Setting settings[] = {
+        {"PELKO_IPC_SEND_TIMEOUT_MS", ipcSendTimeoutMs, setIpcSendTimeoutMs, 10000},
+        {"PELKO_IPC_RETRY_DELAY_MS", ipcRetryDelayMs, setIpcRetryDelayMs, 100},
+    };
+    for (const auto& s : settings) {
+        ::unsetenv(s.variable);
+        EXPECT_EQ(s.unitValue, s.read()) << s.variable;
+        ::setenv(s.variable, "0", 1); // out of range: the unit's value
+        EXPECT_EQ(s.unitValue, s.read()) << s.variable;
+        ::setenv(s.variable, "40", 1);
+        EXPECT_EQ(40u, s.read()) << s.variable;
+        s.set(7);
+        EXPECT_EQ(7u, s.read()) << s.variable;
+        resetHostSettings();
+        EXPECT_EQ(40u, s.read()) << s.variable;
+        ::unsetenv(s.variable);
+    }
+}
+
 } // namespace
 } // namespace Platform

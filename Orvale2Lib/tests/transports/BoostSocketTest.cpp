@@ -1,0 +1,95 @@
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+#include <chrono>
+#include <future>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "exceptions/Exceptions.h"
+#include "transports/BoostSocket.h"
+
+namespace OV2 {
+namespace {
+
+using boost::asio::ip::tcp;
+using namespace std::chrono_literals;
+
+// A connected loopback pair: the transport under test and its raw peer.
+struct TcpPair : ::testing::Test {
+    boost::asio::io_context io;
+    tcp::acceptor acceptor{io, tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0)};
+    tcp::socket peer{io};
+    std::unique_ptr<BoostSocket> transport;
+
+    void SetUp() override
+    {
+        auto* socket = new tcp::socket(io);
+        transport = std::make_unique<BoostSocket>(socket);
+        socket->connect(acceptor.local_endpoint());
+        acceptor.accept(peer);
+    }
+};
+
+TEST_F(TcpPair, ReadReturnsWhatArrivedAndZeroForAnEmptyRequest)
+{
+    boost::asio::write(peer, boost::asio::buffer("abc", 3));
+    uint8_t buffer[16];
+    EXPECT_EQ(transport->blockingRead(buffer, 0), 0u);
+    uint32_t got = 0;
+    while (got < 3)
+        got += transport->blockingRead(buffer + got, sizeof buffer - got);
+    EXPECT_EQ(std::string(buffer, buffer + 3), "abc");
+}
+
+TEST_F(TcpPair, WriteSendsEveryByteOfALargeBuffer)
+{
+    // Far more than the socket buffers hold, so the kernel takes it in parts.
+    std::vector<uint8_t> data(8 * 1024 * 1024);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i * 31);
+    auto reader = std::async(std::launch::async, [&] {
+        std::vector<uint8_t> received(data.size());
+        boost::asio::read(peer, boost::asio::buffer(received));
+        return received;
+    });
+    EXPECT_EQ(transport->blockingWrite(data.data(), static_cast<uint32_t>(data.size())), data.size());
+    EXPECT_EQ(reader.get(), data);
+}
+
+TEST_F(TcpPair, PeerClosingIsASocketException)
+{
+    peer.close();
+    uint8_t buffer[4];
+    EXPECT_THROW(transport->blockingRead(buffer, sizeof buffer), SocketException);
+    // Writing to a closed peer fails as well, and never kills the program.
+    std::vector<uint8_t> data(1024 * 1024);
+    EXPECT_THROW(for (int i = 0; i < 64; ++i) transport->blockingWrite(data.data(), static_cast<uint32_t>(data.size())),
+                 SocketException);
+}
+
+TEST_F(TcpPair, CloseWakesABlockedReadAndIsRepeatable)
+{
+    auto reader = std::async(std::launch::async, [&] {
+        uint8_t buffer[4];
+        try {
+            transport->blockingRead(buffer, sizeof buffer);
+        } catch (const SocketException&) {
+            return true;
+        }
+        return false;
+    });
+    EXPECT_EQ(reader.wait_for(10ms), std::future_status::timeout);
+    transport->close();
+    ASSERT_EQ(reader.wait_for(2s), std::future_status::ready);
+    EXPECT_TRUE(reader.get());
+    EXPECT_FALSE(transport->isOpen());
+    transport->close();
+    uint8_t byte = 0;
+    EXPECT_THROW(transport->blockingWrite(&byte, 1), SocketException);
+}
+
+} // namespace
+} // namespace OV2

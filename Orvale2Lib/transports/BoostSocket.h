@@ -1,0 +1,37 @@
+#ifndef OV2_BOOSTSOCKET_H
+#define OV2_BOOSTSOCKET_H
+
+#include <boost/asio/ip/tcp.hpp>
+#include <memory>
+
+#include "transports/BoostSocketBase.h"
+
+namespace OV2 {
+
+// A console transport over one TCP connection. Every failure, the peer's
+// end of stream included, is a SocketException.
+class BoostSocket : public BoostSocketBase {
+public:
+    // Takes ownership of the socket, which may be connected later.
+    explicit BoostSocket(boost::asio::ip::tcp::socket* socket);
+    ~BoostSocket() override;
+
+    // One receive: 1 to length bytes (0 at once for a length of 0).
+    uint32_t blockingRead(uint8_t* buffer, uint32_t length) override;
+    // Sends every byte before it returns length; a connection that cannot
+    // take them all fails.
+    uint32_t blockingWrite(const uint8_t* buffer, uint32_t length) override;
+    // Shuts the connection down both ways, which wakes a blocked read or
+    // write, and closes it. Errors are ignored.
+    void close() override;
+    bool isOpen() const override;
+
+    boost::asio::ip::tcp::socket& socket() { return *m_socket; }
+
+private:
+    std::unique_ptr<boost::asio::ip::tcp::socket> m_socket;
+};
+
+} // namespace OV2
+
+#endif

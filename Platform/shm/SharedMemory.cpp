@@ -1,0 +1,100 @@
+#include "shm/SharedMemory.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Platform {
+namespace {
+
+[[noreturn]] void fail(const std::string& what, const std::string& name, int error)
+{
+    throw SharedMemoryError(what + " " + name + ": " + std::strerror(error));
+}
+
+void* mapShared(int descriptor, std::size_t size, const std::string& name)
+{
+    void* address = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
+    if (address == MAP_FAILED) {
+        const int error = errno;
+        ::close(descriptor);
+        fail("mmap", name, error);
+    }
+    return address;
+}
+
+bool sameObject(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+} // namespace
+
+SharedMemory::SharedMemory(std::string name, int descriptor, void* address, std::size_t size)
+    : m_name(std::move(name)), m_descriptor(descriptor), m_address(address), m_size(size)
+{
+}
+
+std::unique_ptr<SharedMemory> SharedMemory::create(const std::string& name, std::size_t size)
+{
+    ::shm_unlink(name.c_str());
+    const int descriptor = ::shm_open(name.c_str(), O_CREAT | O_EXCL | O_RDWR, 0600);
+    if (descriptor < 0)
+        fail("shm_open", name, errno);
+    if (::ftruncate(descriptor, static_cast<off_t>(size)) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        ::shm_unlink(name.c_str());
+        fail("ftruncate", name, error);
+    }
+    void* address = nullptr;
+    try {
+        address = mapShared(descriptor, size, name);
+    } catch (...) {
+        ::shm_unlink(name.c_str());
+        throw;
+    }
+    return std::unique_ptr<SharedMemory>(new SharedMemory(name, descriptor, address, size));
+}
+
+std::unique_ptr<SharedMemory> SharedMemory::open(const std::string& name, std::size_t size)
+{
+    const int descriptor = ::shm_open(name.c_str(), O_RDWR, 0);
+    if (descriptor < 0)
+        fail("shm_open", name, errno);
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && static_cast<std::size_t>(status.st_size) != size) {
+        ::close(descriptor);
+        throw SharedMemoryError("Wrong size");
+    }
+    void* address = mapShared(descriptor, size, name);
+    return std::unique_ptr<SharedMemory>(new SharedMemory(name, descriptor, address, size));
+}
+
+SharedMemory::~SharedMemory()
+{
+    ::munmap(m_address, m_size);
+    ::close(m_descriptor);
+}
+
+bool SharedMemory::stillNamed() const
+{
+    struct stat mine {};
+    if (::fstat(m_descriptor, &mine) != 0 || mine.st_nlink == 0)
+        return false;
+    const int named = ::shm_open(m_name.c_str(), O_RDONLY, 0);
+    if (named < 0)
+        return false;
+    struct stat current {};
+    const bool same = ::fstat(named, &current) == 0 && sameObject(mine, current);
+    ::close(named);
+    return same;
+}
+
+void SharedMemory::unlinkName()
+{
+    if (stillNamed())
+        ::shm_unlink(m_name.c_str());
+}
+
+} // namespace Platform

@@ -1,0 +1,54 @@
+#ifndef PLATFORM_SHAREDMEMORY_H
+#define PLATFORM_SHAREDMEMORY_H
+
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace Platform {
+
+// A shared-memory object could not be made, found or mapped.
+class SharedMemoryError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One named shared-memory object, mapped read-write and shared, for as long as
+// this handle lives. Names follow the system's rule: one leading "/".
+class SharedMemory {
+public:
+    // Removes an object of that name left from an earlier run, creates it
+    // afresh for the owner only (mode 0600), zero-filled, of the size.
+    static std::unique_ptr<SharedMemory> create(const std::string& name, std::size_t size);
+    // Maps an existing object; "Wrong size" when it is not of the size.
+    static std::unique_ptr<SharedMemory> open(const std::string& name, std::size_t size);
+
+    SharedMemory(const SharedMemory&) = delete;
+    SharedMemory& operator=(const SharedMemory&) = delete;
+    // Unmaps; the name stays.
+    ~SharedMemory();
+
+    void* address() const { return m_address; }
+    std::size_t size() const { return m_size; }
+    const std::string& name() const { return m_name; }
+
+    // True while the name still leads to this very object: false once it was
+    // removed, or removed and created anew by someone else.
+    bool stillNamed() const;
+    // Removes the name, but only while it still leads to this object, so a
+    // newer object of the same name is left alone.
+    void unlinkName();
+
+private:
+    SharedMemory(std::string name, int descriptor, void* address, std::size_t size);
+
+    std::string m_name;
+    int m_descriptor;
+    void* m_address;
+    std::size_t m_size;
+};
+
+} // namespace Platform
+
+#endif
