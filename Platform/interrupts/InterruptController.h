@@ -1,0 +1,61 @@
+#ifndef PLATFORM_INTERRUPTCONTROLLER_H
+#define PLATFORM_INTERRUPTCONTROLLER_H
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+
+namespace Platform {
+
+// The board's interrupt lines as a thread sees them through the RTOS calls
+// below. An attached interrupt is masked when it is delivered and stays masked
+// until the thread unmasks it; a line raised meanwhile is delivered after the
+// unmask. Detaching wakes a waiting thread with a failure, so a closing port
+// can end its receive thread.
+class InterruptController {
+public:
+    // Attaches a waiter to the line; the id, or -1 when attaching is refused.
+    int attach(int irq);
+    // Blocks until the line is delivered (0) or the attachment is detached or
+    // unknown (-1).
+    int wait(int id);
+    int unmask(int irq, int id);
+    int detach(int id);
+
+    // Board side: a peripheral asserts the line.
+    void raise(int irq);
+
+    // For the simulated peers: true once a thread waits on the line with
+    // nothing pending, i.e. it has finished handling the last delivery.
+    bool waitForIdleWaiter(int irq, std::chrono::milliseconds timeout);
+    // Test hook: make the next attaches fail.
+    void refuseAttach(bool refuse);
+    // Power-on state: no attachments (waiters are woken with a failure).
+    void reset();
+
+private:
+    struct Attachment {
+        int irq = 0;
+        bool pending = false;
+        bool masked = false;
+        bool waiting = false;
+    };
+    bool idleWaiterLocked(int irq) const;
+
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::map<int, Attachment> m_attachments;
+    int m_nextId = 1;
+    bool m_refuse = false;
+};
+
+// The RTOS's call shapes, on the board's one interrupt controller.
+int InterruptAttachEvent(int irq);
+int InterruptWait(int id);
+int InterruptUnmask(int irq, int id);
+int InterruptDetach(int id);
+
+} // namespace Platform
+
+#endif

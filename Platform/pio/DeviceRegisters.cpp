@@ -1,0 +1,28 @@
+#include "pio/DeviceRegisters.h"
+
+#include "pio/PioController.h"
+#include "sim/Board.h"
+
+namespace Platform {
+
+DeviceRegisters* mapDeviceRegisters(uint32_t physicalAddress, uint32_t length)
+{
+    if (length == 0 || length > kPioLength) {
+        return nullptr;
+    }
+    if (physicalAddress == kPioABase) {
+        return &board().pioA();
+    }
+    if (physicalAddress == kPioBBase) {
+        return &board().pioB();
+    }
+    return nullptr;
+}
+
+void unmapDeviceRegisters(DeviceRegisters*) {}
+
+uint32_t readRegister(DeviceRegisters* registers, uint32_t offset) { return registers->read(offset); }
+
+void writeRegister(DeviceRegisters* registers, uint32_t offset, uint32_t value) { registers->write(offset, value); }
+
+} // namespace Platform

@@ -1,0 +1,81 @@
+#include "settings/HostSettings.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+
+namespace Platform {
+namespace {
+
+struct Overrides {
+    std::mutex lock;
+    std::optional<std::string> flashRoot;
+    std::optional<std::string> interfaceName;
+    std::optional<unsigned> ackTimeoutMs;
+};
+
+Overrides& overrides()
+{
+    static Overrides instance;
+    return instance;
+}
+
+std::string fromEnvironment(const char* variable, const char* unitValue)
+{
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0' ? value : unitValue;
+}
+
+} // namespace
+
+std::string flashRoot()
+{
+    std::lock_guard<std::mutex> guard(overrides().lock);
+    return overrides().flashRoot ? *overrides().flashRoot : fromEnvironment("PELKO_FLASH_ROOT", "/mnt/nandfs");
+}
+
+void setFlashRoot(const std::string& folder)
+{
+    std::lock_guard<std::mutex> guard(overrides().lock);
+    overrides().flashRoot = folder;
+}
+
+std::string networkInterfaceName()
+{
+    std::lock_guard<std::mutex> guard(overrides().lock);
+    return overrides().interfaceName ? *overrides().interfaceName : fromEnvironment("PELKO_NET_INTERFACE", "emac0");
+}
+
+void setNetworkInterfaceName(const std::string& name)
+{
+    std::lock_guard<std::mutex> guard(overrides().lock);
+    overrides().interfaceName = name;
+}
+
+unsigned spiAcknowledgeTimeoutMs()
+{
+    std::lock_guard<std::mutex> guard(overrides().lock);
+    if (overrides().ackTimeoutMs) {
+        return *overrides().ackTimeoutMs;
+    }
+    const std::string text = fromEnvironment("PELKO_SPI_ACK_TIMEOUT_MS", "3000");
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text.c_str(), &end, 10);
+    return *end == '\0' && value > 0 && value <= 600000 ? static_cast<unsigned>(value) : 3000;
+}
+
+void setSpiAcknowledgeTimeoutMs(unsigned milliseconds)
+{
+    std::lock_guard<std::mutex> guard(overrides().lock);
+    overrides().ackTimeoutMs = milliseconds;
+}
+
+void resetHostSettings()
+{
+    std::lock_guard<std::mutex> guard(overrides().lock);
+    overrides().flashRoot.reset();
+    overrides().interfaceName.reset();
+    overrides().ackTimeoutMs.reset();
+}
+
+} // namespace Platform

@@ -1,0 +1,30 @@
+#ifndef PLATFORM_HOSTSETTINGS_H
+#define PLATFORM_HOSTSETTINGS_H
+
+#include <string>
+
+namespace Platform {
+
+// Settings of the host build that the unit fixes. Only this library reads them:
+// each comes from an override set by a test or tool, else from its environment
+// variable, else from the unit's value.
+
+// PELKO_FLASH_ROOT: the host folder that stands for "/mnt/nandfs".
+std::string flashRoot();
+void setFlashRoot(const std::string& folder);
+
+// PELKO_NET_INTERFACE: the network interface that gives the unit's MAC address.
+std::string networkInterfaceName();
+void setNetworkInterfaceName(const std::string& name);
+
+// PELKO_SPI_ACK_TIMEOUT_MS: how long a message write waits for the DSP to take
+// the frame before it (or a blocked one) is dropped.
+unsigned spiAcknowledgeTimeoutMs();
+void setSpiAcknowledgeTimeoutMs(unsigned milliseconds);
+
+// Drops every override, so the environment and the unit's values hold again.
+void resetHostSettings();
+
+} // namespace Platform
+
+#endif

@@ -1,0 +1,122 @@
+#ifndef PLATFORM_SIMULATEDDSP_H
+#define PLATFORM_SIMULATEDDSP_H
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "spi/SpiBus.h"
+
+namespace Platform {
+
+// The external DSP as the board shows it.
+//
+// Boot: while its reset line (A19) is low the DSP is held in reset (reset-out
+// A17 low, handshake A18 high). When A19 goes high it raises A17 at once and
+// takes its image over SPI: bit-reversed bytes, first to the plain chip
+// select, the last part with flag 0x8000, which ends the image. It then checks
+// the image (see BootImage.h); a good image makes it run, and a running DSP
+// idles A18 low.
+//
+// Frames: every frame the host writes (flag 0x2000: a 32-bit little-endian
+// length and the payload) is answered with one frame of its own, paced by five
+// edges of A18: up (the host's frame is taken), down (the host reads the
+// 4-byte length), up (the host reads the payload), down (the frame is over).
+// An edge is applied only once the host's receive thread waits for the
+// interrupt again, so edges are never merged.
+class SimulatedDsp : public SpiDevice {
+public:
+    enum class State { Reset, Loading, Running, Failed };
+    // What happened on the link, in order; tests read the handshake from it.
+    enum class Event { FrameIn, Up, Down, LengthRead, PayloadRead };
+
+    struct Options {
+        std::string path = "/dev/spi0";
+        uint32_t chipSelect = 1;
+        bool running = false; // already booted: no reset pulse or image needed
+    };
+
+    // The answer to one received frame; empty: the DSP ignores the frame
+    // (no acknowledgement, no answer).
+    using FrameHandler = std::function<std::vector<uint8_t>(const std::vector<uint8_t>& frame)>;
+
+    static constexpr uint32_t kMessageFlag = 0x2000;
+    static constexpr uint32_t kImageEndFlag = 0x8000;
+
+    SimulatedDsp();
+    explicit SimulatedDsp(const Options& options);
+    ~SimulatedDsp() override;
+    SimulatedDsp(const SimulatedDsp&) = delete;
+    SimulatedDsp& operator=(const SimulatedDsp&) = delete;
+
+    // The default handler answers Brisant messages (see SimBrisantServer.h).
+    void setFrameHandler(FrameHandler handler);
+    // A frame the DSP sends on its own, with the length word it announces
+    // (normally the payload's size). The line idles low, so the DSP raises it
+    // first: the host sees a rising edge with nothing pending.
+    void sendFrame(const std::vector<uint8_t>& payload, int32_t lengthWord);
+
+    int write(uint32_t device, const uint8_t* data, int length) override;
+    int read(uint32_t device, uint8_t* buffer, int length) override;
+    void configure(uint32_t device, const SpiConfig& config) override;
+
+    State state() const;
+    bool waitForState(State state, std::chrono::milliseconds timeout) const;
+    // The image as the DSP took it (bit order restored) and why it was refused.
+    std::vector<uint8_t> image() const;
+    std::string bootError() const;
+    // Sizes and device words of the image transfers, in order.
+    std::vector<std::pair<uint32_t, int>> imageTransfers() const;
+    std::vector<SpiConfig> configurations() const;
+
+    std::vector<Event> events() const;
+    // Frames refused or transfers that made no sense at that point.
+    int protocolErrors() const;
+    // True once every queued edge is applied and every frame fully read.
+    bool waitUntilQuiet(std::chrono::milliseconds timeout) const;
+
+private:
+    // The meaning of each edge of the handshake line.
+    enum class Edge { None, Raise, Start, Ready, End };
+
+    struct Outgoing {
+        std::vector<uint8_t> payload;
+        int32_t lengthWord = 0;
+    };
+
+    void onLines(uint32_t changed, uint32_t levels);
+    void enterResetLocked();
+    void finishImageLocked();
+    void queueFrameLocked(const std::vector<uint8_t>& payload, int32_t lengthWord);
+    void sequencer();
+    void driveHandshake(bool high);
+
+    const Options m_options;
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_changed;
+    State m_state = State::Reset;
+    FrameHandler m_handler;
+    std::vector<uint8_t> m_image;
+    std::string m_bootError;
+    std::vector<std::pair<uint32_t, int>> m_imageTransfers;
+    std::vector<SpiConfig> m_configurations;
+    std::deque<Edge> m_edges;
+    Edge m_lastEdge = Edge::None;
+    std::deque<Outgoing> m_outgoing;
+    std::vector<Event> m_events;
+    int m_protocolErrors = 0;
+    bool m_applying = false;
+    bool m_stop = false;
+    int m_watcher = 0;
+    std::thread m_thread;
+};
+
+} // namespace Platform
+
+#endif

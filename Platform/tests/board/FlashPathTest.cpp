@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "flash/FlashPath.h"
+#include "settings/HostSettings.h"
+#include "tests/board/BoardFixture.h"
+
+namespace Platform {
+namespace {
+
+using FlashPathTest = test::BoardTest;
+
+TEST_F(FlashPathTest, MapsOnlyPathsUnderTheFlashRoot)
+{
+    setFlashRoot("/tmp/unit");
+    struct Case {
+        const char* unitPath;
+        const char* hostPath;
+    };
+    const Case cases[] = {
+        {"/mnt/nandfs/usr/PelkoDsp.ldr", "/tmp/unit/usr/PelkoDsp.ldr"},
+        {"/mnt/nandfs", "/tmp/unit"},
+        {"/mnt/nandfs/", "/tmp/unit/"},
+        {"/mnt/nandfsX/file", "/mnt/nandfsX/file"},
+        {"/dev/spi0", "/dev/spi0"},
+        {"relative/mnt/nandfs", "relative/mnt/nandfs"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.hostPath, flashPath(c.unitPath)) << c.unitPath;
+    }
+}
+
+TEST_F(FlashPathTest, UnitValuesHoldWithoutOverrides)
+{
+    ::unsetenv("PELKO_FLASH_ROOT");
+    ::unsetenv("PELKO_NET_INTERFACE");
+    ::unsetenv("PELKO_SPI_ACK_TIMEOUT_MS");
+    EXPECT_EQ("/mnt/nandfs/version.txt", flashPath("/mnt/nandfs/version.txt"));
+    EXPECT_EQ("emac0", networkInterfaceName());
+    EXPECT_EQ(3000u, spiAcknowledgeTimeoutMs());
+
+    ::setenv("PELKO_FLASH_ROOT", "/srv/flash", 1);
+    ::setenv("PELKO_SPI_ACK_TIMEOUT_MS", "oops", 1); // not a number: the unit's value
+    EXPECT_EQ("/srv/flash/version.txt", flashPath("/mnt/nandfs/version.txt"));
+    EXPECT_EQ(3000u, spiAcknowledgeTimeoutMs());
+    ::setenv("PELKO_SPI_ACK_TIMEOUT_MS", "250", 1);
+    EXPECT_EQ(250u, spiAcknowledgeTimeoutMs());
+    ::unsetenv("PELKO_FLASH_ROOT");
+    ::unsetenv("PELKO_SPI_ACK_TIMEOUT_MS");
+}
+
+} // namespace
+} // namespace Platform

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "interrupts/InterruptController.h"
+#include "pio/PioController.h"
+#include "sim/BoardLines.h"
+#include "tests/board/BoardFixture.h"
+
+namespace Platform {
+namespace {
+
+using test::BoardTest;
+
+class PioTest : public BoardTest {
+protected:
+    DeviceRegisters* a = nullptr;
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        a = mapDeviceRegisters(kPioABase, kPioLength);
+        ASSERT_NE(nullptr, a);
+    }
+};
+
+TEST_F(PioTest, OnlyTheTwoControllersMap)
+{
+    EXPECT_NE(nullptr, mapDeviceRegisters(kPioBBase, kPioLength));
+    EXPECT_EQ(nullptr, mapDeviceRegisters(0xFFFFF800, kPioLength));
+    EXPECT_EQ(nullptr, mapDeviceRegisters(kPioABase, kPioLength + 4));
+}
+
+TEST_F(PioTest, SetAndClearRegistersDriveOnlyTheirOutputLines)
+{
+    writeRegister(a, kPioSodr, BoardLine::kAnalogOutputs | BoardLine::kDspReset);
+    EXPECT_EQ(BoardLine::kAnalogOutputs | BoardLine::kDspReset, readRegister(a, kPioPdsr));
+    writeRegister(a, kPioCodr, BoardLine::kDspReset);
+    EXPECT_EQ(BoardLine::kAnalogOutputs, readRegister(a, kPioPdsr));
+
+    // A line that is no output keeps the level its peer drives.
+    writeRegister(a, kPioSodr, BoardLine::kLcdReset);
+    EXPECT_EQ(0u, readRegister(a, kPioPdsr) & BoardLine::kLcdReset);
+    writeRegister(a, kPioOer, BoardLine::kLcdReset);
+    EXPECT_NE(0u, readRegister(a, kPioPdsr) & BoardLine::kLcdReset);
+    EXPECT_NE(0u, readRegister(a, kPioOsr) & BoardLine::kLcdReset);
+}
+
+TEST_F(PioTest, StatusRecordsEveryChangeAndClearsWhenRead)
+{
+    readRegister(a, kPioIsr);
+    board().pioA().driveInput(BoardLine::kDspHandshake, true);
+    board().pioA().driveInput(BoardLine::kDspResetOut, true);
+    board().pioA().driveInput(BoardLine::kDspResetOut, true); // no change, no bit
+    EXPECT_EQ(BoardLine::kDspHandshake | BoardLine::kDspResetOut, readRegister(a, kPioIsr));
+    EXPECT_EQ(0u, readRegister(a, kPioIsr));
+
+    // Two changes back to the same level still leave the bit set.
+    board().pioA().driveInput(BoardLine::kDspHandshake, false);
+    board().pioA().driveInput(BoardLine::kDspHandshake, true);
+    EXPECT_EQ(BoardLine::kDspHandshake, readRegister(a, kPioIsr));
+    EXPECT_NE(0u, readRegister(a, kPioPdsr) & BoardLine::kDspHandshake);
+}
+
+TEST_F(PioTest, EnabledLinesRaiseTheSharedInterruptMaskedUntilUnmasked)
+{
+    const int id = InterruptAttachEvent(kPioInterrupt);
+    ASSERT_GT(id, 0);
+    writeRegister(a, kPioIer, BoardLine::kDspHandshake);
+    EXPECT_EQ(BoardLine::kDspHandshake, readRegister(a, kPioImr));
+
+    board().pioA().driveInput(BoardLine::kDspResetOut, true); // not enabled: no interrupt
+    board().pioA().driveInput(BoardLine::kDspHandshake, true);
+    EXPECT_EQ(0, InterruptWait(id));
+    EXPECT_EQ(BoardLine::kDspHandshake | BoardLine::kDspResetOut, readRegister(a, kPioIsr));
+
+    // A change while masked is held and delivered after the unmask.
+    board().pioA().driveInput(BoardLine::kDspHandshake, false);
+    std::atomic<bool> delivered{false};
+    std::thread waiter([&] { delivered = InterruptWait(id) == 0; });
+    EXPECT_TRUE(board().interrupts().waitForIdleWaiter(kPioInterrupt, std::chrono::milliseconds(50)) == false);
+    EXPECT_FALSE(delivered);
+    EXPECT_EQ(0, InterruptUnmask(kPioInterrupt, id));
+    waiter.join();
+    EXPECT_TRUE(delivered);
+    EXPECT_EQ(0, InterruptDetach(id));
+}
+
+TEST_F(PioTest, DetachWakesAWaitingThreadWithAFailure)
+{
+    const int id = InterruptAttachEvent(kPioInterrupt);
+    std::atomic<int> result{1};
+    std::thread waiter([&] { result = InterruptWait(id); });
+    ASSERT_TRUE(board().interrupts().waitForIdleWaiter(kPioInterrupt, std::chrono::seconds(5)));
+    EXPECT_EQ(0, InterruptDetach(id));
+    waiter.join();
+    EXPECT_EQ(-1, result);
+    EXPECT_EQ(-1, InterruptWait(id));
+    EXPECT_EQ(-1, InterruptDetach(id));
+}
+
+TEST_F(PioTest, RefusedAttachReportsFailure)
+{
+    board().interrupts().refuseAttach(true);
+    EXPECT_EQ(-1, InterruptAttachEvent(kPioInterrupt));
+}
+
+} // namespace
+} // namespace Platform

@@ -1,0 +1,223 @@
+#include "spi/CSPIPort.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "interrupts/InterruptController.h"
+#include "pio/DeviceRegisters.h"
+#include "ports/IPortListener.h"
+#include "settings/HostSettings.h"
+#include "spi/SpiBus.h"
+#include "threads/ThreadPriority.h"
+
+namespace {
+
+constexpr uint32_t kPioABase = 0xFFFFF400;
+constexpr uint32_t kPioBBase = 0xFFFFF600;
+constexpr uint32_t kPioLength = 0x118;
+constexpr uint32_t kPdsr = 0x3C;
+constexpr uint32_t kIer = 0x40;
+constexpr uint32_t kIdr = 0x44;
+constexpr uint32_t kIsr = 0x4C;
+constexpr uint32_t kA18 = 1u << 18;
+constexpr int kPioInterrupt = 2;
+constexpr int kReceivePriority = 20;
+constexpr uint32_t kSpiMode = 0x1008; // 8-bit characters, bit 12 of the library's mode word
+constexpr uint32_t kSpiClock = 25000000;
+constexpr uint32_t kWriteFlag = 0x2000;
+
+} // namespace
+
+CSPIPort::CSPIPort() = default;
+
+CSPIPort::~CSPIPort() { Close(); }
+
+int CSPIPort::Open(char const* path, unsigned int device)
+{
+    const int fd = Platform::spi_open(path);
+    if (fd < 0) {
+        std::fprintf(stderr, "SPI open failed, _spi_fd = %d errno = %d\n", fd, errno);
+        return 0;
+    }
+    m_spiFd = fd;
+    m_device = device;
+    std::fprintf(stderr, "set configure set device %d configuration\n", device);
+    const Platform::SpiConfig config{kSpiMode, kSpiClock};
+    if (Platform::spi_setcfg(fd, device, &config) != 0) {
+        std::fprintf(stderr, "spi_setcfg failed.\n");
+    }
+    m_closing = false;
+    m_started = std::promise<bool>();
+    std::future<bool> started = m_started.get_future();
+    m_thread = std::thread([this] { PortA_BIntThread(); });
+    if (!started.get()) {
+        // The thread could not watch the handshake line: a port without it
+        // would never see a frame, so opening fails.
+        m_thread.join();
+        Platform::spi_close(m_spiFd);
+        m_spiFd = 0;
+        return 0;
+    }
+    return 1;
+}
+
+void CSPIPort::Close()
+{
+    if (m_spiFd == 0) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_flagLock);
+        m_closing = true;
+        m_flagsCleared.notify_all();
+    }
+    Platform::InterruptDetach(m_interruptId); // wakes the receive thread
+    if (m_thread.joinable()) {
+        if (m_thread.get_id() == std::this_thread::get_id()) {
+            m_thread.detach(); // closed from the listener: the thread ends on its own
+        } else {
+            m_thread.join();
+        }
+    }
+    Platform::spi_close(m_spiFd);
+    m_spiFd = 0;
+    m_interruptId = -1;
+}
+
+void CSPIPort::SetListener(IPortListener* listener) { m_listener = listener; }
+
+bool CSPIPort::setUpLines()
+{
+    m_pioA = Platform::mapDeviceRegisters(kPioABase, kPioLength);
+    m_pioB = Platform::mapDeviceRegisters(kPioBBase, kPioLength);
+    if (m_pioA == nullptr || m_pioB == nullptr) {
+        std::perror("mmap failed");
+        return false;
+    }
+    Platform::requestIoPrivileges();
+    m_interruptId = Platform::InterruptAttachEvent(kPioInterrupt);
+    if (m_interruptId < 0) {
+        std::printf("PortA_BIntThread error: InterruptAttach failed.\n");
+        std::fflush(stdout);
+        return false;
+    }
+    Platform::writeRegister(m_pioA, kIdr, ~kA18);
+    Platform::writeRegister(m_pioA, kIer, kA18);
+    Platform::writeRegister(m_pioB, kIdr, 0xFFFFFFFF);
+    Platform::readRegister(m_pioA, kIsr); // drop a change that is already pending
+    return true;
+}
+
+void CSPIPort::PortA_BIntThread()
+{
+    const int priority = Platform::setRoundRobinPriority(kReceivePriority);
+    std::printf("Entered PortA_BIntThread (ID=%d) with priority %d\n", Platform::currentThreadId(), priority);
+    const bool ready = setUpLines();
+    m_started.set_value(ready);
+    if (!ready) {
+        return;
+    }
+    while (Platform::InterruptWait(m_interruptId) == 0) {
+        const uint32_t status = Platform::readRegister(m_pioA, kIsr);
+        Platform::InterruptUnmask(kPioInterrupt, m_interruptId);
+        if ((status & kA18) == 0) {
+            continue;
+        }
+        try {
+            onEdge((Platform::readRegister(m_pioA, kPdsr) & kA18) != 0);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "PortA_BIntThread error: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "PortA_BIntThread error: unknown exception\n");
+        }
+    }
+}
+
+void CSPIPort::clearFlag(std::atomic<int>& flag)
+{
+    std::lock_guard<std::mutex> guard(m_flagLock);
+    flag = 0;
+    m_flagsCleared.notify_all();
+}
+
+void CSPIPort::onEdge(bool high)
+{
+    if (!high) {
+        if (m_readInProgress == 0) {
+            m_readInProgress = 1;
+            unsigned char word[4] = {};
+            Platform::spi_read(m_spiFd, m_device, word, 4);
+            m_rxLength = static_cast<int32_t>(word[0] | (word[1] << 8) | (word[2] << 16) | (uint32_t(word[3]) << 24));
+        } else {
+            clearFlag(m_readInProgress); // the DSP's frame is over
+        }
+        return;
+    }
+    if (m_readInProgress == 1 && m_rxLength >= 1 && m_rxLength <= static_cast<int32_t>(kMaxFrame)) {
+        if (Platform::spi_read(m_spiFd, m_device, m_rxBuffer, m_rxLength) != m_rxLength) {
+            std::printf("PortA_BIntThread error: SPI read failed.\n");
+            return;
+        }
+        if (IPortListener* listener = m_listener) {
+            listener->OnDataReceived(m_rxBuffer, static_cast<unsigned long>(m_rxLength));
+        }
+        return;
+    }
+    if (m_writePending == 1) {
+        clearFlag(m_writePending); // the DSP has taken the host's frame
+    } else {
+        std::printf("PortA_BIntThread error: Int High.\n");
+    }
+}
+
+void CSPIPort::Write(char const* data, unsigned long count)
+{
+    if (count == 0 || m_spiFd == 0) {
+        return;
+    }
+    if (count > kMaxFrame) {
+        std::printf("Write error: byteCount Large.\n");
+        return;
+    }
+    {
+        using Clock = std::chrono::steady_clock;
+        std::unique_lock<std::mutex> guard(m_flagLock);
+        const auto start = Clock::now();
+        const auto deadline = start + std::chrono::milliseconds(Platform::spiAcknowledgeTimeoutMs());
+        auto nextMessage = start + std::chrono::seconds(1);
+        while (m_readInProgress != 0 || m_writePending != 0) {
+            if (m_closing) {
+                return;
+            }
+            m_flagsCleared.wait_until(guard, std::min(deadline, nextMessage));
+            const auto now = Clock::now();
+            if ((m_readInProgress != 0 || m_writePending != 0) && now >= deadline) {
+                // The DSP did not take the last frame (or never ended its own):
+                // drop this one so the caller's exchange times out, and let the
+                // next write through.
+                std::printf("Write error: no acknowledgement, frame dropped.\n");
+                m_writePending = 0;
+                return;
+            }
+            if (now >= nextMessage) {
+                std::printf("Write error: read/write active.\n");
+                nextMessage += std::chrono::seconds(1);
+            }
+        }
+        m_writePending = 1;
+    }
+    m_txFrame[0] = static_cast<unsigned char>(count);
+    m_txFrame[1] = static_cast<unsigned char>(count >> 8);
+    m_txFrame[2] = static_cast<unsigned char>(count >> 16);
+    m_txFrame[3] = static_cast<unsigned char>(count >> 24);
+    std::memcpy(m_txFrame + 4, data, count);
+    m_txCount = static_cast<uint32_t>(count);
+    const int total = static_cast<int>(count + 4);
+    if (Platform::spi_write(m_spiFd, m_device | kWriteFlag, m_txFrame, total) != total) {
+        std::printf("Write error: SPI write failed.\n");
+        clearFlag(m_writePending); // nothing went out, so nothing will be acknowledged
+    }
+}

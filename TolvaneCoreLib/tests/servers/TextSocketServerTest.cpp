@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "servers/SocketException.h"
+#include "servers/TextSocketServer.h"
+#include "tests/servers/LoopbackClient.h"
+
+namespace {
+
+// A command processor that answers "got " and the line, with a few lines of
+// its own for the framing cases; "quit" closes it and "throw" fails.
+class FakeProcessor : public ICommandProcessor {
+public:
+    std::string OnStarted() override { return "hello\n"; }
+    std::string OnStopping() override
+    {
+        stopped = true;
+        return "bye\n";
+    }
+    std::string ProcessCommand(const std::string& line) override
+    {
+        if (line == "quit\n") {
+            open = false;
+            return "gone\n";
+        }
+        if (line == "throw\n")
+            throw std::runtime_error("processor failure");
+        static const std::map<std::string, std::string> replies = {
+            {"frame\n", "a\n\nb\n"}, {"nolf\n", "no line feed"}, {"tail\n", "t\nlost"}};
+        const auto it = replies.find(line);
+        return it != replies.end() ? it->second : "got " + line;
+    }
+    bool isOpen() override { return open; }
+    void SetAsyncMessageSender(IAsyncMessageSender* newSender) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        sender = newSender;
+        senderCalls.push_back(newSender != nullptr);
+    }
+
+    // Sends through the connection as a change notice would; false once the
+    // connection has let the processor go.
+    bool send(const std::string& text)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (sender == nullptr)
+            return false;
+        sender->SendAsyncMessage(text);
+        return true;
+    }
+    std::vector<bool> senderHistory()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return senderCalls;
+    }
+
+    std::atomic<bool> open{true};
+    std::atomic<bool> stopped{false};
+
+private:
+    std::mutex mutex;
+    IAsyncMessageSender* sender = nullptr;
+    std::vector<bool> senderCalls;
+};
+
+class TextServerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        server = std::make_unique<TextSocketServer>(
+            [this] {
+                auto processor = std::make_shared<FakeProcessor>();
+                std::lock_guard<std::mutex> lock(madeMutex);
+                made.push_back(processor);
+                return processor;
+            },
+            0);
+        server->Start();
+    }
+
+    std::shared_ptr<FakeProcessor> processor(std::size_t index)
+    {
+        std::shared_ptr<FakeProcessor> found;
+        eventually([&] {
+            std::lock_guard<std::mutex> lock(madeMutex);
+            if (made.size() > index)
+                found = made[index];
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    // A connected client whose greeting has been read.
+    std::unique_ptr<LoopbackClient> connect()
+    {
+        auto client = std::make_unique<LoopbackClient>(server->GetPort());
+        EXPECT_EQ("hello\r\n", client->receive(7));
+        return client;
+    }
+
+    std::mutex madeMutex;
+    std::vector<std::shared_ptr<FakeProcessor>> made;
+    std::unique_ptr<TextSocketServer> server;
+};
+
+struct LineCase {
+    const char* name;
+    std::string sent;
+    std::string expected;
+};
+
+TEST_F(TextServerTest, EditsLinesAndFramesReplies)
+{
+    const LineCase cases[] = {
+        {"backspace takes back a byte", "ab\bc\n", "got ac\r\n"},
+        {"backspaces at the start are ignored", "\b\bx\n", "got x\r\n"},
+        {"carriage return stays in the line and the reply", "y\r\n", "got y\r\r\n"},
+        {"empty reply lines are dropped", "frame\n", "a\r\nb\r\n"},
+        {"a reply without line feed sends nothing", "nolf\n", ""},
+        {"text after the last line feed is lost", "tail\n", "t\r\n"},
+    };
+    auto client = connect();
+    for (const LineCase& c : cases) {
+        // A marker line after each case shows exactly where its reply ends.
+        client->send(c.sent + "mark\n");
+        const std::string expected = c.expected + "got mark\r\n";
+        EXPECT_EQ(expected, client->receive(expected.size())) << c.name;
+    }
+}
+
+TEST_F(TextServerTest, BytesAfterALineFeedStartTheNextLine)
+{
+    auto client = connect();
+    client->send("one\ntwo\nthr");
+    client->send("ee\n");
+    const std::string expected = "got one\r\ngot two\r\ngot three\r\n";
+    EXPECT_EQ(expected, client->receive(expected.size()));
+}
+
+TEST_F(TextServerTest, LinePastTheCapClosesTheClient)
+{
+    auto client = connect();
+    const std::string longest(TextSocketServer::kMaxLineLength - 1, 'a');
+    client->send(longest + "\n");
+    const std::string reply = "got " + longest + "\r\n";
+    EXPECT_EQ(reply, client->receive(reply.size()));
+
+    client->send(std::string(TextSocketServer::kMaxLineLength, 'b'));
+    bool closed = false;
+    EXPECT_EQ("", client->receiveUntilClosed(closed));
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(eventually([&] { return processor(0)->stopped.load(); }));
+}
+
+TEST_F(TextServerTest, ClosedProcessorEndsTheConnectionWithoutSendingMore)
+{
+    auto client = connect();
+    client->send("quit\nnever\n");
+    bool closed = false;
+    EXPECT_EQ("", client->receiveUntilClosed(closed));
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(TextServerTest, ClientThatLeavesIsStoppedAndReleasedAndServingGoesOn)
+{
+    auto first = connect();
+    std::shared_ptr<FakeProcessor> p = processor(0);
+    first->close();
+    EXPECT_TRUE(eventually([&] { return p->stopped && p.use_count() == 2; }));
+    // The connection detached itself from the processor before letting it go.
+    EXPECT_TRUE(eventually([&] { return p->senderHistory() == std::vector<bool>({true, false}); }));
+
+    auto second = connect();
+    second->send("again\n");
+    EXPECT_EQ("got again\r\n", second->receive(11));
+}
+
+TEST_F(TextServerTest, ProcessorFailureEndsOnlyItsConnection)
+{
+    auto failing = connect();
+    auto other = connect();
+    failing->send("throw\n");
+    EXPECT_TRUE(failing->waitForClose());
+    other->send("still\n");
+    EXPECT_EQ("got still\r\n", other->receive(11));
+}
+
+TEST_F(TextServerTest, AsynchronousMessagesComeFromAnyThread)
+{
+    auto client = connect();
+    std::shared_ptr<FakeProcessor> p = processor(0);
+    std::thread notifier([&] { EXPECT_TRUE(p->send("note 1\n\nnote 2\n")); });
+    notifier.join();
+    EXPECT_EQ("note 1\r\nnote 2\r\n", client->receive(16));
+}
+
+TEST_F(TextServerTest, ClientThatStopsReadingIsClosedOnceItsOutputPilesUp)
+{
+    LoopbackClient slow(server->GetPort(), 4096);
+    std::shared_ptr<FakeProcessor> p = processor(0);
+    const std::string notice(64 * 1024, 'n');
+    // Without the cap this would queue 64 MiB and keep the client.
+    for (int i = 0; i < 1024 && !p->stopped; ++i)
+        if (!p->send(notice + "\n"))
+            break;
+    EXPECT_TRUE(eventually([&] { return p->stopped.load(); }));
+    EXPECT_TRUE(slow.waitForClose());
+}
+
+TEST_F(TextServerTest, StopEndsEveryConnectionBeforeReturning)
+{
+    auto a = connect();
+    auto b = connect();
+    server->Stop();
+    EXPECT_FALSE(server->IsRunning());
+    EXPECT_TRUE(processor(0)->stopped);
+    EXPECT_TRUE(processor(1)->stopped);
+    EXPECT_TRUE(a->waitForClose());
+    EXPECT_TRUE(b->waitForClose());
+    server->Stop(); // a second Stop does nothing
+}
+
+TEST_F(TextServerTest, PortIsFreeAgainRightAfterStop)
+{
+    const int port = server->GetPort();
+    auto client = connect();
+    server->Stop();
+    // The server closed first, so its side of the connection lingers; only
+    // address re-use lets the next listener bind at once.
+    EXPECT_TRUE(client->waitForClose());
+    client->close();
+    TextSocketServer next([] { return std::make_shared<FakeProcessor>(); }, port);
+    EXPECT_NO_THROW(next.Start());
+    EXPECT_EQ(port, next.GetPort());
+    LoopbackClient again(port);
+    EXPECT_EQ("hello\r\n", again.receive(7));
+}
+
+TEST_F(TextServerTest, ListenerSurvivesAFailedAccept)
+{
+    rlimit saved{};
+    ASSERT_EQ(0, getrlimit(RLIMIT_NOFILE, &saved));
+    // The client's socket takes the lowest free descriptor; with the limit
+    // just above it the server's accept has none left and fails.
+    const int lowestFree = dup(0);
+    ::close(lowestFree);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(lowestFree + 1);
+    ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &tight));
+    LoopbackClient client(server->GetPort());
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    const bool servedEarly = client.hasPendingBytes();
+    ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &saved));
+    EXPECT_TRUE(client.isConnected());
+    EXPECT_FALSE(servedEarly);
+    EXPECT_EQ("hello\r\n", client.receive(7));
+}
+
+TEST(TextServer, FactoryThatGivesNoProcessorRefusesTheClient)
+{
+    TextSocketServer server([] { return std::shared_ptr<ICommandProcessor>(); }, 0);
+    server.Start();
+    LoopbackClient client(server.GetPort());
+    bool closed = false;
+    EXPECT_EQ("", client.receiveUntilClosed(closed));
+    EXPECT_TRUE(closed);
+}
+
+TEST(TextServer, StartOnAPortInUseFailsAndLeavesTheServerStopped)
+{
+    TextSocketServer first([] { return std::make_shared<FakeProcessor>(); }, 0);
+    first.Start();
+    TextSocketServer second([] { return std::make_shared<FakeProcessor>(); }, first.GetPort());
+    EXPECT_THROW(second.Start(), SocketException);
+    EXPECT_FALSE(second.IsRunning());
+    second.Stop(); // nothing to stop
+    TextSocketServer neverStarted([] { return std::make_shared<FakeProcessor>(); }, 0);
+    neverStarted.Stop();
+    EXPECT_STREQ("Socket exception", SocketException().what());
+}
+
+TEST(TextServer, RefusesAnEmptyFactory)
+{
+    EXPECT_THROW(TextSocketServer(TextSocketServer::ProcessorFactory(), 0), std::invalid_argument);
+}
+
+} // namespace
