@@ -26,31 +26,29 @@ std::string fromEnvironment(const char* variable, const char* unitValue)
     return value != nullptr && *value != '\0' ? value : unitValue;
 }
 
+// The override, else the environment, else the unit's value.
+std::string textSetting(std::optional<std::string> Overrides::*slot, const char* variable, const char* unitValue)
+{
+    std::lock_guard<std::mutex> guard(overrides().lock);
+    const auto& value = overrides().*slot;
+    return value ? *value : fromEnvironment(variable, unitValue);
+}
+
+void setTextSetting(std::optional<std::string> Overrides::*slot, const std::string& value)
+{
+    std::lock_guard<std::mutex> guard(overrides().lock);
+    overrides().*slot = value;
+}
+
 } // namespace
 
-std::string flashRoot()
-{
-    std::lock_guard<std::mutex> guard(overrides().lock);
-    return overrides().flashRoot ? *overrides().flashRoot : fromEnvironment("PELKO_FLASH_ROOT", "/mnt/nandfs");
-}
+std::string flashRoot() { return textSetting(&Overrides::flashRoot, "PELKO_FLASH_ROOT", "/mnt/nandfs"); }
 
-void setFlashRoot(const std::string& folder)
-{
-    std::lock_guard<std::mutex> guard(overrides().lock);
-    overrides().flashRoot = folder;
-}
+void setFlashRoot(const std::string& folder) { setTextSetting(&Overrides::flashRoot, folder); }
 
-std::string networkInterfaceName()
-{
-    std::lock_guard<std::mutex> guard(overrides().lock);
-    return overrides().interfaceName ? *overrides().interfaceName : fromEnvironment("PELKO_NET_INTERFACE", "emac0");
-}
+std::string networkInterfaceName() { return textSetting(&Overrides::interfaceName, "PELKO_NET_INTERFACE", "emac0"); }
 
-void setNetworkInterfaceName(const std::string& name)
-{
-    std::lock_guard<std::mutex> guard(overrides().lock);
-    overrides().interfaceName = name;
-}
+void setNetworkInterfaceName(const std::string& name) { setTextSetting(&Overrides::interfaceName, name); }
 
 unsigned spiAcknowledgeTimeoutMs()
 {

@@ -2,17 +2,87 @@
 #define PLATFORM_SIMBRISANTSERVER_H
 
 #include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
 #include <vector>
 
 namespace Platform {
 
-// The simulated DSP's protocol side: one answer for every message frame, with
-// the request's serial number and no address. It answers the protocol
-// information and echo requests; anything else, and any frame that is not a
-// message, gets a failure response with a text.
+// The simulated DSP's protocol side: a tree of modules with params and
+// meters, each node named by a 32-bit handle in the five-byte address form
+// (the root by the empty address). Every message frame gets exactly one
+// answer, with the request's serial number and no address; what it cannot
+// answer gets a failure response with a text.
+//
+// At start the root holds the params "Idle" and "Mute", the container module
+// "OA" and "Pelko Root Dummy/Output Gain/Gain" (1 x 6). Listings give at most
+// 18 addresses a page. A design download (POSpecs, their properties, routes)
+// is kept per module; a reconfigure replaces the module's submodules with one
+// module per block, built from the DSP class catalogue (SimDspCatalogue.h).
+// Those blocks take any coordinate (the catalogue's sizes are not checked).
 class SimBrisantServer {
 public:
+    static constexpr uint32_t kRoot = 0;
+    static constexpr std::size_t kPageSize = 18;
+
+    struct Node {
+        enum class Kind { Module, Param, Meter };
+        Kind kind = Kind::Module;
+        std::string name;
+        uint32_t parent = kRoot;
+        std::vector<uint32_t> modules, params, meters;
+        float minimum = 0, maximum = 1, defaultValue = 0;
+        int32_t ticks = 0;
+        std::string units;
+        int32_t rows = 1, columns = 1;
+        std::vector<float> values;
+        bool refusesSets = false;
+        bool lenient = false;                               // any coordinate is taken
+        std::map<std::pair<int32_t, int32_t>, float> extra; // lenient elements outside the size
+    };
+
+    struct Download {
+        std::vector<std::string> specs;                                       // "class label"
+        std::vector<std::string> properties;                                  // "label name type"
+        std::vector<std::string> routes;                                      // "source:port>destination:port"
+        std::vector<std::pair<std::string, std::string>> blocks;              // class, label
+        std::map<std::string, std::map<std::string, double>> blockProperties; // by label
+    };
+
+    SimBrisantServer();
+
+    uint32_t addModule(uint32_t parent, const std::string& name);
+    uint32_t addParam(uint32_t parent, const std::string& name, float minimum, float maximum, int32_t rows = 1,
+                      int32_t columns = 1, const std::string& units = "");
+    uint32_t addMeter(uint32_t parent, const std::string& name, int32_t rows = 1, int32_t columns = 1);
+    void setValue(uint32_t node, int32_t row, int32_t column, float value);
+    float value(uint32_t node, int32_t row, int32_t column) const;
+    void refuseSets(uint32_t node);
+    // The handle of a module, param or meter path ("" is the root); 0 when none.
+    uint32_t find(const std::string& path) const;
+    // What a module was last sent: pending until its reconfigure, then applied.
+    Download download(uint32_t module) const;
+    // Requests of a type answered so far.
+    int requests(uint8_t type) const;
+    int totalRequests() const;
+
     std::vector<uint8_t> answer(const std::vector<uint8_t>& frame);
+
+private:
+    uint32_t addNode(uint32_t parent, Node::Kind kind, const std::string& name);
+    uint32_t addValueNode(uint32_t parent, Node::Kind kind, const std::string& name, int32_t rows, int32_t columns);
+    float* element(Node& node, int32_t row, int32_t column, std::string& error);
+    bool reconfigure(uint32_t module, std::string& error);
+    std::string pathOf(uint32_t node) const;
+    std::vector<uint8_t> dispatch(uint8_t type, uint32_t node, const std::vector<uint8_t>& payload, std::string& error);
+
+    mutable std::mutex m_lock;
+    std::map<uint32_t, Node> m_nodes;
+    std::map<uint32_t, Download> m_downloads;
+    std::map<uint32_t, Download> m_applied;
+    std::map<uint8_t, int> m_requests;
+    uint32_t m_nextHandle = 1;
 };
 
 } // namespace Platform

@@ -1,5 +1,7 @@
 #include "sim/SimBrisantWire.h"
 
+#include <cstring>
+
 namespace Platform {
 namespace {
 constexpr std::size_t kMaxAddress = 12;
@@ -72,6 +74,96 @@ SimPayload& SimPayload::text(const std::string& s)
     m_bytes.insert(m_bytes.end(), s.begin(), s.end());
     m_bytes.push_back(0);
     return *this;
+}
+
+SimPayload& SimPayload::f32(float v)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, 4);
+    return int32(static_cast<int32_t>(bits));
+}
+
+SimPayload& SimPayload::boolean(bool v) { return u8(v ? 1 : 0); }
+
+SimPayload& SimPayload::coordinate(int32_t row, int32_t column) { return int32(row).int32(column); }
+
+SimPayload& SimPayload::address(const std::vector<uint8_t>& bytes)
+{
+    m_bytes.push_back(static_cast<uint8_t>(bytes.size()));
+    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    return *this;
+}
+
+std::vector<uint8_t> simHandleAddress(uint32_t handle)
+{
+    std::vector<uint8_t> bytes;
+    for (int k = 4; k >= 0; --k) {
+        bytes.push_back(static_cast<uint8_t>((handle >> (7 * k)) & 0x7F));
+    }
+    return bytes;
+}
+
+bool simHandleFromAddress(const std::vector<uint8_t>& bytes, uint32_t& handle)
+{
+    if (bytes.size() != 5) {
+        return false;
+    }
+    handle = 0;
+    for (uint8_t b : bytes) {
+        if (b & 0x80) {
+            return false;
+        }
+        handle = (handle << 7) | b;
+    }
+    return true;
+}
+
+uint8_t SimPayloadReader::u8()
+{
+    if (m_at >= m_bytes.size()) {
+        m_failed = true;
+        return 0;
+    }
+    return m_bytes[m_at++];
+}
+
+int32_t SimPayloadReader::int32()
+{
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) {
+        v |= static_cast<uint32_t>(u8()) << (8 * i);
+    }
+    return static_cast<int32_t>(v);
+}
+
+float SimPayloadReader::f32()
+{
+    const uint32_t bits = static_cast<uint32_t>(int32());
+    float v = 0;
+    std::memcpy(&v, &bits, 4);
+    return v;
+}
+
+std::string SimPayloadReader::text()
+{
+    std::string s;
+    for (;;) {
+        const uint8_t c = u8();
+        if (m_failed || c == 0) {
+            return s;
+        }
+        s.push_back(static_cast<char>(c));
+    }
+}
+
+std::vector<uint8_t> SimPayloadReader::address()
+{
+    const uint8_t n = u8();
+    std::vector<uint8_t> bytes;
+    for (uint8_t i = 0; i < n && !m_failed; ++i) {
+        bytes.push_back(u8());
+    }
+    return bytes;
 }
 
 } // namespace Platform

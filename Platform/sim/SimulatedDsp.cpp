@@ -45,14 +45,22 @@ SimulatedDsp::SimulatedDsp(const Options& options) : m_options(options)
 
 SimulatedDsp::~SimulatedDsp()
 {
+    // Off the board first, so no transfer or line change reaches it any more.
+    board().spi().detach(m_options.path, m_options.chipSelect);
+    board().pioA().removeWatcher(m_watcher);
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_stop = true;
         m_changed.notify_all();
     }
     m_thread.join();
-    board().spi().detach(m_options.path, m_options.chipSelect);
-    board().pioA().removeWatcher(m_watcher);
+}
+
+void SimulatedDsp::holdFrameEnd(bool hold)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_holdEnd = hold;
+    m_changed.notify_all();
 }
 
 void SimulatedDsp::setFrameHandler(FrameHandler handler)
@@ -192,14 +200,14 @@ void SimulatedDsp::sequencer()
 {
     std::unique_lock<std::mutex> guard(m_lock);
     while (!m_stop) {
-        if (m_edges.empty()) {
+        if (m_edges.empty() || (m_holdEnd && m_edges.front() == Edge::End)) {
             m_changed.wait(guard);
             continue;
         }
         guard.unlock();
         const bool idle = board().interrupts().waitForIdleWaiter(kPioInterrupt, std::chrono::milliseconds(20));
         guard.lock();
-        if (!idle || m_edges.empty() || m_stop) {
+        if (!idle || m_edges.empty() || m_stop || (m_holdEnd && m_edges.front() == Edge::End)) {
             continue;
         }
         const Edge edge = m_edges.front();

@@ -62,6 +62,10 @@ public:
     // first: the host sees a rising edge with nothing pending.
     void sendFrame(const std::vector<uint8_t>& payload, int32_t lengthWord);
 
+    // While held, the DSP does not end the frame it is sending (the falling
+    // edge after the payload waits): tests use it to catch the host mid-frame.
+    void holdFrameEnd(bool hold);
+
     int write(uint32_t device, const uint8_t* data, int length) override;
     int read(uint32_t device, uint8_t* buffer, int length) override;
     void configure(uint32_t device, const SpiConfig& config) override;
@@ -112,6 +116,7 @@ private:
     std::vector<Event> m_events;
     int m_protocolErrors = 0;
     bool m_applying = false;
+    bool m_holdEnd = false;
     bool m_stop = false;
     int m_watcher = 0;
     std::thread m_thread;

@@ -74,34 +74,30 @@ int SpiBus::setcfg(int fd, uint32_t device, const SpiConfig& config)
     return 0;
 }
 
+SpiDevice* SpiBus::peerFor(int fd, uint32_t device, int length) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::string path;
+    SpiDevice* peer = findLocked(fd, device, &path);
+    if (peer != nullptr && length < 0) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    return peer;
+}
+
 // The peer runs outside the bus lock: it may drive lines, and those wake the
 // threads that read the bus.
 int SpiBus::write(int fd, uint32_t device, const void* data, int length)
 {
-    SpiDevice* peer = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        std::string path;
-        peer = findLocked(fd, device, &path);
-    }
-    if (peer == nullptr || length < 0) {
-        return -1;
-    }
-    return peer->write(device, static_cast<const uint8_t*>(data), length);
+    SpiDevice* peer = peerFor(fd, device, length);
+    return peer == nullptr ? -1 : peer->write(device, static_cast<const uint8_t*>(data), length);
 }
 
 int SpiBus::read(int fd, uint32_t device, void* buffer, int length)
 {
-    SpiDevice* peer = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        std::string path;
-        peer = findLocked(fd, device, &path);
-    }
-    if (peer == nullptr || length < 0) {
-        return -1;
-    }
-    return peer->read(device, static_cast<uint8_t*>(buffer), length);
+    SpiDevice* peer = peerFor(fd, device, length);
+    return peer == nullptr ? -1 : peer->read(device, static_cast<uint8_t*>(buffer), length);
 }
 
 SpiConfig SpiBus::lastConfig(const std::string& path, uint32_t chipSelect) const

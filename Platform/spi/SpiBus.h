@@ -53,6 +53,8 @@ public:
 
 private:
     SpiDevice* findLocked(int fd, uint32_t device, std::string* path) const;
+    // The peer of a transfer, or null with errno set.
+    SpiDevice* peerFor(int fd, uint32_t device, int length) const;
 
     mutable std::mutex m_lock;
     std::map<std::pair<std::string, uint32_t>, SpiDevice*> m_devices;

@@ -112,25 +112,19 @@ char RxMessageStream::ReadByte()
 
 bool RxMessageStream::ReadBool() { return ReadByte() != 0; }
 
-short RxMessageStream::ReadInt16()
+unsigned int RxMessageStream::ReadLittle(unsigned int bytes)
 {
-    if (!Take(2)) {
+    if (!Take(bytes)) {
         return 0;
     }
-    const unsigned int v = Little(m_readPosition, 2);
-    m_readPosition += 2;
-    return static_cast<short>(v);
+    const unsigned int v = Little(m_readPosition, bytes);
+    m_readPosition += bytes;
+    return v;
 }
 
-int RxMessageStream::ReadInt32()
-{
-    if (!Take(4)) {
-        return 0;
-    }
-    const unsigned int v = Little(m_readPosition, 4);
-    m_readPosition += 4;
-    return static_cast<int>(v);
-}
+short RxMessageStream::ReadInt16() { return static_cast<short>(ReadLittle(2)); }
+
+int RxMessageStream::ReadInt32() { return static_cast<int>(ReadLittle(4)); }
 
 float RxMessageStream::ReadFloat()
 {

@@ -65,6 +65,8 @@ private:
     bool Take(unsigned int n);
     unsigned int Left() const { return m_count - m_readPosition; }
     unsigned int Little(unsigned int at, unsigned int bytes) const;
+    // A little-endian integer of that many bytes, or 0 when they are not there.
+    unsigned int ReadLittle(unsigned int bytes);
 
     char m_buffer[kCapacity] = {};
     unsigned int m_readPosition = 0;

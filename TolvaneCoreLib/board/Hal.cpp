@@ -2,17 +2,12 @@
 
 #include <cstdio>
 
+#include "board/PioRegisters.h"
 #include "pio/DeviceRegisters.h"
 
 namespace {
 
-constexpr uint32_t kPioABase = 0xFFFFF400;
-constexpr uint32_t kPioLength = 0x118;
-constexpr uint32_t kPer = 0x00;
-constexpr uint32_t kOer = 0x10;
-constexpr uint32_t kSodr = 0x30;
-constexpr uint32_t kCodr = 0x34;
-constexpr uint32_t kPdsr = 0x3C;
+using namespace PioRegisters;
 
 constexpr uint32_t kOc1 = 0x00000004;
 constexpr uint32_t kOc2 = 0x00000008;
@@ -33,7 +28,7 @@ Hal* Hal::getHalInstance()
     return &instance;
 }
 
-Hal::Hal() : m_pioA(Platform::mapDeviceRegisters(kPioABase, kPioLength))
+Hal::Hal() : m_pioA(Platform::mapDeviceRegisters(kControllerA, kLength))
 {
     if (m_pioA == nullptr) {
         std::perror("mmap failed");

@@ -35,30 +35,25 @@ int ethernet_macaddr(unsigned char* mac)
     return 0;
 }
 
-int ethernet_ipaddr(char* text)
+namespace {
+
+// Writes the field of the last up-and-running IPv4 entry in list order (or
+// "xxx.xxx.xxx.xxx"); returns whether one such entry reports an active link.
+int lastRunningIpv4(char* text, std::array<uint8_t, 4> Platform::InterfaceEntry::*field)
 {
     std::strcpy(text, kNoAddress);
-    int result = 0;
+    int linkActive = 0;
     for (const auto& e : Platform::interfaceTable()) {
         if (upAndRunningIpv4(e)) {
-            dotted(e.address, text);
-            if (e.linkActive) {
-                result = 1;
-            }
+            dotted(e.*field, text);
+            linkActive = linkActive | (e.linkActive ? 1 : 0);
         }
     }
-    return result;
+    return linkActive;
 }
 
-int ethernet_netmask(char* text)
-{
-    std::strcpy(text, kNoAddress);
-    int found = 0;
-    for (const auto& e : Platform::interfaceTable()) {
-        if (upAndRunningIpv4(e)) {
-            dotted(e.netmask, text);
-            found = 1;
-        }
-    }
-    return found;
-}
+} // namespace
+
+int ethernet_ipaddr(char* text) { return lastRunningIpv4(text, &Platform::InterfaceEntry::address); }
+
+int ethernet_netmask(char* text) { return lastRunningIpv4(text, &Platform::InterfaceEntry::netmask); }

@@ -10,7 +10,7 @@ int ethernet_macaddr(unsigned char* mac);
 // The address of the last up-and-running IPv4 interface in list order; 1 when
 // one such interface reports an active link, else 0.
 int ethernet_ipaddr(char* text);
-// The netmask of that same interface; the result says nothing useful.
+// The netmask of that same interface; the result is that of ethernet_ipaddr.
 int ethernet_netmask(char* text);
 
 #endif

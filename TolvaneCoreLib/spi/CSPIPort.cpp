@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 
+#include "board/PioRegisters.h"
 #include "interrupts/InterruptController.h"
 #include "pio/DeviceRegisters.h"
 #include "ports/IPortListener.h"
@@ -15,15 +16,9 @@
 
 namespace {
 
-constexpr uint32_t kPioABase = 0xFFFFF400;
-constexpr uint32_t kPioBBase = 0xFFFFF600;
-constexpr uint32_t kPioLength = 0x118;
-constexpr uint32_t kPdsr = 0x3C;
-constexpr uint32_t kIer = 0x40;
-constexpr uint32_t kIdr = 0x44;
-constexpr uint32_t kIsr = 0x4C;
+using namespace PioRegisters;
 constexpr uint32_t kA18 = 1u << 18;
-constexpr int kPioInterrupt = 2;
+constexpr int kPioInterrupt = kInterrupt;
 constexpr int kReceivePriority = 20;
 constexpr uint32_t kSpiMode = 0x1008; // 8-bit characters, bit 12 of the library's mode word
 constexpr uint32_t kSpiClock = 25000000;
@@ -91,8 +86,8 @@ void CSPIPort::SetListener(IPortListener* listener) { m_listener = listener; }
 
 bool CSPIPort::setUpLines()
 {
-    m_pioA = Platform::mapDeviceRegisters(kPioABase, kPioLength);
-    m_pioB = Platform::mapDeviceRegisters(kPioBBase, kPioLength);
+    m_pioA = Platform::mapDeviceRegisters(kControllerA, kLength);
+    m_pioB = Platform::mapDeviceRegisters(kControllerB, kLength);
     if (m_pioA == nullptr || m_pioB == nullptr) {
         std::perror("mmap failed");
         return false;

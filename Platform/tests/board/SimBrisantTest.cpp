@@ -72,7 +72,7 @@ TEST(SimBrisantServer, AnswersEveryFrameWithTheRequestSerial)
               server.answer({0x80, 0, 0, 0, 0, 0x02, 0x01}));
     EXPECT_EQ((Bytes{0x9E, 16,  0,   0,   0,   0x03, 0x00, 'u', 'n', 'k', 'n', 'o',
                      'w',  'n', ' ', 'r', 'e', 'q',  'u',  'e', 's', 't', 0}),
-              server.answer({0xA9, 0, 0, 0, 0, 0x03, 0x00}));
+              server.answer({0x90, 0, 0, 0, 0, 0x03, 0x00}));
     const Bytes bad = server.answer({0x7F});
     ASSERT_GE(bad.size(), 7u);
     EXPECT_EQ(0x9E, bad[0]);

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <iostream>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "ports/IPortListener.h"
@@ -177,6 +178,24 @@ TEST_F(SPIPortTest, DspFramesWithABadLengthNeverReachTheListener)
 
     write({0x42}); // the link still works
     ASSERT_TRUE(listener.waitFor(2));
+}
+
+TEST_F(SPIPortTest, WriteDuringTheDspsFrameWaitsForItsEnd)
+{
+    dsp.holdFrameEnd(true);
+    dsp.sendFrame({7, 7}, 2);
+    ASSERT_TRUE(listener.waitFor(1)); // payload delivered, the frame not yet over
+    std::thread writer([this] { write({0x11}); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        EXPECT_TRUE(received.empty()); // held back while the read is in progress
+    }
+    dsp.holdFrameEnd(false);
+    writer.join();
+    ASSERT_TRUE(listener.waitFor(2));
+    std::lock_guard<std::mutex> guard(lock);
+    EXPECT_EQ((std::vector<Bytes>{{0x11}}), received);
 }
 
 TEST_F(SPIPortTest, UnacknowledgedWriteIsDroppedAfterTheBoundedWaitAndTheLinkRecovers)
