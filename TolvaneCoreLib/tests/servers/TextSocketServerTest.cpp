@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "objects/ObjectOutput.h"
 #include "servers/SocketException.h"
 #include "servers/TextSocketServer.h"
 #include "tests/servers/LoopbackClient.h"
@@ -246,24 +247,65 @@ TEST_F(TextServerTest, PortIsFreeAgainRightAfterStop)
     EXPECT_EQ("hello\r\n", again.receive(7));
 }
 
+// Keeps the framework's diagnostic lines while it lives.
+class DiagnosticCapture : public OV2::ObjectOutputHandler {
+public:
+    DiagnosticCapture() { OV2::ObjectOutput::setHandler(this); }
+    ~DiagnosticCapture() override { OV2::ObjectOutput::setHandler(nullptr); }
+    void handleText(OV2::ObjectOutputType, uint32_t, const std::string& text) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        lines.push_back(text);
+    }
+    bool saw(const std::string& part)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const std::string& line : lines)
+            if (line.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
 TEST_F(TextServerTest, ListenerSurvivesAFailedAccept)
 {
+    DiagnosticCapture diagnostics;
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(client, 0);
     rlimit saved{};
     ASSERT_EQ(0, getrlimit(RLIMIT_NOFILE, &saved));
-    // The client's socket takes the lowest free descriptor; with the limit
-    // just above it the server's accept has none left and fails.
+    // With every descriptor under a tight limit taken, the server's accept
+    // of the client's connection fails for want of one.
     const int lowestFree = dup(0);
     ::close(lowestFree);
     rlimit tight = saved;
-    tight.rlim_cur = static_cast<rlim_t>(lowestFree + 1);
+    tight.rlim_cur = static_cast<rlim_t>(lowestFree + 4);
     ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &tight));
-    LoopbackClient client(server->GetPort());
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    const bool servedEarly = client.hasPendingBytes();
+    std::vector<int> fillers;
+    for (int fd = dup(0); fd >= 0; fd = dup(0))
+        fillers.push_back(fd);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(server->GetPort()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool connected = ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    const bool acceptFailed = eventually([&] { return diagnostics.saw("accept failed"); });
     ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &saved));
-    EXPECT_TRUE(client.isConnected());
-    EXPECT_FALSE(servedEarly);
-    EXPECT_EQ("hello\r\n", client.receive(7));
+    for (const int fd : fillers)
+        ::close(fd);
+    EXPECT_TRUE(connected);
+    EXPECT_TRUE(acceptFailed);
+    // Once descriptors are free again the waiting client is served.
+    timeval timeout{5, 0};
+    ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    char greeting[8] = {};
+    EXPECT_EQ(7, ::recv(client, greeting, 7, MSG_WAITALL));
+    EXPECT_STREQ("hello\r\n", greeting);
+    ::close(client);
 }
 
 TEST(TextServer, FactoryThatGivesNoProcessorRefusesTheClient)
