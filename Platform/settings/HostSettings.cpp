@@ -12,6 +12,8 @@ struct Overrides {
     std::optional<std::string> flashRoot;
     std::optional<std::string> interfaceName;
     std::optional<unsigned> ackTimeoutMs;
+    std::optional<unsigned> dspcmdPort;
+    std::optional<unsigned> bootTimeoutMs;
 };
 
 Overrides& overrides()
@@ -50,23 +52,53 @@ std::string networkInterfaceName() { return textSetting(&Overrides::interfaceNam
 
 void setNetworkInterfaceName(const std::string& name) { setTextSetting(&Overrides::interfaceName, name); }
 
-unsigned spiAcknowledgeTimeoutMs()
+namespace {
+
+// The override, else the environment's number when it lies in [minimum,
+// maximum], else the unit's value.
+unsigned numberSetting(std::optional<unsigned> Overrides::*slot, const char* variable, unsigned unitValue,
+                       unsigned long minimum, unsigned long maximum)
 {
     std::lock_guard<std::mutex> guard(overrides().lock);
-    if (overrides().ackTimeoutMs) {
-        return *overrides().ackTimeoutMs;
+    const auto& value = overrides().*slot;
+    if (value) {
+        return *value;
     }
-    const std::string text = fromEnvironment("PELKO_SPI_ACK_TIMEOUT_MS", "3000");
+    const std::string text = fromEnvironment(variable, "");
     char* end = nullptr;
-    const unsigned long value = std::strtoul(text.c_str(), &end, 10);
-    return *end == '\0' && value > 0 && value <= 600000 ? static_cast<unsigned>(value) : 3000;
+    const unsigned long number = std::strtoul(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0' && number >= minimum && number <= maximum ? static_cast<unsigned>(number)
+                                                                                   : unitValue;
 }
 
-void setSpiAcknowledgeTimeoutMs(unsigned milliseconds)
+void setNumberSetting(std::optional<unsigned> Overrides::*slot, unsigned value)
 {
     std::lock_guard<std::mutex> guard(overrides().lock);
-    overrides().ackTimeoutMs = milliseconds;
+    overrides().*slot = value;
 }
+
+} // namespace
+
+unsigned spiAcknowledgeTimeoutMs()
+{
+    return numberSetting(&Overrides::ackTimeoutMs, "PELKO_SPI_ACK_TIMEOUT_MS", 3000, 1, 600000);
+}
+
+void setSpiAcknowledgeTimeoutMs(unsigned milliseconds) { setNumberSetting(&Overrides::ackTimeoutMs, milliseconds); }
+
+int dspcmdPort()
+{
+    return static_cast<int>(numberSetting(&Overrides::dspcmdPort, "PELKO_DSPCMD_PORT", 19274, 0, 65535));
+}
+
+void setDspcmdPort(int port) { setNumberSetting(&Overrides::dspcmdPort, static_cast<unsigned>(port)); }
+
+unsigned dspBootTimeoutMs()
+{
+    return numberSetting(&Overrides::bootTimeoutMs, "PELKO_DSP_BOOT_TIMEOUT_MS", 5000, 1, 600000);
+}
+
+void setDspBootTimeoutMs(unsigned milliseconds) { setNumberSetting(&Overrides::bootTimeoutMs, milliseconds); }
 
 void resetHostSettings()
 {
@@ -74,6 +106,8 @@ void resetHostSettings()
     overrides().flashRoot.reset();
     overrides().interfaceName.reset();
     overrides().ackTimeoutMs.reset();
+    overrides().dspcmdPort.reset();
+    overrides().bootTimeoutMs.reset();
 }
 
 } // namespace Platform
