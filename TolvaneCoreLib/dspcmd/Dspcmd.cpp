@@ -19,11 +19,16 @@ Dspcmd::Dspcmd(IModuleBrowser* moduleBrowser)
 
 Dspcmd::~Dspcmd()
 {
+    StopListening();
+    SetAsyncOutput(nullptr);
+}
+
+void Dspcmd::StopListening()
+{
     if (!quit) {
-        browser->RemoveListener(this); // waits for a notice in flight: the browser holds its lock while it tells
+        browser->RemoveListener(this); // the browser tells its listeners under the same lock
         quit = 1;
     }
-    SetAsyncOutput(nullptr);
 }
 
 void Dspcmd::SetAsyncOutput(std::function<void(std::string const&)> target)
@@ -121,8 +126,7 @@ int Dspcmd::Run(std::string const& line, std::string& result)
 
 Dspcmd::Code Dspcmd::Quit()
 {
-    browser->RemoveListener(this);
-    quit = 1;
+    StopListening();
     return IArgHandler::Ok;
 }
 
@@ -233,85 +237,40 @@ Dspcmd::Code Dspcmd::GetPath()
     if (rc != IModuleBrowser::kSuccess) {
         return unreadable("the path");
     }
-    reply.Write(text("\"" + std::string(path.c_str()) + "\""));
+    reply.Write(text(quoted(path)));
     return IArgHandler::Ok;
 }
 
-template <class Id, class Lister> Dspcmd::Code Dspcmd::listNames(Lister list, bool noneWhenEmpty)
+// A listing of the context module's submodules, params or meters: each item
+// by name (quoted) or by id, joined by spaces; empty gives emptyText.
+template <class Id> Dspcmd::Code Dspcmd::listGroupItems(bool byName, const char* emptyText)
 {
     if (contextKind != kModule) {
         logger.Error("this command requires a module context.");
         return IArgHandler::Fail;
     }
     std::vector<Id> ids;
-    if (list(moduleId, &ids) != IModuleBrowser::kSuccess) {
+    if (listGroup(browser, moduleId, &ids) != IModuleBrowser::kSuccess) {
         return unreadable("the list");
     }
     std::string payload;
     for (Id const& id : ids) {
         Tolvane::String name;
-        if (browser->GetName(id, &name) != IModuleBrowser::kSuccess) {
+        if (byName && browser->GetName(id, &name) != IModuleBrowser::kSuccess) {
             return unreadable("a name");
         }
-        payload += (payload.empty() ? "\"" : " \"") + std::string(name.c_str()) + "\"";
+        payload += (payload.empty() ? "" : " ") + (byName ? quoted(name) : id.address.GetString().c_str());
     }
-    reply.Write(text(ids.empty() && noneWhenEmpty ? "none" : payload));
+    reply.Write(text(ids.empty() ? emptyText : payload));
     return IArgHandler::Ok;
 }
 
-template <class Id, class Lister> Dspcmd::Code Dspcmd::listIds(Lister list)
-{
-    if (contextKind != kModule) {
-        logger.Error("this command requires a module context.");
-        return IArgHandler::Fail;
-    }
-    std::vector<Id> ids;
-    if (list(moduleId, &ids) != IModuleBrowser::kSuccess) {
-        return unreadable("the list");
-    }
-    std::string payload;
-    for (Id const& id : ids) {
-        payload += (payload.empty() ? "" : " ") + std::string(id.address.GetString().c_str());
-    }
-    reply.Write(text(ids.empty() ? "none" : payload));
-    return IArgHandler::Ok;
-}
-
-namespace {
-
-template <class Id> auto lister(IModuleBrowser* browser)
-{
-    return [browser](IModuleBrowser::ModuleID const& module, std::vector<Id>* ids) {
-        return listGroup(browser, module, ids);
-    };
-}
-
-} // namespace
-
-Dspcmd::Code Dspcmd::GetModules()
-{
-    return listNames<IModuleBrowser::ModuleID>(lister<IModuleBrowser::ModuleID>(browser), true);
-}
-Dspcmd::Code Dspcmd::GetParams()
-{
-    return listNames<IModuleBrowser::ParamID>(lister<IModuleBrowser::ParamID>(browser), false);
-}
-Dspcmd::Code Dspcmd::GetMeters()
-{
-    return listNames<IModuleBrowser::MeterID>(lister<IModuleBrowser::MeterID>(browser), true);
-}
-Dspcmd::Code Dspcmd::GetModuleIds()
-{
-    return listIds<IModuleBrowser::ModuleID>(lister<IModuleBrowser::ModuleID>(browser));
-}
-Dspcmd::Code Dspcmd::GetParamIds()
-{
-    return listIds<IModuleBrowser::ParamID>(lister<IModuleBrowser::ParamID>(browser));
-}
-Dspcmd::Code Dspcmd::GetMeterIds()
-{
-    return listIds<IModuleBrowser::MeterID>(lister<IModuleBrowser::MeterID>(browser));
-}
+Dspcmd::Code Dspcmd::GetModules() { return listGroupItems<IModuleBrowser::ModuleID>(true, "none"); }
+Dspcmd::Code Dspcmd::GetParams() { return listGroupItems<IModuleBrowser::ParamID>(true, ""); }
+Dspcmd::Code Dspcmd::GetMeters() { return listGroupItems<IModuleBrowser::MeterID>(true, "none"); }
+Dspcmd::Code Dspcmd::GetModuleIds() { return listGroupItems<IModuleBrowser::ModuleID>(false, "none"); }
+Dspcmd::Code Dspcmd::GetParamIds() { return listGroupItems<IModuleBrowser::ParamID>(false, "none"); }
+Dspcmd::Code Dspcmd::GetMeterIds() { return listGroupItems<IModuleBrowser::MeterID>(false, "none"); }
 
 Dspcmd::Code Dspcmd::SetValue(float const& value)
 {

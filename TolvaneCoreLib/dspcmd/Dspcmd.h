@@ -47,6 +47,9 @@ public:
     // Runs one line (its line feed included) and gives its reply.
     int Run(std::string const& line, std::string& result);
     bool IsQuit() const { return quit != 0; }
+    // No more change notices: the console leaves the browser's listeners
+    // (waiting for a notice in flight). Done at quit and at destruction.
+    void StopListening();
     // Where change notices go; empty drops them. Safe against notices that
     // arrive on other threads meanwhile.
     void SetAsyncOutput(std::function<void(std::string const&)> output);
@@ -110,8 +113,7 @@ private:
     Code unreadable(const char* what);
     // The same through the log, for commands whose answer is the output.
     Code unreadableLogged(const char* what);
-    template <class Id, class Lister> Code listNames(Lister list, bool noneWhenEmpty);
-    template <class Id, class Lister> Code listIds(Lister list);
+    template <class Id> Code listGroupItems(bool byName, const char* emptyText);
     // The host path of a plain file name in the documents folder; false (and
     // a logged error) for any other name.
     bool documentPath(std::string const& filename, std::string* path);

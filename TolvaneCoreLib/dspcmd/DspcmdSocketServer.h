@@ -27,6 +27,8 @@ public:
 class DspcmdProcessor : public Dspcmd, public ICommandProcessor {
 public:
     explicit DspcmdProcessor(IModuleBrowser* moduleBrowser) : Dspcmd(moduleBrowser) {}
+    // Leaves the browser's listeners while the whole processor still exists.
+    ~DspcmdProcessor() override { StopListening(); }
 
     std::string OnStarted() override { return "Started Dspcmd processor\n"; }
     std::string OnStopping() override { return "Stopping Dspcmd processor\n"; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "tests/dspcmd/DspcmdRig.h"
 
 namespace {
@@ -24,9 +26,6 @@ protected:
         tree.addModule(Platform::SimBrisantServer::kRoot, "Empty");
         client = connect();
     }
-    std::string ask(const std::string& line) { return DspcmdRig::ask(*client, line); }
-
-    std::unique_ptr<LoopbackClient> client;
     uint32_t test = 0, gain = 0, matrix = 0, mode = 0, level = 0, sub = 0, trim = 0;
 };
 
@@ -94,6 +93,23 @@ TEST_F(DspcmdConsole, RepliesCarryTheEntryEnvelopeAsCrLfLines)
         }
         EXPECT_EQ(c.reply, ask(line)) << line;
     }
+}
+
+// The help page as the console writes it, framed as the line server sends it:
+// every non-empty line ended by CR LF.
+TEST_F(DspcmdConsole, HelpPageListsTheLanguageInItsFourTopics)
+{
+    std::ifstream in(PELKO_TEST_DATA_DIR "/dspcmd-help.txt");
+    std::string framed;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) {
+            framed += line + "\r\n";
+        }
+    }
+    ASSERT_GT(framed.size(), 4000u);
+    EXPECT_EQ(framed, ask("--help\n"));
+    // The page is the failure entry (it starts with an empty line); getid never runs.
+    EXPECT_EQ("80: \r\n" + framed, ask("-rc -h getid\n"));
 }
 
 TEST_F(DspcmdConsole, FailedReadsAreFailuresNotData)

@@ -41,9 +41,6 @@ protected:
         tree.setValue(trim, 0, 0, -4.0f);
         client = connect();
     }
-    std::string ask(const std::string& line) { return DspcmdRig::ask(*client, line); }
-
-    std::unique_ptr<LoopbackClient> client;
     uint32_t test = 0, gain = 0, wide = 0, sub = 0, trim = 0;
 };
 

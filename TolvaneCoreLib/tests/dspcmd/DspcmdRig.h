@@ -54,6 +54,7 @@ protected:
 
     void TearDown() override
     {
+        client.reset();
         server.reset(); // every console goes before the browser
         port.Close();
         Platform::resetHostSettings();
@@ -63,16 +64,16 @@ protected:
     // A client past the greeting.
     std::unique_ptr<LoopbackClient> connect()
     {
-        std::unique_ptr<LoopbackClient> client(new LoopbackClient(server->GetPort()));
-        EXPECT_EQ("Started Dspcmd processor\r\n", readUntil(*client, "\r\n"));
-        return client;
+        std::unique_ptr<LoopbackClient> connected(new LoopbackClient(server->GetPort()));
+        EXPECT_EQ("Started Dspcmd processor\r\n", readUntil(*connected, "\r\n"));
+        return connected;
     }
 
-    static std::string readUntil(LoopbackClient& client, const std::string& end)
+    static std::string readUntil(LoopbackClient& from, const std::string& end)
     {
         std::string got;
         while (got.size() < end.size() || got.compare(got.size() - end.size(), end.size(), end) != 0) {
-            const std::string byte = client.receive(1);
+            const std::string byte = from.receive(1);
             if (byte.empty()) {
                 break;
             }
@@ -83,13 +84,16 @@ protected:
 
     // The exact bytes the client gets for one line: a marker line whose
     // reply is known ends it.
-    static std::string ask(LoopbackClient& client, const std::string& line)
+    static std::string ask(LoopbackClient& on, const std::string& line)
     {
         static const std::string marker = "00: 424242\r\n";
-        client.send(line + "-rc echo 424242\n");
-        std::string got = readUntil(client, marker);
+        on.send(line + "-rc echo 424242\n");
+        std::string got = readUntil(on, marker);
         return got.size() >= marker.size() ? got.substr(0, got.size() - marker.size()) : "<no marker> " + got;
     }
+
+    // The exact bytes the test's own client gets for one line.
+    std::string ask(const std::string& line) { return ask(*client, line); }
 
     std::string hostFile(const std::string& name) const { return flashRoot + "/dspcmd/" + name; }
 
@@ -99,6 +103,8 @@ protected:
     CSPIPort port;
     WaitReadingBrowser browser;
     std::unique_ptr<DspcmdSocketServer> server;
+    // Connected by the test once its tree is built.
+    std::unique_ptr<LoopbackClient> client;
 };
 
 #endif
