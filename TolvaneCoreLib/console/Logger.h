@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "brisant/ILog.h"
+#include "browser/ILog.h"
 #include "strings/TolvaneString.h"
 
 // A log that writes every message as one line to an output stream (and, when

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "brisant/ILog.h"
+#include "browser/ILog.h"
 #include "strings/TolvaneString.h"
 
 // The console's line end: one line feed.
