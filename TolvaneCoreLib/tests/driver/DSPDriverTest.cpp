@@ -270,11 +270,35 @@ TEST_F(DSPDriverTest, SecondStartRepeatsTheUnitSetUpWithoutASecondLink)
     EXPECT_EQ(2, codec->resetPulses());
     EXPECT_EQ(0.0f, tree.value(tree.find("Idle"), 0, 0));
 
+    const int oldPort = server->GetPort();
     driver->Stop(); // the link comes down and can come up again
     EXPECT_FALSE(driver->IsStarted());
+    EXPECT_FALSE(LoopbackClient(oldPort).isConnected());
     EXPECT_EQ(nullptr, driver->GetModuleBrowser());
     ASSERT_TRUE(driver->Start(false));
     EXPECT_EQ("0\r\n", ask("param Idle get\n"));
+}
+
+// The console is a test tool: without its port the link still comes up.
+TEST_F(DSPDriverTest, ConsolePortInUseIsReportedAndTheLinkStillStarts)
+{
+    const int taken = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    ASSERT_EQ(0, ::bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address));
+    ASSERT_EQ(0, ::listen(taken, 1));
+    socklen_t length = sizeof address;
+    ASSERT_EQ(0, ::getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length));
+    Platform::setDspcmdPort(ntohs(address.sin_port));
+    attachDsp(true);
+    EXPECT_TRUE(driver->Start(false));
+    EXPECT_EQ(nullptr, driver->GetDspcmdServer());
+    EXPECT_NE(nullptr, driver->GetModuleBrowser());
+    EXPECT_NE(std::string::npos, stderrSoFar().find("dspcmd server not started")) << diagnostics;
+    EXPECT_EQ(kCodecStartUp, codec->writes());
+    driver->Stop();
+    ::close(taken);
 }
 
 TEST_F(DSPDriverTest, UnMuteBeforeStartLeavesTheLineAlone)
