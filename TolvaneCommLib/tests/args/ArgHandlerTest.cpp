@@ -10,6 +10,7 @@
 #include "args/SoftWrap.h"
 #include "args/ToString.h"
 #include "args/TypedArgHandler.h"
+#include "tests/console/StandardErrorCapture.h"
 
 namespace {
 
@@ -55,18 +56,6 @@ struct Target {
         return IArgHandler::Fail;
     }
     std::vector<std::string> calls;
-};
-
-// Captures what goes to standard error while it lives.
-class StandardErrorCapture {
-public:
-    StandardErrorCapture() : saved(std::cerr.rdbuf(captured.rdbuf())) {}
-    ~StandardErrorCapture() { std::cerr.rdbuf(saved); }
-    std::string text() const { return captured.str(); }
-
-private:
-    std::ostringstream captured;
-    std::streambuf* saved;
 };
 
 class CommandTreeTest : public testing::Test {

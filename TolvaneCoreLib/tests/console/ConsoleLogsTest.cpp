@@ -6,6 +6,7 @@
 
 #include "console/Logger.h"
 #include "console/OneEntryLog.h"
+#include "tests/console/StandardErrorCapture.h"
 
 namespace {
 
@@ -111,18 +112,6 @@ TEST(OneEntryLog, ResetClearsEntryCodeAndVerbosity)
     EXPECT_EQ("second\n", reply.Text());
     EXPECT_STREQ("\n", ConsoleLineEnd().c_str());
 }
-
-// Captures what goes to standard error while it lives.
-class StandardErrorCapture {
-public:
-    StandardErrorCapture() : saved(std::cerr.rdbuf(captured.rdbuf())) {}
-    ~StandardErrorCapture() { std::cerr.rdbuf(saved); }
-    std::string text() const { return captured.str(); }
-
-private:
-    std::ostringstream captured;
-    std::streambuf* saved;
-};
 
 TEST(ConsoleLogs, VerboseLogsEchoToStandardError)
 {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/system/system_error.hpp>
+#include <stdexcept>
 #include <string>
 
 #include "servers/CSocketPort.h"
@@ -19,7 +21,17 @@ class Peer {
 public:
     Peer() : acceptor(context, tcp::endpoint(boost::asio::ip::address_v4::loopback(), 0)), socket(context) {}
     int port() const { return acceptor.local_endpoint().port(); }
-    void accept() { acceptor.accept(socket); }
+
+    // Opens the port on this peer (listener first) and takes its connection.
+    bool connect(CSocketPort& client, IPortListener* listener)
+    {
+        client.SetListener(listener);
+        if (!client.Open("127.0.0.1", port()))
+            return false;
+        acceptor.accept(socket);
+        return true;
+    }
+    void send(const std::string& bytes) { boost::asio::write(socket, boost::asio::buffer(bytes)); }
 
     boost::asio::io_context context;
     tcp::acceptor acceptor;
@@ -31,9 +43,7 @@ TEST(CSocketPort, CarriesBytesBothWays)
     Peer peer;
     RecordingListener listener;
     CSocketPort port;
-    port.SetListener(&listener);
-    ASSERT_TRUE(port.Open("127.0.0.1", peer.port()));
-    peer.accept();
+    ASSERT_TRUE(peer.connect(port, &listener));
 
     port.Write("abc", 3);
     std::string got(3, '\0');
@@ -41,7 +51,7 @@ TEST(CSocketPort, CarriesBytesBothWays)
     EXPECT_EQ("abc", got);
 
     const std::string bytes = everyByteValue();
-    boost::asio::write(peer.socket, boost::asio::buffer(bytes));
+    peer.send(bytes);
     EXPECT_TRUE(eventually([&] { return listener.received().size() >= bytes.size(); }));
     EXPECT_EQ(bytes, listener.received());
     EXPECT_LE(listener.largest(), 128u);
@@ -52,14 +62,35 @@ TEST(CSocketPort, ReadingEndsWhenThePeerCloses)
     Peer peer;
     RecordingListener listener;
     CSocketPort port;
-    port.SetListener(&listener);
-    ASSERT_TRUE(port.Open("127.0.0.1", peer.port()));
-    peer.accept();
-    boost::asio::write(peer.socket, boost::asio::buffer(std::string("last")));
+    ASSERT_TRUE(peer.connect(port, &listener));
+    peer.send("last");
     peer.socket.close();
     EXPECT_TRUE(eventually([&] { return listener.received() == "last"; }));
     port.Close();
     EXPECT_EQ("last", listener.received());
+}
+
+TEST(CSocketPort, ListenerFailureDoesNotEndTheReading)
+{
+    // The first delivery throws; the port reports it and goes on reading.
+    class FailingOnce : public RecordingListener {
+    public:
+        void OnDataReceived(const char* data, unsigned long count) override
+        {
+            if (!failed.exchange(true))
+                throw std::runtime_error("listener failure");
+            RecordingListener::OnDataReceived(data, count);
+        }
+        std::atomic<bool> failed{false};
+    };
+    Peer peer;
+    FailingOnce listener;
+    CSocketPort port;
+    ASSERT_TRUE(peer.connect(port, &listener));
+    peer.send("lost");
+    EXPECT_TRUE(eventually([&] { return listener.failed.load(); }));
+    peer.send("kept");
+    EXPECT_TRUE(eventually([&] { return listener.received() == "kept"; }));
 }
 
 TEST(CSocketPort, OpensOnlyNumericAddressesWhereSomethingListens)
@@ -96,8 +127,7 @@ TEST(CSocketPort, ClosedPortWritesNothing)
     Peer peer;
     CSocketPort port;
     port.Write("x", 1); // before Open
-    ASSERT_TRUE(port.Open("127.0.0.1", peer.port()));
-    peer.accept();
+    ASSERT_TRUE(peer.connect(port, nullptr));
     port.Close();
     port.Write("y", 1);
     char byte = 0;

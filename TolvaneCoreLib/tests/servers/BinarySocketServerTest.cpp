@@ -8,6 +8,7 @@
 
 #include "servers/BinarySocketServer.h"
 #include "tests/servers/LoopbackClient.h"
+#include "tests/servers/MadeByFactory.h"
 
 namespace {
 
@@ -74,30 +75,16 @@ class BinaryServerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        server = std::make_unique<BinarySocketServer>(
-            [this] {
-                auto port = std::make_shared<FakeBinaryPort>();
-                std::lock_guard<std::mutex> lock(madeMutex);
-                made.push_back(port);
-                return port;
-            },
-            0);
+        server = std::make_unique<BinarySocketServer>([this] { return ports.make(); }, 0);
         server->Start();
     }
+    // The index-th client's port, once its connection has started it.
     std::shared_ptr<FakeBinaryPort> port(std::size_t index)
     {
-        std::shared_ptr<FakeBinaryPort> found;
-        eventually([&] {
-            std::lock_guard<std::mutex> lock(madeMutex);
-            if (made.size() > index)
-                found = made[index];
-            return found != nullptr && found->starts > 0;
-        });
-        return found;
+        return ports.at(index, [](FakeBinaryPort& p) { return p.starts > 0; });
     }
 
-    std::mutex madeMutex;
-    std::vector<std::shared_ptr<FakeBinaryPort>> made;
+    MadeByFactory<FakeBinaryPort> ports;
     std::unique_ptr<BinarySocketServer> server;
 };
 

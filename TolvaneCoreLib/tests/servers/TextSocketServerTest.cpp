@@ -15,6 +15,7 @@
 #include "servers/SocketException.h"
 #include "servers/TextSocketServer.h"
 #include "tests/servers/LoopbackClient.h"
+#include "tests/servers/MadeByFactory.h"
 
 namespace {
 
@@ -78,28 +79,11 @@ class TextServerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        server = std::make_unique<TextSocketServer>(
-            [this] {
-                auto processor = std::make_shared<FakeProcessor>();
-                std::lock_guard<std::mutex> lock(madeMutex);
-                made.push_back(processor);
-                return processor;
-            },
-            0);
+        server = std::make_unique<TextSocketServer>([this] { return processors.make(); }, 0);
         server->Start();
     }
 
-    std::shared_ptr<FakeProcessor> processor(std::size_t index)
-    {
-        std::shared_ptr<FakeProcessor> found;
-        eventually([&] {
-            std::lock_guard<std::mutex> lock(madeMutex);
-            if (made.size() > index)
-                found = made[index];
-            return found != nullptr;
-        });
-        return found;
-    }
+    std::shared_ptr<FakeProcessor> processor(std::size_t index) { return processors.at(index); }
 
     // A connected client whose greeting has been read.
     std::unique_ptr<LoopbackClient> connect()
@@ -109,8 +93,7 @@ protected:
         return client;
     }
 
-    std::mutex madeMutex;
-    std::vector<std::shared_ptr<FakeProcessor>> made;
+    MadeByFactory<FakeProcessor> processors;
     std::unique_ptr<TextSocketServer> server;
 };
 
@@ -231,6 +214,16 @@ TEST_F(TextServerTest, StopEndsEveryConnectionBeforeReturning)
     server->Stop(); // a second Stop does nothing
 }
 
+TEST_F(TextServerTest, StoppedServerCanStartAgain)
+{
+    server->Stop();
+    server->Start();
+    EXPECT_TRUE(server->IsRunning());
+    auto client = connect();
+    client->send("back\n");
+    EXPECT_EQ("got back\r\n", client->receive(10));
+}
+
 TEST_F(TextServerTest, PortIsFreeAgainRightAfterStop)
 {
     const int port = server->GetPort();
@@ -271,9 +264,16 @@ private:
     std::vector<std::string> lines;
 };
 
-TEST_F(TextServerTest, ListenerSurvivesAFailedAccept)
+TEST(TextServer, ListenerSurvivesAFailedAccept)
 {
+    // Installed before the server's threads start, and gone after they end.
     DiagnosticCapture diagnostics;
+    // Sanitizer builds check each dynamic type once, with the help of a
+    // descriptor: the calls made while none is free are made once before.
+    OV2::ObjectOutput::handleText(OV2::ObjectOutputType::App, 0, "ready");
+    ASSERT_TRUE(diagnostics.saw("ready"));
+    auto server = std::make_unique<TextSocketServer>([] { return std::make_shared<FakeProcessor>(); }, 0);
+    server->Start();
     const int client = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(client, 0);
     rlimit saved{};
@@ -328,6 +328,10 @@ TEST(TextServer, StartOnAPortInUseFailsAndLeavesTheServerStopped)
     second.Stop(); // nothing to stop
     TextSocketServer neverStarted([] { return std::make_shared<FakeProcessor>(); }, 0);
     neverStarted.Stop();
+    for (const int port : {-1, 65536}) {
+        TextSocketServer outOfRange([] { return std::make_shared<FakeProcessor>(); }, port);
+        EXPECT_THROW(outOfRange.Start(), SocketException) << port;
+    }
     EXPECT_STREQ("Socket exception", SocketException().what());
 }
 
