@@ -3,26 +3,24 @@
 
 #include "strings/TolvaneString.h"
 
-// The log handed to every step of a DSP exchange and to the console's
-// commands: plain lines, warnings and errors, an optional context put in
-// front of warnings and errors, and whether the caller wants every detail.
+// Where the steps of a DSP exchange report what went wrong.
 class ILog {
 public:
     virtual ~ILog() = default;
-    virtual void Write(const Tolvane::String& text) = 0;
-    virtual void Warning(const Tolvane::String& text) = 0;
-    virtual void Error(const Tolvane::String& text) = 0;
-    virtual void SetContext(const Tolvane::String& text) = 0;
+    virtual void Write(Tolvane::String const& text) = 0;
+    virtual void Warning(Tolvane::String const& text) = 0;
+    virtual void Error(Tolvane::String const& text) = 0;
+    virtual void SetContext(Tolvane::String const& context) = 0;
     virtual bool IsVerbose() const = 0;
 };
 
-// A log that discards everything.
+// Discards everything.
 class NullLog : public ILog {
 public:
-    void Write(const Tolvane::String&) override {}
-    void Warning(const Tolvane::String&) override {}
-    void Error(const Tolvane::String&) override {}
-    void SetContext(const Tolvane::String&) override {}
+    void Write(Tolvane::String const&) override {}
+    void Warning(Tolvane::String const&) override {}
+    void Error(Tolvane::String const&) override {}
+    void SetContext(Tolvane::String const&) override {}
     bool IsVerbose() const override { return false; }
 };
 
