@@ -76,9 +76,7 @@ bool DSPDriver::Start(bool boot)
     writeIdentityFiles();
     setUpCodec();
     m_hal->setRtaAdcReset(true);
-    m_moduleBrowser->GetParamID(Tolvane::String("Idle"), &m_idleParam);
-    bool accepted = false;
-    m_moduleBrowser->SetValue(m_idleParam, 0.0f, Coordinate(0, 0), false, &accepted);
+    setByName("Idle", &m_idleParam);
     return m_started;
 }
 
@@ -127,14 +125,24 @@ void DSPDriver::Stop()
     m_started = false;
 }
 
+// Sets one of the DSP's root params to 0. A name that does not resolve is not
+// sent: an empty id would address the root module.
+void DSPDriver::setByName(const char* name, IModuleBrowser::ParamID* id)
+{
+    if (m_moduleBrowser->GetParamID(Tolvane::String(name), id) != IModuleBrowser::kSuccess) {
+        std::fprintf(stderr, "DSP has no \"%s\" param\n", name);
+        return;
+    }
+    bool accepted = false;
+    m_moduleBrowser->SetValue(*id, 0.0f, Coordinate(0, 0), false, &accepted);
+}
+
 void DSPDriver::UnMute()
 {
     if (!m_started) {
         return;
     }
-    m_moduleBrowser->GetParamID(Tolvane::String("Mute"), &m_muteParam);
-    bool accepted = false;
-    m_moduleBrowser->SetValue(m_muteParam, 0.0f, Coordinate(0, 0), false, &accepted);
+    setByName("Mute", &m_muteParam);
     m_hal->setAnalogOutputMute(true);
 }
 

@@ -90,6 +90,7 @@ private:
     void writeIdentityFiles();
     void setUpCodec();
     void sendCodecCommands(bool rate48k);
+    void setByName(const char* name, IModuleBrowser::ParamID* id);
 
     IModuleBrowser* m_moduleBrowser = nullptr;
     CSPIPort* m_port = nullptr;

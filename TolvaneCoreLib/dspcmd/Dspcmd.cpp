@@ -319,9 +319,9 @@ Dspcmd::Code Dspcmd::Echo(int const& word)
 {
     output << "sending " << word << " to DSP " << echoTarget << "... ";
     int echoed = 0;
-    browser->PingServer(word, &echoed); // a failed ping leaves 0, which the comparison catches
+    const RC rc = browser->PingServer(word, &echoed);
     output << "it responded with " << echoed << "\n";
-    if (echoed != word) {
+    if (rc != IModuleBrowser::kSuccess || echoed != word) { // an unanswered 0 is no echo of 0
         logger.Error("echo failed");
         return IArgHandler::Fail;
     }

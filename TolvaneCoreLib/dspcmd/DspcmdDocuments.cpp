@@ -139,7 +139,10 @@ Dspcmd::RC Dspcmd::GetValueTextAtCoord(ParamID const& param, Coordinate element,
         return rc;
     }
     Tolvane::String tick;
-    rc = browser->GetTickValueText(param, static_cast<int>(value), &tick);
+    // Truncated toward zero; a value beyond int's range names no tick anyway.
+    const float limit = 2147483520.0f; // the largest float below 2^31
+    const int index = static_cast<int>(value > limit ? limit : value < -limit ? -limit : value);
+    rc = browser->GetTickValueText(param, index, &tick);
     *out = defaultFloat(value) + " (" + tick.c_str() + ")";
     return rc;
 }

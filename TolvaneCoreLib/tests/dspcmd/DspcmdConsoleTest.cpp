@@ -123,6 +123,16 @@ TEST_F(DspcmdConsole, FailedReadsAreFailuresNotData)
     EXPECT_EQ(3.0f, tree.value(gain, 0, 0));
 }
 
+TEST_F(DspcmdConsole, EchoIsAnsweredOnlyByTheDspsOwnAnswer)
+{
+    EXPECT_EQ("0\r\n", ask("echo 0\n"));
+    Platform::setSpiAcknowledgeTimeoutMs(150);
+    silent = true;
+    // An unanswered echo of 0 is no echo, though the word read back stays 0.
+    client->send("-t 100 echo 0\n");
+    EXPECT_EQ("sending 0 to DSP 0... it responded with 0\r\nerror: echo failed\r\n" + kHint, readUntil(*client, kHint));
+}
+
 TEST_F(DspcmdConsole, AcceptedSetsComeBackAsNoticesOnEveryConsole)
 {
     auto other = connect();

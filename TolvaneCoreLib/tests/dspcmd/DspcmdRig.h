@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -44,7 +45,8 @@ protected:
         ASSERT_NE(nullptr, ::mkdtemp(folder));
         flashRoot = folder;
         Platform::setFlashRoot(flashRoot);
-        dsp.setFrameHandler([this](const std::vector<uint8_t>& frame) { return tree.answer(frame); });
+        dsp.setFrameHandler(
+            [this](const std::vector<uint8_t>& frame) { return silent ? std::vector<uint8_t>() : tree.answer(frame); });
         ASSERT_EQ(1, port.Open("/dev/spi0", 1));
         browser.SetMaxResponseWaitTime(2000);
         server.reset(
@@ -99,6 +101,8 @@ protected:
 
     std::string flashRoot;
     Platform::SimBrisantServer tree;
+    // While set the DSP takes no frame and answers nothing.
+    std::atomic<bool> silent{false};
     Platform::SimulatedDsp dsp;
     CSPIPort port;
     WaitReadingBrowser browser;
