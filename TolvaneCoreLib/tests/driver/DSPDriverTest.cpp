@@ -120,21 +120,25 @@ protected:
     std::string macFile() const { return flashRoot + "/macAddress.txt"; }
     std::string versionFile() const { return flashRoot + "/version.txt"; }
 
-    // What the console answers on the driver's server.
+    // What the console answers on the driver's server (after its greeting:
+    // the server may take a line before it has sent the greeting).
     std::string ask(const std::string& line)
     {
         LoopbackClient client(driver->GetDspcmdServer()->GetPort());
-        std::string got;
-        client.send(line);
-        const std::string greeting = "Started Dspcmd processor\r\n";
-        while (got.size() < greeting.size() + 3 || got.compare(got.size() - 2, 2, "\r\n") != 0) {
-            const std::string byte = client.receive(1);
-            if (byte.empty()) {
-                break;
+        auto lineFrom = [&client] {
+            std::string got;
+            while (got.size() < 2 || got.compare(got.size() - 2, 2, "\r\n") != 0) {
+                const std::string byte = client.receive(1);
+                if (byte.empty()) {
+                    break;
+                }
+                got += byte;
             }
-            got += byte;
-        }
-        return got.substr(std::min(got.size(), greeting.size()));
+            return got;
+        };
+        EXPECT_EQ("Started Dspcmd processor\r\n", lineFrom());
+        client.send(line);
+        return lineFrom();
     }
 
     void expectStartedLink()
