@@ -198,7 +198,7 @@ TEST_F(DspcmdConsole, HumanInfoListsModulesAndParams)
     tree.setValue(gain, 0, 0, -3.5f);
     tree.setValue(mode, 0, 0, 2.0f);
     tree.setValue(matrix, 1, 1, 0.25f);
-    EXPECT_EQ("getting info\r\ngetting module info\r\nno modules\r\nno params\r\nno meters\r\n" + kHint.substr(0, 0),
+    EXPECT_EQ("getting info\r\ngetting module info\r\nno modules\r\nno params\r\nno meters\r\n",
               ask("module Empty ls\n"));
     EXPECT_EQ("getting info\r\n"
               "getting module info\r\n"
