@@ -12,7 +12,9 @@ struct Overrides {
     std::optional<std::string> flashRoot;
     std::optional<std::string> interfaceName;
     std::optional<unsigned> ackTimeoutMs;
-    std::optional<int> mirrorPort;
+    std::optional<unsigned> dspcmdPort;
+    std::optional<unsigned> bootTimeoutMs;
+    std::optional<unsigned> mirrorPort;
     std::optional<unsigned> ipcSendTimeoutMs;
     std::optional<unsigned> ipcRetryDelayMs;
 };
@@ -55,66 +57,72 @@ void setNetworkInterfaceName(const std::string& name) { setTextSetting(&Override
 
 namespace {
 
-// The override, else the environment (1 to 600000 ms), else the unit's value.
-unsigned millisecondSetting(std::optional<unsigned> Overrides::*slot, const char* variable, unsigned unitValue)
+// The override, else the environment's number when it lies in [minimum,
+// maximum], else the unit's value.
+unsigned numberSetting(std::optional<unsigned> Overrides::*slot, const char* variable, unsigned unitValue,
+                       unsigned long minimum, unsigned long maximum)
 {
     std::lock_guard<std::mutex> guard(overrides().lock);
-    if (overrides().*slot) {
-        return *(overrides().*slot);
+    const auto& value = overrides().*slot;
+    if (value) {
+        return *value;
     }
     const std::string text = fromEnvironment(variable, "");
     char* end = nullptr;
-    const unsigned long value = std::strtoul(text.c_str(), &end, 10);
-    return !text.empty() && *end == '\0' && value > 0 && value <= 600000 ? static_cast<unsigned>(value) : unitValue;
+    const unsigned long number = std::strtoul(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0' && number >= minimum && number <= maximum ? static_cast<unsigned>(number)
+                                                                                   : unitValue;
 }
 
-void setMillisecondSetting(std::optional<unsigned> Overrides::*slot, unsigned milliseconds)
+void setNumberSetting(std::optional<unsigned> Overrides::*slot, unsigned value)
 {
     std::lock_guard<std::mutex> guard(overrides().lock);
-    overrides().*slot = milliseconds;
+    overrides().*slot = value;
 }
 
 } // namespace
 
 unsigned spiAcknowledgeTimeoutMs()
 {
-    return millisecondSetting(&Overrides::ackTimeoutMs, "PELKO_SPI_ACK_TIMEOUT_MS", 3000);
+    return numberSetting(&Overrides::ackTimeoutMs, "PELKO_SPI_ACK_TIMEOUT_MS", 3000, 1, 600000);
 }
 
-void setSpiAcknowledgeTimeoutMs(unsigned milliseconds)
+void setSpiAcknowledgeTimeoutMs(unsigned milliseconds) { setNumberSetting(&Overrides::ackTimeoutMs, milliseconds); }
+
+int dspcmdPort()
 {
-    setMillisecondSetting(&Overrides::ackTimeoutMs, milliseconds);
+    return static_cast<int>(numberSetting(&Overrides::dspcmdPort, "PELKO_DSPCMD_PORT", 19274, 0, 65535));
 }
+
+void setDspcmdPort(int port) { setNumberSetting(&Overrides::dspcmdPort, static_cast<unsigned>(port)); }
+
+unsigned dspBootTimeoutMs()
+{
+    return numberSetting(&Overrides::bootTimeoutMs, "PELKO_DSP_BOOT_TIMEOUT_MS", 5000, 1, 600000);
+}
+
+void setDspBootTimeoutMs(unsigned milliseconds) { setNumberSetting(&Overrides::bootTimeoutMs, milliseconds); }
 
 int lcdMirrorPort()
 {
-    constexpr int kUnitPort = 19276;
-    std::lock_guard<std::mutex> guard(overrides().lock);
-    if (overrides().mirrorPort) {
-        return *overrides().mirrorPort;
-    }
-    const std::string text = fromEnvironment("PELKO_LCD_MIRROR_PORT", "19276");
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    return *end == '\0' && value >= 0 && value <= 65535 ? static_cast<int>(value) : kUnitPort;
+    return static_cast<int>(numberSetting(&Overrides::mirrorPort, "PELKO_LCD_MIRROR_PORT", 19276, 0, 65535));
 }
 
-void setLcdMirrorPort(int port)
-{
-    std::lock_guard<std::mutex> guard(overrides().lock);
-    overrides().mirrorPort = port;
-}
+void setLcdMirrorPort(int port) { setNumberSetting(&Overrides::mirrorPort, static_cast<unsigned>(port)); }
 
 unsigned ipcSendTimeoutMs()
 {
-    return millisecondSetting(&Overrides::ipcSendTimeoutMs, "PELKO_IPC_SEND_TIMEOUT_MS", 10000);
+    return numberSetting(&Overrides::ipcSendTimeoutMs, "PELKO_IPC_SEND_TIMEOUT_MS", 10000, 1, 600000);
 }
 
-void setIpcSendTimeoutMs(unsigned milliseconds) { setMillisecondSetting(&Overrides::ipcSendTimeoutMs, milliseconds); }
+void setIpcSendTimeoutMs(unsigned milliseconds) { setNumberSetting(&Overrides::ipcSendTimeoutMs, milliseconds); }
 
-unsigned ipcRetryDelayMs() { return millisecondSetting(&Overrides::ipcRetryDelayMs, "PELKO_IPC_RETRY_DELAY_MS", 100); }
+unsigned ipcRetryDelayMs()
+{
+    return numberSetting(&Overrides::ipcRetryDelayMs, "PELKO_IPC_RETRY_DELAY_MS", 100, 1, 600000);
+}
 
-void setIpcRetryDelayMs(unsigned milliseconds) { setMillisecondSetting(&Overrides::ipcRetryDelayMs, milliseconds); }
+void setIpcRetryDelayMs(unsigned milliseconds) { setNumberSetting(&Overrides::ipcRetryDelayMs, milliseconds); }
 
 void resetHostSettings()
 {
@@ -122,6 +130,8 @@ void resetHostSettings()
     overrides().flashRoot.reset();
     overrides().interfaceName.reset();
     overrides().ackTimeoutMs.reset();
+    overrides().dspcmdPort.reset();
+    overrides().bootTimeoutMs.reset();
     overrides().mirrorPort.reset();
     overrides().ipcSendTimeoutMs.reset();
     overrides().ipcRetryDelayMs.reset();

@@ -37,6 +37,16 @@ void setIpcSendTimeoutMs(unsigned milliseconds);
 unsigned ipcRetryDelayMs();
 void setIpcRetryDelayMs(unsigned milliseconds);
 
+// PELKO_DSPCMD_PORT: the TCP port of the dspcmd console (19274); 0 lets the
+// system pick a free port.
+int dspcmdPort();
+void setDspcmdPort(int port);
+
+// PELKO_DSP_BOOT_TIMEOUT_MS: how long the DSP driver waits for the DSP to
+// leave reset and, after its image, to idle its handshake line (5000).
+unsigned dspBootTimeoutMs();
+void setDspBootTimeoutMs(unsigned milliseconds);
+
 // Drops every override, so the environment and the unit's values hold again.
 void resetHostSettings();
 

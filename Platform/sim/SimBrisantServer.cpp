@@ -191,6 +191,21 @@ void SimBrisantServer::refuseSets(uint32_t node)
     m_nodes.at(node).refusesSets = true;
 }
 
+void SimBrisantServer::failReads(uint32_t node)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_nodes.at(node).failsReads = true;
+}
+
+void SimBrisantServer::setTicks(uint32_t node, int32_t ticks, const std::vector<std::string>& texts)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    Node& n = m_nodes.at(node);
+    n.ticks = ticks;
+    n.hasTickText = !texts.empty();
+    n.tickTexts = texts;
+}
+
 SimBrisantServer::Download SimBrisantServer::download(uint32_t module) const
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -356,6 +371,10 @@ std::vector<uint8_t> SimBrisantServer::dispatch(uint8_t type, uint32_t handle, c
             error = error.empty() ? "bad value request" : error;
             return {};
         }
+        if (node.failsReads) {
+            error = "value cannot be read";
+            return {};
+        }
         float* v = element(row, column);
         return v == nullptr ? std::vector<uint8_t>() : reply(kFloatResponse, SimPayload().f32(*v));
     }
@@ -370,7 +389,12 @@ std::vector<uint8_t> SimBrisantServer::dispatch(uint8_t type, uint32_t handle, c
     case 0x97:
     case 0x98: return reply(kBoolResponse, SimPayload().boolean(true));
     case 0x99:
-    case 0x9A: return reply(kStringResponse, SimPayload().text("tick " + std::to_string(in.int32())));
+    case 0x9A: {
+        const int32_t tick = in.int32();
+        const bool named = tick >= 0 && static_cast<std::size_t>(tick) < node.tickTexts.size();
+        return reply(kStringResponse, SimPayload().text(named ? node.tickTexts[static_cast<std::size_t>(tick)]
+                                                              : "tick " + std::to_string(tick)));
+    }
     case 0x9B:
         if (!needs(Kind::Param)) {
             return {};
@@ -380,7 +404,7 @@ std::vector<uint8_t> SimBrisantServer::dispatch(uint8_t type, uint32_t handle, c
                                              .f32(node.maximum)
                                              .f32(node.defaultValue)
                                              .int32(node.ticks)
-                                             .boolean(false)
+                                             .boolean(node.hasTickText)
                                              .int32(0)
                                              .boolean(true)
                                              .text(node.name)
@@ -393,8 +417,8 @@ std::vector<uint8_t> SimBrisantServer::dispatch(uint8_t type, uint32_t handle, c
         return reply(kMeterInfoResponse, SimPayload()
                                              .f32(node.minimum)
                                              .f32(node.maximum)
-                                             .int32(0)
-                                             .boolean(false)
+                                             .int32(node.ticks)
+                                             .boolean(node.hasTickText)
                                              .int32(0)
                                              .text(node.name)
                                              .text(node.units)

@@ -38,6 +38,9 @@ public:
         int32_t rows = 1, columns = 1;
         std::vector<float> values;
         bool refusesSets = false;
+        bool failsReads = false; // value reads get a failure response
+        bool hasTickText = false;
+        std::vector<std::string> tickTexts;                 // by tick; "tick N" past the end
         bool lenient = false;                               // any coordinate is taken
         std::map<std::pair<int32_t, int32_t>, float> extra; // lenient elements outside the size
     };
@@ -59,6 +62,9 @@ public:
     void setValue(uint32_t node, int32_t row, int32_t column, float value);
     float value(uint32_t node, int32_t row, int32_t column) const;
     void refuseSets(uint32_t node);
+    void failReads(uint32_t node);
+    // Ticks of a param or meter, with their texts when given.
+    void setTicks(uint32_t node, int32_t ticks, const std::vector<std::string>& texts = {});
     // The handle of a module, param or meter path ("" is the root); 0 when none.
     uint32_t find(const std::string& path) const;
     // What a module was last sent: pending until its reconfigure, then applied.

@@ -75,5 +75,31 @@ TEST_F(FlashPathTest, ConsoleChannelTimesComeFromOverrideEnvironmentOrUnit)
     }
 }
 
+TEST_F(FlashPathTest, DspcmdPortAndBootTimeoutKeepTheUnitsValuesUnlessSetInRange)
+{
+    ::unsetenv("PELKO_DSPCMD_PORT");
+    ::unsetenv("PELKO_DSP_BOOT_TIMEOUT_MS");
+    EXPECT_EQ(19274, dspcmdPort());
+    EXPECT_EQ(5000u, dspBootTimeoutMs());
+    struct Case {
+        const char* port;
+        int expected;
+    };
+    const Case cases[] = {{"0", 0},      {"20001", 20001}, {"65535", 65535}, {"65536", 19274},
+                          {"-1", 19274}, {"12x", 19274},   {"", 19274}};
+    for (const auto& c : cases) {
+        ::setenv("PELKO_DSPCMD_PORT", c.port, 1);
+        EXPECT_EQ(c.expected, dspcmdPort()) << c.port;
+    }
+    ::setenv("PELKO_DSP_BOOT_TIMEOUT_MS", "0", 1); // no wait at all is no sane boot time-out
+    EXPECT_EQ(5000u, dspBootTimeoutMs());
+    setDspcmdPort(0);
+    setDspBootTimeoutMs(20);
+    EXPECT_EQ(0, dspcmdPort());
+    EXPECT_EQ(20u, dspBootTimeoutMs());
+    ::unsetenv("PELKO_DSPCMD_PORT");
+    ::unsetenv("PELKO_DSP_BOOT_TIMEOUT_MS");
+}
+
 } // namespace
 } // namespace Platform
