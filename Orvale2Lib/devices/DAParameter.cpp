@@ -1,5 +1,8 @@
 #include "devices/DAParameter.h"
 
+#include <cctype>
+#include <cstdint>
+
 #include "exceptions/Exceptions.h"
 #include "streams/ContainerStreams.h"
 #include "streams/PyxStream.h"
@@ -25,6 +28,25 @@ template <class T> T bounded(const T& value, const T& min, const T& max)
     }
     return value;
 }
+
+// A text's leading number as T. An unsigned 32-bit number past the range
+// holds at the top instead of reading as no number at all.
+template <class T> void readText(T& value, const PyxString& text) { fromString(value, text); }
+
+void readText(uint32_t& value, const PyxString& text)
+{
+    const char* p = text.c_str();
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    if (*p == '+')
+        ++p;
+    if (!std::isdigit(static_cast<unsigned char>(*p)))
+        return; // no number: 0
+    uint64_t parsed = 0;
+    value = parseUnsigned(text.c_str(), UINT32_MAX, parsed) ? static_cast<uint32_t>(parsed) : UINT32_MAX;
+}
+
+void readText(PyxError& value, const PyxString& text) { readText(value.code, text); }
 
 } // namespace
 
@@ -87,7 +109,7 @@ template <class T> double DAParameter<T>::getValueAsDouble(const DAParameterInde
 template <class T> bool DAParameter<T>::setValueFromString(const PyxString& text, const DAParameterIndex& index)
 {
     T converted{};
-    fromString(converted, text);
+    readText(converted, text);
     return setValue(converted, index);
 }
 

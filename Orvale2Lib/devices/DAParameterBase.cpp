@@ -11,49 +11,53 @@ namespace OV2 {
 
 DAParameterBase::DAParameterBase(uint32_t id, const PyxString& name, uint32_t flags, uint32_t portType, uint32_t width,
                                  uint32_t height, const PyxString& widthOption, const PyxString& heightOption)
-    : m_name(name), m_id(id), m_flags(flags), m_widthOption(widthOption), m_heightOption(heightOption),
-      m_portType(portType)
 {
-    m_dirtyBits.assign(1, 0);
+    m_fields.name = name;
+    m_fields.id = id;
+    m_fields.flags = flags;
+    m_fields.widthOption = widthOption;
+    m_fields.heightOption = heightOption;
+    m_fields.portType = portType;
+    m_fields.dirtyBits.assign(1, 0);
     resizeBase(width, height);
 }
 
-DAParameterBase::DAParameterBase() : m_dirtyBits(1, 0) {}
+DAParameterBase::DAParameterBase() { m_fields.dirtyBits.assign(1, 0); }
 
 DAParameterBase::~DAParameterBase() = default;
 
 uint32_t DAParameterBase::resizeBase(uint32_t width, uint32_t height)
 {
-    const uint32_t oldCount = m_elementCount;
-    m_width = width == 0 ? 1 : width;
-    m_height = height == 0 ? 1 : height;
-    m_elementCount = m_width * m_height;
-    m_dirtyBits.resize(m_elementCount, 0);
+    const uint32_t oldCount = m_fields.elementCount;
+    m_fields.width = width == 0 ? 1 : width;
+    m_fields.height = height == 0 ? 1 : height;
+    m_fields.elementCount = m_fields.width * m_fields.height;
+    m_fields.dirtyBits.resize(m_fields.elementCount, 0);
     return oldCount;
 }
 
 void DAParameterBase::dirty(const DAParameterIndex& index)
 {
     const uint32_t n = getIndex(index);
-    if (n < m_elementCount)
-        m_dirtyBits[n] = 1;
+    if (n < m_fields.elementCount)
+        m_fields.dirtyBits[n] = 1;
 }
 
 void DAParameterBase::clean(const DAParameterIndex& index)
 {
     const uint32_t n = getIndex(index);
-    if (n < m_elementCount)
-        m_dirtyBits[n] = 0;
+    if (n < m_fields.elementCount)
+        m_fields.dirtyBits[n] = 0;
 }
 
 bool DAParameterBase::isDirty(const DAParameterIndex& index, bool clear)
 {
     const uint32_t n = getIndex(index);
-    if (n >= m_elementCount)
+    if (n >= m_fields.elementCount)
         return false;
-    const bool wasDirty = m_dirtyBits[n] != 0;
+    const bool wasDirty = m_fields.dirtyBits[n] != 0;
     if (clear)
-        m_dirtyBits[n] = 0;
+        m_fields.dirtyBits[n] = 0;
     return wasDirty;
 }
 
@@ -83,18 +87,18 @@ void DAParameterBase::callListeners(const DAParameterIndex& index, bool changed)
 
 void DAParameterBase::serialize(PyxStream& stream) const
 {
-    stream.writePyxString(m_name);
-    stream.writePyxULong(m_id);
-    stream.writePyxULong(m_elementCount);
-    stream.writePyxULong(m_width);
-    stream.writePyxULong(m_height);
-    stream.writePyxULong(static_cast<uint32_t>(m_dirtyBits.size()));
-    for (const uint8_t bit : m_dirtyBits)
+    stream.writePyxString(m_fields.name);
+    stream.writePyxULong(m_fields.id);
+    stream.writePyxULong(m_fields.elementCount);
+    stream.writePyxULong(m_fields.width);
+    stream.writePyxULong(m_fields.height);
+    stream.writePyxULong(static_cast<uint32_t>(m_fields.dirtyBits.size()));
+    for (const uint8_t bit : m_fields.dirtyBits)
         stream.writePyxUByte(bit != 0 ? 1 : 0);
-    stream.writePyxULong(m_flags);
-    stream.writePyxString(m_widthOption);
-    stream.writePyxString(m_heightOption);
-    stream.writePyxULong(m_portType);
+    stream.writePyxULong(m_fields.flags);
+    stream.writePyxString(m_fields.widthOption);
+    stream.writePyxString(m_fields.heightOption);
+    stream.writePyxULong(m_fields.portType);
 }
 
 DAParameterBase::BaseForm DAParameterBase::readBaseForm(PyxStream& stream)
@@ -124,19 +128,7 @@ DAParameterBase::BaseForm DAParameterBase::readBaseForm(PyxStream& stream)
     return form;
 }
 
-void DAParameterBase::adoptBaseForm(BaseForm&& form)
-{
-    m_name = std::move(form.name);
-    m_id = form.id;
-    m_elementCount = form.elementCount;
-    m_width = form.width;
-    m_height = form.height;
-    m_dirtyBits = std::move(form.dirtyBits);
-    m_flags = form.flags;
-    m_widthOption = std::move(form.widthOption);
-    m_heightOption = std::move(form.heightOption);
-    m_portType = form.portType;
-}
+void DAParameterBase::adoptBaseForm(BaseForm&& form) { m_fields = std::move(form); }
 
 void DAParameterBase::readValueCount(PyxStream& stream, uint32_t elementCount, uint32_t bytesPerValue)
 {
@@ -150,7 +142,7 @@ void DAParameterBase::deserialize(PyxStream& stream)
 {
     BaseForm form = readBaseForm(stream);
     // The base alone cannot hold values: only the shape it already has.
-    if (form.elementCount != m_elementCount)
+    if (form.elementCount != m_fields.elementCount)
         throw PyxStreamReadException();
     adoptBaseForm(std::move(form));
 }

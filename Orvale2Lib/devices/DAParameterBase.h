@@ -60,24 +60,24 @@ public:
     virtual void serializeValue(PyxStream& stream, const DAParameterIndex& index) const = 0;
     virtual void deserializeValue(PyxStream& stream, const DAParameterIndex& index) = 0;
 
-    uint32_t getId() const { return m_id; }
-    const PyxString& getName() const { return m_name; }
-    uint32_t getWidth() const { return m_width; }
-    uint32_t getHeight() const { return m_height; }
-    uint32_t getElementCount() const { return m_elementCount; }
-    uint32_t getFlags() const { return m_flags; }
-    uint32_t getPortType() const { return m_portType; }
-    PyxString& getWidthOption() { return m_widthOption; }
-    PyxString& getHeightOption() { return m_heightOption; }
+    uint32_t getId() const { return m_fields.id; }
+    const PyxString& getName() const { return m_fields.name; }
+    uint32_t getWidth() const { return m_fields.width; }
+    uint32_t getHeight() const { return m_fields.height; }
+    uint32_t getElementCount() const { return m_fields.elementCount; }
+    uint32_t getFlags() const { return m_fields.flags; }
+    uint32_t getPortType() const { return m_fields.portType; }
+    PyxString& getWidthOption() { return m_fields.widthOption; }
+    PyxString& getHeightOption() { return m_fields.heightOption; }
     // The flat element number column + width x row, unchecked.
-    uint32_t getIndex(const DAParameterIndex& index) const { return index.column + m_width * index.row; }
+    uint32_t getIndex(const DAParameterIndex& index) const { return index.column + m_fields.width * index.row; }
 
-    bool isSensor() const { return (m_flags & FLAG_SENSOR) != 0; }
-    bool isOption() const { return (m_flags & FLAG_OPTION) != 0; }
-    bool isEvent() const { return (m_flags & FLAG_EVENT) != 0; }
-    bool isSilent() const { return (m_flags & FLAG_SILENT) != 0; }
-    bool isInPort() const { return (m_flags & FLAG_IN_PORT) != 0; }
-    bool isOutPort() const { return (m_flags & FLAG_OUT_PORT) != 0; }
+    bool isSensor() const { return (m_fields.flags & FLAG_SENSOR) != 0; }
+    bool isOption() const { return (m_fields.flags & FLAG_OPTION) != 0; }
+    bool isEvent() const { return (m_fields.flags & FLAG_EVENT) != 0; }
+    bool isSilent() const { return (m_fields.flags & FLAG_SILENT) != 0; }
+    bool isInPort() const { return (m_fields.flags & FLAG_IN_PORT) != 0; }
+    bool isOutPort() const { return (m_fields.flags & FLAG_OUT_PORT) != 0; }
 
     // Elements past the matrix are ignored (isDirty answers false).
     void dirty(const DAParameterIndex& index);
@@ -97,8 +97,8 @@ protected:
     // Stores the new shape and resizes the dirty bits; returns the old element
     // count. Width and height of 0 count as 1.
     uint32_t resizeBase(uint32_t width, uint32_t height);
-    // The base fields as a stream holds them, read whole before any is taken,
-    // so a failed read leaves the parameter as it was.
+    // The base fields, as the parameter holds them and as a stream holds them
+    // (read whole before any is taken, so a failed read changes nothing).
     struct BaseForm {
         PyxString name;
         uint32_t id = 0;
@@ -119,16 +119,7 @@ protected:
     static void readValueCount(PyxStream& stream, uint32_t elementCount, uint32_t bytesPerValue);
 
 private:
-    PyxString m_name;
-    uint32_t m_id = 0;
-    uint32_t m_elementCount = 1;
-    uint32_t m_width = 1;
-    uint32_t m_height = 1;
-    std::vector<uint8_t> m_dirtyBits;
-    uint32_t m_flags = 0;
-    PyxString m_widthOption;
-    PyxString m_heightOption;
-    uint32_t m_portType = 0;
+    BaseForm m_fields;
     std::vector<DAParameterListener*> m_listeners;
 };
 

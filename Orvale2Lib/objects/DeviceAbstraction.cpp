@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "addresses/LocalDeviceAbstractionAddress.h"
+#include "devices/TypedCreation.h"
 #include "objects/DeviceAbstractionInterface.h"
 #include "objects/ObjectOutput.h"
 #include "objects/PyxObject.h"
@@ -12,35 +13,6 @@
 #include "structure/DeviceAbstractionDefinition.h"
 
 namespace OV2 {
-
-namespace {
-
-// An empty parameter of a streamed type code. (The type factories will take
-// this over; until then the sixteen types are listed here.)
-DAParameterBase* createEmptyParameter(uint8_t code)
-{
-    switch (code) {
-    case PyxByte: return new DAParameter<int8_t>();
-    case PyxUByte: return new DAParameter<uint8_t>();
-    case PyxWord: return new DAParameter<int16_t>();
-    case PyxUWord: return new DAParameter<uint16_t>();
-    case PyxLong: return new DAParameter<int32_t>();
-    case PyxULong: return new DAParameter<uint32_t>();
-    case PyxFloat32: return new DAParameter<float>();
-    case PyxFloat64: return new DAParameter<double>();
-    case PyxBlockType: return new DAParameter<PyxBlock>();
-    case PyxStringType: return new DAParameter<PyxString>();
-    case PyxLong64: return new DAParameter<int64_t>();
-    case PyxULong64: return new DAParameter<uint64_t>();
-    case PyxBigBlockType: return new DAParameter<PyxBigBlock>();
-    case PyxUnitsType: return new DAParameter<PyxUnits>();
-    case PyxPercentType: return new DAParameter<PyxPercent>();
-    case PyxErrorType: return new DAParameter<PyxError>();
-    default: throw PyxStreamReadException();
-    }
-}
-
-} // namespace
 
 DeviceAbstraction::DeviceAbstraction(uint32_t id, PyxString name, const DeviceAbstractionInterface& type,
                                      DeviceAbstractionDefinition* definition)
@@ -351,7 +323,8 @@ void DeviceAbstraction::deserialize(PyxStream& stream)
     stream.readPyxString(m_name);
     for (uint32_t i = 0; i < count; ++i) {
         stream.readPyxULong(); // the parameter's own form carries the id
-        std::unique_ptr<DAParameterBase> parameter(createEmptyParameter(stream.readPyxUByte()));
+        std::unique_ptr<DAParameterBase> parameter(
+            createTypedForCode<DAParameter, DAParameterBase>(stream.readPyxUByte()));
         parameter->deserialize(stream);
         if (parameter->getId() == PARAMETER_LOCK_DEPTH && parameter->getPyxDataType() != PyxULong)
             throw PyxStreamReadException();

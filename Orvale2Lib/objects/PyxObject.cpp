@@ -54,6 +54,14 @@ PyxObject::~PyxObject()
     // No device look-up here: during destruction the parent chain is no longer
     // whole. Owned DAs are never in the device's map (taking ownership takes a
     // DA out of it), so deleting them leaves nothing dangling.
+    // A DA the device keeps for this object's address outlives the object:
+    // it must not keep pointing at it.
+    for (DeviceAbstraction* da : m_adoptedDAs) {
+        if (da->hasParent() && da->getParentObject() == this)
+            da->setParentPO(nullptr);
+    }
+    m_adoptedDAs.clear();
+    m_daById.clear();
     releaseOwnedDAs(nullptr);
     delete m_structure;
     m_structure = nullptr;
@@ -436,6 +444,7 @@ void PyxObject::reinit()
     deleteSVs(&saved);
     deleteAttributes(&saved);
     m_daById.clear();
+    m_adoptedDAs.clear();
     const size_t ownedCount = m_ownedDAs.size();
     // A deleted DA must not stay reachable through the device's map.
     releaseOwnedDAs(ownedCount != 0 ? getDevice() : nullptr);

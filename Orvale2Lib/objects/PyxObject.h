@@ -291,6 +291,9 @@ private:
     DAMap m_daById;
     std::list<DeviceAbstraction*> m_ownedDAs;
     std::list<BindingCallback*> m_bindings;
+    // DAs the object refers to, does not own, but is the parent of (those the
+    // device keeps for its address).
+    std::vector<DeviceAbstraction*> m_adoptedDAs;
     SVMap m_svsById;
     SVNameMap m_svIdsByName;
     AttributeMap m_attributesById;

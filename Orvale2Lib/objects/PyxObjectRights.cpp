@@ -116,6 +116,8 @@ void PyxObject::addDeviceAbstractionReference(uint32_t daId, DeviceAbstraction* 
         if (m_parent != nullptr)
             getDevice()->releaseDeviceAbstraction(da);
         m_ownedDAs.push_back(da);
+    } else if (da->hasParent() && da->getParentObject() == this) {
+        m_adoptedDAs.push_back(da);
     }
     m_daById[daId] = da;
     m_daIdsByName[da->getName()] = daId;

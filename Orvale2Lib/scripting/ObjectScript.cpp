@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "addresses/InternalAddress.h"
+#include "objects/DeviceAbstraction.h"
 #include "objects/PyxObject.h"
 #include "scripting/LuaHeaders.h"
 #include "scripting/LuaHostGuard.h"
@@ -62,16 +63,8 @@ template <class Body> int onObject(lua_State* state, const char* name, Body&& bo
     return runHostFunction(name, [&] { return body(*object); });
 }
 
-// The device-abstraction parameter functions find the device abstraction of
-// argument 2 (a missing one is reported); reading, writing and sensor reads
-// of its parameters join with the device-abstraction parameters.
-int findParameterDeviceAbstraction(lua_State* state, const char* name)
-{
-    return onObject(state, name, [&](PyxObject& object) {
-        object.findDeviceAbstraction(static_cast<uint32_t>(lua_tointeger(state, 2)));
-        return 0;
-    });
-}
+// A device-abstraction or parameter id argument.
+uint32_t uint32Argument(lua_State* state, int index) { return static_cast<uint32_t>(lua_tointeger(state, index)); }
 
 } // namespace
 
@@ -128,13 +121,32 @@ int ObjectScript::LuaGetSV(lua_State* state)
     });
 }
 
-int ObjectScript::LuaSetParameter(lua_State* state) { return findParameterDeviceAbstraction(state, "CsetParameter"); }
+// Parameter functions reach element (0, 0) of a parameter of one of the
+// object's device abstractions, by ids.
+int ObjectScript::LuaSetParameter(lua_State* state)
+{
+    return onObject(state, "CsetParameter", [&](PyxObject& object) {
+        object.findDeviceAbstraction(uint32Argument(state, 2))
+            ->setParameterFromDouble(uint32Argument(state, 3), lua_tonumber(state, 4), DAParameterIndex());
+        return 0;
+    });
+}
 
-int ObjectScript::LuaGetParameter(lua_State* state) { return findParameterDeviceAbstraction(state, "CgetParameter"); }
+int ObjectScript::LuaGetParameter(lua_State* state)
+{
+    return onObject(state, "CgetParameter", [&](PyxObject& object) {
+        lua_pushnumber(state, object.findDeviceAbstraction(uint32Argument(state, 2))
+                                  ->getParameterAsDouble(uint32Argument(state, 3), DAParameterIndex()));
+        return 1;
+    });
+}
 
 int ObjectScript::LuaStartSensorParameterRead(lua_State* state)
 {
-    return findParameterDeviceAbstraction(state, "CstartSensorRead");
+    return onObject(state, "CstartSensorRead", [&](PyxObject& object) {
+        object.startSensorRead(uint32Argument(state, 2), uint32Argument(state, 3), DAParameterIndex());
+        return 0;
+    });
 }
 
 bool ObjectScript::readBindArguments(lua_State* state, BindArguments& arguments)
@@ -157,16 +169,21 @@ bool ObjectScript::readBindArguments(lua_State* state, BindArguments& arguments)
     return true;
 }
 
-// The arguments are read and checked here; making the binding of a state
-// variable to a device-abstraction parameter joins with the bindings.
+// Binds element (0, 0), both flags off; any other argument pattern does nothing.
 int ObjectScript::LuaBind(lua_State* state)
 {
-    PyxObject* object = getObjectFromStack(state);
-    if (object == nullptr)
+    return onObject(state, "Cbind", [&](PyxObject& object) {
+        BindArguments arguments;
+        if (!readBindArguments(state, arguments))
+            return 0;
+        if (arguments.byIds)
+            object.bind(arguments.svId, arguments.daId, arguments.parameterId, arguments.script, false, false,
+                        DAParameterIndex());
+        else
+            object.bind(arguments.svName, arguments.daName, arguments.parameterName, arguments.script, false, false,
+                        DAParameterIndex());
         return 0;
-    BindArguments arguments;
-    readBindArguments(state, arguments);
-    return 0;
+    });
 }
 
 } // namespace OV2

@@ -270,6 +270,20 @@ TEST(DAParameter, TextIsReadWithoutWrapping)
     unsignedLong.setValueFromString(" 42xyz", DAParameterIndex());
     EXPECT_EQ(42u, unsignedLong.getValue(DAParameterIndex()));
 
+    DAParameter<uint32_t> wide(1, "w", 0, 0, 1, 1, "", "", 0, UINT32_MAX, 9);
+    wide.setValueFromString("5000000000", DAParameterIndex());
+    EXPECT_EQ(UINT32_MAX, wide.getValue(DAParameterIndex())); // held at the top, not 0
+    DAParameter<PyxError> error(1, "e", 0, 0, 1, 1, "", "", PyxError(0), PyxError(UINT32_MAX), PyxError(3));
+    error.setValueFromString("99999999999999999999999", DAParameterIndex());
+    EXPECT_EQ(UINT32_MAX, error.getValue(DAParameterIndex()).code);
+    error.setValueFromString("-4", DAParameterIndex());
+    EXPECT_EQ(0u, error.getValue(DAParameterIndex()).code);
+
+    DAParameter<int8_t> byte(1, "b", 0, 0, 1, 1, "", "", -128, 127, -5);
+    EXPECT_EQ("-5", byte.getValueAsString(DAParameterIndex()));
+    byte.setValueFromString("-300", DAParameterIndex());
+    EXPECT_EQ(-128, byte.getValue(DAParameterIndex()));
+
     DAParameter<double> f(1, "f", 0, 0, 1, 1, "", "", -10.0, 10.0, 2.5);
     EXPECT_EQ("2.5", f.getValueAsString(DAParameterIndex()));
     f.setValueFromString("3", DAParameterIndex());
@@ -424,6 +438,23 @@ TEST(DAParameter, StreamsWhoseCountsDisagreeAreReadErrors)
         EXPECT_EQ(1u, p.getElementCount()) << c.name;
         EXPECT_EQ(4, p.getValue(DAParameterIndex())) << c.name;
     }
+}
+
+// A stream that cannot tell how much it still holds, as a socket cannot.
+class EndlessStream : public PyxMemoryStream {
+public:
+    uint64_t available() const override { return UNKNOWN_AVAILABLE; }
+};
+
+TEST(DAParameter, WithoutAKnownLengthTheElementCountIsCapped)
+{
+    // Made by the program, a parameter may be that large; read, it may not.
+    const DAParameter<int32_t> big(7, "g", 0, 0, DAParameterBase::MAX_ELEMENTS + 1, 1, "", "", 0, 1, 0);
+    EndlessStream stream;
+    big.serialize(stream);
+    DAParameter<int32_t> p;
+    EXPECT_THROW(p.deserialize(stream), PyxStreamReadException);
+    EXPECT_EQ(1u, p.getElementCount());
 }
 
 TEST(DAParameter, DeserializeValueSetsTheElementOrRefusesAnotherType)

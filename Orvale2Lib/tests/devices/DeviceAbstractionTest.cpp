@@ -11,6 +11,7 @@
 #include "objects/PyxObject.h"
 #include "streams/PyxMemoryStream.h"
 #include "structure/DeviceAbstractionDefinition.h"
+#include "tests/support/CountingDA.h"
 #include "tests/support/StreamBytes.h"
 
 namespace OV2::test {
@@ -33,14 +34,6 @@ public:
         reports.push_back({daId, parameterId, index});
     }
     std::vector<Report> reports;
-};
-
-// A device abstraction that counts its hardware updates.
-class CountingDA : public DeviceAbstraction {
-public:
-    using DeviceAbstraction::DeviceAbstraction;
-    void updateHardware() override { ++hardwareUpdates; }
-    int hardwareUpdates = 0;
 };
 
 // Parameters 1 plain, 2 event, 3 silent, 4 sensor, 5 a 2 x 3 matrix, 6 a float
@@ -310,6 +303,34 @@ TEST(DeviceAbstraction, StreamsWithABadParameterAreReadErrors)
         else
             EXPECT_NO_THROW(da.deserialize(stream)) << c.name;
     }
+}
+
+TEST(DeviceAbstraction, WithoutAKnownLengthTheParameterCountIsCapped)
+{
+    class EndlessStream : public PyxMemoryStream {
+    public:
+        uint64_t available() const override { return UNKNOWN_AVAILABLE; }
+    };
+    // 0x00010001 parameters announced; the second would clash with the first.
+    Bytes bytes = oneParameterStream(PyxULong, 1);
+    bytes[1] = 1;
+    bytes[3] = 1;
+    const size_t head = 4 + 4 + 4 + 1; // count, type, name "D"
+    const Bytes parameter(bytes.begin() + head, bytes.end() - 4);
+    bytes.insert(bytes.end() - 4, parameter.begin(), parameter.end());
+    EndlessStream stream;
+    stream.write(bytes.data(), uint32_t(bytes.size()));
+    DeviceAbstraction da(nullptr);
+    EXPECT_THROW(da.deserialize(stream), PyxStreamReadException);
+    EXPECT_TRUE(da.getParameterMap().empty());
+}
+
+TEST(DeviceAbstraction, ATypeThatClashesWithTheLockParameterLeavesNothingBehind)
+{
+    DeviceAbstractionInterface type(1, "T");
+    type.addParameterDefinition(new DAParameterDefinition<uint32_t>(kLock, "clash", 0, 1, 1, "", "", 0, 1, 0));
+    // Under the sanitizer a parameter kept by the half-built DA shows as a leak.
+    EXPECT_THROW(DeviceAbstraction(1, "D", type, nullptr), BadDAParameterException);
 }
 
 TEST(DeviceAbstraction, WithoutALockParameterNothingIsLocked)

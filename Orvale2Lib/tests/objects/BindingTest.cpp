@@ -12,6 +12,7 @@
 #include "scripting/ScriptManager.h"
 #include "statevars/SVBinding.h"
 #include "streams/PyxMemoryStream.h"
+#include "tests/support/CountingDA.h"
 #include "tests/support/StreamBytes.h"
 
 namespace OV2::test {
@@ -33,14 +34,6 @@ public:
         reports.push_back(object.getName() + ":" + std::to_string(daId) + ":" + std::to_string(parameterId));
     }
     std::vector<std::string> reports;
-};
-
-// A device abstraction that counts its hardware updates.
-class CountingDA : public DeviceAbstraction {
-public:
-    using DeviceAbstraction::DeviceAbstraction;
-    void updateHardware() override { ++hardwareUpdates; }
-    int hardwareUpdates = 0;
 };
 
 std::unique_ptr<DeviceAbstractionInterface> makeType()
