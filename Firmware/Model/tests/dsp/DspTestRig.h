@@ -105,22 +105,31 @@ class DspRig : public ::testing::Test {
 protected:
     DspRig() : port(server), browser(Tolvane::String("DSP"), &port) { browser.SetMaxResponseWaitTime(20); }
 
-    // What the DSP client does for one block: compile, specify, reconfigure.
-    std::string download(OV2Tolvane::DATolvane& block, const char* label)
+    // What the DSP client does for the blocks of one VD: compile and specify
+    // each, then one reconfigure. Gives the class names.
+    std::vector<std::string> downloadDesign(const std::vector<std::pair<OV2Tolvane::DATolvane*, const char*>>& blocks)
     {
-        Tolvane::String className;
-        CPropertyCollection properties;
-        Tolvane::String path("OA/", label);
-        block.compile(className, properties, path);
         IModuleBrowser::ModuleID module;
         EXPECT_EQ(IModuleBrowser::kSuccess, browser.GetModuleID(Tolvane::String("OA"), &module));
-        EXPECT_EQ(IModuleBrowser::kSuccess, browser.SendPOSpec(module, className, Tolvane::String(label)));
-        for (auto* entry = properties.GetHead(); entry != nullptr; entry = entry->nextInOrder) {
-            EXPECT_EQ(IModuleBrowser::kSuccess,
-                      browser.SendPOSpecProperty(module, Tolvane::String(label), *entry->property));
+        std::vector<std::string> classes;
+        for (const auto& b : blocks) {
+            Tolvane::String className;
+            CPropertyCollection properties;
+            Tolvane::String path("OA/", b.second);
+            b.first->compile(className, properties, path);
+            classes.push_back(className.c_str());
+            EXPECT_EQ(IModuleBrowser::kSuccess, browser.SendPOSpec(module, className, Tolvane::String(b.second)));
+            for (auto* entry = properties.GetHead(); entry != nullptr; entry = entry->nextInOrder) {
+                EXPECT_EQ(IModuleBrowser::kSuccess,
+                          browser.SendPOSpecProperty(module, Tolvane::String(b.second), *entry->property));
+            }
         }
         EXPECT_EQ(IModuleBrowser::kSuccess, browser.SendReconfigure(module));
-        return className.c_str();
+        return classes;
+    }
+    std::string download(OV2Tolvane::DATolvane& block, const char* label)
+    {
+        return downloadDesign({{&block, label}}).front();
     }
     // The DSP's handle of a block's param or meter.
     uint32_t handle(const char* label, const char* name) const
