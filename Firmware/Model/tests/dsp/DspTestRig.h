@@ -99,6 +99,16 @@ void addParameter(OV2::DeviceAbstractionInterface& type, uint32_t id, const char
         new OV2::DAParameterDefinition<T>(id, name, flags, width, height, none, none, min, max, T{}));
 }
 
+// One set of a block table: DA parameter n and element, the value, and
+// where the DSP must get it.
+struct SetCase {
+    uint32_t n;
+    uint32_t column, row;
+    double value;
+    const char* dspName;
+    int32_t dspRow, dspColumn;
+};
+
 // The simulated DSP reached through the browser, with a container module
 // "OA" into which blocks are downloaded.
 class DspRig : public ::testing::Test {
@@ -135,6 +145,26 @@ protected:
     uint32_t handle(const char* label, const char* name) const
     {
         return server.find(std::string("OA/") + label + "/" + name);
+    }
+    // Sets each case and checks the one request it sends and the DSP's value;
+    // the same value again sends nothing.
+    void checkSets(OV2::DeviceAbstraction& block, uint32_t classId, const char* label,
+                   const std::vector<SetCase>& cases)
+    {
+        for (const SetCase& c : cases) {
+            const std::string what =
+                std::to_string(c.n) + " (" + std::to_string(c.column) + ", " + std::to_string(c.row) + ")";
+            browser.log.clear();
+            block.setParameterFromDouble(pid(classId, c.n), c.value, DAParameterIndex(c.column, c.row));
+            block.setParameterFromDouble(pid(classId, c.n), c.value, DAParameterIndex(c.column, c.row));
+            ASSERT_EQ(1u, sets().size()) << what;
+            const Request r = sets()[0];
+            EXPECT_EQ(handle(label, c.dspName), r.handle) << what;
+            EXPECT_EQ(c.dspRow, r.row) << what;
+            EXPECT_EQ(c.dspColumn, r.column) << what;
+            EXPECT_EQ(static_cast<float>(c.value), r.value) << what;
+            EXPECT_EQ(static_cast<float>(c.value), server.value(r.handle, c.dspRow, c.dspColumn)) << what;
+        }
     }
     std::vector<Request> sets() const
     {

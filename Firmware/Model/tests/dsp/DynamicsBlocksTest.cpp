@@ -40,14 +40,6 @@ std::unique_ptr<OV2::DeviceAbstractionInterface> dynamicsType(uint32_t classId, 
     return type;
 }
 
-struct SetCase {
-    uint32_t n;
-    uint32_t column, row;
-    double value;
-    const char* dspName;
-    int32_t dspRow, dspColumn;
-};
-
 struct ReadCase {
     uint32_t n;
     uint32_t column;
@@ -65,22 +57,6 @@ protected:
             block->setInstanceProperty("channels", OV2::PyxValue(static_cast<int32_t>(channels)));
         }
         return block;
-    }
-    void checkSets(DATolvaneDynamics& block, uint32_t classId, const char* label, const std::vector<SetCase>& cases)
-    {
-        for (const SetCase& c : cases) {
-            const std::string what =
-                std::to_string(c.n) + " (" + std::to_string(c.column) + ", " + std::to_string(c.row) + ")";
-            browser.log.clear();
-            block.setParameterFromDouble(pid(classId, c.n), c.value, DAParameterIndex(c.column, c.row));
-            ASSERT_EQ(1u, sets().size()) << what;
-            const Request r = sets()[0];
-            EXPECT_EQ(handle(label, c.dspName), r.handle) << what;
-            EXPECT_EQ(c.dspRow, r.row) << what;
-            EXPECT_EQ(c.dspColumn, r.column) << what;
-            EXPECT_EQ(static_cast<float>(c.value), r.value) << what;
-            EXPECT_EQ(static_cast<float>(c.value), server.value(r.handle, c.dspRow, c.dspColumn)) << what;
-        }
     }
     void checkReads(DATolvaneDynamics& block, uint32_t classId, const char* label, const std::vector<ReadCase>& cases)
     {

@@ -16,36 +16,8 @@ constexpr uint32_t kGain = DATolvaneGain::kClassId;
 constexpr uint32_t kMix = DATolvaneMixer::kClassId;
 constexpr uint32_t kSrc = DATolvaneSourceMatrix::kClassId;
 
-struct SetCase {
-    uint32_t n;
-    uint32_t column, row;
-    double value;
-    const char* dspName;
-    int32_t dspRow, dspColumn;
-};
-
 class LevelBlocks : public DspRig {
 protected:
-    // Sets each case and checks the one request it sends and the DSP's value;
-    // the same value again sends nothing.
-    void checkSets(OV2::DeviceAbstraction& block, uint32_t classId, const char* label,
-                   const std::vector<SetCase>& cases)
-    {
-        for (const SetCase& c : cases) {
-            const std::string what =
-                std::to_string(c.n) + " (" + std::to_string(c.column) + ", " + std::to_string(c.row) + ")";
-            browser.log.clear();
-            block.setParameterFromDouble(pid(classId, c.n), c.value, DAParameterIndex(c.column, c.row));
-            block.setParameterFromDouble(pid(classId, c.n), c.value, DAParameterIndex(c.column, c.row));
-            ASSERT_EQ(1u, sets().size()) << what;
-            const Request r = sets()[0];
-            EXPECT_EQ(handle(label, c.dspName), r.handle) << what;
-            EXPECT_EQ(c.dspRow, r.row) << what;
-            EXPECT_EQ(c.dspColumn, r.column) << what;
-            EXPECT_EQ(static_cast<float>(c.value), r.value) << what;
-            EXPECT_EQ(static_cast<float>(c.value), server.value(r.handle, c.dspRow, c.dspColumn)) << what;
-        }
-    }
     std::map<std::string, double> properties(const char* label)
     {
         return server.download(server.find("OA")).blockProperties[label];
