@@ -145,6 +145,23 @@ TEST_F(TxStream, ItemsThatDoNotFitAreRefusedAndTheMessageFails)
     output();
 }
 
+TEST_F(TxStream, SizeUpdatesOutsideTheWrittenBytesChangeNothing)
+{
+    TxMessageStream s;
+    s.Write("abcdef", 6);
+    s.UpdateSize(2, 0x04030201);
+    EXPECT_EQ((Bytes{'a', 'b', 1, 2, 3, 4}), bytesOf(s));
+    for (unsigned int position : {3u, 6u, 100u, 0xFFFFFFFEu}) {
+        s.UpdateSize(position, 0x7F7F7F7F);
+        EXPECT_EQ((Bytes{'a', 'b', 1, 2, 3, 4}), bytesOf(s)) << position;
+        // The bytes past the count stay as the stream made them.
+        EXPECT_EQ(Bytes(TxMessageStream::kCapacity - 6, 0),
+                  Bytes(s.GetBuffer() + 6, s.GetBuffer() + TxMessageStream::kCapacity))
+            << position;
+    }
+    EXPECT_EQ("", output());
+}
+
 using RxStream = QuietTest;
 
 void feed(RxMessageStream& s, const Bytes& bytes, std::size_t chunk)
@@ -310,6 +327,7 @@ TEST_F(RxStream, NothingReadsPastTheReceivedBytes)
          {5, 1, 2},
          [](RxMessageStream& s) { EXPECT_EQ(0u, s.ReadAddress().GetSize()); }},
         {"address of n beyond the end", {1, 2}, [](RxMessageStream& s) { EXPECT_EQ(0u, s.ReadAddress(3).GetSize()); }},
+        {"address of n above 12", Bytes(14, 1), [](RxMessageStream& s) { EXPECT_EQ(0u, s.ReadAddress(13).GetSize()); }},
         {"raw data beyond the end", {1, 2}, [](RxMessageStream& s) { EXPECT_EQ(nullptr, s.ReadRawData(3)); }},
         {"read copies what is left",
          {1, 2},
