@@ -1,33 +1,12 @@
 #include "records/AmplifierInfo.h"
 
-#include "records/CabinetInfo.h"
+#include "records/IdentityOrder.h"
 
 namespace OV2 {
 
-namespace {
-// 0 for the brand listed first, 2 for "Custom", 1 for every other brand.
-int brandRank(const std::string& brand)
-{
-    if (compareNoCase(brand, "Ambrel") == 0)
-        return 0;
-    return compareNoCase(brand, CustomString) == 0 ? 2 : 1;
-}
-} // namespace
-
 bool AmplifierInfo::operator<(const AmplifierInfo& other) const
 {
-    const int rankA = brandRank(Brand);
-    const int rankB = brandRank(other.Brand);
-    if (rankA != rankB)
-        return rankA < rankB;
-    if (rankA == 2)
-        return false; // all custom amplifiers are one entry
-    int c = compareNoCase(Brand, other.Brand);
-    if (c == 0)
-        c = compareNoCase(Series, other.Series);
-    if (c == 0)
-        c = compareNoCase(Model, other.Model);
-    return c < 0;
+    return identityLess(*this, other, "Ambrel", true); // all custom amplifiers are one entry
 }
 
 void AmplifierInfo::parse(ticpp::Element& element)

@@ -66,11 +66,6 @@ template <class Record> RecordTextWriter writeCabinetIdentity(const Record& reco
     return writer;
 }
 
-// Case-insensitive comparison of the database's orders: negative, 0 or
-// positive as a sorts before, with or after b, bytes compared unsigned after
-// ASCII upper-casing.
-int compareNoCase(const std::string& a, const std::string& b);
-
 } // namespace OV2
 
 #endif
