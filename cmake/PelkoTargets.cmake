@@ -15,7 +15,7 @@ endfunction()
 # A library made of every source in the folder's area sub-folders (values/, streams/ ...).
 function(pelko_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/tests/")
+  list(FILTER sources EXCLUDE REGEX "/(tests|bench|fuzz)/") # benchmarks and fuzz targets are programs of their own
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   pelko_apply_options(${name})
