@@ -36,6 +36,8 @@ PyxObject::PyxObject(uint32_t objectId, uint16_t classId, const PyxString& name,
 PyxObject::~PyxObject()
 {
     ScriptManager::getScriptManager()->objectDestroyed(this);
+    // Bindings first: they still reach their SVs and parameters when they go.
+    removeBindings(false);
     resetSVCache();
     for (auto& entry : m_svsById)
         delete entry.second;
@@ -425,8 +427,11 @@ void PyxObject::releaseOwnedDAs(Device* device)
 void PyxObject::reinit()
 {
     updateMyAddress();
-    // Bindings, ports, layouts and wires are rebuilt by the structure along with
-    // the members below once those parts exist.
+    // Ports, layouts and wires are rebuilt by the structure along with the
+    // members below once those parts exist. The bindings of the descendants go
+    // too: they may reach parameters of DAs this object is about to delete;
+    // each descendant's own reinit binds again.
+    removeBindings(true);
     PyxObjectSettings saved;
     deleteSVs(&saved);
     deleteAttributes(&saved);
