@@ -26,10 +26,11 @@ DeviceAbstractionInterface* DeviceAbstractionFactory::getInterface(const PyxStri
     return getInterface(it->second);
 }
 
-void DeviceAbstractionFactory::addInterface(DeviceAbstractionInterface* type)
+bool DeviceAbstractionFactory::addInterface(DeviceAbstractionInterface* type)
 {
-    m_interfaces.emplace(type->getType(), type);
+    const bool taken = m_interfaces.emplace(type->getType(), type).second;
     m_typeIds[type->getName()] = type->getType();
+    return taken;
 }
 
 DeviceAbstraction* DeviceAbstractionFactory::CreateDeviceAbstraction(uint32_t type, uint32_t daId, PyxString name,

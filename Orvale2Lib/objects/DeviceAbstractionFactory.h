@@ -25,8 +25,10 @@ public:
     virtual DeviceAbstractionInterface* getInterface(uint32_t type);
     // BadDeviceAbstractionTypeException for an unknown name.
     virtual DeviceAbstractionInterface* getInterface(const PyxString& typeName);
-    // Takes the type unless its id is taken (then the caller keeps it).
-    virtual void addInterface(DeviceAbstractionInterface* type);
+    // Takes the type unless its id is taken: then the registered type stays,
+    // the name is still filed under the id, and the answer is false so that
+    // the caller, which keeps the refused type, can dispose of it.
+    virtual bool addInterface(DeviceAbstractionInterface* type);
     // New DAs owned by the caller.
     virtual DeviceAbstraction* CreateDeviceAbstraction(uint32_t type, uint32_t daId, PyxString name,
                                                        DeviceAbstractionDefinition* definition);

@@ -1,5 +1,6 @@
 #include "objects/PyxObject.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "addresses/InternalAddress.h"
@@ -36,6 +37,8 @@ PyxObject::PyxObject(uint32_t objectId, uint16_t classId, const PyxString& name,
 PyxObject::~PyxObject()
 {
     ScriptManager::getScriptManager()->objectDestroyed(this);
+    // Bindings first: they still reach their SVs and parameters when they go.
+    removeBindings(false);
     resetSVCache();
     for (auto& entry : m_svsById)
         delete entry.second;
@@ -52,6 +55,15 @@ PyxObject::~PyxObject()
     // No device look-up here: during destruction the parent chain is no longer
     // whole. Owned DAs are never in the device's map (taking ownership takes a
     // DA out of it), so deleting them leaves nothing dangling.
+    // A DA the device keeps for this object's address outlives the object:
+    // it must not keep pointing at it. (Owned ones go just below.)
+    for (auto& entry : m_daById) {
+        DeviceAbstraction* da = entry.second;
+        if (std::find(m_ownedDAs.begin(), m_ownedDAs.end(), da) == m_ownedDAs.end() && da->hasParent() &&
+            da->getParentObject() == this)
+            da->setParentPO(nullptr);
+    }
+    m_daById.clear();
     releaseOwnedDAs(nullptr);
     delete m_structure;
     m_structure = nullptr;
@@ -425,8 +437,11 @@ void PyxObject::releaseOwnedDAs(Device* device)
 void PyxObject::reinit()
 {
     updateMyAddress();
-    // Bindings, ports, layouts and wires are rebuilt by the structure along with
-    // the members below once those parts exist.
+    // Ports, layouts and wires are rebuilt by the structure along with the
+    // members below once those parts exist. The bindings of the descendants go
+    // too: they may reach parameters of DAs this object is about to delete;
+    // each descendant's own reinit binds again.
+    removeBindings(true);
     PyxObjectSettings saved;
     deleteSVs(&saved);
     deleteAttributes(&saved);

@@ -15,13 +15,16 @@
 #include "objects/ScriptVariableContext.h"
 #include "security/ObjectSecurity.h"
 #include "text/PyxString.h"
+#include "values/DAParameterIndex.h"
 #include "values/PyxValue.h"
 
 namespace OV2 {
 
 class AttributeBase;
+class BindingCallback;
+class DAReferenceDefinition;
 class DAParameterBase;
-class DAParameterIndex;
+
 class Device;
 class DeviceAbstraction;
 class GlobalAddress;
@@ -227,6 +230,30 @@ public:
     DeviceAbstraction* findDeviceAbstraction(uint32_t daId, uint32_t requiredType) const;
     void getDeviceAbstractionIds(std::vector<uint32_t>& ids) const;
     virtual void initDeviceAbstractions(bool recursive);
+    // Required references of a class are found by its structure: nothing here.
+    void addRequiredDeviceAbstraction(const DAReferenceDefinition& reference);
+
+    // --- Bindings ------------------------------------------------------------
+    // Ties the SV to one element of the parameter. Every look-up comes first
+    // (BadSVException, BadDeviceAbstractionException for a missing DA or one
+    // of another type than the parameter id's upper 16 bits,
+    // BadDAParameterException), so a failing bind leaves nothing behind. A
+    // sensor SV gets the binding as its sensor reader; any other SV gets it
+    // as an observer.
+    void bind(uint16_t svId, uint32_t daId, uint32_t parameterId, const PyxString& expression, bool rawCopy,
+              bool onChange, DAParameterIndex element);
+    void bind(const PyxString& svName, const PyxString& daName, const PyxString& parameterName,
+              const PyxString& expression, bool rawCopy, bool onChange, DAParameterIndex element);
+    void bind(uint16_t svId, uint32_t daId, const PyxString& parameterName, const PyxString& expression, bool rawCopy,
+              bool onChange, DAParameterIndex element);
+    std::list<BindingCallback*>& getBindings() { return m_bindings; }
+    void startSensorRead(uint32_t daId, uint32_t parameterId, const DAParameterIndex& element);
+    virtual void startSensorRead(const PyxString& daName, const PyxString& parameterName,
+                                 const DAParameterIndex& element);
+    // Told by a device abstraction whose parent this is after one of its
+    // parameters was set: a non-sensor change travels up to the device.
+    virtual void onParameterChange(uint32_t daId, uint32_t parameterId, const DAParameterIndex& index,
+                                   DAParameterBase& parameter);
 
     // The object's diagnostic stream (category Object, tagged with its id).
     ObjectOutput& getObjectOutput() { return m_objectOutput; }
@@ -246,6 +273,9 @@ private:
     std::vector<ObjectCallback*> snapshot(CallbackSet::iterator first, CallbackSet::iterator last) const;
     bool isRegistered(const ObjectCallback* callback) const;
     void releaseOwnedDAs(Device* device);
+    // Deletes the object's bindings (and, recursive, those of every
+    // descendant) while the SVs and parameters they reach still exist.
+    void removeBindings(bool recursive);
     void deleteAttributes(PyxObjectSettings* saved);
     // Takes the new attribute: it is deleted when the table refuses it.
     void addDefaultAttribute(AttributeBase* attribute, const PyxObjectSettings& settings);
@@ -260,6 +290,7 @@ private:
     PyxString m_name;
     DAMap m_daById;
     std::list<DeviceAbstraction*> m_ownedDAs;
+    std::list<BindingCallback*> m_bindings;
     SVMap m_svsById;
     SVNameMap m_svIdsByName;
     AttributeMap m_attributesById;

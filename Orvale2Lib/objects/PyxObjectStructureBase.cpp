@@ -3,13 +3,18 @@
 #include <memory>
 
 #include "addresses/InternalAddress.h"
+#include "addresses/LocalDeviceAbstractionAddress.h"
 #include "attributes/AttributeBase.h"
 #include "exceptions/Exceptions.h"
+#include "objects/DeviceAbstraction.h"
+#include "objects/DeviceAbstractionFactory.h"
 #include "objects/PyxObject.h"
 #include "objects/PyxObjectSettings.h"
 #include "statevars/SVBase.h"
 #include "structure/AttributeDefinition.h"
 #include "structure/AttributeValueDefinition.h"
+#include "structure/DAParameterValueDefinition.h"
+#include "structure/DeviceAbstractionDefinition.h"
 #include "values/PyxValue.h"
 
 namespace OV2 {
@@ -73,10 +78,70 @@ void PyxObjectStructureBase::applyAttributeValue(AttributeValueDefinition* defin
 void PyxObjectStructureBase::onPropertyInstance(const PyxString& name, PyxValue& value, PropertyInstanceDefinitionBase*)
 {
     PyxObject* object = getParentObject();
-    if (m_insideAttribute)
+    if (m_insideDA)
+        object->findDeviceAbstraction(m_currentDAId)->setInstanceProperty(name, value);
+    else if (m_insideAttribute)
         object->findAttribute(m_currentAttributeId)->setInstanceProperty(name, value);
     else
         object->setInstanceProperty(name, value);
+}
+
+void PyxObjectStructureBase::onDA(bool begin, uint32_t daId, const PyxString& fullName,
+                                  DeviceAbstractionDefinition* definition)
+{
+    PyxObject* object = getParentObject();
+    if (!begin) {
+        object->findDeviceAbstraction(daId)->optionsInit();
+        m_currentDAId = 0;
+        m_insideDA = false;
+        return;
+    }
+    static const PyxObjectSettings::PropertyMap noProperties;
+    const PyxObjectSettings::PropertyMap& properties =
+        m_settings != nullptr ? m_settings->getDAProperties(fullName) : noProperties;
+    const LocalDeviceAbstractionAddress address(object->getLocalAddress(), daId);
+    const auto existing =
+        m_deviceAbstractions != nullptr ? m_deviceAbstractions->find(address) : DeviceAbstractionMap::const_iterator();
+    if (m_deviceAbstractions != nullptr && existing != m_deviceAbstractions->end()) {
+        DeviceAbstraction* da = existing->second;
+        da->setParentPO(object);
+        da->setName(fullName);
+        da->setInstanceProperties(properties);
+        object->addDeviceAbstractionReference(daId, da, false);
+    } else if (m_factory != nullptr) {
+        std::unique_ptr<DeviceAbstraction> da(
+            definition->getType() == 0
+                ? m_factory->CreateDeviceAbstraction(definition->getTypeName(), daId, fullName, definition)
+                : m_factory->CreateDeviceAbstraction(definition->getType(), daId, fullName, definition));
+        da->setParentPO(object);
+        da->addInstanceProperties(properties);
+        // A refused id leaves the new device abstraction ours to delete.
+        object->addDeviceAbstractionReference(daId, da.get(), true);
+        da.release();
+    }
+    m_currentDAId = daId;
+    m_insideDA = true;
+}
+
+void PyxObjectStructureBase::onCCReference(uint32_t daId, const PyxString&, const PyxString& targetName,
+                                           DAReferenceDefinition*)
+{
+    PyxObject* object = getParentObject();
+    for (PyxObject* owner = object; owner != nullptr;) {
+        if (owner->hasDeviceAbstraction(targetName)) {
+            object->addDeviceAbstractionReference(daId, owner->findDeviceAbstraction(targetName), false);
+            return;
+        }
+        PyxObject* next = owner->hasParent() ? owner->getParentObject() : nullptr;
+        owner = next == owner ? nullptr : next;
+    }
+}
+
+void PyxObjectStructureBase::onParameterValue(uint32_t daId, DAParameterIndex element,
+                                              DAParameterValueDefinitionBase* definition)
+{
+    DeviceAbstraction* da = getParentObject()->findDeviceAbstraction(daId);
+    definition->setParameter(da, da->findParameter(definition->getParameter()), element);
 }
 
 } // namespace OV2

@@ -12,6 +12,10 @@ namespace OV2 {
 
 class AttributeDefinitionBase;
 class AttributeValueDefinition;
+class DAParameterIndex;
+class DAParameterValueDefinitionBase;
+class DAReferenceDefinition;
+class DeviceAbstractionDefinition;
 class DeviceAbstraction;
 class DeviceAbstractionFactory;
 class LocalDeviceAbstractionAddress;
@@ -65,10 +69,26 @@ public:
     virtual void onAttributeValue(double value, AttributeValueDefinition* definition);
     virtual void onAttributeValue(const PyxString& text, AttributeValueDefinition* definition);
     // Stores an instance property on the innermost thing held open: the
-    // attribute, else the object itself.
+    // device abstraction, the attribute, else the object itself.
     virtual void onPropertyInstance(const PyxString& name, PyxValue& value, PropertyInstanceDefinitionBase* definition);
+    // Begin: gives the object its device abstraction under the id and full
+    // name and holds it open: the one the device keeps for the object's
+    // address and that id is re-attached (renamed, its instance properties
+    // replaced by the settings' for the name, not owned); otherwise the
+    // factory creates one, by type number or else type name (owned, the
+    // settings' properties added). Without a factory nothing is created.
+    // End: the device abstraction sizes its parameters from its options.
+    virtual void onDA(bool begin, uint32_t daId, const PyxString& fullName, DeviceAbstractionDefinition* definition);
+    // Lends the object, under the id, the device abstraction of that name
+    // that the object or its nearest ancestor has; nothing when none has one.
+    virtual void onCCReference(uint32_t daId, const PyxString& fullName, const PyxString& targetName,
+                               DAReferenceDefinition* definition);
+    // Lets the definition set one element of the named parameter of the
+    // object's device abstraction of that id.
+    virtual void onParameterValue(uint32_t daId, DAParameterIndex element, DAParameterValueDefinitionBase* definition);
 
     bool insideAttribute() const { return m_insideAttribute; }
+    bool insideDA() const { return m_insideDA; }
     bool insideSV() const { return m_insideSV; }
 
     PyxObject* getParentObject() const;
@@ -77,6 +97,12 @@ protected:
     void setParentObject(PyxObject* object) { m_parentObject = object; }
     // The settings of the init in progress (null outside it): initial values.
     void setSettings(const PyxObjectSettings* settings) { m_settings = settings; }
+    // Where onDA finds or makes device abstractions (both may be null).
+    void setDeviceAbstractionSources(DeviceAbstractionFactory* factory, const DeviceAbstractionMap* deviceAbstractions)
+    {
+        m_factory = factory;
+        m_deviceAbstractions = deviceAbstractions;
+    }
     // The SV held open by the SV definition being expanded.
     void setOpenSV(bool inside, uint16_t svId)
     {
@@ -94,6 +120,10 @@ private:
     uint16_t m_currentAttributeId = 0;
     bool m_insideSV = false;
     uint16_t m_currentSVId = 0;
+    DeviceAbstractionFactory* m_factory = nullptr;
+    const DeviceAbstractionMap* m_deviceAbstractions = nullptr;
+    bool m_insideDA = false;
+    uint32_t m_currentDAId = 0;
 };
 
 } // namespace OV2

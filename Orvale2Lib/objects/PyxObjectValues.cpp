@@ -4,6 +4,7 @@
 
 #include "addresses/InternalAddress.h"
 #include "attributes/AttributeBase.h"
+#include "devices/DAParameterBase.h"
 #include "exceptions/Exceptions.h"
 #include "objects/PyxObjectSettings.h"
 #include "objects/PyxObjectStructureBase.h"
@@ -313,6 +314,13 @@ void PyxObject::onChildPoPortChange(PyxObject& origin, PyxObjectPort& port, cons
     getParentObject()->onChildPoPortChange(origin, port, requester);
 }
 
+void PyxObject::onParameterChange(uint32_t daId, uint32_t parameterId, const DAParameterIndex& index,
+                                  DAParameterBase& parameter)
+{
+    if (!parameter.isSensor())
+        onChildPoParameterChange(*this, daId, parameterId, index, parameter);
+}
+
 void PyxObject::onChildPoParameterChange(PyxObject& origin, uint32_t daId, uint32_t parameterId,
                                          const DAParameterIndex& index, DAParameterBase& parameter)
 {
@@ -351,12 +359,6 @@ bool PyxObject::onChildPoIsSVLocked(PyxObject& origin, SVBase& sv, const GlobalA
 void PyxObject::onSVRead(uint16_t, const SVBase&) {}
 
 void PyxObject::overrideSvFlags(const SVBase&, uint32_t&) {}
-
-void PyxObject::startSensorRead(SVBase&)
-{
-    // A sensor SV is read through its binding; without bindings there is no
-    // reader to start, so nothing happens.
-}
 
 bool PyxObject::isValidationEnabled() { return m_validationEnabled; }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "addresses/InternalAddress.h"
+#include "objects/DeviceAbstraction.h"
 #include "objects/PyxObject.h"
 #include "scripting/LuaHeaders.h"
 #include "scripting/LuaHostGuard.h"
@@ -51,30 +52,6 @@ PyxObject* ObjectScript::getObjectFromStack(lua_State* state)
     return it == objects.end() ? nullptr : it->second;
 }
 
-namespace {
-
-// Runs body with the object of argument 1, guarded; no values without one.
-template <class Body> int onObject(lua_State* state, const char* name, Body&& body)
-{
-    PyxObject* object = ObjectScript::getObjectFromStack(state);
-    if (object == nullptr)
-        return 0;
-    return runHostFunction(name, [&] { return body(*object); });
-}
-
-// The device-abstraction parameter functions find the device abstraction of
-// argument 2 (a missing one is reported); reading, writing and sensor reads
-// of its parameters join with the device-abstraction parameters.
-int findParameterDeviceAbstraction(lua_State* state, const char* name)
-{
-    return onObject(state, name, [&](PyxObject& object) {
-        object.findDeviceAbstraction(static_cast<uint32_t>(lua_tointeger(state, 2)));
-        return 0;
-    });
-}
-
-} // namespace
-
 SVBase* ObjectScript::findSVArgument(lua_State* state, int index, PyxObject& object)
 {
     uint16_t svId = 0;
@@ -89,8 +66,11 @@ SVBase* ObjectScript::findSVArgument(lua_State* state, int index, PyxObject& obj
 
 int ObjectScript::LuaSetSV(lua_State* state)
 {
-    return onObject(state, "CsetSv", [&](PyxObject& object) {
-        SVBase* sv = findSVArgument(state, 2, object);
+    PyxObject* object = getObjectFromStack(state);
+    if (object == nullptr)
+        return 0;
+    return runHostFunction("CsetSv", [&] {
+        SVBase* sv = findSVArgument(state, 2, *object);
         if (sv == nullptr)
             return 0;
         if (lua_type(state, 3) == LUA_TSTRING)
@@ -103,8 +83,11 @@ int ObjectScript::LuaSetSV(lua_State* state)
 
 int ObjectScript::LuaEnableSV(lua_State* state)
 {
-    return onObject(state, "CenableSv", [&](PyxObject& object) {
-        SVBase* sv = findSVArgument(state, 2, object);
+    PyxObject* object = getObjectFromStack(state);
+    if (object == nullptr)
+        return 0;
+    return runHostFunction("CenableSv", [&] {
+        SVBase* sv = findSVArgument(state, 2, *object);
         if (sv == nullptr)
             return 0;
         bool enable = false;
@@ -121,20 +104,57 @@ int ObjectScript::LuaEnableSV(lua_State* state)
 
 int ObjectScript::LuaGetSV(lua_State* state)
 {
-    return onObject(state, "CgetSv", [&](PyxObject& object) {
-        SVBase* sv = findSVArgument(state, 2, object);
+    PyxObject* object = getObjectFromStack(state);
+    if (object == nullptr)
+        return 0;
+    return runHostFunction("CgetSv", [&] {
+        SVBase* sv = findSVArgument(state, 2, *object);
         lua_pushnumber(state, sv != nullptr ? sv->getValueAsUnits(Admin, true) : 0.0);
         return 1;
     });
 }
 
-int ObjectScript::LuaSetParameter(lua_State* state) { return findParameterDeviceAbstraction(state, "CsetParameter"); }
+// Parameter functions reach element (0, 0) of a parameter of one of the
+// object's device abstractions, by ids.
+int ObjectScript::LuaSetParameter(lua_State* state)
+{
+    PyxObject* object = getObjectFromStack(state);
+    if (object == nullptr)
+        return 0;
+    const auto daId = static_cast<uint32_t>(lua_tointeger(state, 2));
+    const auto parameterId = static_cast<uint32_t>(lua_tointeger(state, 3));
+    const double value = lua_tonumber(state, 4);
+    return runHostFunction("CsetParameter", [&] {
+        object->findDeviceAbstraction(daId)->setParameterFromDouble(parameterId, value, DAParameterIndex());
+        return 0;
+    });
+}
 
-int ObjectScript::LuaGetParameter(lua_State* state) { return findParameterDeviceAbstraction(state, "CgetParameter"); }
+int ObjectScript::LuaGetParameter(lua_State* state)
+{
+    PyxObject* object = getObjectFromStack(state);
+    if (object == nullptr)
+        return 0;
+    const auto daId = static_cast<uint32_t>(lua_tointeger(state, 2));
+    const auto parameterId = static_cast<uint32_t>(lua_tointeger(state, 3));
+    return runHostFunction("CgetParameter", [&] {
+        const double value = object->findDeviceAbstraction(daId)->getParameterAsDouble(parameterId, DAParameterIndex());
+        lua_pushnumber(state, value);
+        return 1;
+    });
+}
 
 int ObjectScript::LuaStartSensorParameterRead(lua_State* state)
 {
-    return findParameterDeviceAbstraction(state, "CstartSensorRead");
+    PyxObject* object = getObjectFromStack(state);
+    if (object == nullptr)
+        return 0;
+    const auto daId = static_cast<uint32_t>(lua_tointeger(state, 2));
+    const auto parameterId = static_cast<uint32_t>(lua_tointeger(state, 3));
+    return runHostFunction("CstartSensorRead", [&] {
+        object->startSensorRead(daId, parameterId, DAParameterIndex());
+        return 0;
+    });
 }
 
 bool ObjectScript::readBindArguments(lua_State* state, BindArguments& arguments)
@@ -157,16 +177,24 @@ bool ObjectScript::readBindArguments(lua_State* state, BindArguments& arguments)
     return true;
 }
 
-// The arguments are read and checked here; making the binding of a state
-// variable to a device-abstraction parameter joins with the bindings.
+// Binds element (0, 0), both flags off; any other argument pattern does nothing.
 int ObjectScript::LuaBind(lua_State* state)
 {
     PyxObject* object = getObjectFromStack(state);
     if (object == nullptr)
         return 0;
     BindArguments arguments;
-    readBindArguments(state, arguments);
-    return 0;
+    if (!readBindArguments(state, arguments))
+        return 0;
+    return runHostFunction("Cbind", [&] {
+        if (arguments.byIds)
+            object->bind(arguments.svId, arguments.daId, arguments.parameterId, arguments.script, false, false,
+                         DAParameterIndex());
+        else
+            object->bind(arguments.svName, arguments.daName, arguments.parameterName, arguments.script, false, false,
+                         DAParameterIndex());
+        return 0;
+    });
 }
 
 } // namespace OV2

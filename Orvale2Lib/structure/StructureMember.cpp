@@ -8,6 +8,8 @@
 #include "streams/PyxStream.h"
 #include "structure/AttributeDefinition.h"
 #include "structure/AttributeValueDefinition.h"
+#include "structure/DAParameterValueDefinition.h"
+#include "structure/DeviceAbstractionDefinition.h"
 #include "structure/MemberScripts.h"
 #include "structure/PropertyInstanceDefinition.h"
 
@@ -21,7 +23,14 @@ constexpr uint32_t kDebugInfoVersion = 3;
 constexpr uint32_t kMinimumRecordBytes = 4;
 // Member types 0 to 20 name kinds of member; above, nothing follows the type.
 constexpr uint32_t kLastMemberType = 20;
-constexpr uint32_t kDAParameterValueMemberType = 19;
+
+// A member of a kind that reads its own form after being made empty.
+template <class Member> StructureMember* readMember(PyxStream& stream)
+{
+    auto member = std::make_unique<Member>();
+    member->deserialize(stream);
+    return member.release();
+}
 
 } // namespace
 
@@ -96,9 +105,9 @@ void StructureMember::deserialize(PyxStream& stream)
 void StructureMember::serializeMember(PyxStream& stream, const StructureMember& member)
 {
     const uint32_t type = member.getMemberType();
-    // The typed stream forms of these are not part of this library yet:
-    // without their type code the record would be one no reader takes.
-    if (type == SVDefinitionBase::MEMBER_TYPE || type == kDAParameterValueMemberType)
+    // The typed stream form of an SV definition is not part of this library yet:
+    // without its type code the record would be one no reader takes.
+    if (type == SVDefinitionBase::MEMBER_TYPE)
         throw PyxStreamWriteException();
     stream.writePyxULong(type);
     switch (type) {
@@ -108,6 +117,10 @@ void StructureMember::serializeMember(PyxStream& stream, const StructureMember& 
     case PropertyInstanceDefinitionBase::MEMBER_TYPE:
         PropertyInstanceDefinitionBase::serializeDefinition(stream,
                                                             static_cast<const PropertyInstanceDefinitionBase&>(member));
+        return;
+    case DAParameterValueDefinitionBase::MEMBER_TYPE:
+        DAParameterValueDefinitionBase::serializeDefinition(stream,
+                                                            static_cast<const DAParameterValueDefinitionBase&>(member));
         return;
     default:
         if (type <= kLastMemberType)
@@ -122,11 +135,11 @@ StructureMember* StructureMember::deserializeMember(PyxStream& stream)
     case AttributeDefinitionBase::MEMBER_TYPE: return AttributeDefinitionBase::deserializeDefinition(stream);
     case PropertyInstanceDefinitionBase::MEMBER_TYPE:
         return PropertyInstanceDefinitionBase::deserializeDefinition(stream);
-    case AttributeValueDefinition::MEMBER_TYPE: {
-        auto member = std::make_unique<AttributeValueDefinition>();
-        member->deserialize(stream);
-        return member.release();
-    }
+    case AttributeValueDefinition::MEMBER_TYPE: return readMember<AttributeValueDefinition>(stream);
+    case DAParameterValueDefinitionBase::MEMBER_TYPE:
+        return DAParameterValueDefinitionBase::deserializeDefinition(stream);
+    case DeviceAbstractionDefinition::MEMBER_TYPE: return readMember<DeviceAbstractionDefinition>(stream);
+    case DAReferenceDefinition::MEMBER_TYPE: return readMember<DAReferenceDefinition>(stream);
     default: throw PyxStreamReadException();
     }
 }

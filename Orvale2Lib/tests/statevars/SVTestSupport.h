@@ -46,6 +46,7 @@ public:
     {
         events.push_back("attr:" + std::to_string(attributeId));
     }
+    using PyxObject::startSensorRead;
     void startSensorRead(SVBase& sv) override { events.push_back("sensor:" + std::to_string(sv.getId())); }
     void getSVName(uint16_t svId, PyxString& name) override
     {
