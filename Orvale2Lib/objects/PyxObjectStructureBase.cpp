@@ -28,6 +28,13 @@ PyxObject* PyxObjectStructureBase::getParentObject() const
     return m_parentObject;
 }
 
+PyxValue PyxObjectStructureBase::getClassProperty(const PyxString&, const PyxValue& defaultValue) const
+{
+    return defaultValue;
+}
+
+void PyxObjectStructureBase::getClassProperties(std::map<PyxString, PyxValue>& properties) const { properties.clear(); }
+
 void PyxObjectStructureBase::onSV(bool begin, uint16_t svId, const PyxString& fullName, const PyxString& fullAlias,
                                   SVDefinitionBase* definition, MemberInfo& memberInfo)
 {

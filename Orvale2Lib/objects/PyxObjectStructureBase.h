@@ -55,6 +55,9 @@ public:
 
     // A new copy owned by the caller.
     virtual PyxObjectStructureBase* cloneStructure() const = 0;
+    // The class properties: the design properties of the structure's root.
+    virtual PyxValue getClassProperty(const PyxString& name, const PyxValue& defaultValue) const;
+    virtual void getClassProperties(std::map<PyxString, PyxValue>& properties) const;
     // True when SVs are created without names and named from the groups.
     virtual bool useDynamicSvNames() const { return false; }
     // Creates the class's members on the object.

@@ -38,6 +38,11 @@ public:
     PyxObjectStructure* clone() const;
     PyxObjectStructureBase* cloneStructure() const override;
     bool useDynamicSvNames() const override { return m_dynamicSvNames; }
+    PyxValue getClassProperty(const PyxString& name, const PyxValue& defaultValue) const override
+    {
+        return getProperty(name, defaultValue);
+    }
+    void getClassProperties(PropertyMap& properties) const override { getProperties(properties); }
 
     // Numbers the definitions from 1 and expands the tree onto the object; a
     // framework failure gains the debug text of every member it leaves.

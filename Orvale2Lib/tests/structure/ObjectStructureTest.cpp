@@ -472,3 +472,20 @@ TEST_F(ObjectStructure, SVAndAttributeRecordsNameTheirDefinitions)
         }
     }
 }
+
+TEST_F(ObjectStructure, ClassPropertiesComeFromTheStructure)
+{
+    TestClass structure;
+    structure.addProperty("Colour", PyxValue(PyxString("red")));
+    structure.addProperty("Size", PyxValue(int32_t(3)));
+    PyxObjectSettings settings;
+    settings.addProperty("Size", PyxValue(int32_t(4)));
+    PyxObject* object = build(structure, settings);
+    EXPECT_EQ(PyxValue(PyxString("red")), object->getProperty("Colour", PyxValue()));
+    EXPECT_EQ(PyxValue(int32_t(4)), object->getProperty("Size", PyxValue())) << "the instance's value answers";
+    EXPECT_EQ(PyxValue(int32_t(9)), object->getProperty("None", PyxValue(int32_t(9))));
+    PyxObject::PropertyMap all;
+    object->getProperties(all);
+    EXPECT_EQ(2u, all.size());
+    EXPECT_EQ(PyxValue(int32_t(3)), all["Size"]) << "the list keeps the class's value";
+}
