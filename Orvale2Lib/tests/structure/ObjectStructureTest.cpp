@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "streams/PyxMemoryStream.h"
 #include "structure/AttributeDefinition.h"
 #include "structure/AttributeValueDefinition.h"
+#include "structure/DAParameterValueDefinition.h"
+#include "structure/DeviceAbstractionDefinition.h"
 #include "structure/IfDefinition.h"
 #include "structure/MemberGroup.h"
 #include "structure/PropertyInstanceDefinition.h"
@@ -370,6 +374,10 @@ TEST_F(ObjectStructure, CloneGivesTheSameStreamFormForEveryMemberKind)
     channels->addMember(block);
     structure.addMember(channels);
     structure.addMember(scriptedGroup("Loop", "NumLoops"));
+    auto* da = new DeviceAbstractionDefinition(3, 0x67, "Eq");
+    da->addMember(new DAParameterValueDefinition<float>("Eq", "Gain", DAParameterIndex(1, 2), 0.25f));
+    structure.addMember(da);
+    structure.addMember(new DAReferenceDefinition(4, "Filter", "Ref", "Other", false));
 
     PyxMemoryStream original;
     structure.serialize(original);
@@ -383,6 +391,17 @@ TEST_F(ObjectStructure, CloneGivesTheSameStreamFormForEveryMemberKind)
     ASSERT_NE(nullptr, group0);
     EXPECT_EQ(copy.get(), group0->getParent());
     EXPECT_EQ(9u, group0->getGroupId());
+    // Every member type code this tree holds came back as its own kind.
+    std::vector<uint32_t> types;
+    std::function<void(const StructureMember&)> collect = [&](const StructureMember& member) {
+        types.push_back(member.getMemberType());
+        for (const auto& child : member.getMembers())
+            collect(*child);
+    };
+    collect(*copy);
+    std::sort(types.begin(), types.end());
+    types.erase(std::unique(types.begin(), types.end()), types.end());
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 17, 18, 19, 20}), types);
 }
 
 TEST_F(ObjectStructure, GroupRecordsAreCheckedAndOldOnesKeepTheirSeparators)
@@ -488,4 +507,23 @@ TEST_F(ObjectStructure, ClassPropertiesComeFromTheStructure)
     object->getProperties(all);
     EXPECT_EQ(2u, all.size());
     EXPECT_EQ(PyxValue(int32_t(3)), all["Size"]) << "the list keeps the class's value";
+}
+
+TEST_F(ObjectStructure, SVIdsWrapAtSixteenBitsAndDefinitionsAreNumberedFromOne)
+{
+    TestClass structure;
+    MemberGroup* high = group(GroupNumber, "N", 1, StartDelta(65535, 1));
+    high->addMember(floatSV(2, "Wrapped"));
+    structure.addMember(high);
+    structure.addMember(new AttributeDefinition<int32_t>(40, "A", 0, 100, 7));
+    PyxObject* object = build(structure);
+    EXPECT_TRUE(object->hasSV(1, Admin));
+    auto* own = dynamic_cast<PyxObjectStructure*>(object->getStructure());
+    ASSERT_NE(nullptr, own);
+    EXPECT_EQ(nullptr, own->getDefinition(0));
+    ASSERT_NE(nullptr, own->getDefinition(1));
+    EXPECT_EQ(3u, own->getDefinition(1)->getMemberType());
+    ASSERT_NE(nullptr, own->getDefinition(2));
+    EXPECT_EQ(17u, own->getDefinition(2)->getMemberType());
+    EXPECT_EQ(nullptr, own->getDefinition(3));
 }
