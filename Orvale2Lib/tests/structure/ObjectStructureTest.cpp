@@ -22,6 +22,7 @@
 #include "structure/PyxObjectStructure.h"
 #include "tests/objects/ObjectTestSupport.h"
 #include "tests/scripting/ScriptTestSupport.h"
+#include "tests/structure/StructureTestSupport.h"
 #include "tests/support/OldStream.h"
 #include "tests/support/StreamBytes.h"
 
@@ -34,27 +35,6 @@ namespace {
 class TestClass : public PyxObjectStructure {
 public:
     explicit TestClass(bool dynamicNames = false) { setDynamicSvNames(dynamicNames); }
-};
-
-// An enumeration member: hands its label to the structure.
-class LabelMember : public StructureMember {
-public:
-    explicit LabelMember(const char* label) : m_label(label) {}
-    uint32_t getMemberType() const override { return 16; }
-    void expand(PyxObjectStructureBase* structure, ExpandInfo, MemberInfo&, bool) override
-    {
-        structure->onEnum(m_label, nullptr);
-    }
-
-private:
-    PyxString m_label;
-};
-
-// A member whose expansion fails.
-class FailingMember : public StructureMember {
-public:
-    uint32_t getMemberType() const override { return 16; }
-    void expand(PyxObjectStructureBase*, ExpandInfo, MemberInfo&, bool) override { throw OV2Exception("child failed"); }
 };
 
 SVDefinitionBase* floatSV(uint16_t id, const char* name, const char* alias = "")
