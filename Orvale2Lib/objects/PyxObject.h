@@ -255,6 +255,9 @@ public:
     virtual void onParameterChange(uint32_t daId, uint32_t parameterId, const DAParameterIndex& index,
                                    DAParameterBase& parameter);
 
+    // The object's own copy of its class structure (null for a plain object).
+    PyxObjectStructureBase* getStructure() const { return m_structure; }
+
     // The object's diagnostic stream (category Object, tagged with its id).
     ObjectOutput& getObjectOutput() { return m_objectOutput; }
 

@@ -6,6 +6,7 @@
 #include "objects/Device.h"
 #include "objects/DeviceAbstraction.h"
 #include "objects/PyxObjectSettings.h"
+#include "objects/PyxObjectStructureBase.h"
 #include "security/SecurityManager.h"
 #include "statevars/SVBase.h"
 
@@ -26,14 +27,18 @@ void PyxObject::getObjectSettings(PyxObjectSettings& settings)
 
 PyxValue PyxObject::getProperty(const PyxString& name, const PyxValue& defaultValue)
 {
-    // Class properties come from the structure's members once structures exist.
     const auto it = m_instanceProperties.find(name);
-    return it != m_instanceProperties.end() ? it->second : defaultValue;
+    if (it != m_instanceProperties.end())
+        return it->second;
+    return m_structure != nullptr ? m_structure->getClassProperty(name, defaultValue) : defaultValue;
 }
 
 void PyxObject::getProperties(PropertyMap& properties)
 {
     properties.clear();
+    if (m_structure != nullptr)
+        m_structure->getClassProperties(properties);
+    // A class property keeps its value here; getProperty answers the instance's.
     properties.insert(m_instanceProperties.begin(), m_instanceProperties.end());
 }
 

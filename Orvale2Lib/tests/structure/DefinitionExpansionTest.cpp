@@ -10,6 +10,7 @@
 #include "structure/PropertyInstanceDefinition.h"
 #include "tests/objects/ObjectTestSupport.h"
 #include "tests/scripting/ScriptTestSupport.h"
+#include "tests/structure/StructureTestSupport.h"
 
 using namespace OV2;
 using namespace OV2::test;
@@ -30,27 +31,6 @@ public:
     void useSettings(const PyxObjectSettings* settings) { setSettings(settings); }
     void openSV(uint16_t svId) { setOpenSV(true, svId); }
     void closeSV() { setOpenSV(false, 0); }
-};
-
-// An enumeration member: hands its label to the structure.
-class LabelMember : public StructureMember {
-public:
-    explicit LabelMember(const char* label) : m_label(label) {}
-    uint32_t getMemberType() const override { return 16; }
-    void expand(PyxObjectStructureBase* structure, ExpandInfo, MemberInfo&, bool) override
-    {
-        structure->onEnum(m_label, nullptr);
-    }
-
-private:
-    PyxString m_label;
-};
-
-// A member whose expansion fails.
-class FailingMember : public StructureMember {
-public:
-    uint32_t getMemberType() const override { return 16; }
-    void expand(PyxObjectStructureBase*, ExpandInfo, MemberInfo&, bool) override { throw OV2Exception("child failed"); }
 };
 
 class DefinitionExpansion : public ScriptTest {
