@@ -11,8 +11,10 @@
 #include "addresses/NetObjectAddress.h"
 #include "objects/ObjectCallback.h"
 #include "objects/ObjectOutput.h"
+#include "objects/PyxObjectPort.h"
 #include "objects/QuickStringCompare.h"
 #include "objects/ScriptVariableContext.h"
+#include "objects/Wire.h"
 #include "security/ObjectSecurity.h"
 #include "text/PyxString.h"
 #include "values/DAParameterIndex.h"
@@ -28,7 +30,6 @@ class DAParameterBase;
 class Device;
 class DeviceAbstraction;
 class GlobalAddress;
-class PyxObjectPort;
 class PyxObjectSettings;
 class PyxObjectStructureBase;
 class PyxStringOStream;
@@ -255,6 +256,27 @@ public:
     virtual void onParameterChange(uint32_t daId, uint32_t parameterId, const DAParameterIndex& index,
                                    DAParameterBase& parameter);
 
+    // --- Ports and wires -----------------------------------------------------
+    // A port's index is its position; names are not checked for repeats.
+    std::vector<PyxObjectPort>& getInputs() { return m_inputs; }
+    std::vector<PyxObjectPort>& getOutputs() { return m_outputs; }
+    void addInput(const PyxObjectPort& port) { m_inputs.push_back(port); }
+    void addOutput(const PyxObjectPort& port) { m_outputs.push_back(port); }
+    // The first port of that exact name; OV2Exception naming it otherwise.
+    uint32_t getInputIndex(const PyxString& name) const;
+    uint32_t getOutputIndex(const PyxString& name) const;
+    PyxObjectPort& getInput(const PyxString& name) { return m_inputs[getInputIndex(name)]; }
+    PyxObjectPort& getOutput(const PyxString& name) { return m_outputs[getOutputIndex(name)]; }
+    std::vector<Wire>& getWires() { return m_wires; }
+    void addWire(const Wire& wire) { m_wires.push_back(wire); }
+    void addWires(const std::vector<Wire>& wires) { m_wires.insert(m_wires.end(), wires.begin(), wires.end()); }
+    // The object a wire end names: the child of that name, else (an empty
+    // name or one that names no child) this object itself.
+    PyxObject& resolveWireObject(const PyxString& name);
+    // The index of the port a wire end names (by name, else by index);
+    // OV2Exception when there is no such port.
+    uint32_t resolveWirePort(const PyxString& portName, uint32_t portIndex, bool output) const;
+
     // The object's diagnostic stream (category Object, tagged with its id).
     ObjectOutput& getObjectOutput() { return m_objectOutput; }
 
@@ -303,6 +325,9 @@ private:
     PyxObject* m_parent = nullptr;
     bool m_validationEnabled = false;
     CallbackSet m_callbacks;
+    std::vector<PyxObjectPort> m_inputs;
+    std::vector<PyxObjectPort> m_outputs;
+    std::vector<Wire> m_wires;
     PropertyMap m_instanceProperties;
     ObjectSecurity m_security;
     NetObjectAddress m_myAddress;

@@ -19,6 +19,8 @@
 
 namespace OV2 {
 
+DefinitionBase* PyxObjectStructureBase::getDefinition(uint32_t) { return nullptr; }
+
 PyxObject* PyxObjectStructureBase::getParentObject() const
 {
     if (m_parentObject == nullptr)

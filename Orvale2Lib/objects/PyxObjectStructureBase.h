@@ -15,6 +15,7 @@ class AttributeValueDefinition;
 class DAParameterIndex;
 class DAParameterValueDefinitionBase;
 class DAReferenceDefinition;
+class DefinitionBase;
 class DeviceAbstractionDefinition;
 class DeviceAbstraction;
 class DeviceAbstractionFactory;
@@ -55,6 +56,9 @@ public:
     virtual SVBase* deserializeSV(PyxStream& stream) = 0;
     virtual void serializeStructure(PyxStream& stream) = 0;
     virtual void deserializeStructure(PyxStream& stream, PyxObject* object) = 0;
+    // The definition of the class with that unique id (ports and device
+    // abstractions name theirs by it in stream forms), or null.
+    virtual DefinitionBase* getDefinition(uint32_t uniqueId);
 
     // Begin: creates the attribute from its definition, adds it to the object
     // (with the initial value the settings hold for it, if any) and holds it

@@ -17,6 +17,8 @@ class Node;
 class VD : public PyxObject {
 public:
     VD(uint8_t vdId, uint16_t classId, const PyxString& name, const PyxObjectStructureBase& structure);
+    // A VD of a class without a class structure of its own.
+    VD(uint8_t vdId, uint16_t classId, const PyxString& name);
     // An empty VD of a class, for stream reading.
     explicit VD(uint16_t classId);
     ~VD() override;

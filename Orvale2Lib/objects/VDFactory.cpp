@@ -28,6 +28,8 @@ VD* VDFactory::createVD(uint16_t classId)
     return it->second->create(classId);
 }
 
+VD* VDFactory::createVD(uint8_t vdId, uint16_t classId, const PyxString& name) { return new VD(vdId, classId, name); }
+
 void VDFactory::startup() {}
 
 void VDFactory::shutdown() { getCreatorsMap().clear(); }

@@ -22,6 +22,8 @@ public:
 
     // BadProcessingObjectTypeException for a registered id without a creator.
     static VD* createVD(uint16_t classId);
+    // A named VD of a class, ready to enter a node (the node's own VD 0).
+    static VD* createVD(uint8_t vdId, uint16_t classId, const PyxString& name);
     static void startup();
     // Forgets every creator without destroying any.
     static void shutdown();
