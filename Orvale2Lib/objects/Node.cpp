@@ -16,6 +16,8 @@
 #include "statevars/ISVDefinition.h"
 #include "statevars/SVBase.h"
 #include "statevars/Scene.h"
+#include "streams/ContainerStreams.h"
+#include "streams/PyxStream.h"
 
 namespace OV2 {
 
@@ -27,13 +29,51 @@ Node::Node(uint16_t nodeAddress, uint16_t nodeManagerClassId)
 
 Node::Node() = default;
 
-Node::~Node()
+Node::~Node() { deleteVDs(); }
+
+void Node::deleteVDs()
 {
     for (auto& entry : m_vdsById)
         delete entry.second;
     m_vdsById.clear();
     m_vdsByName.clear();
     m_vdTable.fill(nullptr);
+}
+
+void Node::serialize(PyxStream& stream) const
+{
+    stream.writePyxUWord(m_nodeAddress);
+    stream.writePyxUWord(m_nodeManagerClassId);
+    m_venueTable.serialize(stream);
+    containers::writeCount(stream, m_vdsById.size());
+    for (const auto& entry : m_vdsById) {
+        stream.writePyxUWord(entry.second->getClassId());
+        entry.second->serialize(stream);
+    }
+}
+
+void Node::deserialize(PyxStream& stream)
+{
+    deleteVDs();
+    m_nodeAddress = stream.readPyxUWord();
+    m_nodeManagerClassId = stream.readPyxUWord();
+    m_venueTable.deserialize(stream);
+    const uint32_t count = stream.readPyxULong();
+    // A VD is at least its class id, its own id and an object's header.
+    containers::checkCount(stream, count, 2 + 1 + 2 + 4 + 4);
+    for (uint32_t i = 0; i < count; ++i) {
+        std::unique_ptr<VD> vd(VDFactory::createVD(stream.readPyxUWord()));
+        vd->setParentNode(this);
+        vd->deserialize(stream);
+        VD* replaced = m_vdTable[vd->getVDId()];
+        if (replaced != nullptr) {
+            m_vdsById.erase(replaced->getVDId());
+            for (auto it = m_vdsByName.begin(); it != m_vdsByName.end();)
+                it = it->second == replaced ? m_vdsByName.erase(it) : std::next(it);
+            delete replaced;
+        }
+        enter(vd.release());
+    }
 }
 
 Device* Node::getDevice()

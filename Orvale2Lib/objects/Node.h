@@ -94,6 +94,12 @@ public:
     // validation is switched on again afterwards, also after a failure.
     virtual void recallScene(const Scene& scene, const GlobalAddress& requester);
 
+    // Address, class id, venue table, then every VD (UWord class id and its
+    // own form), ascending id.
+    virtual void serialize(PyxStream& stream) const;
+    // Replaces every VD with those read.
+    virtual void deserialize(PyxStream& stream);
+
     virtual void timerTick(uint32_t elapsedMs);
     virtual void enableValidation(bool enabled);
     virtual void reinit();
@@ -114,6 +120,7 @@ public:
 
 private:
     void enter(VD* vd);
+    void deleteVDs();
     bool isVisible(VD* vd, const GlobalAddress& requester) const;
     VD* matchName(const PyxString& name, const GlobalAddress& requester, bool caseSensitive, bool& matched);
 

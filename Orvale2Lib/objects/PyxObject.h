@@ -32,6 +32,7 @@ class DeviceAbstraction;
 class GlobalAddress;
 class PyxObjectSettings;
 class PyxObjectStructureBase;
+class PyxStream;
 class PyxStringOStream;
 class Scene;
 class SVBase;
@@ -276,6 +277,16 @@ public:
     // The index of the port a wire end names (by name, else by index);
     // OV2Exception when there is no such port.
     uint32_t resolveWirePort(const PyxString& portName, uint32_t portIndex, bool output) const;
+
+    // --- Stream form -----------------------------------------------------------
+    // The object and its whole subtree.
+    virtual void serialize(PyxStream& stream) const;
+    // Reads into an empty object whose parent (a VD: its node) is set; the
+    // device comes from getDevice().
+    virtual void deserialize(PyxStream& stream);
+    void deserialize(PyxStream& stream, Device& device);
+    // Reads, then takes the id and name given instead of those read.
+    void deserialize(PyxStream& stream, uint32_t objectId, const PyxString& name, Device& device);
 
     // The object's diagnostic stream (category Object, tagged with its id).
     ObjectOutput& getObjectOutput() { return m_objectOutput; }

@@ -17,6 +17,14 @@ std::map<PyxString, uint16_t>& PyxObjectFactory::getNameMap()
     return names;
 }
 
+PyxObjectStructureBase* PyxObjectFactory::createStructure(uint16_t) { return nullptr; }
+
+PyxObjectStructureBase* PyxObjectFactory::createClassStructure(uint16_t classId)
+{
+    const auto it = getCreatorsMap().find(classId);
+    return it == getCreatorsMap().end() || it->second == nullptr ? nullptr : it->second->createStructure(classId);
+}
+
 PyxObject* PyxObjectFactory::createProcessingObject(uint16_t classId)
 {
     auto& creators = getCreatorsMap();

@@ -80,6 +80,11 @@ void PyxObjectPort::serialize(PyxStream& stream) const
 
 void PyxObjectPort::deserialize(PyxStream& stream, PyxObjectStructureBase& structure)
 {
+    deserialize(stream, &structure);
+}
+
+void PyxObjectPort::deserialize(PyxStream& stream, PyxObjectStructureBase* structure)
+{
     const uint32_t version = stream.getProperty(0);
     stream.readPyxString(m_name);
     if (version > 5)
@@ -87,7 +92,8 @@ void PyxObjectPort::deserialize(PyxStream& stream, PyxObjectStructureBase& struc
     m_supportedTypes = stream.readPyxULong();
     m_definition = nullptr;
     if (stream.readPyxByte() != 0) {
-        m_definition = structure.getDefinition(stream.readPyxULong());
+        const uint32_t definitionId = stream.readPyxULong();
+        m_definition = structure != nullptr ? structure->getDefinition(definitionId) : nullptr;
         if (m_definition == nullptr)
             throw OV2Exception("Serialization error : Port definition not found.");
     }

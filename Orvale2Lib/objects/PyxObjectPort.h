@@ -59,6 +59,8 @@ public:
     // Follows the stream's format version; a definition id the structure does
     // not know fails.
     virtual void deserialize(PyxStream& stream, PyxObjectStructureBase& structure);
+    // The same for an object without a class structure (no definition known).
+    void deserialize(PyxStream& stream, PyxObjectStructureBase* structure);
 
 private:
     PyxString m_name;

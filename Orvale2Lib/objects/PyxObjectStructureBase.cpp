@@ -21,6 +21,16 @@ namespace OV2 {
 
 DefinitionBase* PyxObjectStructureBase::getDefinition(uint32_t) { return nullptr; }
 
+void PyxObjectStructureBase::serializeAttribute(PyxStream& stream, const AttributeBase& attribute)
+{
+    AttributeBase::serializeAttribute(stream, attribute);
+}
+
+AttributeBase* PyxObjectStructureBase::deserializeAttribute(PyxStream& stream)
+{
+    return AttributeBase::deserializeAttribute(stream);
+}
+
 PyxObject* PyxObjectStructureBase::getParentObject() const
 {
     if (m_parentObject == nullptr)

@@ -10,6 +10,7 @@
 
 namespace OV2 {
 
+class AttributeBase;
 class AttributeDefinitionBase;
 class AttributeValueDefinition;
 class DAParameterIndex;
@@ -56,6 +57,10 @@ public:
     virtual SVBase* deserializeSV(PyxStream& stream) = 0;
     virtual void serializeStructure(PyxStream& stream) = 0;
     virtual void deserializeStructure(PyxStream& stream, PyxObject* object) = 0;
+    // An object attribute's record in the object's stream form; the default
+    // is the attribute's typed record.
+    virtual void serializeAttribute(PyxStream& stream, const AttributeBase& attribute);
+    virtual AttributeBase* deserializeAttribute(PyxStream& stream);
     // The definition of the class with that unique id (ports and device
     // abstractions name theirs by it in stream forms), or null.
     virtual DefinitionBase* getDefinition(uint32_t uniqueId);

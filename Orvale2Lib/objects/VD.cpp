@@ -5,6 +5,7 @@
 #include "exceptions/Exceptions.h"
 #include "objects/Node.h"
 #include "objects/PyxObjectSettings.h"
+#include "streams/PyxStream.h"
 #include "text/PyxStringStreams.h"
 
 namespace OV2 {
@@ -28,6 +29,19 @@ VD::~VD()
 {
     m_objectsById.clear();
     m_lastFound = m_objectsById.end();
+}
+
+void VD::serialize(PyxStream& stream) const
+{
+    stream.writePyxUByte(m_vdId);
+    PyxObject::serialize(stream);
+}
+
+void VD::deserialize(PyxStream& stream)
+{
+    m_vdId = stream.readPyxUByte();
+    PyxObject::deserialize(stream);
+    addChildPO(this);
 }
 
 Node* VD::getParentNode() const

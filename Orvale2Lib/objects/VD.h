@@ -35,6 +35,11 @@ public:
     void addPath(PyxStringOStream& out) override;
     void reinit() override;
 
+    // UByte VD id, then the object's stream form.
+    void serialize(PyxStream& stream) const override;
+    // The parent node must be set: the device is found through it.
+    void deserialize(PyxStream& stream) override;
+
     PyxObject* findChildObject(uint32_t objectId, const GlobalAddress& requester) override;
     PyxObject* findChildObject(const PyxString& name, const GlobalAddress& requester, bool caseSensitive) override;
     bool hasProcessingObject(uint32_t objectId, const GlobalAddress& requester) override;

@@ -46,8 +46,7 @@ TEST(Wire, StreamFormByIndexAndByName)
 {
     PyxMemoryStream s;
     Wire(PyxString("A"), 2u, true, PyxString(""), 0u, false).serialize(s);
-    EXPECT_EQ((Bytes{0, 0, 0, 1, 'A', 1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
-              bytesOf(s));
+    EXPECT_EQ((Bytes{0, 0, 0, 1, 'A', 1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), bytesOf(s));
     Wire read(PyxString("x"), PyxString("y"), false, PyxString("z"), PyxString("w"), true);
     read.deserialize(s);
     EXPECT_EQ("A", read.getStartObject());
@@ -452,6 +451,131 @@ TEST(NodeScenes, RecallRunsAsTheRequesterAndAlwaysRestoresValidation)
     EXPECT_THROW(node.recallScene(one, user), SecurityException);
     EXPECT_FLOAT_EQ(2.0f, f.value(1));
     EXPECT_TRUE(f.vd->isValidationEnabled());
+}
+
+// --- Stream form of the object tree ------------------------------------------------
+
+TEST(ObjectStream, NodeRoundTripReproducesTheTree)
+{
+    PortFixture f;
+    Node& node = *f.device.getNode();
+    node.setNodeAddress(0x0A0B);
+    node.getVenueTable().addLocalAction(3, action(4, 1, PresetAction));
+    f.owner->addWire(Wire(PyxString("Child"), PyxString("Out"), true, PyxString(""), PyxString("In"), false));
+    f.owner->setInstanceProperty("Colour", PyxValue(PyxString("Red")));
+    f.owner->getSecurity().setUserPermissions(5, RIGHT_SEE_OBJECT | RIGHT_READ_SV);
+    f.owner->setAttributeValueFromPyxValue(2, PyxValue(uint16_t(9)), Admin);
+    PyxMemoryStream s;
+    node.serialize(s);
+
+    CountingDevice other;
+    Node read;
+    read.setDevice(&other);
+    read.addVD(new VD(4, 10, PyxString("Gone")));
+    read.deserialize(s);
+    EXPECT_EQ(0u, s.available());
+    EXPECT_EQ(0x0A0B, read.getNodeAddress());
+    EXPECT_EQ(0x5678, read.getNodeManagerClassId());
+    EXPECT_FALSE(read.hasVD(4, Admin)) << "the VDs held before are gone";
+    ASSERT_NE(nullptr, read.getVenueTable().getLocalActions(3));
+    VD* vd = read.findVD(PyxString("V"), Admin, true);
+    EXPECT_EQ(1, vd->getVDId());
+    EXPECT_EQ(vd, vd->findChildObject(0, Admin));
+
+    PyxObject* owner = read.findObject(LocalObjectAddress(1, 5), Admin);
+    PyxObject* child = read.findObject(LocalObjectAddress(1, 6), Admin);
+    EXPECT_EQ("Owner", owner->getName());
+    EXPECT_EQ(owner, child->getParentObject());
+    EXPECT_EQ(9, owner->getAttributeValue<uint16_t>(2));
+    EXPECT_EQ("Red", owner->getProperty("Colour", PyxValue()).get<PyxString>());
+    EXPECT_TRUE(owner->checkPermissions(userRequester(5), RIGHT_SEE_OBJECT));
+    ASSERT_EQ(2u, owner->getInputs().size());
+    EXPECT_EQ(PORT_TYPE_LOGIC, owner->getInputs()[1].getSupportedTypes());
+    EXPECT_EQ(PORT_TYPE_ANY, child->getOutputs()[0].getSupportedTypes());
+    ASSERT_EQ(1u, owner->getWires().size());
+    EXPECT_EQ("Out", owner->getWires()[0].getStartPort());
+    EXPECT_EQ("In", owner->getWires()[0].getEndPort());
+
+    // Written again, the tree gives the same bytes.
+    PyxMemoryStream again;
+    read.serialize(again);
+    PyxMemoryStream first;
+    node.serialize(first);
+    EXPECT_EQ(bytesOf(first), bytesOf(again));
+}
+
+// The object header and every list empty up to the outputs.
+void writeBareObject(PyxStream& s)
+{
+    s.writePyxUWord(20);
+    s.writePyxULong(7);
+    s.writePyxString("X");
+    for (int list = 0; list < 10; ++list)
+        s.writePyxULong(0);
+}
+
+TEST(ObjectStream, OlderVersionsEndEarlier)
+{
+    TreeFixture tree;
+    struct Case {
+        uint32_t version;
+        int trailingLists; // properties, wires
+    };
+    for (const Case c : {Case{3, 0}, Case{5, 1}, Case{7, 2}}) {
+        VersionedStream s(c.version);
+        writeBareObject(s);
+        for (int i = 0; i < c.trailingLists; ++i)
+            s.writePyxULong(0);
+        s.writePyxULong(0xAABBCCDD); // what follows the object
+        PyxObject object(20);
+        object.deserialize(s, tree.device);
+        EXPECT_EQ("X", object.getName()) << c.version;
+        EXPECT_EQ(0xAABBCCDDu, s.readPyxULong()) << c.version;
+    }
+}
+
+TEST(ObjectStream, CountsAreBoundedByTheStream)
+{
+    TreeFixture tree;
+    for (int list = 0; list < 10; ++list) {
+        PyxMemoryStream s;
+        s.writePyxUWord(20);
+        s.writePyxULong(7);
+        s.writePyxString("X");
+        for (int i = 0; i < list; ++i)
+            s.writePyxULong(0);
+        s.writePyxULong(0x20000000); // far more records than bytes follow
+        PyxObject object(20);
+        EXPECT_THROW(object.deserialize(s, tree.device), PyxStreamReadException) << "list " << list;
+    }
+    PyxMemoryStream hostile;
+    hostile.writePyxUWord(1);
+    hostile.writePyxUWord(2);
+    VenueTable().serialize(hostile);
+    hostile.writePyxULong(0x10000000);
+    Node read;
+    EXPECT_THROW(read.deserialize(hostile), PyxStreamReadException);
+}
+
+TEST(ObjectStream, UnknownDADefinitionFails)
+{
+    TreeFixture tree;
+    PyxMemoryStream s;
+    writeBareObject(s); // the own-DA count is overwritten below
+    Bytes bytes = bytesOf(s);
+    // header 2 + 4 + 5, then attributes, SVs, SV names, DA names, DA refs:
+    const size_t ownDAs = 11 + 5 * 4;
+    bytes[ownDAs + 3] = 1;
+    bytes.insert(bytes.begin() + ownDAs + 4, {0, 0, 0, 1, 1, 0, 0, 0, 42});
+    PyxMemoryStream t;
+    t.write(bytes.data(), uint32_t(bytes.size()));
+    PyxObject object(20);
+    try {
+        object.deserialize(t, tree.device);
+        FAIL();
+    } catch (const OV2Exception& e) {
+        EXPECT_STREQ("Serialization error : DA definition not found.", e.what());
+    }
 }
 
 } // namespace
