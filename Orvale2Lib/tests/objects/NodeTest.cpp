@@ -377,6 +377,29 @@ TEST(Node, VDListsAndLookUpsFollowTheSeeRight)
     EXPECT_FALSE(node.daExists(LocalDeviceAbstractionAddress(1, 44, 0)));
 }
 
+TEST(Node, FansOutOverEveryVD)
+{
+    TreeFixture tree;
+    Node& node = *tree.device.getNode();
+    VD* second = new VD(3, 10, PyxString("Three"));
+    node.addVD(second);
+    node.initChildren();
+    EXPECT_TRUE(second->hasAttribute(uint16_t(1))) << "every VD is initialised";
+    tree.add(tree.vd, 5, "A");
+    tree.add(second, 8, "B");
+    node.enableValidation(true);
+    EXPECT_TRUE(tree.vd->isValidationEnabled());
+    EXPECT_TRUE(second->isValidationEnabled());
+    node.enableValidation(false);
+    EXPECT_FALSE(tree.vd->isValidationEnabled());
+    EXPECT_FALSE(second->isValidationEnabled());
+
+    node.destroy();
+    EXPECT_TRUE(node.hasVD(3, Admin)) << "the VDs stay";
+    EXPECT_FALSE(second->hasProcessingObject(8, Admin)) << "their objects go";
+    EXPECT_FALSE(tree.vd->hasProcessingObject(5, Admin));
+}
+
 TEST(Node, RenamingAVDKeepsTheNameIndexRight)
 {
     TreeFixture tree;
