@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "addresses/LocalDeviceAbstractionAddress.h"
-#include "devices/TypedCreation.h"
 #include "objects/DeviceAbstractionInterface.h"
 #include "objects/ObjectOutput.h"
 #include "objects/PyxObject.h"
 #include "streams/ContainerStreams.h"
 #include "streams/PyxStream.h"
 #include "structure/DeviceAbstractionDefinition.h"
+#include "structure/MemberExpansion.h"
 
 namespace OV2 {
 
@@ -323,9 +323,8 @@ void DeviceAbstraction::deserialize(PyxStream& stream)
     stream.readPyxString(m_name);
     for (uint32_t i = 0; i < count; ++i) {
         stream.readPyxULong(); // the parameter's own form carries the id
-        std::unique_ptr<DAParameterBase> parameter(
-            createTypedForCode<DAParameter, DAParameterBase>(stream.readPyxUByte()));
-        parameter->deserialize(stream);
+        std::unique_ptr<DAParameterBase> parameter(deserializeTyped<DAParameterBase>(
+            stream, [](const PyxTypeFactoryBase& factory) { return factory.createDAParameter(); }));
         if (parameter->getId() == PARAMETER_LOCK_DEPTH && parameter->getPyxDataType() != PyxULong)
             throw PyxStreamReadException();
         addParameter(parameter.get());

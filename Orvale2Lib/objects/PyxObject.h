@@ -288,6 +288,9 @@ public:
     // Reads, then takes the id and name given instead of those read.
     void deserialize(PyxStream& stream, uint32_t objectId, const PyxString& name, Device& device);
 
+    // The object's own copy of its class structure (null for a plain object).
+    PyxObjectStructureBase* getStructure() const { return m_structure; }
+
     // The object's diagnostic stream (category Object, tagged with its id).
     ObjectOutput& getObjectOutput() { return m_objectOutput; }
 

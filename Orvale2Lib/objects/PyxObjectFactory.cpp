@@ -1,9 +1,19 @@
 #include "objects/PyxObjectFactory.h"
 
+#include <memory>
+
 #include "exceptions/Exceptions.h"
+#include "objects/ClassRegistry.h"
 #include "objects/PyxObject.h"
+#include "structure/PyxObjectStructure.h"
 
 namespace OV2 {
+
+std::map<uint16_t, PyxObjectStructure*>& PyxObjectFactory::getStructuresMap()
+{
+    static std::map<uint16_t, PyxObjectStructure*> structures;
+    return structures;
+}
 
 std::map<uint16_t, PyxObjectFactory*>& PyxObjectFactory::getCreatorsMap()
 {
@@ -17,23 +27,53 @@ std::map<PyxString, uint16_t>& PyxObjectFactory::getNameMap()
     return names;
 }
 
-PyxObjectStructureBase* PyxObjectFactory::createStructure(uint16_t) { return nullptr; }
-
-PyxObjectStructureBase* PyxObjectFactory::createClassStructure(uint16_t classId)
+void PyxObjectFactory::addStructure(uint16_t classId, const PyxString& className, const PyxObjectStructure& structure)
 {
-    const auto it = getCreatorsMap().find(classId);
-    return it == getCreatorsMap().end() || it->second == nullptr ? nullptr : it->second->createStructure(classId);
+    classes::addStructure(getStructuresMap(), getNameMap(), classId, className, structure);
+}
+
+void PyxObjectFactory::removeStructure(uint16_t classId)
+{
+    classes::removeStructure(getStructuresMap(), getNameMap(), classId);
+}
+
+uint16_t PyxObjectFactory::getClassID(const PyxString& className)
+{
+    return classes::getClassID(getNameMap(), className);
+}
+
+PyxObjectFactory* PyxObjectFactory::findCreator(uint16_t classId)
+{
+    return classes::findCreator(getCreatorsMap(), classId);
+}
+
+PyxObjectStructure* PyxObjectFactory::createStructure(uint16_t classId)
+{
+    PyxObjectFactory* creator = findCreator(classId);
+    return creator == nullptr ? new PyxObjectStructure() : creator->createStructure();
 }
 
 PyxObject* PyxObjectFactory::createProcessingObject(uint16_t classId)
 {
-    auto& creators = getCreatorsMap();
-    const auto it = creators.find(classId);
-    if (it == creators.end())
-        return new PyxObject(classId);
-    if (it->second == nullptr)
-        throw BadProcessingObjectTypeException(classId);
-    return it->second->create(classId);
+    PyxObjectFactory* creator = findCreator(classId);
+    return creator == nullptr ? new PyxObject(classId) : creator->create(classId);
+}
+
+PyxObject* PyxObjectFactory::createProcessingObject(uint32_t objectId, uint16_t classId, const PyxString& name,
+                                                    const PyxObjectStructure& structure)
+{
+    PyxObjectFactory* creator = findCreator(classId);
+    return creator == nullptr ? new PyxObject(objectId, classId, name, structure)
+                              : creator->create(objectId, classId, name, structure);
+}
+
+PyxObject* PyxObjectFactory::createProcessingObject(uint32_t objectId, uint16_t classId, const PyxString& name,
+                                                    bool mustBeKnown)
+{
+    const PyxObjectStructure* structure = classes::findStructure(getStructuresMap(), classId, mustBeKnown);
+    if (structure != nullptr)
+        return createProcessingObject(objectId, classId, name, *structure);
+    return createProcessingObject(objectId, classId, name, PyxObjectStructure());
 }
 
 void PyxObjectFactory::startup() {}
@@ -52,6 +92,7 @@ void PyxObjectFactory::shutdown()
         delete creator;
     }
     creators.clear();
+    classes::clearStructures(getStructuresMap());
 }
 
 } // namespace OV2

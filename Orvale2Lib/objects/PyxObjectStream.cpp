@@ -15,6 +15,7 @@
 #include "streams/ContainerStreams.h"
 #include "streams/PyxStream.h"
 #include "structure/DeviceAbstractionDefinition.h"
+#include "structure/PyxObjectStructure.h"
 
 // The stream form of a processing object and its whole subtree.
 
@@ -146,7 +147,7 @@ void PyxObject::deserialize(PyxStream& s, Device& device)
     s.readPyxString(m_name);
 
     delete m_structure;
-    m_structure = PyxObjectFactory::createClassStructure(m_classId);
+    m_structure = PyxObjectFactory::createStructure(m_classId);
     if (m_structure != nullptr)
         m_structure->deserializeStructure(s, this);
 

@@ -11,10 +11,12 @@
 #include "objects/PyxObject.h"
 #include "objects/PyxObjectSettings.h"
 #include "statevars/SVBase.h"
+#include "statevars/SVDefinitionBase.h"
 #include "structure/AttributeDefinition.h"
 #include "structure/AttributeValueDefinition.h"
 #include "structure/DAParameterValueDefinition.h"
 #include "structure/DeviceAbstractionDefinition.h"
+#include "structure/MemberInfo.h"
 #include "values/PyxValue.h"
 
 namespace OV2 {
@@ -37,6 +39,81 @@ PyxObject* PyxObjectStructureBase::getParentObject() const
         throw ParentPoNotSetException();
     return m_parentObject;
 }
+
+void PyxObjectStructureBase::onSV(bool begin, uint16_t svId, const PyxString& fullName, const PyxString& fullAlias,
+                                  SVDefinitionBase* definition, MemberInfo& memberInfo)
+{
+    PyxObject* object = getParentObject();
+    if (begin) {
+        m_pendingLabels.clear();
+        m_insideSV = true;
+        const bool dynamic = useDynamicSvNames();
+        std::unique_ptr<SVBase> created(dynamic ? definition->createSV(svId)
+                                                : definition->createSV(svId, fullName, fullAlias));
+        SVBase* sv = created.get();
+        // A refused SV stays ours; an added one belongs to the object.
+        if (dynamic)
+            object->addSV(sv);
+        else
+            object->addSV(sv, fullName);
+        created.release();
+        if (!dynamic && !fullAlias.empty())
+            object->addSVAlias(sv, fullAlias);
+        if (m_insideInputPort || m_insideOutputPort)
+            addSVToPort(m_insideInputPort, m_currentPortName, *sv);
+        sv->setGroupIndices(memberInfo.getChannel(), memberInfo.getBand(), memberInfo.getSlot(),
+                            memberInfo.getNumber());
+        m_currentSVId = svId;
+        return;
+    }
+    m_insideSV = false;
+    SVBase* sv = object->findSV(m_currentSVId, Admin);
+    if (!m_pendingLabels.empty() || definition->areEnumsSet()) {
+        if (!definition->areEnumsSet())
+            definition->setEnums(m_pendingLabels);
+        sv->setEnums(m_pendingLabels);
+    }
+    m_pendingLabels.clear();
+    PyxValue value;
+    if (m_settings != nullptr && (m_settings->findSVValue(svId, value) || m_settings->findSVValue(fullName, value)))
+        sv->setValueFromPyxValue(value, Admin, true);
+}
+
+void PyxObjectStructureBase::addSVToPort(bool input, const PyxString& portName, SVBase& sv)
+{
+    std::vector<PyxObjectPort>& ports = input ? getParentObject()->getInputs() : getParentObject()->getOutputs();
+    for (PyxObjectPort& port : ports) {
+        if (port.getName() == portName) {
+            port.addSV(sv.getId(), sv.getClassId());
+            return;
+        }
+    }
+}
+
+void PyxObjectStructureBase::onPO(bool begin, const PyxString&, PyxObjectDefinition*) { m_insidePO = begin; }
+
+void PyxObjectStructureBase::onBinding(uint16_t, uint32_t, DAParameterIndex, BindingDefinition*) {}
+
+void PyxObjectStructureBase::onInput(bool begin, const PyxString& fullName, InputDefinition*)
+{
+    m_insideInputPort = begin;
+    if (begin)
+        m_currentPortName = fullName;
+}
+
+void PyxObjectStructureBase::onOutput(bool begin, const PyxString& fullName, OutputDefinition*)
+{
+    m_insideOutputPort = begin;
+    if (begin)
+        m_currentPortName = fullName;
+}
+
+void PyxObjectStructureBase::onLayout(bool, LayoutDefinition*) {}
+void PyxObjectStructureBase::onFromInput(const PyxString&, FromInputDefinition*) {}
+void PyxObjectStructureBase::onToOutput(const PyxString&, ToOutputDefinition*) {}
+void PyxObjectStructureBase::onLayoutDA(const PyxString&, LayoutDADefinition*, DAParameterIndex) {}
+void PyxObjectStructureBase::onToDA(const PyxString&, ToDADefinition*, DAParameterIndex) {}
+void PyxObjectStructureBase::onFromDA(const PyxString&, FromDADefinition*, DAParameterIndex) {}
 
 void PyxObjectStructureBase::onAttribute(bool begin, uint16_t attributeId, const PyxString& name,
                                          AttributeDefinitionBase* definition)

@@ -13,6 +13,18 @@ namespace OV2 {
 class AttributeBase;
 class AttributeDefinitionBase;
 class AttributeValueDefinition;
+class BindingDefinition;
+class FromDADefinition;
+class FromInputDefinition;
+class InputDefinition;
+class LayoutDADefinition;
+class LayoutDefinition;
+class MemberInfo;
+class OutputDefinition;
+class PyxObjectDefinition;
+class SVDefinitionBase;
+class ToDADefinition;
+class ToOutputDefinition;
 class DAParameterIndex;
 class DAParameterValueDefinitionBase;
 class DAReferenceDefinition;
@@ -45,6 +57,8 @@ public:
 
     // A new copy owned by the caller.
     virtual PyxObjectStructureBase* cloneStructure() const = 0;
+    // True when SVs are created without names and named from the groups.
+    virtual bool useDynamicSvNames() const { return false; }
     // Creates the class's members on the object.
     virtual void init(PyxObject* object, DeviceAbstractionFactory* factory, const LocalObjectAddress& address,
                       const PyxObjectSettings& settings, const DeviceAbstractionMap& deviceAbstractions) = 0;
@@ -65,6 +79,31 @@ public:
     // abstractions name theirs by it in stream forms), or null.
     virtual DefinitionBase* getDefinition(uint32_t uniqueId);
 
+    // Begin: creates the SV from its definition (named unless names are
+    // dynamic), adds it to the object (and its alias), registers it on the
+    // port held open, stores the group indices and holds it open. End: gives
+    // the SV (and the definition, when it has none) the enumeration texts
+    // collected meanwhile and the initial value the settings hold for it, by
+    // id, else by name.
+    virtual void onSV(bool begin, uint16_t svId, const PyxString& fullName, const PyxString& fullAlias,
+                      SVDefinitionBase* definition, MemberInfo& memberInfo);
+    // Begin: opens a child-object scope. End: closes it; the child object is
+    // created by the node's object creation.
+    virtual void onPO(bool begin, const PyxString& fullName, PyxObjectDefinition* definition);
+    // Binds the SV to one element of the definition's DA parameter.
+    virtual void onBinding(uint16_t svId, uint32_t daId, DAParameterIndex element, BindingDefinition* definition);
+    // Begin: opens the port of that full name (SVs and properties below go
+    // to it). End: closes it. The port itself is added by the object ports.
+    virtual void onInput(bool begin, const PyxString& fullName, InputDefinition* definition);
+    virtual void onOutput(bool begin, const PyxString& fullName, OutputDefinition* definition);
+    // Begin: starts a new signal-path layout; end: hands it to the object.
+    virtual void onLayout(bool begin, LayoutDefinition* definition);
+    // Layout elements of the layout being collected.
+    virtual void onFromInput(const PyxString& fullName, FromInputDefinition* definition);
+    virtual void onToOutput(const PyxString& fullName, ToOutputDefinition* definition);
+    virtual void onLayoutDA(const PyxString& fullName, LayoutDADefinition* definition, DAParameterIndex element);
+    virtual void onToDA(const PyxString& fullName, ToDADefinition* definition, DAParameterIndex element);
+    virtual void onFromDA(const PyxString& fullName, FromDADefinition* definition, DAParameterIndex element);
     // Begin: creates the attribute from its definition, adds it to the object
     // (with the initial value the settings hold for it, if any) and holds it
     // open. End: gives it the enumeration texts collected meanwhile.
@@ -96,6 +135,10 @@ public:
     // object's device abstraction of that id.
     virtual void onParameterValue(uint32_t daId, DAParameterIndex element, DAParameterValueDefinitionBase* definition);
 
+    bool insidePO() const { return m_insidePO; }
+    bool insideInputPort() const { return m_insideInputPort; }
+    bool insideOutputPort() const { return m_insideOutputPort; }
+    const PyxString& getCurrentPortName() const { return m_currentPortName; }
     bool insideAttribute() const { return m_insideAttribute; }
     bool insideDA() const { return m_insideDA; }
     bool insideSV() const { return m_insideSV; }
@@ -104,6 +147,8 @@ public:
 
 protected:
     void setParentObject(PyxObject* object) { m_parentObject = object; }
+    // The parent object, or null while there is none.
+    PyxObject* peekParentObject() const { return m_parentObject; }
     // The settings of the init in progress (null outside it): initial values.
     void setSettings(const PyxObjectSettings* settings) { m_settings = settings; }
     // Where onDA finds or makes device abstractions (both may be null).
@@ -119,6 +164,10 @@ protected:
         m_currentSVId = svId;
     }
 
+    // Registers a new SV on the port held open (input or output), when the
+    // object has a port of that name.
+    virtual void addSVToPort(bool input, const PyxString& portName, SVBase& sv);
+
 private:
     void applyAttributeValue(AttributeValueDefinition* definition, const std::function<void(PyxValue&)>& convert);
 
@@ -133,6 +182,10 @@ private:
     const DeviceAbstractionMap* m_deviceAbstractions = nullptr;
     bool m_insideDA = false;
     uint32_t m_currentDAId = 0;
+    bool m_insidePO = false;
+    bool m_insideInputPort = false;
+    bool m_insideOutputPort = false;
+    PyxString m_currentPortName;
 };
 
 } // namespace OV2

@@ -1,9 +1,17 @@
 #include "objects/VDFactory.h"
 
 #include "exceptions/Exceptions.h"
+#include "objects/ClassRegistry.h"
 #include "objects/VD.h"
+#include "structure/PyxObjectStructure.h"
 
 namespace OV2 {
+
+std::map<uint16_t, PyxObjectStructure*>& VDFactory::getStructuresMap()
+{
+    static std::map<uint16_t, PyxObjectStructure*> structures;
+    return structures;
+}
 
 std::map<uint16_t, VDFactory*>& VDFactory::getCreatorsMap()
 {
@@ -17,21 +25,45 @@ std::map<PyxString, uint16_t>& VDFactory::getNameMap()
     return names;
 }
 
-VD* VDFactory::createVD(uint16_t classId)
+void VDFactory::addStructure(uint16_t classId, const PyxString& className, const PyxObjectStructure& structure)
 {
-    auto& creators = getCreatorsMap();
-    const auto it = creators.find(classId);
-    if (it == creators.end())
-        return new VD(classId);
-    if (it->second == nullptr)
-        throw BadProcessingObjectTypeException(classId);
-    return it->second->create(classId);
+    classes::addStructure(getStructuresMap(), getNameMap(), classId, className, structure);
 }
 
-VD* VDFactory::createVD(uint8_t vdId, uint16_t classId, const PyxString& name) { return new VD(vdId, classId, name); }
+void VDFactory::removeStructure(uint16_t classId)
+{
+    classes::removeStructure(getStructuresMap(), getNameMap(), classId);
+}
+
+uint16_t VDFactory::getClassID(const PyxString& className) { return classes::getClassID(getNameMap(), className); }
+
+VD* VDFactory::createVD(uint16_t classId)
+{
+    VDFactory* creator = classes::findCreator(getCreatorsMap(), classId);
+    return creator == nullptr ? new VD(classId) : creator->create(classId);
+}
+
+VD* VDFactory::createVD(uint8_t vdId, uint16_t classId, const PyxString& name, const PyxObjectStructure& structure)
+{
+    VDFactory* creator = classes::findCreator(getCreatorsMap(), classId);
+    return creator == nullptr ? new VD(vdId, classId, name, structure)
+                              : creator->create(vdId, classId, name, structure);
+}
+
+VD* VDFactory::createVD(uint8_t vdId, uint16_t classId, const PyxString& name)
+{
+    const PyxObjectStructure* structure = classes::findStructure(getStructuresMap(), classId, false);
+    if (structure != nullptr)
+        return createVD(vdId, classId, name, *structure);
+    return createVD(vdId, classId, name, PyxObjectStructure());
+}
 
 void VDFactory::startup() {}
 
-void VDFactory::shutdown() { getCreatorsMap().clear(); }
+void VDFactory::shutdown()
+{
+    getCreatorsMap().clear();
+    classes::clearStructures(getStructuresMap());
+}
 
 } // namespace OV2

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "attributes/Attribute.h"
 #include "statevars/ISVDefinition.h"
 #include "statevars/SVDefinitionBase.h"
 #include "values/PyxBlock.h"
@@ -49,18 +50,29 @@ public:
     PyxValue getProperty(const PyxString& name, const PyxValue& defaultValue) const override;
     void getProperties(std::map<PyxString, PyxValue>& properties) const override;
     T getDefault() const override { return m_default; }
-    T getMin() const override { return m_min; }
-    T getMax() const override { return m_max; }
+    T getMin() const override { return m_minAttribute.getValue(); }
+    T getMax() const override { return m_maxAttribute.getValue(); }
     const ControlLaw<T>& getControlLaw() const override;
 
     bool isSensor() const { return (m_flags & 0x2) != 0; }
     bool isInPresets() const { return (m_flags & 0x10000) != 0; }
 
+    // The limits as held: attributes whose bounds and value are the limit.
+    const Attribute<T>& getMinAttribute() const { return m_minAttribute; }
+    const Attribute<T>& getMaxAttribute() const { return m_maxAttribute; }
+
+    // The typed body: member part, fields, both limit attributes whole, the
+    // default. Bounds and values are read as written (no clamping); the law
+    // is looked up again from the class id, and one of another value type
+    // than T is a PyxStreamReadException.
+    void serialize(PyxStream& stream) const override;
+    void deserialize(PyxStream& stream) override;
+
 private:
     SVBase* makeSV(uint16_t svId, const PyxString* name, const PyxString* alias) const;
 
-    T m_min{};
-    T m_max{};
+    Attribute<T> m_minAttribute;
+    Attribute<T> m_maxAttribute;
     T m_default{};
 };
 

@@ -11,6 +11,7 @@
 namespace OV2 {
 
 class ControlLawBase;
+class PyxStream;
 class SVBase;
 
 // The part of a state-variable definition that does not depend on the value
@@ -37,7 +38,20 @@ public:
 
     // True when the definition's name is empty or occurs anywhere in the full
     // name; id then receives the definition's own SV id.
-    virtual bool decodeName(const PyxString& fullName, uint32_t& id);
+    bool decodeName(const PyxString& fullName, uint32_t& id) override;
+    // For its own id: the member info's own level gets the definition's name
+    // and id.
+    bool calculateSvInfo(uint16_t svId, MemberInfo& memberInfo) override;
+    // Has the structure create the SV (id shifted by the groups, full name and
+    // alias from the member info), expands the children while it is open,
+    // then has the structure finish it.
+    void expand(PyxObjectStructureBase* structure, ExpandInfo offsets, MemberInfo& memberInfo, bool evaluate) override;
+
+    // The type code as a UByte, then the typed body.
+    static void serializeDefinition(PyxStream& stream, const SVDefinitionBase& definition);
+    // A new definition of the type the code names (the caller owns it);
+    // PyxStreamReadException for a code that names no type.
+    static SVDefinitionBase* deserializeDefinition(PyxStream& stream);
 
     virtual SVBase* createSV(uint16_t svId, const PyxString& name, const PyxString& alias) const = 0;
     virtual SVBase* createSV(uint16_t svId) const = 0;
@@ -49,6 +63,12 @@ public:
     void setEnums(const std::vector<PyxString>& enums);
 
 protected:
+    // The law registered under the class id, or null when none is.
+    void lookUpControlLaw();
+    // The fields of the typed body ahead of the limits, both ways.
+    void serializeFields(PyxStream& stream) const;
+    void deserializeFields(PyxStream& stream);
+
     uint16_t m_id = 0;
     uint16_t m_classId = 0;
     PyxString m_name;

@@ -15,6 +15,8 @@
 #include "objects/PyxObject.h"
 #include "statevars/SV.h"
 #include "statevars/SVDefinition.h"
+#include "streams/PyxStream.h"
+#include "streams/StreamItems.h"
 #include "values/PyxTypeTraits.h"
 #include "values/PyxValue.h"
 
@@ -45,8 +47,9 @@ template <class T>
 SVDefinition<T>::SVDefinition(uint16_t id, uint16_t classId, const PyxString& name, const PyxString& alias,
                               uint32_t flags, uint16_t defaultInstanceFlags, const T& minValue, const T& maxValue,
                               const T& defaultValue)
-    : SVDefinitionBase(id, classId, name, alias, flags, defaultInstanceFlags), m_min(minValue), m_max(maxValue),
-      m_default(defaultValue)
+    : SVDefinitionBase(id, classId, name, alias, flags, defaultInstanceFlags),
+      m_minAttribute(0, PyxString(), minValue, minValue, minValue),
+      m_maxAttribute(0, PyxString(), maxValue, maxValue, maxValue), m_default(defaultValue)
 {
     // SVs use the law as ControlLaw<T>; one of another type must never get there.
     if (m_controlLaw != nullptr && m_controlLaw->getPyxDataType() != PyxTypeCode<T>::value)
@@ -60,6 +63,26 @@ template <class T> const ControlLaw<T>& SVDefinition<T>::defaultControlLaw()
     static const ControlLaw<T> law(noUnits(), svdetail::defaultLawRange<T>().first,
                                    svdetail::defaultLawRange<T>().second);
     return law;
+}
+
+template <class T> void SVDefinition<T>::serialize(PyxStream& stream) const
+{
+    serializeFields(stream);
+    m_minAttribute.serialize(stream);
+    m_maxAttribute.serialize(stream);
+    writeItem(stream, m_default);
+}
+
+template <class T> void SVDefinition<T>::deserialize(PyxStream& stream)
+{
+    deserializeFields(stream);
+    m_minAttribute.deserialize(stream);
+    m_maxAttribute.deserialize(stream);
+    readItem(stream, m_default);
+    lookUpControlLaw();
+    // SVs use the law as ControlLaw<T>: one of another type would be misread.
+    if (m_controlLaw != nullptr && m_controlLaw->getPyxDataType() != PyxTypeCode<T>::value)
+        throw PyxStreamReadException();
 }
 
 template <class T> PyxDataType SVDefinition<T>::getPyxDataType() const { return PyxTypeCode<T>::value; }

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "devices/DAParameter.h"
-#include "devices/TypedCreation.h"
 #include "exceptions/Exceptions.h"
 #include "objects/DeviceAbstraction.h"
 #include "objects/PyxObject.h"
@@ -11,6 +10,7 @@
 #include "scripting/ScriptManager.h"
 #include "streams/PyxStream.h"
 #include "streams/StreamItems.h"
+#include "structure/MemberExpansion.h"
 #include "structure/MemberInfo.h"
 #include "values/PyxTypeTraits.h"
 
@@ -81,14 +81,8 @@ void DAParameterValueDefinitionBase::serializeDefinition(PyxStream& stream,
 
 DAParameterValueDefinitionBase* DAParameterValueDefinitionBase::deserializeDefinition(PyxStream& stream)
 {
-    std::unique_ptr<DAParameterValueDefinitionBase> definition(
-        createTypedForCode<DAParameterValueDefinition, DAParameterValueDefinitionBase>(stream.readPyxUByte()));
-    try {
-        definition->deserialize(stream);
-    } catch (const UnknownTypeException&) {
-        throw PyxStreamReadException();
-    }
-    return definition.release();
+    return deserializeTyped<DAParameterValueDefinitionBase>(
+        stream, [](const PyxTypeFactoryBase& factory) { return factory.createDAParameterValueDefinition(); });
 }
 
 template <class T> PyxDataType DAParameterValueDefinition<T>::getPyxDataType() const { return PyxTypeCode<T>::value; }

@@ -20,11 +20,6 @@ MemberScriptResult fromStatus(const EvaluationStatus& status, MemberScriptResult
 
 } // namespace
 
-double evaluateCondition(StructureMember& member, const PyxString& expression, double defaultValue)
-{
-    return ScriptManager::getScriptManager()->evaluate(expression, &member, defaultValue);
-}
-
 MemberScriptResult evaluateValue(StructureMember& member, const PyxString& expression)
 {
     EvaluationStatus status;

@@ -12,9 +12,6 @@ class StructureMember;
 // first variable context (names it does not know go up its parents to the
 // object being built).
 
-// The number a condition gives; a failing condition gives the default.
-double evaluateCondition(StructureMember& member, const PyxString& expression, double defaultValue);
-
 // The result of a member's value expression: a number (booleans as 1 or 0)
 // or a text, or a failure with the engine's message.
 struct MemberScriptResult {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "exceptions/Exceptions.h"
+#include "scripting/ScriptManager.h"
 #include "statevars/SVDefinitionBase.h"
 #include "streams/ContainerStreams.h"
 #include "streams/PyxStream.h"
@@ -10,6 +11,8 @@
 #include "structure/AttributeValueDefinition.h"
 #include "structure/DAParameterValueDefinition.h"
 #include "structure/DeviceAbstractionDefinition.h"
+#include "structure/IfDefinition.h"
+#include "structure/MemberGroup.h"
 #include "structure/MemberScripts.h"
 #include "structure/PropertyInstanceDefinition.h"
 
@@ -37,6 +40,28 @@ template <class Member> StructureMember* readMember(PyxStream& stream)
 StructureMember::~StructureMember() = default;
 
 ScriptVariableContext* StructureMember::getParentContext() { return m_parent; }
+
+bool StructureMember::calculateSvInfo(uint16_t, MemberInfo&) { return false; }
+
+bool StructureMember::decodeName(const PyxString&, uint32_t&) { return false; }
+
+bool StructureMember::calculateSvInfoOfMembers(uint16_t svId, MemberInfo& memberInfo)
+{
+    for (const auto& member : m_members) {
+        if (member->calculateSvInfo(svId, memberInfo))
+            return true;
+    }
+    return false;
+}
+
+bool StructureMember::decodeNameOfMembers(const PyxString& fullName, uint32_t& id)
+{
+    for (const auto& member : m_members) {
+        if (member->decodeName(fullName, id))
+            return true;
+    }
+    return false;
+}
 
 void StructureMember::expand(PyxObjectStructureBase*, ExpandInfo, MemberInfo&, bool) {}
 
@@ -105,12 +130,11 @@ void StructureMember::deserialize(PyxStream& stream)
 void StructureMember::serializeMember(PyxStream& stream, const StructureMember& member)
 {
     const uint32_t type = member.getMemberType();
-    // The typed stream form of an SV definition is not part of this library yet:
-    // without its type code the record would be one no reader takes.
-    if (type == SVDefinitionBase::MEMBER_TYPE)
-        throw PyxStreamWriteException();
     stream.writePyxULong(type);
     switch (type) {
+    case SVDefinitionBase::MEMBER_TYPE:
+        SVDefinitionBase::serializeDefinition(stream, static_cast<const SVDefinitionBase&>(member));
+        return;
     case AttributeDefinitionBase::MEMBER_TYPE:
         AttributeDefinitionBase::serializeDefinition(stream, static_cast<const AttributeDefinitionBase&>(member));
         return;
@@ -132,6 +156,9 @@ void StructureMember::serializeMember(PyxStream& stream, const StructureMember& 
 StructureMember* StructureMember::deserializeMember(PyxStream& stream)
 {
     switch (stream.readPyxULong()) {
+    case MemberGroup::MEMBER_TYPE: return readMember<MemberGroup>(stream);
+    case IfDefinition::MEMBER_TYPE: return readMember<IfDefinition>(stream);
+    case SVDefinitionBase::MEMBER_TYPE: return SVDefinitionBase::deserializeDefinition(stream);
     case AttributeDefinitionBase::MEMBER_TYPE: return AttributeDefinitionBase::deserializeDefinition(stream);
     case PropertyInstanceDefinitionBase::MEMBER_TYPE:
         return PropertyInstanceDefinitionBase::deserializeDefinition(stream);
@@ -151,7 +178,11 @@ bool StructureMember::evaluateCondition(bool evaluate)
     m_conditionResult = true;
     if (m_condition.empty())
         return true;
-    m_conditionResult = OV2::evaluateCondition(*this, m_condition, 1.0) != 0.0;
+    EvaluationStatus status;
+    const double result = ScriptManager::getScriptManager()->evaluate(m_condition, this, 1.0, status);
+    if (status.failed)
+        ScriptManager::reportFailure(m_condition, status, m_debugInfo);
+    m_conditionResult = result != 0.0;
     return m_conditionResult;
 }
 

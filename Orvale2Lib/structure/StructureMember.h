@@ -21,7 +21,6 @@ class PyxStream;
 
 // A node of a class's design tree: it owns its children, carries named design
 // properties, a condition and the place in the design file it came from.
-// (Naming by groups is added with the object structure.)
 class StructureMember : public ScriptVariableContext {
 public:
     using PropertyMap = std::map<PyxString, PyxValue>;
@@ -34,6 +33,11 @@ public:
     // Names a member does not know are looked up in its parent.
     ScriptVariableContext* getParentContext() override;
 
+    // Fills the member info with the group indices and names that produced a
+    // generated SV id; false when no member below answers for the id.
+    virtual bool calculateSvInfo(uint16_t svId, MemberInfo& memberInfo);
+    // Turns a generated SV name back into its id; false when nothing matches.
+    virtual bool decodeName(const PyxString& fullName, uint32_t& id);
     // Turns the member into what it stands for on the object the structure
     // builds, through the structure's hooks. The base stands for nothing.
     virtual void expand(PyxObjectStructureBase* structure, ExpandInfo offsets, MemberInfo& memberInfo, bool evaluate);
@@ -59,8 +63,9 @@ public:
     static StructureMember* deserializeMember(PyxStream& stream);
 
     // With evaluate, evaluates the condition afresh (an empty one, or one that
-    // fails to run, holds) and keeps the result; without, answers the result
-    // kept from the last evaluation.
+    // fails to run, holds; a failure is reported on the diagnostic output with
+    // the member's debug text) and keeps the result; without, answers the
+    // result kept from the last evaluation.
     bool evaluateCondition(bool evaluate);
 
     // Takes ownership of the member and becomes its parent.
@@ -80,6 +85,9 @@ public:
     PyxString getDebugInfo() const { return m_debugInfo; }
 
 protected:
+    // Asks the children in order; true at the first that answers true.
+    bool calculateSvInfoOfMembers(uint16_t svId, MemberInfo& memberInfo);
+    bool decodeNameOfMembers(const PyxString& fullName, uint32_t& id);
     // Answered by repeated groups for their own group id.
     virtual bool hasGroupId(uint32_t groupId) const;
 

@@ -1,9 +1,11 @@
 #include "values/PyxTypeFactory.h"
 
 #include "attributes/Attribute.h"
+#include "devices/DAParameter.h"
 #include "exceptions/Exceptions.h"
 #include "statevars/SVDefinition.h"
 #include "structure/AttributeDefinition.h"
+#include "structure/DAParameterValueDefinition.h"
 #include "structure/PropertyInstanceDefinition.h"
 #include "values/PyxValueEntry.h"
 
@@ -23,6 +25,13 @@ template <class T> SVDefinitionBase* PyxTypeFactory<T>::createSVDefinition() con
 template <class T> PropertyInstanceDefinitionBase* PyxTypeFactory<T>::createPropertyInstanceDefinition() const
 {
     return new PropertyInstanceDefinition<T>();
+}
+
+template <class T> DAParameterBase* PyxTypeFactory<T>::createDAParameter() const { return new DAParameter<T>(); }
+
+template <class T> DAParameterValueDefinitionBase* PyxTypeFactory<T>::createDAParameterValueDefinition() const
+{
+    return new DAParameterValueDefinition<T>();
 }
 
 namespace {

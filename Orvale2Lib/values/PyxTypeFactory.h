@@ -7,6 +7,8 @@ namespace OV2 {
 
 class AttributeBase;
 class AttributeDefinitionBase;
+class DAParameterBase;
+class DAParameterValueDefinitionBase;
 class PropertyInstanceDefinitionBase;
 class PyxValueEntryBase;
 class SVDefinitionBase;
@@ -27,6 +29,8 @@ public:
     virtual AttributeDefinitionBase* createAttributeDefinition() const = 0;
     virtual SVDefinitionBase* createSVDefinition() const = 0;
     virtual PropertyInstanceDefinitionBase* createPropertyInstanceDefinition() const = 0;
+    virtual DAParameterBase* createDAParameter() const = 0;
+    virtual DAParameterValueDefinitionBase* createDAParameterValueDefinition() const = 0;
     // Valid for the life of the process.
     const char* getTypeName() const { return m_typeName; }
 
@@ -44,6 +48,8 @@ public:
     AttributeDefinitionBase* createAttributeDefinition() const override;
     SVDefinitionBase* createSVDefinition() const override;
     PropertyInstanceDefinitionBase* createPropertyInstanceDefinition() const override;
+    DAParameterBase* createDAParameter() const override;
+    DAParameterValueDefinitionBase* createDAParameterValueDefinition() const override;
 };
 
 // The shared factory of a type code; UnknownTypeException ("Unknown Rodevi

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "attributes/Attribute.h"
+#include "devices/DAParameterBase.h"
 #include "exceptions/Exceptions.h"
 #include "statevars/SVDefinition.h"
 #include "structure/AttributeDefinition.h"
+#include "structure/DAParameterValueDefinition.h"
 #include "structure/PropertyInstanceDefinition.h"
 #include "values/PyxTypeFactory.h"
 #include "values/PyxValueEntry.h"
@@ -96,6 +98,13 @@ TEST(TypeFactory, CreateOperationsMakeEmptyObjectsOfTheirType)
         EXPECT_EQ(row.code, property->getPyxDataType()) << row.name;
         EXPECT_EQ(20u, property->getMemberType()) << row.name;
         EXPECT_FALSE(property->hasScript()) << row.name;
+
+        std::unique_ptr<DAParameterBase> parameter(factory.createDAParameter());
+        EXPECT_EQ(row.code, parameter->getPyxDataType()) << row.name;
+
+        std::unique_ptr<DAParameterValueDefinitionBase> value(factory.createDAParameterValueDefinition());
+        EXPECT_EQ(row.code, value->getPyxDataType()) << row.name;
+        EXPECT_EQ(19u, value->getMemberType()) << row.name;
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "structure/PyxObjectStructure.h"
+
 #include <memory>
 
 #include "ObjectTestSupport.h"
@@ -26,6 +28,12 @@ public:
     CountingCreator(int& deletions) : PyxObjectFactory(true), m_deletions(deletions) {}
     ~CountingCreator() override { ++m_deletions; }
     PyxObject* create(uint16_t classId) override { return new PyxObject(uint16_t(classId + 1)); }
+    PyxObject* create(uint32_t objectId, uint16_t classId, const PyxString& name,
+                      const PyxObjectStructure& structure) override
+    {
+        return new PyxObject(objectId, uint16_t(classId + 1), name, structure);
+    }
+    PyxObjectStructure* createStructure() override { return new PyxObjectStructure(); }
 
 private:
     int& m_deletions;

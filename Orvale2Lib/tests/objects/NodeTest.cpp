@@ -13,6 +13,7 @@
 #include "objects/Wire.h"
 #include "statevars/Scene.h"
 #include "streams/PyxMemoryStream.h"
+#include "structure/PyxObjectStructure.h"
 #include "tests/objects/ObjectTestSupport.h"
 
 namespace OV2::test {
@@ -478,9 +479,36 @@ TEST(NodeScenes, RecallRunsAsTheRequesterAndAlwaysRestoresValidation)
 
 // --- Stream form of the object tree ------------------------------------------------
 
+// A tree whose classes have (empty) class structures, as stream reading
+// gives every object.
+struct StreamFixture {
+    StreamFixture() : device(1, 0x1234, 0x5678, "DEV1")
+    {
+        vd = new VD(1, 10, "V", PyxObjectStructure());
+        device.getNode()->addVD(vd);
+        owner = add(vd, 5, "Owner");
+        child = add(owner, 6, "Child");
+        owner->addInput(PyxObjectPort(PyxString("In"), PORT_TYPE_AUDIO, nullptr));
+        owner->addInput(PyxObjectPort(PyxString("In"), PORT_TYPE_LOGIC, nullptr));
+        child->addOutput(PyxObjectPort(PyxString("Out"), PORT_TYPE_ANY, nullptr));
+    }
+    PyxObject* add(PyxObject* parent, uint32_t id, const char* name)
+    {
+        auto* object = new PyxObject(id, 20, name, PyxObjectStructure());
+        parent->addChildPO(object);
+        object->init(PyxObjectSettings());
+        return object;
+    }
+
+    Device device;
+    VD* vd;
+    PyxObject* owner;
+    PyxObject* child;
+};
+
 TEST(ObjectStream, NodeRoundTripReproducesTheTree)
 {
-    PortFixture f;
+    StreamFixture f;
     Node& node = *f.device.getNode();
     node.setNodeAddress(0x0A0B);
     node.getVenueTable().addLocalAction(3, action(4, 1, PresetAction));
@@ -527,12 +555,19 @@ TEST(ObjectStream, NodeRoundTripReproducesTheTree)
     EXPECT_EQ(bytesOf(first), bytesOf(again));
 }
 
-// The object header and every list empty up to the outputs.
-void writeBareObject(PyxStream& s)
+// Class id, object id, name and an empty class structure.
+void writeHeader(PyxStream& s)
 {
     s.writePyxUWord(20);
     s.writePyxULong(7);
     s.writePyxString("X");
+    PyxObjectStructure().serializeStructure(s);
+}
+
+// The object header and every list empty up to the outputs.
+void writeBareObject(PyxStream& s)
+{
+    writeHeader(s);
     for (int list = 0; list < 10; ++list)
         s.writePyxULong(0);
 }
@@ -562,9 +597,7 @@ TEST(ObjectStream, CountsAreBoundedByTheStream)
     TreeFixture tree;
     for (int list = 0; list < 10; ++list) {
         PyxMemoryStream s;
-        s.writePyxUWord(20);
-        s.writePyxULong(7);
-        s.writePyxString("X");
+        writeHeader(s);
         for (int i = 0; i < list; ++i)
             s.writePyxULong(0);
         s.writePyxULong(0x20000000); // far more records than bytes follow
@@ -583,11 +616,13 @@ TEST(ObjectStream, CountsAreBoundedByTheStream)
 TEST(ObjectStream, UnknownDADefinitionFails)
 {
     TreeFixture tree;
+    PyxMemoryStream header;
+    writeHeader(header);
     PyxMemoryStream s;
     writeBareObject(s); // the own-DA count is overwritten below
     Bytes bytes = bytesOf(s);
-    // header 2 + 4 + 5, then attributes, SVs, SV names, DA names, DA refs:
-    const size_t ownDAs = 11 + 5 * 4;
+    // After the header: attributes, SVs, SV names, DA names, DA refs.
+    const size_t ownDAs = header.getSize() + 5 * 4;
     bytes[ownDAs + 3] = 1;
     bytes.insert(bytes.begin() + ownDAs + 4, {0, 0, 0, 1, 1, 0, 0, 0, 42});
     PyxMemoryStream t;

@@ -245,17 +245,118 @@ TEST(MemberRecords, StreamsUpToVersionTwoHaveNoDebugText)
     EXPECT_EQ(0u, stream.available());
 }
 
-TEST(MemberRecords, MembersWithoutTheirTypedFormYetAreNotWrittenHalfway)
+namespace {
+
+// The polymorphic form of SVDefinition<int32_t>(1, 0xDFFF, "S", "", 0x10000,
+// 3, 0, 1, 0), with or without the parts older versions do not have.
+Bytes longDefinitionForm(bool instanceFlags, bool attributeProperties)
 {
-    SVDefinition<int32_t> sv(1, 0xDFFF, "S", "", 0, 7, 0, 1, 0);
+    const Bytes noTexts = {0, 0, 0, 0};
+    const Bytes properties = attributeProperties ? Bytes{0, 0, 0, 0} : Bytes{};
+    return concat({{PyxLong},
+                   kBareMember,
+                   {0, 0, 0, 0},      // unique id
+                   {0, 1},            // id
+                   {0xDF, 0xFF},      // class id
+                   {0, 0, 0, 1, 'S'}, // name
+                   {0, 0, 0, 0},      // alias
+                   {0, 1, 0, 0},      // flags
+                   instanceFlags ? Bytes{0, 3} : Bytes{},
+                   {0}, // texts not set
+                   noTexts,
+                   {0, 0, 0, 0, 0, 0}, // min attribute: id, name, bounds, value
+                   {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                   noTexts,
+                   properties,
+                   {0, 0, 0, 0, 0, 0}, // max attribute
+                   {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1},
+                   noTexts,
+                   properties,
+                   {0, 0, 0, 0}}); // default
+}
+
+} // namespace
+
+TEST(SVDefinitionStream, LongFormGoldenBytes)
+{
+    SVDefinition<int32_t> definition(1, 0xDFFF, "S", "", 0x10000, 3, 0, 1, 0);
+    OldStream stream(9);
+    SVDefinitionBase::serializeDefinition(stream, definition);
+    EXPECT_EQ(longDefinitionForm(true, true), bytesOf(stream));
+    // Versions up to 4 are written without the default instance flags.
+    OldStream v4(4);
+    SVDefinitionBase::serializeDefinition(v4, definition);
+    EXPECT_EQ(longDefinitionForm(false, true), bytesOf(v4));
+}
+
+TEST(SVDefinitionStream, OldVersionsAreReadWithoutInstanceFlagsOrAttributeProperties)
+{
+    struct Case {
+        const char* name;
+        uint32_t version;
+        bool instanceFlags;
+        bool properties;
+    };
+    for (const Case& c :
+         {Case{"version 4", 4, false, false}, Case{"version 8", 8, true, false}, Case{"version 9", 9, true, true}}) {
+        const Bytes bytes = longDefinitionForm(c.instanceFlags, c.properties);
+        OldStream stream(c.version);
+        stream.write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        std::unique_ptr<SVDefinitionBase> back(SVDefinitionBase::deserializeDefinition(stream));
+        auto* typed = dynamic_cast<SVDefinition<int32_t>*>(back.get());
+        ASSERT_NE(nullptr, typed) << c.name;
+        EXPECT_EQ(0u, stream.available()) << c.name;
+        // Without them in the stream the definition keeps its 7.
+        EXPECT_EQ(c.instanceFlags ? 3u : 7u, typed->getDefaultInstanceFlags()) << c.name;
+        EXPECT_EQ(0x10000u, typed->getFlags()) << c.name;
+        EXPECT_EQ(1, typed->getMax()) << c.name;
+        EXPECT_FALSE(typed->areEnumsSet()) << c.name;
+    }
+}
+
+TEST(SVDefinitionStream, TextsFlagAndEmptyTextsTravel)
+{
+    SVDefinition<uint8_t> definition(2, 0xDFFF, "T", "", 0, 7, 0, 9, 1);
+    definition.setEnums({});
     PyxMemoryStream stream;
-    EXPECT_THROW(StructureMember::serializeMember(stream, sv), PyxStreamWriteException);
-    EXPECT_EQ(0u, stream.getSize());
+    SVDefinitionBase::serializeDefinition(stream, definition);
+    std::unique_ptr<SVDefinitionBase> back(SVDefinitionBase::deserializeDefinition(stream));
+    EXPECT_TRUE(back->areEnumsSet());
+    auto* typed = dynamic_cast<SVDefinition<uint8_t>*>(back.get());
+    ASSERT_NE(nullptr, typed);
+    EXPECT_TRUE(typed->getEnums().empty());
+
+    // A texts flag of 2 reads as set and is written back as 1.
+    Bytes bytes = bytesOf(stream);
+    const size_t flagAt = 1 + kBareMember.size() + 4 + 2 + 2 + 5 + 4 + 4 + 2;
+    ASSERT_EQ(1, bytes[flagAt]);
+    bytes[flagAt] = 2;
+    PyxMemoryStream patched;
+    patched.write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    std::unique_ptr<SVDefinitionBase> again(SVDefinitionBase::deserializeDefinition(patched));
+    EXPECT_TRUE(again->areEnumsSet());
+    PyxMemoryStream rewritten;
+    SVDefinitionBase::serializeDefinition(rewritten, *again);
+    EXPECT_EQ(1, bytesOf(rewritten)[flagAt]);
+}
+
+TEST(SVDefinitionStream, CodesNamingNoTypeAndShortStreamsAreRefused)
+{
+    for (uint8_t code : {13, 124, 128, 255})
+        expectReadError(&SVDefinitionBase::deserializeDefinition, code);
+
+    SVDefinition<double> definition(1, 0xDFFF, "S", "", 0, 7, 0.0, 1.0, 0.5);
+    PyxMemoryStream stream;
+    SVDefinitionBase::serializeDefinition(stream, definition);
+    const Bytes bytes = bytesOf(stream);
+    PyxMemoryStream cut;
+    cut.write(bytes.data(), static_cast<uint32_t>(bytes.size() - 3)); // inside the default
+    EXPECT_THROW(delete SVDefinitionBase::deserializeDefinition(cut), PyxStreamReadException);
 }
 
 namespace {
 
-// Both typed definitions of T come back from their polymorphic form as the
+// The three typed definitions of T come back from their polymorphic form as the
 // same instance with the same values.
 template <class T> void expectTypedRoundTrip(const T& min, const T& max, const T& value)
 {
@@ -271,6 +372,37 @@ template <class T> void expectTypedRoundTrip(const T& min, const T& max, const T
     EXPECT_EQ(PyxValue(max), PyxValue(typedA->getMax())) << int(code);
     EXPECT_EQ(PyxValue(value), PyxValue(typedA->getDefault())) << int(code);
     EXPECT_EQ(0u, a.available()) << int(code);
+
+    SVDefinition<T> sv(3, 0xDFFF, "S", "Alias", 0x40005, 5, min, max, value);
+    decorate(sv);
+    sv.addMember(new AttributeValueDefinition("Max", "3"));
+    sv.setEnums({"a", "b"});
+    uint32_t counter = 6;
+    sv.initializeDefinitions(nullptr, counter);
+    PyxMemoryStream s;
+    StructureMember::serializeMember(s, sv);
+    EXPECT_EQ(code, bytesOf(s)[4]) << int(code);
+    std::unique_ptr<StructureMember> backS(StructureMember::deserializeMember(s));
+    auto* typedS = dynamic_cast<SVDefinition<T>*>(backS.get());
+    ASSERT_NE(nullptr, typedS) << int(code);
+    EXPECT_EQ(0u, s.available()) << int(code);
+    EXPECT_EQ(PyxValue(min), PyxValue(typedS->getMin())) << int(code);
+    EXPECT_EQ(PyxValue(max), PyxValue(typedS->getMax())) << int(code);
+    EXPECT_EQ(PyxValue(max), typedS->getMaxAttribute().getMinAsPyxValue()) << int(code);
+    EXPECT_EQ(PyxValue(value), PyxValue(typedS->getDefault())) << int(code);
+    EXPECT_EQ(6u, typedS->getUniqueId()) << int(code);
+    EXPECT_EQ(3u, typedS->getId()) << int(code);
+    EXPECT_EQ(0xDFFFu, typedS->getClassId()) << int(code);
+    EXPECT_EQ("S", typedS->getName()) << int(code);
+    EXPECT_EQ("Alias", typedS->getAlias()) << int(code);
+    EXPECT_EQ(0x40005u, typedS->getFlags()) << int(code);
+    EXPECT_EQ(5u, typedS->getDefaultInstanceFlags()) << int(code);
+    EXPECT_EQ((std::vector<PyxString>{"a", "b"}), typedS->getEnums()) << int(code);
+    expectSameMemberFields(sv, *typedS);
+    EXPECT_EQ(typedS, typedS->getMembers().at(0)->getParent()) << int(code);
+    PyxMemoryStream again;
+    StructureMember::serializeMember(again, *typedS);
+    EXPECT_EQ(bytesOf(s), bytesOf(again)) << int(code);
 
     PropertyInstanceDefinition<T> property("P", true, "x");
     property.setValue(value);
