@@ -477,6 +477,30 @@ TEST(NodeScenes, RecallRunsAsTheRequesterAndAlwaysRestoresValidation)
     EXPECT_TRUE(f.vd->isValidationEnabled());
 }
 
+// The structure's hook that puts the SVs of a port definition on the port.
+class PortStructure : public TestStructure {
+public:
+    using PyxObjectStructureBase::addSVToPort;
+    void attach(PyxObject* object) { setParentObject(object); }
+};
+
+TEST(PyxObjectPorts, StructureRegistersSVsOnTheirPort)
+{
+    SceneFixture f;
+    f.object->addInput(PyxObjectPort(PyxString("In"), PORT_TYPE_AUDIO, nullptr));
+    f.object->addOutput(PyxObjectPort(PyxString("In"), PORT_TYPE_AUDIO, nullptr));
+    PortStructure structure;
+    structure.attach(f.object);
+    SVBase& gain = *f.object->findSV(1, Admin);
+    structure.addSVToPort(true, "In", gain);
+    EXPECT_EQ(1u, f.object->getInputs()[0].findSV(gain.getClassId()));
+    EXPECT_TRUE(f.object->getOutputs()[0].getSVs().empty()) << "the input, not the output of that name";
+    // Both SVs of the test class share one class id: a port takes one of them.
+    EXPECT_THROW(structure.addSVToPort(true, "In", *f.object->findSV(2, Admin)), DuplicateSVException);
+    structure.addSVToPort(true, "Elsewhere", gain);
+    EXPECT_EQ(1u, f.object->getInputs()[0].getSVs().size());
+}
+
 // --- Stream form of the object tree ------------------------------------------------
 
 // A tree whose classes have (empty) class structures, as stream reading
