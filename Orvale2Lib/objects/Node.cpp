@@ -1,27 +1,79 @@
 #include "objects/Node.h"
 
+#include <memory>
+
 #include "addresses/InternalAddress.h"
+#include "addresses/LocalAttributeAddress.h"
+#include "addresses/LocalDeviceAbstractionAddress.h"
 #include "addresses/LocalSVAddress.h"
 #include "addresses/NetObjectAddress.h"
+#include "attributes/Attribute.h"
 #include "exceptions/Exceptions.h"
 #include "objects/Device.h"
 #include "objects/PyxObjectSettings.h"
 #include "objects/VD.h"
+#include "objects/VDFactory.h"
+#include "statevars/ISVDefinition.h"
+#include "statevars/SVBase.h"
+#include "statevars/Scene.h"
+#include "streams/ContainerStreams.h"
+#include "streams/PyxStream.h"
 
 namespace OV2 {
 
 Node::Node(uint16_t nodeAddress, uint16_t nodeManagerClassId)
     : m_nodeAddress(nodeAddress), m_nodeManagerClassId(nodeManagerClassId)
 {
+    m_venueTable.setParentNode(this);
 }
 
-Node::~Node()
+Node::Node() = default;
+
+Node::~Node() { deleteVDs(); }
+
+void Node::deleteVDs()
 {
     for (auto& entry : m_vdsById)
         delete entry.second;
     m_vdsById.clear();
     m_vdsByName.clear();
     m_vdTable.fill(nullptr);
+}
+
+void Node::serialize(PyxStream& stream) const
+{
+    stream.writePyxUWord(m_nodeAddress);
+    stream.writePyxUWord(m_nodeManagerClassId);
+    m_venueTable.serialize(stream);
+    containers::writeCount(stream, m_vdsById.size());
+    for (const auto& entry : m_vdsById) {
+        stream.writePyxUWord(entry.second->getClassId());
+        entry.second->serialize(stream);
+    }
+}
+
+void Node::deserialize(PyxStream& stream)
+{
+    deleteVDs();
+    m_nodeAddress = stream.readPyxUWord();
+    m_nodeManagerClassId = stream.readPyxUWord();
+    m_venueTable.deserialize(stream);
+    const uint32_t count = stream.readPyxULong();
+    // A VD is at least its class id, its own id and an object's header.
+    containers::checkCount(stream, count, 2 + 1 + 2 + 4 + 4);
+    for (uint32_t i = 0; i < count; ++i) {
+        std::unique_ptr<VD> vd(VDFactory::createVD(stream.readPyxUWord()));
+        vd->setParentNode(this);
+        vd->deserialize(stream);
+        VD* replaced = m_vdTable[vd->getVDId()];
+        if (replaced != nullptr) {
+            m_vdsById.erase(replaced->getVDId());
+            for (auto it = m_vdsByName.begin(); it != m_vdsByName.end();)
+                it = it->second == replaced ? m_vdsByName.erase(it) : std::next(it);
+            delete replaced;
+        }
+        enter(vd.release());
+    }
 }
 
 Device* Node::getDevice()
@@ -44,10 +96,80 @@ void Node::addVD(VD* vd)
 {
     if (m_vdTable[vd->getVDId()] != nullptr)
         throw BadVDException(vd->getVDId());
+    enter(vd);
+    vd->setParentNode(this);
+}
+
+void Node::enter(VD* vd)
+{
     m_vdsById[vd->getVDId()] = vd;
     m_vdsByName[vd->getName()] = vd;
     m_vdTable[vd->getVDId()] = vd;
-    vd->setParentNode(this);
+}
+
+void Node::onVDNameChanged(VD& vd, const PyxString& oldName, const PyxString& newName)
+{
+    const auto it = m_vdsByName.find(oldName);
+    if (it != m_vdsByName.end() && it->second == &vd)
+        m_vdsByName.erase(it);
+    m_vdsByName[newName] = &vd;
+}
+
+void Node::init(const PyxObjectSettings& settings)
+{
+    if (m_vdTable[0] == nullptr) {
+        std::unique_ptr<VD> created(VDFactory::createVD(0, m_nodeManagerClassId, "Node"));
+        addVD(created.get());
+        created.release();
+    }
+    addDefaultNodeAttributes(settings);
+}
+
+VD* Node::getNodeManagerVD()
+{
+    if (m_vdTable[0] == nullptr)
+        throw BadVDException(uint8_t(0));
+    return findVD(0, Admin);
+}
+
+void Node::addDefaultNodeAttributes(const PyxObjectSettings& settings)
+{
+    VD* vd = getNodeManagerVD();
+    const auto add = [&](AttributeBase* attribute) {
+        std::unique_ptr<AttributeBase> refused(attribute);
+        vd->addAttribute(attribute, settings);
+        refused.release();
+    };
+    const auto text = [&](uint16_t id, const char* name, const char* value) {
+        add(new Attribute<PyxString>(id, name, "", "", value));
+    };
+    const auto block = [&](uint16_t id, const char* name, const PyxBlock& value) {
+        add(new Attribute<PyxBlock>(id, name, PyxBlock(), PyxBlock(), value));
+    };
+    const auto ulong = [&](uint16_t id, const char* name, uint32_t value) {
+        add(new Attribute<uint32_t>(id, name, 0, 0xFFFFFFFF, value));
+    };
+    block(3, "Serial_Number", PyxBlock::fromString("UNKNOWN_SERIAL_NUMBER"));
+    text(4, "Software_Version", "UNKNOWN");
+    add(new Attribute<uint16_t>(5, "Access_Rights", 0, 65535, 0));
+    add(new Attribute<uint8_t>(6, "Hop_Count", 0, 255, 8));
+    add(new Attribute<uint16_t>(7, "Venue_Table_Size", 0, 65535, 64));
+    text(8, "User_Name_A", "A");
+    text(9, "User_Name_B", "B");
+    text(10, "User_Name_C", "C");
+    text(11, "User_Name_D", "D");
+    block(12, "User_Password_A", PyxBlock());
+    block(13, "User_Password_B", PyxBlock());
+    block(14, "User_Password_C", PyxBlock());
+    block(15, "User_Password_D", PyxBlock());
+    add(new Attribute<uint8_t>(16, "Address_Mode", 0, 255, 1));
+    block(17, "Admin_Password", PyxBlock());
+    ulong(18, "User_Function_Permissions A", 0xFFFFFFFF);
+    ulong(19, "User_Function_Permissions B", 0xFFFFFFFF);
+    ulong(20, "User_Function_Permissions C", 0xFFFFFFFF);
+    ulong(21, "User_Function_Permissions D", 0xFFFFFFFF);
+    block(22, "Configuration_State", PyxBlock());
+    ulong(23, "Node_State", 0);
 }
 
 void Node::removeVD(uint8_t vdId)
@@ -142,6 +264,28 @@ SVBase* Node::findSV(const LocalSVAddress& address, const GlobalAddress& request
     return findObject(address.getObjectAddress(), requester)->findSV(address.getSVId(), requester);
 }
 
+AttributeBase* Node::findAttribute(const LocalAttributeAddress& address, const GlobalAddress& requester)
+{
+    return findObject(address.getObjectAddress(), requester)->findAttribute(address.getAttributeId());
+}
+
+DeviceAbstraction* Node::findDA(const LocalDeviceAbstractionAddress& address)
+{
+    return findObject(address.getObjectAddress(), Admin)->findDeviceAbstraction(address.getDeviceAbstractionId());
+}
+
+bool Node::attributeExists(const LocalAttributeAddress& address)
+{
+    return poExists(address.getObjectAddress(), Admin) &&
+           findObject(address.getObjectAddress(), Admin)->hasAttribute(address.getAttributeId());
+}
+
+bool Node::daExists(const LocalDeviceAbstractionAddress& address)
+{
+    return poExists(address.getObjectAddress(), Admin) &&
+           findObject(address.getObjectAddress(), Admin)->hasDeviceAbstraction(address.getDeviceAbstractionId());
+}
+
 bool Node::poExists(const LocalObjectAddress& address, const GlobalAddress& requester)
 {
     VD* vd = m_vdTable[address.getVirtualDevice()];
@@ -191,6 +335,39 @@ void Node::initChildren()
         PyxObjectSettings settings;
         entry.second->init(settings);
         entry.second->initChildren();
+    }
+}
+
+void Node::addToScene(Scene& scene)
+{
+    for (const auto& entry : m_vdsById)
+        entry.second->addToScene(scene);
+}
+
+void Node::storeScene(Scene& scene)
+{
+    for (auto& entry : scene)
+        entry.second = findSV(entry.first, Admin)->getValueAsPyxValue(Admin, true);
+}
+
+void Node::recallScene(const Scene& scene, const GlobalAddress& requester)
+{
+    // Validation comes back on however the recall ends.
+    struct ValidationOff {
+        explicit ValidationOff(Node& node) : m_node(node) { m_node.enableValidation(false); }
+        ~ValidationOff() { m_node.enableValidation(true); }
+        ValidationOff(const ValidationOff&) = delete;
+        ValidationOff& operator=(const ValidationOff&) = delete;
+        Node& m_node;
+    } off(*this);
+    for (const auto& [address, value] : scene) {
+        SVBase* sv = findSV(address, requester);
+        // What the class declares decides, not the instance's overrides: a
+        // scene cannot set an SV that its kind of recall never holds.
+        const ISVDefinitionBase* definition = sv->getDefinition();
+        if (definition == nullptr || !scene.passesFilter(definition->getFlags()))
+            continue;
+        sv->setValueFromPyxValue(value, requester, true);
     }
 }
 

@@ -97,7 +97,12 @@ ScriptVariableContext* PyxObject::getParentContext() { return getParentObject();
 
 const GlobalAddress& PyxObject::getMyAddress() const { return m_myAddress; }
 
-void PyxObject::setObjectName(const PyxString& newName) { getParentObject()->changeObjectName(m_name, newName); }
+void PyxObject::setObjectName(const PyxString& newName)
+{
+    // A copy: the rename overwrites m_name before the old name is reported.
+    const PyxString oldName = m_name;
+    getParentObject()->changeObjectName(oldName, newName);
+}
 
 void PyxObject::setObjectId(uint32_t newId) { getParentObject()->changeObjectId(m_objectId, newId); }
 

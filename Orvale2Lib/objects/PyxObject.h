@@ -11,8 +11,10 @@
 #include "addresses/NetObjectAddress.h"
 #include "objects/ObjectCallback.h"
 #include "objects/ObjectOutput.h"
+#include "objects/PyxObjectPort.h"
 #include "objects/QuickStringCompare.h"
 #include "objects/ScriptVariableContext.h"
+#include "objects/Wire.h"
 #include "security/ObjectSecurity.h"
 #include "text/PyxString.h"
 #include "values/DAParameterIndex.h"
@@ -28,9 +30,9 @@ class DAParameterBase;
 class Device;
 class DeviceAbstraction;
 class GlobalAddress;
-class PyxObjectPort;
 class PyxObjectSettings;
 class PyxObjectStructureBase;
+class PyxStream;
 class PyxStringOStream;
 class Scene;
 class SVBase;
@@ -255,6 +257,37 @@ public:
     virtual void onParameterChange(uint32_t daId, uint32_t parameterId, const DAParameterIndex& index,
                                    DAParameterBase& parameter);
 
+    // --- Ports and wires -----------------------------------------------------
+    // A port's index is its position; names are not checked for repeats.
+    std::vector<PyxObjectPort>& getInputs() { return m_inputs; }
+    std::vector<PyxObjectPort>& getOutputs() { return m_outputs; }
+    void addInput(const PyxObjectPort& port) { m_inputs.push_back(port); }
+    void addOutput(const PyxObjectPort& port) { m_outputs.push_back(port); }
+    // The first port of that exact name; OV2Exception naming it otherwise.
+    uint32_t getInputIndex(const PyxString& name) const;
+    uint32_t getOutputIndex(const PyxString& name) const;
+    PyxObjectPort& getInput(const PyxString& name) { return m_inputs[getInputIndex(name)]; }
+    PyxObjectPort& getOutput(const PyxString& name) { return m_outputs[getOutputIndex(name)]; }
+    std::vector<Wire>& getWires() { return m_wires; }
+    void addWire(const Wire& wire) { m_wires.push_back(wire); }
+    void addWires(const std::vector<Wire>& wires) { m_wires.insert(m_wires.end(), wires.begin(), wires.end()); }
+    // The object a wire end names: the child of that name, else (an empty
+    // name or one that names no child) this object itself.
+    PyxObject& resolveWireObject(const PyxString& name);
+    // The index of the port a wire end names (by name, else by index);
+    // OV2Exception when there is no such port.
+    uint32_t resolveWirePort(const PyxString& portName, uint32_t portIndex, bool output) const;
+
+    // --- Stream form -----------------------------------------------------------
+    // The object and its whole subtree.
+    virtual void serialize(PyxStream& stream) const;
+    // Reads into an empty object whose parent (a VD: its node) is set; the
+    // device comes from getDevice().
+    virtual void deserialize(PyxStream& stream);
+    void deserialize(PyxStream& stream, Device& device);
+    // Reads, then takes the id and name given instead of those read.
+    void deserialize(PyxStream& stream, uint32_t objectId, const PyxString& name, Device& device);
+
     // The object's own copy of its class structure (null for a plain object).
     PyxObjectStructureBase* getStructure() const { return m_structure; }
 
@@ -309,6 +342,9 @@ private:
     PyxObject* m_parent = nullptr;
     bool m_validationEnabled = false;
     CallbackSet m_callbacks;
+    std::vector<PyxObjectPort> m_inputs;
+    std::vector<PyxObjectPort> m_outputs;
+    std::vector<Wire> m_wires;
     PropertyMap m_instanceProperties;
     ObjectSecurity m_security;
     NetObjectAddress m_myAddress;

@@ -21,6 +21,18 @@
 
 namespace OV2 {
 
+DefinitionBase* PyxObjectStructureBase::getDefinition(uint32_t) { return nullptr; }
+
+void PyxObjectStructureBase::serializeAttribute(PyxStream& stream, const AttributeBase& attribute)
+{
+    AttributeBase::serializeAttribute(stream, attribute);
+}
+
+AttributeBase* PyxObjectStructureBase::deserializeAttribute(PyxStream& stream)
+{
+    return AttributeBase::deserializeAttribute(stream);
+}
+
 PyxObject* PyxObjectStructureBase::getParentObject() const
 {
     if (m_parentObject == nullptr)
@@ -74,7 +86,16 @@ void PyxObjectStructureBase::onSV(bool begin, uint16_t svId, const PyxString& fu
         sv->setValueFromPyxValue(value, Admin, true);
 }
 
-void PyxObjectStructureBase::addSVToPort(bool, const PyxString&, SVBase&) {}
+void PyxObjectStructureBase::addSVToPort(bool input, const PyxString& portName, SVBase& sv)
+{
+    std::vector<PyxObjectPort>& ports = input ? getParentObject()->getInputs() : getParentObject()->getOutputs();
+    for (PyxObjectPort& port : ports) {
+        if (port.getName() == portName) {
+            port.addSV(sv.getId(), sv.getClassId());
+            return;
+        }
+    }
+}
 
 void PyxObjectStructureBase::onPO(bool begin, const PyxString&, PyxObjectDefinition*) { m_insidePO = begin; }
 

@@ -10,6 +10,7 @@
 
 namespace OV2 {
 
+class AttributeBase;
 class AttributeDefinitionBase;
 class AttributeValueDefinition;
 class BindingDefinition;
@@ -27,6 +28,7 @@ class ToOutputDefinition;
 class DAParameterIndex;
 class DAParameterValueDefinitionBase;
 class DAReferenceDefinition;
+class DefinitionBase;
 class DeviceAbstractionDefinition;
 class DeviceAbstraction;
 class DeviceAbstractionFactory;
@@ -72,6 +74,13 @@ public:
     virtual SVBase* deserializeSV(PyxStream& stream) = 0;
     virtual void serializeStructure(PyxStream& stream) = 0;
     virtual void deserializeStructure(PyxStream& stream, PyxObject* object) = 0;
+    // An object attribute's record in the object's stream form; the default
+    // is the attribute's typed record.
+    virtual void serializeAttribute(PyxStream& stream, const AttributeBase& attribute);
+    virtual AttributeBase* deserializeAttribute(PyxStream& stream);
+    // The definition of the class with that unique id (ports and device
+    // abstractions name theirs by it in stream forms), or null.
+    virtual DefinitionBase* getDefinition(uint32_t uniqueId);
 
     // Begin: creates the SV from its definition (named unless names are
     // dynamic), adds it to the object (and its alias), registers it on the
@@ -158,8 +167,8 @@ protected:
         m_currentSVId = svId;
     }
 
-    // Registers a new SV on the port held open (input or output). Ports are
-    // not part of this library yet: nothing is registered.
+    // Registers a new SV on the port held open (input or output), when the
+    // object has a port of that name.
     virtual void addSVToPort(bool input, const PyxString& portName, SVBase& sv);
 
 private:

@@ -1,9 +1,11 @@
 #include "objects/VD.h"
 
 #include "addresses/InternalAddress.h"
+#include "attributes/AttributeBase.h"
 #include "exceptions/Exceptions.h"
 #include "objects/Node.h"
 #include "objects/PyxObjectSettings.h"
+#include "streams/PyxStream.h"
 #include "text/PyxStringStreams.h"
 
 namespace OV2 {
@@ -14,12 +16,32 @@ VD::VD(uint8_t vdId, uint16_t classId, const PyxString& name, const PyxObjectStr
     addChildPO(this);
 }
 
+VD::VD(uint8_t vdId, uint16_t classId, const PyxString& name)
+    : PyxObject(classId), m_vdId(vdId), m_lastFound(m_objectsById.end())
+{
+    getName() = name;
+    addChildPO(this);
+}
+
 VD::VD(uint16_t classId) : PyxObject(classId), m_lastFound(m_objectsById.end()) {}
 
 VD::~VD()
 {
     m_objectsById.clear();
     m_lastFound = m_objectsById.end();
+}
+
+void VD::serialize(PyxStream& stream) const
+{
+    stream.writePyxUByte(m_vdId);
+    PyxObject::serialize(stream);
+}
+
+void VD::deserialize(PyxStream& stream)
+{
+    m_vdId = stream.readPyxUByte();
+    PyxObject::deserialize(stream);
+    addChildPO(this);
 }
 
 Node* VD::getParentNode() const
@@ -49,8 +71,14 @@ void VD::addPath(PyxStringOStream& out) { out << "\\\\" << getName(); }
 
 void VD::reinit()
 {
-    // The node's own attributes of VD 0 come back with the node's work.
+    PyxObjectSettings settings;
+    std::vector<uint16_t> ids;
+    getAttributeIds(ids, Admin);
+    for (uint16_t id : ids)
+        settings.addAttributeValue(id, findAttribute(id)->getValueAsPyxValue());
     PyxObject::reinit();
+    if (m_vdId == 0)
+        getParentNode()->addDefaultNodeAttributes(settings);
 }
 
 PyxObject* VD::lookUp(uint32_t objectId)
@@ -102,9 +130,12 @@ void VD::onChildObjectIdChanged(uint32_t oldId, uint32_t newId)
     m_lastFound = m_objectsById.end();
 }
 
-void VD::onChildObjectNameChanged(const PyxString&, const PyxString&)
+void VD::onChildObjectNameChanged(const PyxString& oldName, const PyxString& newName)
 {
-    // Names are not indexed branch-wide.
+    // Names are not indexed branch-wide; only the VD's own name is, by its node.
+    // (The exact look-up of a name does not count the VD's own entry.)
+    if (m_parentNode != nullptr && getName() == newName && !PyxObject::hasProcessingObject(newName, Admin, true))
+        m_parentNode->onVDNameChanged(*this, oldName, newName);
 }
 
 void VD::onChildObjectCreated(PyxObject* child)

@@ -17,6 +17,8 @@ class Node;
 class VD : public PyxObject {
 public:
     VD(uint8_t vdId, uint16_t classId, const PyxString& name, const PyxObjectStructureBase& structure);
+    // A VD of a class without a class structure of its own.
+    VD(uint8_t vdId, uint16_t classId, const PyxString& name);
     // An empty VD of a class, for stream reading.
     explicit VD(uint16_t classId);
     ~VD() override;
@@ -32,6 +34,11 @@ public:
     void getNetAddress(NetObjectAddress& address) override;
     void addPath(PyxStringOStream& out) override;
     void reinit() override;
+
+    // UByte VD id, then the object's stream form.
+    void serialize(PyxStream& stream) const override;
+    // The parent node must be set: the device is found through it.
+    void deserialize(PyxStream& stream) override;
 
     PyxObject* findChildObject(uint32_t objectId, const GlobalAddress& requester) override;
     PyxObject* findChildObject(const PyxString& name, const GlobalAddress& requester, bool caseSensitive) override;

@@ -19,11 +19,7 @@ Scene::Scene(PyxString name, uint16_t number) : m_name(std::move(name)), m_numbe
 
 Scene::~Scene() = default;
 
-bool Scene::passesFilter(const SVBase& sv) const
-{
-    const uint32_t flags = sv.getFlags();
-    return (flags & m_requiredFlags) == m_requiredFlags && (flags & m_excludedFlags) == 0;
-}
+bool Scene::passesFilter(const SVBase& sv) const { return passesFilter(sv.getFlags()); }
 
 void Scene::addSV(SVBase& sv)
 {

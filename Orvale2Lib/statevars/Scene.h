@@ -46,6 +46,12 @@ public:
     // Erases every entry; name, number and filter stay.
     void removeAll() { clear(); }
 
+    // Whether definition or instance flags pass the filter.
+    bool passesFilter(uint32_t flags) const
+    {
+        return (flags & m_requiredFlags) == m_requiredFlags && (flags & m_excludedFlags) == 0;
+    }
+
     const PyxString& getName() const { return m_name; }
     uint16_t getNumber() const { return m_number; }
 

@@ -64,10 +64,12 @@ public:
     SVBase* deserializeSV(PyxStream& stream) override;
     // Byte 1 and the definition's unique id and the attribute id (UWord), or
     // Byte 0 and the free-standing attribute record; then the attribute.
-    void serializeAttribute(PyxStream& stream, const AttributeBase& attribute);
+    void serializeAttribute(PyxStream& stream, const AttributeBase& attribute) override;
     // The attribute id from streams of version 9 on; older ones use the
     // definition's own id.
-    AttributeBase* deserializeAttribute(PyxStream& stream);
+    AttributeBase* deserializeAttribute(PyxStream& stream) override;
+    // Ports and device abstractions in stream forms name their definitions by id.
+    DefinitionBase* getDefinition(uint32_t uniqueId) override { return StructureMember::getDefinition(uniqueId); }
     void serializeStructure(PyxStream& stream) override;
     // Reads the structure for the object and numbers its definitions.
     void deserializeStructure(PyxStream& stream, PyxObject* object) override;

@@ -203,10 +203,11 @@ TEST(Lifecycle, DeviceDeletesTheDeviceAbstractionsOfItsMapOnce)
 TEST(Lifecycle, DeviceAbstractionReferences)
 {
     int deletions = 0;
-    TreeFixture tree;
-    PyxObject* object = tree.add(tree.vd, 3, "A");
+    // The device abstractions outlive the tree that refers to them.
     CountedDA first(1, "Same", deletions);
     CountedDA second(2, "Same", deletions);
+    TreeFixture tree;
+    PyxObject* object = tree.add(tree.vd, 3, "A");
     object->addDeviceAbstractionReference(1, &first, false);
     object->addDeviceAbstractionReference(2, &second, false);
     EXPECT_EQ(2u, object->findDeviceAbstractionId(PyxString("Same"))) << "the name finds the later one";
