@@ -440,11 +440,14 @@ void PyxObject::releaseOwnedDAs(Device* device)
 void PyxObject::reinit()
 {
     updateMyAddress();
-    // Ports, layouts and wires are rebuilt by the structure along with the
-    // members below once those parts exist. The bindings of the descendants go
-    // too: they may reach parameters of DAs this object is about to delete;
-    // each descendant's own reinit binds again.
+    // The structure adds the ports again, so the old ones go (a port kept
+    // would stand twice). Layouts and wires are rebuilt by the structure
+    // along with the members below once those parts exist. The bindings of
+    // the descendants go too: they may reach parameters of DAs this object is
+    // about to delete; each descendant's own reinit binds again.
     removeBindings(true);
+    m_inputs.clear();
+    m_outputs.clear();
     PyxObjectSettings saved;
     deleteSVs(&saved);
     deleteAttributes(&saved);

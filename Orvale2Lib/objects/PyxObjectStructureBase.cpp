@@ -17,6 +17,7 @@
 #include "structure/DAParameterValueDefinition.h"
 #include "structure/DeviceAbstractionDefinition.h"
 #include "structure/MemberInfo.h"
+#include "structure/PortDefinition.h"
 #include "values/PyxValue.h"
 
 namespace OV2 {
@@ -86,33 +87,42 @@ void PyxObjectStructureBase::onSV(bool begin, uint16_t svId, const PyxString& fu
         sv->setValueFromPyxValue(value, Admin, true);
 }
 
-void PyxObjectStructureBase::addSVToPort(bool input, const PyxString& portName, SVBase& sv)
+PyxObjectPort* PyxObjectStructureBase::findPort(bool input, const PyxString& portName) const
 {
     std::vector<PyxObjectPort>& ports = input ? getParentObject()->getInputs() : getParentObject()->getOutputs();
     for (PyxObjectPort& port : ports) {
-        if (port.getName() == portName) {
-            port.addSV(sv.getId(), sv.getClassId());
-            return;
-        }
+        if (port.getName() == portName)
+            return &port;
     }
+    return nullptr;
+}
+
+void PyxObjectStructureBase::addSVToPort(bool input, const PyxString& portName, SVBase& sv)
+{
+    if (PyxObjectPort* port = findPort(input, portName))
+        port->addSV(sv.getId(), sv.getClassId());
 }
 
 void PyxObjectStructureBase::onPO(bool begin, const PyxString&, PyxObjectDefinition*) { m_insidePO = begin; }
 
 void PyxObjectStructureBase::onBinding(uint16_t, uint32_t, DAParameterIndex, BindingDefinition*) {}
 
-void PyxObjectStructureBase::onInput(bool begin, const PyxString& fullName, InputDefinition*)
+void PyxObjectStructureBase::onInput(bool begin, const PyxString& fullName, InputDefinition* definition)
 {
-    m_insideInputPort = begin;
-    if (begin)
+    if (begin) {
+        getParentObject()->addInput(PyxObjectPort(fullName, definition->getPortType(), definition));
         m_currentPortName = fullName;
+    }
+    m_insideInputPort = begin;
 }
 
-void PyxObjectStructureBase::onOutput(bool begin, const PyxString& fullName, OutputDefinition*)
+void PyxObjectStructureBase::onOutput(bool begin, const PyxString& fullName, OutputDefinition* definition)
 {
-    m_insideOutputPort = begin;
-    if (begin)
+    if (begin) {
+        getParentObject()->addOutput(PyxObjectPort(fullName, definition->getPortType(), definition));
         m_currentPortName = fullName;
+    }
+    m_insideOutputPort = begin;
 }
 
 void PyxObjectStructureBase::onLayout(bool, LayoutDefinition*) {}
@@ -174,8 +184,13 @@ void PyxObjectStructureBase::applyAttributeValue(AttributeValueDefinition* defin
 void PyxObjectStructureBase::onPropertyInstance(const PyxString& name, PyxValue& value, PropertyInstanceDefinitionBase*)
 {
     PyxObject* object = getParentObject();
+    PyxObjectPort* port = nullptr;
+    if (!m_insideDA && (m_insideInputPort || m_insideOutputPort))
+        port = findPort(m_insideInputPort, m_currentPortName);
     if (m_insideDA)
         object->findDeviceAbstraction(m_currentDAId)->setInstanceProperty(name, value);
+    else if (port != nullptr)
+        port->setInstanceProperty(name, value);
     else if (m_insideAttribute)
         object->findAttribute(m_currentAttributeId)->setInstanceProperty(name, value);
     else

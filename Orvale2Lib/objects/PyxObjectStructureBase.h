@@ -22,6 +22,7 @@ class LayoutDefinition;
 class MemberInfo;
 class OutputDefinition;
 class PyxObjectDefinition;
+class PyxObjectPort;
 class SVDefinitionBase;
 class ToDADefinition;
 class ToOutputDefinition;
@@ -95,8 +96,9 @@ public:
     virtual void onPO(bool begin, const PyxString& fullName, PyxObjectDefinition* definition);
     // Binds the SV to one element of the definition's DA parameter.
     virtual void onBinding(uint16_t svId, uint32_t daId, DAParameterIndex element, BindingDefinition* definition);
-    // Begin: opens the port of that full name (SVs and properties below go
-    // to it). End: closes it. The port itself is added by the object ports.
+    // Begin: adds a port of that full name, the definition's port type and
+    // the definition to the object and opens it (SVs and properties below go
+    // to it). End: closes it.
     virtual void onInput(bool begin, const PyxString& fullName, InputDefinition* definition);
     virtual void onOutput(bool begin, const PyxString& fullName, OutputDefinition* definition);
     // Begin: starts a new signal-path layout; end: hands it to the object.
@@ -120,7 +122,7 @@ public:
     virtual void onAttributeValue(double value, AttributeValueDefinition* definition);
     virtual void onAttributeValue(const PyxString& text, AttributeValueDefinition* definition);
     // Stores an instance property on the innermost thing held open: the
-    // device abstraction, the attribute, else the object itself.
+    // device abstraction, the open port, the attribute, else the object itself.
     virtual void onPropertyInstance(const PyxString& name, PyxValue& value, PropertyInstanceDefinitionBase* definition);
     // Begin: gives the object its device abstraction under the id and full
     // name and holds it open: the one the device keeps for the object's
@@ -170,6 +172,8 @@ protected:
     // Registers a new SV on the port held open (input or output), when the
     // object has a port of that name.
     virtual void addSVToPort(bool input, const PyxString& portName, SVBase& sv);
+    // The object's input (output) port of that name, or null.
+    PyxObjectPort* findPort(bool input, const PyxString& portName) const;
 
 private:
     void applyAttributeValue(AttributeValueDefinition* definition, const std::function<void(PyxValue&)>& convert);

@@ -14,6 +14,7 @@
 #include "structure/IfDefinition.h"
 #include "structure/MemberGroup.h"
 #include "structure/MemberScripts.h"
+#include "structure/PortDefinition.h"
 #include "structure/PropertyInstanceDefinition.h"
 
 namespace OV2 {
@@ -167,6 +168,8 @@ StructureMember* StructureMember::deserializeMember(PyxStream& stream)
         return DAParameterValueDefinitionBase::deserializeDefinition(stream);
     case DeviceAbstractionDefinition::MEMBER_TYPE: return readMember<DeviceAbstractionDefinition>(stream);
     case DAReferenceDefinition::MEMBER_TYPE: return readMember<DAReferenceDefinition>(stream);
+    case InputDefinition::MEMBER_TYPE: return readMember<InputDefinition>(stream);
+    case OutputDefinition::MEMBER_TYPE: return readMember<OutputDefinition>(stream);
     default: throw PyxStreamReadException();
     }
 }

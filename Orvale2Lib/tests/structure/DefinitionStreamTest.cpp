@@ -7,6 +7,7 @@
 #include "streams/PyxMemoryStream.h"
 #include "structure/AttributeDefinition.h"
 #include "structure/AttributeValueDefinition.h"
+#include "structure/PortDefinition.h"
 #include "structure/PropertyInstanceDefinition.h"
 #include "tests/support/OldStream.h"
 #include "tests/support/StreamBytes.h"
@@ -205,6 +206,50 @@ TEST(MemberRecords, TypedDefinitionsCarryTheirTypeCodeAfterTheMemberType)
     EXPECT_EQ((Bytes{0, 0, 0, 20, PyxErrorType}), Bytes(p.begin(), p.begin() + 5));
     std::unique_ptr<StructureMember> b(StructureMember::deserializeMember(property));
     EXPECT_NE(nullptr, dynamic_cast<PropertyInstanceDefinition<PyxError>*>(b.get()));
+}
+
+TEST(MemberRecords, PortDefinitionsGoldenBytesAndRoundTrip)
+{
+    // Member type, the bare member fields, String name, ULong port type.
+    const struct {
+        std::unique_ptr<PortDefinitionBase> definition;
+        uint8_t memberType;
+    } cases[] = {{std::make_unique<InputDefinition>("In", 0x01020305), 8},
+                 {std::make_unique<OutputDefinition>("In", 0x01020305), 9}};
+    for (const auto& c : cases) {
+        PyxMemoryStream stream;
+        StructureMember::serializeMember(stream, *c.definition);
+        const Bytes expected = concat({{0, 0, 0, c.memberType}, kBareMember, {0, 0, 0, 2, 'I', 'n'}, {1, 2, 3, 5}});
+        EXPECT_EQ(expected, bytesOf(stream)) << int(c.memberType);
+
+        std::unique_ptr<StructureMember> back(StructureMember::deserializeMember(stream));
+        auto* port = dynamic_cast<PortDefinitionBase*>(back.get());
+        ASSERT_NE(nullptr, port);
+        EXPECT_EQ(c.memberType, port->getMemberType());
+        EXPECT_EQ("In", port->getName());
+        EXPECT_EQ(0x01020305u, port->getPortType());
+        EXPECT_EQ(0u, port->getUniqueId());
+    }
+}
+
+TEST(MemberRecords, PortDefinitionsKeepTheirMemberFieldsAndChildren)
+{
+    OutputDefinition definition("Out", 2);
+    decorate(definition);
+    definition.addMember(new AttributeValueDefinition("Max", "1"));
+    uint32_t counter = 7;
+    definition.initializeDefinitions(nullptr, counter);
+    ASSERT_EQ(7u, definition.getUniqueId());
+    PyxMemoryStream stream;
+    StructureMember::serializeMember(stream, definition);
+    std::unique_ptr<StructureMember> back(StructureMember::deserializeMember(stream));
+    auto* typed = dynamic_cast<OutputDefinition*>(back.get());
+    ASSERT_NE(nullptr, typed);
+    expectSameMemberFields(definition, *typed);
+    EXPECT_EQ(0u, typed->getUniqueId()) << "ids are numbered again, not read";
+    EXPECT_EQ("Out", typed->getName());
+    EXPECT_EQ(2u, typed->getPortType());
+    EXPECT_NE(nullptr, dynamic_cast<AttributeValueDefinition*>(typed->getMembers().at(0).get()));
 }
 
 TEST(MemberRecords, MemberTypesNamingNoKindAreRefused)

@@ -18,6 +18,7 @@
 #include "structure/DeviceAbstractionDefinition.h"
 #include "structure/IfDefinition.h"
 #include "structure/MemberGroup.h"
+#include "structure/PortDefinition.h"
 #include "structure/PropertyInstanceDefinition.h"
 #include "structure/PyxObjectStructure.h"
 #include "tests/objects/ObjectTestSupport.h"
@@ -52,6 +53,25 @@ MemberGroup* scriptedGroup(const char* name, const char* script)
 {
     return new MemberGroup(GroupNumber, 0, name, PyxString(script), StartDelta(0, 1), StartDelta(0, 1),
                            StartDelta(0, 0), StartDelta(0, 0));
+}
+
+// Name, port type and SVs of every port, in order.
+struct PortShape {
+    std::string name;
+    uint32_t types;
+    std::vector<PyxObjectPort::SVEntry> svs;
+    bool operator==(const PortShape& other) const
+    {
+        return name == other.name && types == other.types && svs == other.svs;
+    }
+};
+
+std::vector<PortShape> shapes(const std::vector<PyxObjectPort>& ports)
+{
+    std::vector<PortShape> out;
+    for (const PyxObjectPort& port : ports)
+        out.push_back({port.getName(), port.getSupportedTypes(), port.getSVs()});
+    return out;
 }
 
 // Every SV name the object registered, by id.
@@ -506,4 +526,63 @@ TEST_F(ObjectStructure, SVIdsWrapAtSixteenBitsAndDefinitionsAreNumberedFromOne)
     ASSERT_NE(nullptr, own->getDefinition(2));
     EXPECT_EQ(17u, own->getDefinition(2)->getMemberType());
     EXPECT_EQ(nullptr, own->getDefinition(3));
+}
+
+TEST_F(ObjectStructure, PortDefinitionsMakePortsThatHoldTheirMembers)
+{
+    TestClass structure;
+    auto* input = new InputDefinition("In", PORT_TYPE_AUDIO);
+    input->addMember(floatSV(1, "Gain"));
+    input->addMember(new PropertyInstanceDefinition<PyxString>("Label", true, "\"left\""));
+    structure.addMember(input);
+    auto* output = new OutputDefinition("Out", PORT_TYPE_AUDIO | PORT_TYPE_LOGIC);
+    output->addMember(floatSV(2, "Level"));
+    structure.addMember(output);
+    structure.addMember(floatSV(3, "Outside"));
+    auto* hidden = new OutputDefinition("Hidden", PORT_TYPE_ANY);
+    hidden->setCondition("0");
+    hidden->addMember(floatSV(4, "NotMade"));
+    structure.addMember(hidden);
+    MemberGroup* channels = group(GroupChannel, "Channel", 2);
+    channels->addMember(new InputDefinition("Sense", PORT_TYPE_LOGIC));
+    structure.addMember(channels);
+
+    PyxObject* object = build(structure);
+    const uint16_t svClass = object->findSV(1, Admin)->getClassId();
+    const std::vector<PortShape> inputs = {{"In", PORT_TYPE_AUDIO, {{1, svClass}}},
+                                           {"Channel_1_Sense", PORT_TYPE_LOGIC, {}},
+                                           {"Channel_2_Sense", PORT_TYPE_LOGIC, {}}};
+    const std::vector<PortShape> outputs = {{"Out", PORT_TYPE_AUDIO | PORT_TYPE_LOGIC, {{2, svClass}}}};
+    EXPECT_EQ(inputs, shapes(object->getInputs()));
+    EXPECT_EQ(outputs, shapes(object->getOutputs()));
+    const std::map<uint16_t, std::string> svs = {{1, "Gain"}, {2, "Level"}, {3, "Outside"}};
+    EXPECT_EQ(svs, svNames(*object)) << "a port left out leaves its members out";
+    EXPECT_EQ(PyxValue(PyxString("left")), object->getInputs().at(0).getProperty("Label", PyxValue()));
+    EXPECT_EQ(PyxValue(), object->getProperty("Label", PyxValue())) << "the property went to the port";
+    // The ports name the definitions of the object's own structure.
+    DefinitionBase* definition = object->getInputs().at(0).getDefinition();
+    ASSERT_NE(nullptr, definition);
+    EXPECT_EQ(definition, object->getStructure()->getDefinition(definition->getUniqueId()));
+    EXPECT_EQ(8u, definition->getMemberType());
+    EXPECT_EQ(9u, object->getOutputs().at(0).getDefinition()->getMemberType());
+
+    object->reinit();
+    EXPECT_EQ(inputs, shapes(object->getInputs())) << "reinit makes each port once";
+    EXPECT_EQ(outputs, shapes(object->getOutputs()));
+}
+
+TEST_F(ObjectStructure, AFailureInsideAPortCarriesTheChildsDebugText)
+{
+    TestClass structure;
+    auto* input = new InputDefinition("In", PORT_TYPE_AUDIO);
+    auto* failing = new FailingMember;
+    failing->setDebugInfo("inside the port");
+    input->addMember(failing);
+    structure.addMember(input);
+    try {
+        expandDirectly(structure);
+        ADD_FAILURE() << "the child's failure must pass out";
+    } catch (const OV2Exception& e) {
+        EXPECT_NE(std::string::npos, std::string(e.what()).find("inside the port")) << e.what();
+    }
 }
