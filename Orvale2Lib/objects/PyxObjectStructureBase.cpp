@@ -14,6 +14,7 @@
 #include "statevars/SVDefinitionBase.h"
 #include "structure/AttributeDefinition.h"
 #include "structure/AttributeValueDefinition.h"
+#include "structure/BindingDefinition.h"
 #include "structure/DAParameterValueDefinition.h"
 #include "structure/DeviceAbstractionDefinition.h"
 #include "structure/MemberInfo.h"
@@ -105,7 +106,12 @@ void PyxObjectStructureBase::addSVToPort(bool input, const PyxString& portName, 
 
 void PyxObjectStructureBase::onPO(bool begin, const PyxString&, PyxObjectDefinition*) { m_insidePO = begin; }
 
-void PyxObjectStructureBase::onBinding(uint16_t, uint32_t, DAParameterIndex, BindingDefinition*) {}
+void PyxObjectStructureBase::onBinding(uint16_t svId, uint32_t daId, DAParameterIndex element,
+                                       BindingDefinition* definition)
+{
+    getParentObject()->bind(svId, daId, definition->getParameter(), definition->getScript(), definition->getRawCopy(),
+                            definition->getOnChange(), element);
+}
 
 void PyxObjectStructureBase::onInput(bool begin, const PyxString& fullName, InputDefinition* definition)
 {

@@ -9,8 +9,10 @@
 #include "streams/PyxStream.h"
 #include "structure/AttributeDefinition.h"
 #include "structure/AttributeValueDefinition.h"
+#include "structure/BindingDefinition.h"
 #include "structure/DAParameterValueDefinition.h"
 #include "structure/DeviceAbstractionDefinition.h"
+#include "structure/EnumDefinition.h"
 #include "structure/IfDefinition.h"
 #include "structure/MemberGroup.h"
 #include "structure/MemberScripts.h"
@@ -170,6 +172,8 @@ StructureMember* StructureMember::deserializeMember(PyxStream& stream)
     case DAReferenceDefinition::MEMBER_TYPE: return readMember<DAReferenceDefinition>(stream);
     case InputDefinition::MEMBER_TYPE: return readMember<InputDefinition>(stream);
     case OutputDefinition::MEMBER_TYPE: return readMember<OutputDefinition>(stream);
+    case BindingDefinition::MEMBER_TYPE: return readMember<BindingDefinition>(stream);
+    case EnumDefinition::MEMBER_TYPE: return readMember<EnumDefinition>(stream);
     default: throw PyxStreamReadException();
     }
 }

@@ -12,6 +12,8 @@
 #include "scripting/ScriptManager.h"
 #include "statevars/SVBinding.h"
 #include "streams/PyxMemoryStream.h"
+#include "structure/BindingDefinition.h"
+#include "structure/MemberInfo.h"
 #include "tests/support/CountingDA.h"
 #include "tests/support/StreamBytes.h"
 
@@ -303,6 +305,97 @@ TEST_F(ExpressionBindingTest, ASensorReadingIsConvertedFromItsRawValue)
     PyxObject* amp = makeOwner([](PyxObject& o) { o.bind(2, 5, kMeter, "sv / 10", false, false, DAParameterIndex()); });
     lastDA->setParameterFromDouble(kMeter, -42.0, DAParameterIndex());
     EXPECT_FLOAT_EQ(-4.2f, amp->findSV(2, Admin)->getValueAsUnits(Admin, false));
+}
+
+// Expands design members onto an object that exists already.
+class ExpandingStructure : public TestStructure {
+public:
+    explicit ExpandingStructure(PyxObject& object) { setParentObject(&object); }
+    void expandMember(StructureMember& member, ExpandInfo offsets = ExpandInfo())
+    {
+        MemberInfo info;
+        member.expand(this, offsets, info, true);
+    }
+};
+
+using BindingDefinitionTest = ExpressionBindingTest;
+
+TEST_F(BindingDefinitionTest, TheDefinitionBindsItsSVToTheShiftedElement)
+{
+    struct Case {
+        const char* script;
+        const char* parameter;
+        DAParameterIndex index;
+        ExpandInfo offsets;
+        DAParameterIndex element;
+        double expected;
+    };
+    const Case cases[] = {
+        {"", "Gain", DAParameterIndex(), ExpandInfo(), DAParameterIndex(), -6.0},
+        {"sv * 2", "Gain", DAParameterIndex(), ExpandInfo(), DAParameterIndex(), -12.0},
+        {"", "Raw", DAParameterIndex(), ExpandInfo{0, 0, 1, 0}, DAParameterIndex(1, 0), -6.0},
+    };
+    for (const Case& c : cases) {
+        PyxObject* amp = makeOwner(nullptr);
+        const uint16_t svId = std::string(c.parameter) == "Gain" ? 1 : 3;
+        const uint32_t parameterId = svId == 1 ? kGain : kRaw;
+        BindingDefinition definition(c.parameter, "EQ", c.parameter, false, false, c.index, c.script);
+        ExpandingStructure(*amp).expandMember(definition, c.offsets);
+        amp->findSV(svId, Admin)->setValueFromUnits(-6.0, Admin, true);
+        DAParameterBase& element = parameter(amp, parameterId);
+        EXPECT_EQ(c.expected, element.getValueAsDouble(c.element)) << c.script;
+        EXPECT_TRUE(element.isDirty(c.element, true)) << c.script;
+        EXPECT_EQ(c.index, definition.getIndex());
+        vd->removeChildPO(5);
+    }
+}
+
+TEST_F(BindingDefinitionTest, RawCopyAndOnChangeReachTheBinding)
+{
+    PyxObject* amp = makeOwner(nullptr);
+    BindingDefinition definition("Gain", "EQ", "Gain", false, true, DAParameterIndex(), "");
+    ExpandingStructure(*amp).expandMember(definition);
+    SVBase& gain = *amp->findSV(1, Admin);
+    DAParameterBase& element = parameter(amp, kGain);
+    gain.setValueFromUnits(3.0, Admin, true);
+    EXPECT_TRUE(element.isDirty(DAParameterIndex(), true));
+    gain.setValueFromUnits(3.0, Admin, true);
+    EXPECT_FALSE(element.isDirty(DAParameterIndex(), true));
+}
+
+TEST_F(BindingDefinitionTest, MissingNamesFailAndAFalseConditionLooksNothingUp)
+{
+    PyxObject* amp = makeOwner(nullptr);
+    ExpandingStructure structure(*amp);
+    BindingDefinition noSV("Nope", "EQ", "Gain", false, false, DAParameterIndex(), "");
+    try {
+        structure.expandMember(noSV);
+        ADD_FAILURE();
+    } catch (const BadSVException& e) {
+        EXPECT_STREQ("SV not found. SV name = Nope", e.what());
+    }
+    BindingDefinition noDA("Gain", "Other", "Gain", false, false, DAParameterIndex(), "");
+    try {
+        structure.expandMember(noDA);
+        ADD_FAILURE();
+    } catch (const BadDeviceAbstractionException& e) {
+        EXPECT_STREQ("Missing device abstraction. Id = 0", e.what());
+    }
+    noSV.setCondition("1 - 1");
+    EXPECT_NO_THROW(structure.expandMember(noSV));
+    // Nothing was bound by any of them.
+    amp->findSV(1, Admin)->setValueFromUnits(-6.0, Admin, true);
+    EXPECT_FALSE(parameter(amp, kGain).isDirty(DAParameterIndex(), true));
+}
+
+TEST_F(BindingDefinitionTest, AFailingBindingScriptIsReported)
+{
+    OutputCapture output;
+    PyxObject* amp = makeOwner(nullptr);
+    BindingDefinition definition("Gain", "EQ", "Gain", false, false, DAParameterIndex(), "sv +");
+    ExpandingStructure(*amp).expandMember(definition);
+    amp->findSV(1, Admin)->setValueFromUnits(-6.0, Admin, true);
+    EXPECT_EQ(1u, output.count("Binding of SV 1 to control " + std::to_string(kGain) + " of device abstraction 5"));
 }
 
 TEST(SVBindingInfo, StreamFormGoldenBytes)

@@ -7,6 +7,7 @@
 #include "parsers/CAttributeParser.h"
 #include "parsers/ParsedDefinitions.h"
 #include "structure/AttributeDefinition.h"
+#include "structure/EnumDefinition.h"
 #include "tests/parsers/XmlTestSupport.h"
 #include "values/PyxValue.h"
 
@@ -166,7 +167,7 @@ TEST_F(AttributeParserTest, EnumsPropertiesAndCondition)
         {"Off", "@ LINE : 2"}, {"On", "@ LINE : 4"}, {"1 + 1", "@ LINE : 5"}};
     ASSERT_EQ(definition.getMembers().size(), enums.size());
     for (size_t i = 0; i < enums.size(); ++i) {
-        const auto& entry = dynamic_cast<const ParsedEnumDefinition&>(*definition.getMembers()[i]);
+        const auto& entry = dynamic_cast<const EnumDefinition&>(*definition.getMembers()[i]);
         EXPECT_EQ(entry.getText(), enums[i].first);
         EXPECT_FALSE(entry.isScript()); // taken literally, never evaluated
         EXPECT_EQ(entry.getDebugInfo(), enums[i].second);

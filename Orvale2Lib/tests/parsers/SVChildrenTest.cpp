@@ -10,6 +10,8 @@
 #include "statevars/SVDefinition.h"
 #include "streams/PyxMemoryStream.h"
 #include "structure/AttributeValueDefinition.h"
+#include "structure/BindingDefinition.h"
+#include "structure/EnumDefinition.h"
 #include "tests/parsers/XmlTestSupport.h"
 #include "values/PyxValue.h"
 
@@ -20,9 +22,9 @@ using testing::HolderMember;
 using testing::messageOf;
 using testing::Snippet;
 
-const ParsedBindingDefinition& bindingAt(const StructureMember& parent, size_t index)
+const BindingDefinition& bindingAt(const StructureMember& parent, size_t index)
 {
-    const auto* binding = dynamic_cast<const ParsedBindingDefinition*>(parent.getMembers().at(index).get());
+    const auto* binding = dynamic_cast<const BindingDefinition*>(parent.getMembers().at(index).get());
     if (binding == nullptr)
         throw std::runtime_error("no binding there");
     return *binding;
@@ -68,7 +70,7 @@ TEST_F(SVChildrenTest, EnumsPropertiesAttributeValuesAndBindingsInDocumentOrder)
     } enums[] = {{"Off", "@ LINE : 2"}, {"On", "@ LINE : 4"}, {"Auto", "@ LINE : 9"}};
     const size_t enumSlots[] = {0, 1, 3};
     for (size_t i = 0; i < 3; ++i) {
-        const auto* entry = dynamic_cast<const ParsedEnumDefinition*>(children[enumSlots[i]].get());
+        const auto* entry = dynamic_cast<const EnumDefinition*>(children[enumSlots[i]].get());
         ASSERT_NE(entry, nullptr) << i;
         EXPECT_EQ(entry->getText(), enums[i].text);
         EXPECT_FALSE(entry->isScript());
@@ -81,12 +83,12 @@ TEST_F(SVChildrenTest, EnumsPropertiesAttributeValuesAndBindingsInDocumentOrder)
     EXPECT_EQ(attributeValue->getScript(), "count - 1");
 
     // Bindings go to the parent after the definition and bind the enclosing SV.
-    const ParsedBindingDefinition& first = bindingAt(parent, 1);
+    const BindingDefinition& first = bindingAt(parent, 1);
     EXPECT_EQ(first.getSVName(), "Mode");
     EXPECT_EQ(first.getDAName(), "Mixer");
     EXPECT_EQ(first.getParameter(), "Mode");
     EXPECT_EQ(first.getDebugInfo(), "@ LINE : 3");
-    const ParsedBindingDefinition& second = bindingAt(parent, 2);
+    const BindingDefinition& second = bindingAt(parent, 2);
     EXPECT_EQ(second.getDAName(), "Gate");
     EXPECT_EQ(second.getParameter(), "p_param");
     EXPECT_EQ(second.getMemberType(), 7u);
@@ -154,7 +156,7 @@ TEST(SVBindingTest, BindingElementForms)
         const Snippet xml(c.xml);
         HolderMember member;
         CSVParser::vParseSVBinding(xml.root(), member, c.givenSV);
-        const ParsedBindingDefinition& b = bindingAt(member, 0);
+        const BindingDefinition& b = bindingAt(member, 0);
         EXPECT_EQ(b.getSVName(), c.sv) << c.name;
         EXPECT_EQ(b.getDAName(), c.da) << c.name;
         EXPECT_EQ(b.getParameter(), c.parameter) << c.name;
@@ -203,16 +205,29 @@ TEST(SVBindingTest, AttributeValueNeedsAScriptToMakeAMember)
     EXPECT_EQ(value.getScript(), "");
 }
 
-TEST(ParsedDefinitionsTest, EnumerationsAndBindingsRefuseAStreamFormTheyDoNotHaveYet)
+TEST(ParsedDefinitionsTest, EnumerationsAndBindingsReadBackFromTheirStreamForm)
 {
-    // Their members write no record a reader could take back, so writing one
-    // fails instead of producing a stream that cannot be read.
+    // What the readers hand over is the real member: its record reads back
+    // into the same kind with the same fields.
     PyxMemoryStream stream;
     std::unique_ptr<StructureMember> entry(createEnumDefinition("Off", false));
-    EXPECT_THROW(StructureMember::serializeMember(stream, *entry), PyxStreamWriteException);
     std::unique_ptr<StructureMember> binding(
-        createBindingDefinition("sv", "da", "p", false, false, DAParameterIndex(1, 2), ""));
-    EXPECT_THROW(StructureMember::serializeMember(stream, *binding), PyxStreamWriteException);
+        createBindingDefinition("sv", "da", "p", true, false, DAParameterIndex(1, 2), "sv * 2"));
+    StructureMember::serializeMember(stream, *entry);
+    StructureMember::serializeMember(stream, *binding);
+    std::unique_ptr<StructureMember> entryRead(StructureMember::deserializeMember(stream));
+    std::unique_ptr<StructureMember> bindingRead(StructureMember::deserializeMember(stream));
+    const auto& e = dynamic_cast<const EnumDefinition&>(*entryRead);
+    EXPECT_EQ(e.getText(), "Off");
+    EXPECT_FALSE(e.isScript());
+    const auto& b = dynamic_cast<const BindingDefinition&>(*bindingRead);
+    EXPECT_EQ(b.getSVName(), "sv");
+    EXPECT_EQ(b.getDAName(), "da");
+    EXPECT_EQ(b.getParameter(), "p");
+    EXPECT_TRUE(b.getRawCopy());
+    EXPECT_FALSE(b.getOnChange());
+    EXPECT_EQ(b.getIndex(), DAParameterIndex(1, 2));
+    EXPECT_EQ(b.getScript(), "sv * 2");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "attributes/Attribute.h"
 #include "structure/AttributeDefinition.h"
 #include "structure/AttributeValueDefinition.h"
+#include "structure/EnumDefinition.h"
 #include "structure/MemberInfo.h"
 #include "structure/PropertyInstanceDefinition.h"
 #include "tests/objects/ObjectTestSupport.h"
@@ -138,6 +139,18 @@ TEST_F(DefinitionExpansion, EnumerationMembersGiveTheAttributeItsTextsInOrder)
     ASSERT_EQ(2u, made.getNumEnums());
     EXPECT_EQ("Off", made.getEnum(0));
     EXPECT_EQ("On", made.getEnum(1));
+}
+
+TEST_F(DefinitionExpansion, EnumerationDefinitionsGiveTheAttributeItsTexts)
+{
+    AttributeDefinition<int32_t> definition(5, "N", 0, 2, 0);
+    definition.addMember(new EnumDefinition("Low", false));
+    definition.addMember(new EnumDefinition("2 * 3", true));
+    structure.expandMember(definition);
+    Attribute<int32_t>& made = longAttribute(5);
+    ASSERT_EQ(2u, made.getNumEnums());
+    EXPECT_EQ("Low", made.getEnum(0));
+    EXPECT_EQ("6", made.getEnum(1));
 }
 
 TEST_F(DefinitionExpansion, ADuplicateAttributeIdFails)

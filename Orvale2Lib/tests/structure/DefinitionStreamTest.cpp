@@ -7,6 +7,8 @@
 #include "streams/PyxMemoryStream.h"
 #include "structure/AttributeDefinition.h"
 #include "structure/AttributeValueDefinition.h"
+#include "structure/BindingDefinition.h"
+#include "structure/EnumDefinition.h"
 #include "structure/PortDefinition.h"
 #include "structure/PropertyInstanceDefinition.h"
 #include "tests/support/OldStream.h"
@@ -482,4 +484,76 @@ TEST(MemberRecords, EveryTypedDefinitionRoundTripsThroughItsTypeCode)
     expectTypedRoundTrip<PyxUnits>(PyxUnits(-1), PyxUnits(1), PyxUnits(0.5));
     expectTypedRoundTrip<PyxPercent>(PyxPercent(0), PyxPercent(100), PyxPercent(42));
     expectTypedRoundTrip<PyxError>(PyxError(0), PyxError(9), PyxError(4));
+}
+
+TEST(MemberRecords, BindingDefinitionGoldenBytesAndRoundTrip)
+{
+    BindingDefinition definition("Gain", "EQ", "Level", true, false, DAParameterIndex(2, 1), "sv*2");
+    PyxMemoryStream stream;
+    StructureMember::serializeMember(stream, definition);
+    const Bytes expected = concat({{0, 0, 0, 7},
+                                   kBareMember,
+                                   {0, 0, 0, 4, 'G', 'a', 'i', 'n'},
+                                   {0, 0, 0, 2, 'E', 'Q'},
+                                   {0, 0, 0, 5, 'L', 'e', 'v', 'e', 'l'},
+                                   {1},                      // raw copy
+                                   {0},                      // on change
+                                   {0, 0, 0, 2, 0, 0, 0, 1}, // column, row
+                                   {0, 0, 0, 4, 's', 'v', '*', '2'}});
+    EXPECT_EQ(expected, bytesOf(stream));
+
+    decorate(definition);
+    PyxMemoryStream full;
+    StructureMember::serializeMember(full, definition);
+    std::unique_ptr<StructureMember> back(StructureMember::deserializeMember(full));
+    auto* typed = dynamic_cast<BindingDefinition*>(back.get());
+    ASSERT_NE(nullptr, typed);
+    EXPECT_EQ("Gain", typed->getSVName());
+    EXPECT_EQ("EQ", typed->getDAName());
+    EXPECT_EQ("Level", typed->getParameter());
+    EXPECT_TRUE(typed->getRawCopy());
+    EXPECT_FALSE(typed->getOnChange());
+    EXPECT_EQ(DAParameterIndex(2, 1), typed->getIndex());
+    EXPECT_EQ("sv*2", typed->getScript());
+    expectSameMemberFields(definition, *typed);
+    EXPECT_EQ(0u, full.available());
+}
+
+TEST(MemberRecords, EnumDefinitionGoldenBytesAndRoundTrip)
+{
+    EnumDefinition definition("On", true);
+    PyxMemoryStream stream;
+    StructureMember::serializeMember(stream, definition);
+    const Bytes expected = concat({{0, 0, 0, 16}, kBareMember, {0, 0, 0, 2, 'O', 'n'}, {1}});
+    EXPECT_EQ(expected, bytesOf(stream));
+    std::unique_ptr<StructureMember> back(StructureMember::deserializeMember(stream));
+    auto* typed = dynamic_cast<EnumDefinition*>(back.get());
+    ASSERT_NE(nullptr, typed);
+    EXPECT_EQ("On", typed->getText());
+    EXPECT_TRUE(typed->isScript());
+}
+
+TEST(MemberRecords, AnyNonZeroFlagByteOfABindingOrEnumerationReadsAsSet)
+{
+    PyxMemoryStream binding;
+    binding.writePyxULong(BindingDefinition::MEMBER_TYPE);
+    binding.write(kBareMember.data(), static_cast<uint32_t>(kBareMember.size()));
+    for (int i = 0; i < 3; ++i)
+        binding.writePyxString("x");
+    binding.writePyxUByte(2);
+    binding.writePyxUByte(0xFF);
+    DAParameterIndex(0, 0).serialize(binding);
+    binding.writePyxString("");
+    std::unique_ptr<StructureMember> b(StructureMember::deserializeMember(binding));
+    auto& typedBinding = dynamic_cast<BindingDefinition&>(*b);
+    EXPECT_TRUE(typedBinding.getRawCopy());
+    EXPECT_TRUE(typedBinding.getOnChange());
+
+    PyxMemoryStream entry;
+    entry.writePyxULong(EnumDefinition::MEMBER_TYPE);
+    entry.write(kBareMember.data(), static_cast<uint32_t>(kBareMember.size()));
+    entry.writePyxString("1");
+    entry.writePyxUByte(7);
+    std::unique_ptr<StructureMember> e(StructureMember::deserializeMember(entry));
+    EXPECT_TRUE(dynamic_cast<EnumDefinition&>(*e).isScript());
 }

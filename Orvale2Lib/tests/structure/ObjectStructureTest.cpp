@@ -16,6 +16,7 @@
 #include "structure/AttributeValueDefinition.h"
 #include "structure/DAParameterValueDefinition.h"
 #include "structure/DeviceAbstractionDefinition.h"
+#include "structure/EnumDefinition.h"
 #include "structure/IfDefinition.h"
 #include "structure/MemberGroup.h"
 #include "structure/PortDefinition.h"
@@ -262,6 +263,25 @@ TEST_F(ObjectStructure, TheSVHookGivesTextsInitialValuesAndKeepsOrder)
     EXPECT_EQ(7.0f, object->getSvValue<float>(2));
     EXPECT_TRUE(withTexts->areEnumsSet());
     EXPECT_EQ((std::vector<PyxString>{"Off", "On"}), static_cast<SVDefinition<float>*>(withTexts)->getEnums());
+}
+
+TEST_F(ObjectStructure, EnumerationDefinitionsGiveTheSVItsTextsInDocumentOrder)
+{
+    TestClass structure;
+    SVDefinitionBase* mode = floatSV(1, "Mode");
+    mode->addMember(new EnumDefinition("Off", false));
+    mode->addMember(new EnumDefinition("", false));
+    mode->addMember(new EnumDefinition("1 + 1", true));
+    mode->addMember(new EnumDefinition("nosuch(", true)); // fails: an empty entry
+    auto* hidden = new EnumDefinition("Hidden", false);
+    hidden->setCondition("1 - 1");
+    mode->addMember(hidden);
+    mode->addMember(new EnumDefinition("1 + 1", false));
+    structure.addMember(mode);
+    // The object gets a copy of the class made through its stream form.
+    PyxObject* object = build(structure);
+    const std::vector<PyxString> expected{"Off", "", "2", "", "1 + 1"};
+    EXPECT_EQ(expected, object->findSV(1, Admin)->getEnums());
 }
 
 TEST_F(ObjectStructure, DynamicNamesAreGeneratedAndDecodedThroughTheGroups)
