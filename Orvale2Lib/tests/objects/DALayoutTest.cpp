@@ -12,6 +12,8 @@
 #include "objects/PyxObject.h"
 #include "objects/PyxObjectPort.h"
 #include "structure/LayoutDefinition.h"
+#include "structure/MemberInfo.h"
+#include "tests/objects/ObjectTestSupport.h"
 #include "tests/support/CountingDA.h"
 
 namespace OV2::test {
@@ -377,6 +379,57 @@ TEST_F(DALayoutTest, CopiesOwnTheirDefinitions)
         EXPECT_EQ(2u, map.size());
     }
     EXPECT_NE(copy.getElements()[1].getDefinition(), assigned.getElements()[1].getDefinition());
+}
+
+// Collects layouts onto the fixture's object as the class structure does.
+class LayoutStructure : public TestStructure {
+public:
+    explicit LayoutStructure(PyxObject& object) { setParentObject(&object); }
+    void expandMember(StructureMember& member, ExpandInfo offsets)
+    {
+        MemberInfo info;
+        member.expand(this, offsets, info, true);
+    }
+};
+
+TEST_F(DALayoutTest, ExpandedLayoutsReachTheObjectAndItsInternalWiring)
+{
+    LayoutStructure structure(object);
+    LayoutDefinition chain(LayoutSinglePath);
+    chain.addMember(new FromInputDefinition("L", 1));
+    chain.addMember(new LayoutDADefinition("EQ", "In", "Out", 0, 0));
+    chain.addMember(new ToOutputDefinition("Out", 1));
+    LayoutDefinition pairs(LayoutAuto);
+    pairs.addMember(new FromInputDefinition("R", 1));
+    pairs.addMember(new ToDADefinition("EQ", "In", 0));
+    structure.expandMember(chain, ExpandInfo{0, 0, 1, 0});
+    // An element outside any layout goes to the finished working copy only.
+    ToDADefinition stray("X", "In", 0);
+    structure.expandMember(stray, ExpandInfo());
+    structure.expandMember(pairs, ExpandInfo{0, 0, 1, 0});
+    ASSERT_EQ(2u, object.getWiring().size());
+    EXPECT_EQ(3u, object.getWiring()[0].getElements().size());
+    EXPECT_EQ(2u, object.getWiring()[1].getElements().size());
+    EXPECT_TRUE(object.getWiring()[0].getElements()[0].getIndex() == DAParameterIndex(0, 0));
+    EXPECT_TRUE(object.getWiring()[0].getElements()[1].getIndex() == DAParameterIndex(1, 0));
+
+    // Both layouts feed EQ's in-port element (1, 0): the later layout wins.
+    object.getInternalWiring(wiring);
+    expectWiring({{daEnd(4, kIn, {1, 0}), port(WireEndInput, 1)}, {port(WireEndOutput, 0), daEnd(4, kOut, {1, 0})}},
+                 wiring);
+}
+
+TEST_F(DALayoutTest, InternalWiringAddsExplicitWiresWithTheCommonType)
+{
+    object.addWire(Wire("", "C", false, "", "Out2", true)); // logic into audio: no common bit
+    object.addWire(Wire("nochild", 1u, false, "", 0u, true));
+    object.getInternalWiring(wiring);
+    expectWiring(
+        {{port(WireEndOutput, 1, 0), port(WireEndInput, 2, 0)}, {port(WireEndOutput, 0, 1), port(WireEndInput, 1, 1)}},
+        wiring);
+
+    object.addWire(Wire("", 0u, false, "", 7u, true));
+    EXPECT_EQ("Output port not found", errorOf([&] { object.getInternalWiring(wiring); }));
 }
 
 } // namespace
