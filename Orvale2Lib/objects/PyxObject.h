@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "addresses/NetObjectAddress.h"
+#include "objects/DALayout.h"
 #include "objects/ObjectCallback.h"
 #include "objects/ObjectOutput.h"
 #include "objects/PyxObjectPort.h"
@@ -271,6 +272,13 @@ public:
     std::vector<Wire>& getWires() { return m_wires; }
     void addWire(const Wire& wire) { m_wires.push_back(wire); }
     void addWires(const std::vector<Wire>& wires) { m_wires.insert(m_wires.end(), wires.begin(), wires.end()); }
+    // The signal-path layouts the class structure gave the object, in order.
+    std::vector<DALayout>& getWiring() { return m_layouts; }
+    void addWiring(const DALayout& layout) { m_layouts.push_back(layout); }
+    // Adds, destination end to source end, the wires of every layout, then
+    // the explicit wires, then those of the whole subtree (children in id
+    // order). Failures propagate; entries added before one stay.
+    void getInternalWiring(WiringMap& wiring);
     // The object a wire end names: the child of that name, else (an empty
     // name or one that names no child) this object itself.
     PyxObject& resolveWireObject(const PyxString& name);
@@ -345,6 +353,7 @@ private:
     std::vector<PyxObjectPort> m_inputs;
     std::vector<PyxObjectPort> m_outputs;
     std::vector<Wire> m_wires;
+    std::vector<DALayout> m_layouts;
     PropertyMap m_instanceProperties;
     ObjectSecurity m_security;
     NetObjectAddress m_myAddress;

@@ -38,3 +38,43 @@ uint32_t PyxObject::resolveWirePort(const PyxString& portName, uint32_t portInde
 }
 
 } // namespace OV2
+
+namespace OV2 {
+
+namespace {
+
+WireEnd portEnd(PyxObject& object, bool output, uint32_t portIndex, uint32_t portType)
+{
+    WireEnd end;
+    end.type = output ? WireEndOutput : WireEndInput;
+    end.object = object.getLocalAddress();
+    end.portIndex = portIndex;
+    end.portType = portType;
+    return end;
+}
+
+} // namespace
+
+void PyxObject::getInternalWiring(WiringMap& wiring)
+{
+    for (const DALayout& layout : m_layouts)
+        layout.addInternalWires(*this, wiring);
+    for (const Wire& wire : m_wires) {
+        PyxObject& start = resolveWireObject(wire.getStartObject());
+        PyxObject& end = resolveWireObject(wire.getEndObject());
+        const uint32_t startPort =
+            start.resolveWirePort(wire.getStartPort(), wire.getStartPortIndex(), wire.isStartOutput());
+        const uint32_t endPort = end.resolveWirePort(wire.getEndPort(), wire.getEndPortIndex(), wire.isEndOutput());
+        const PyxObjectPort& source = (wire.isStartOutput() ? start.m_outputs : start.m_inputs)[startPort];
+        const PyxObjectPort& sink = (wire.isEndOutput() ? end.m_outputs : end.m_inputs)[endPort];
+        const uint32_t signalType = sink.getSupportedTypes() & source.getSupportedTypes();
+        wiring[portEnd(end, wire.isEndOutput(), endPort, signalType)] =
+            portEnd(start, wire.isStartOutput(), startPort, signalType);
+    }
+    for (const auto& entry : m_childrenById) {
+        if (entry.second != this)
+            entry.second->getInternalWiring(wiring);
+    }
+}
+
+} // namespace OV2

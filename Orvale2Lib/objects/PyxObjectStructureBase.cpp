@@ -131,12 +131,39 @@ void PyxObjectStructureBase::onOutput(bool begin, const PyxString& fullName, Out
     m_insideOutputPort = begin;
 }
 
-void PyxObjectStructureBase::onLayout(bool, LayoutDefinition*) {}
-void PyxObjectStructureBase::onFromInput(const PyxString&, FromInputDefinition*) {}
-void PyxObjectStructureBase::onToOutput(const PyxString&, ToOutputDefinition*) {}
-void PyxObjectStructureBase::onLayoutDA(const PyxString&, LayoutDADefinition*, DAParameterIndex) {}
-void PyxObjectStructureBase::onToDA(const PyxString&, ToDADefinition*, DAParameterIndex) {}
-void PyxObjectStructureBase::onFromDA(const PyxString&, FromDADefinition*, DAParameterIndex) {}
+void PyxObjectStructureBase::onLayout(bool begin, LayoutDefinition* definition)
+{
+    if (begin)
+        m_currentLayout = DALayout(definition->getType());
+    else
+        getParentObject()->addWiring(m_currentLayout);
+}
+
+void PyxObjectStructureBase::onFromInput(const PyxString& fullName, FromInputDefinition* definition)
+{
+    m_currentLayout.addElement(fullName, *definition, DAParameterIndex(0, 0));
+}
+
+void PyxObjectStructureBase::onToOutput(const PyxString& fullName, ToOutputDefinition* definition)
+{
+    m_currentLayout.addElement(fullName, *definition, DAParameterIndex(0, 0));
+}
+
+void PyxObjectStructureBase::onLayoutDA(const PyxString& fullName, LayoutDADefinition* definition,
+                                        DAParameterIndex element)
+{
+    m_currentLayout.addElement(fullName, *definition, element);
+}
+
+void PyxObjectStructureBase::onToDA(const PyxString& fullName, ToDADefinition* definition, DAParameterIndex element)
+{
+    m_currentLayout.addElement(fullName, *definition, element);
+}
+
+void PyxObjectStructureBase::onFromDA(const PyxString& fullName, FromDADefinition* definition, DAParameterIndex element)
+{
+    m_currentLayout.addElement(fullName, *definition, element);
+}
 
 void PyxObjectStructureBase::onAttribute(bool begin, uint16_t attributeId, const PyxString& name,
                                          AttributeDefinitionBase* definition)

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "objects/DALayout.h"
 #include "text/PyxString.h"
 
 namespace OV2 {
@@ -101,9 +102,11 @@ public:
     // to it). End: closes it.
     virtual void onInput(bool begin, const PyxString& fullName, InputDefinition* definition);
     virtual void onOutput(bool begin, const PyxString& fullName, OutputDefinition* definition);
-    // Begin: starts a new signal-path layout; end: hands it to the object.
+    // Begin: replaces the layout being collected by an empty one of the
+    // definition's type; end: hands the object a copy of it.
     virtual void onLayout(bool begin, LayoutDefinition* definition);
-    // Layout elements of the layout being collected.
+    // Append one element (object ports at column 0, row 0) to the layout
+    // being collected.
     virtual void onFromInput(const PyxString& fullName, FromInputDefinition* definition);
     virtual void onToOutput(const PyxString& fullName, ToOutputDefinition* definition);
     virtual void onLayoutDA(const PyxString& fullName, LayoutDADefinition* definition, DAParameterIndex element);
@@ -149,6 +152,8 @@ public:
     bool insideSV() const { return m_insideSV; }
 
     PyxObject* getParentObject() const;
+    // The layout being collected (or the last one collected).
+    const DALayout& getCurrentLayout() const { return m_currentLayout; }
 
 protected:
     void setParentObject(PyxObject* object) { m_parentObject = object; }
@@ -193,6 +198,7 @@ private:
     bool m_insideInputPort = false;
     bool m_insideOutputPort = false;
     PyxString m_currentPortName;
+    DALayout m_currentLayout;
 };
 
 } // namespace OV2

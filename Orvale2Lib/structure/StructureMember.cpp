@@ -14,6 +14,7 @@
 #include "structure/DeviceAbstractionDefinition.h"
 #include "structure/EnumDefinition.h"
 #include "structure/IfDefinition.h"
+#include "structure/LayoutDefinition.h"
 #include "structure/MemberGroup.h"
 #include "structure/MemberScripts.h"
 #include "structure/PortDefinition.h"
@@ -161,6 +162,12 @@ StructureMember* StructureMember::deserializeMember(PyxStream& stream)
     switch (stream.readPyxULong()) {
     case MemberGroup::MEMBER_TYPE: return readMember<MemberGroup>(stream);
     case IfDefinition::MEMBER_TYPE: return readMember<IfDefinition>(stream);
+    case LayoutDefinition::MEMBER_TYPE: return readMember<LayoutDefinition>(stream);
+    case FromInputDefinition::MEMBER_TYPE: return readMember<FromInputDefinition>(stream);
+    case ToOutputDefinition::MEMBER_TYPE: return readMember<ToOutputDefinition>(stream);
+    case LayoutDADefinition::MEMBER_TYPE: return readMember<LayoutDADefinition>(stream);
+    case ToDADefinition::MEMBER_TYPE: return readMember<ToDADefinition>(stream);
+    case FromDADefinition::MEMBER_TYPE: return readMember<FromDADefinition>(stream);
     case SVDefinitionBase::MEMBER_TYPE: return SVDefinitionBase::deserializeDefinition(stream);
     case AttributeDefinitionBase::MEMBER_TYPE: return AttributeDefinitionBase::deserializeDefinition(stream);
     case PropertyInstanceDefinitionBase::MEMBER_TYPE:
