@@ -161,18 +161,18 @@ unsigned int WizardInfo::getMaxSpeakerInputs(CabinetInfo cabinet)
     return most;
 }
 
-void WizardInfo::getAmpSpecs(AmplifierInfo& amp, std::vector<PyxString>& specs)
+void WizardInfo::getAmpSpecs(AmplifierInfo& amp, std::vector<PyxString>& settings)
 {
     parseFullAmplifier(amp);
     const auto found = ampData.find(amp);
     if (found == ampData.end())
         return;
-    for (const AmpSpecs& spec : found->second.Specifications)
-        specs.push_back(spec.Sensitivity.empty() ? spec.MaxAnalogInput : spec.Sensitivity);
+    for (const AmpSpecs& setting : found->second.Specifications)
+        settings.push_back(setting.Sensitivity.empty() ? setting.MaxAnalogInput : setting.Sensitivity);
 }
 
 namespace {
-// Calls visit for every loaded specification of the amplifier named by selection.
+// Calls visit for every loaded sensitivity setting of the amplifier named by selection.
 template <class Visit>
 void forEachMatchingSpec(const std::map<AmplifierInfo, AmplifierData>& data, const AmplifierInfo& amp,
                          const PyxString& selection, Visit visit)
@@ -180,22 +180,22 @@ void forEachMatchingSpec(const std::map<AmplifierInfo, AmplifierData>& data, con
     const auto found = data.find(amp);
     if (found == data.end())
         return;
-    for (const AmpSpecs& spec : found->second.Specifications) {
-        if (spec.Sensitivity == selection || spec.MaxAnalogInput == selection)
-            visit(spec);
+    for (const AmpSpecs& setting : found->second.Specifications) {
+        if (setting.Sensitivity == selection || setting.MaxAnalogInput == selection)
+            visit(setting);
     }
 }
 } // namespace
 
 void WizardInfo::getAmpSpecAttributes(AmplifierInfo& amp, const PyxString& selection, AmpSpecs& out)
 {
-    forEachMatchingSpec(ampData, amp, selection, [&out](const AmpSpecs& spec) { out = spec; });
+    forEachMatchingSpec(ampData, amp, selection, [&out](const AmpSpecs& setting) { out = setting; });
 }
 
 void WizardInfo::getAmpSpecData(AmplifierInfo& amp, const PyxString& selection, std::vector<PyxString>& out)
 {
-    forEachMatchingSpec(ampData, amp, selection, [&out](const AmpSpecs& spec) {
-        for (const AmpData& data : spec.Data)
+    forEachMatchingSpec(ampData, amp, selection, [&out](const AmpSpecs& setting) {
+        for (const AmpData& data : setting.Data)
             out.push_back(data.Selection);
     });
 }

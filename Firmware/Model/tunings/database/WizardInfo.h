@@ -45,8 +45,8 @@ public:
 
     // The largest input count of the main cabinets of that brand and model.
     unsigned int getMaxSpeakerInputs(CabinetInfo cabinet);
-    // Loads the amplifier's data and appends its specification names.
-    void getAmpSpecs(AmplifierInfo& amp, std::vector<PyxString>& specs);
+    // Loads the amplifier's data and appends the names of its input-sensitivity settings.
+    void getAmpSpecs(AmplifierInfo& amp, std::vector<PyxString>& settings);
     // Look-ups in data already loaded; they never read a file.
     void getAmpSpecAttributes(AmplifierInfo& amp, const PyxString& selection, AmpSpecs& out);
     void getAmpSpecData(AmplifierInfo& amp, const PyxString& selection, std::vector<PyxString>& out);

@@ -15,7 +15,7 @@ class Element;
 
 namespace OV2 {
 
-// One level selection of a specification ("Data").
+// One level selection of an input-sensitivity setting ("Data").
 class AmpData {
 public:
     virtual ~AmpData() = default;

@@ -21,10 +21,10 @@ std::string tuning(const std::string& brand, const std::string& cabinets)
 }
 
 std::string amplifier(const std::string& brand, const std::string& model, bool powered = false,
-                      const std::string& specs = "")
+                      const std::string& settings = "")
 {
     return "<?xml version='1.0'?>\n<AmplifierData Brand='" + brand + "' Series='S' Model='" + model +
-           "' PoweredSpeaker='" + (powered ? "True" : "False") + "'>" + specs + "</AmplifierData>";
+           "' PoweredSpeaker='" + (powered ? "True" : "False") + "'>" + settings + "</AmplifierData>";
 }
 
 // The brand and model of each record text of a list, "Brand/Model".
@@ -84,7 +84,7 @@ protected:
         store(tunings, "Ignored.txt", tuning("Txt", cabinet("Main", "Txt", "", "X")));
 
         store(amps, "Custom1.xml", amplifier("Custom", "Mine"));
-        store(amps, "Ambrel.hdf", amplifier("Ambrel", "A1", false, specs), Form::Scrambled);
+        store(amps, "Ambrel.hdf", amplifier("Ambrel", "A1", false, settings), Form::Scrambled);
         store(amps, "Zeta.hdf", amplifier("Zeta", "Z1"), Form::Container);
         store(amps, "Powered.xml", amplifier("Kelvo", "P1", true));
         store(amps, "Zeta_2020_01_01_00_00.xml", amplifier("Zeta", "Gone")); // superseded
@@ -101,9 +101,9 @@ protected:
         testing::internal::GetCapturedStdout();
     }
 
-    const std::string specs = "<Specification Sensitivity='1.4V' Selections='2'><Data Selection='Lo' Gain='20'/>"
-                              "<Data Selection='Hi' Gain='26'/></Specification>"
-                              "<Specification MaxAnalogInput='+4dBu'><Data Selection='X'/></Specification>";
+    const std::string settings = "<Specification Sensitivity='1.4V' Selections='2'><Data Selection='Lo' Gain='20'/>"
+                                 "<Data Selection='Hi' Gain='26'/></Specification>"
+                                 "<Specification MaxAnalogInput='+4dBu'><Data Selection='X'/></Specification>";
     WizardInfo info;
 };
 
@@ -166,12 +166,12 @@ TEST_F(WizardDatabase, AmplifierSpecifications)
     EXPECT_EQ(specNames, (std::vector<PyxString>{"1.4V", "+4dBu", "1.4V", "+4dBu"}));
     EXPECT_EQ(info.ampData.at(ambrel).Specifications.size(), 2u); // a reload does not double them
 
-    AmpSpecs spec;
-    info.getAmpSpecAttributes(ambrel, "+4dBu", spec);
-    EXPECT_EQ(spec.MaxAnalogInput, "+4dBu");
-    spec.Selections = 77;
-    info.getAmpSpecAttributes(ambrel, "none", spec);
-    EXPECT_EQ(spec.Selections, 77u);
+    AmpSpecs setting;
+    info.getAmpSpecAttributes(ambrel, "+4dBu", setting);
+    EXPECT_EQ(setting.MaxAnalogInput, "+4dBu");
+    setting.Selections = 77;
+    info.getAmpSpecAttributes(ambrel, "none", setting);
+    EXPECT_EQ(setting.Selections, 77u);
 
     std::vector<PyxString> selections;
     info.getAmpSpecData(ambrel, "1.4V", selections);

@@ -148,14 +148,14 @@ TEST(TuningRecords, AmplifierDataReplacesSpecificationsOnReload)
                     "<Data Selection='1' MaxInput='1.5' Gain='26'/><Data/></Specification>"
                     "<Specification MaxAnalogInput='+4dBu'/></AmplifierData>");
     ASSERT_EQ(data.Specifications.size(), 2u);
-    const AmpSpecs& spec = data.Specifications[0];
-    EXPECT_EQ(spec.Selections, 3u);
-    EXPECT_TRUE(spec.Bridge4Ohms);
-    EXPECT_FALSE(spec.Bridge8Ohms);
-    ASSERT_EQ(spec.Data.size(), 2u);
-    EXPECT_FLOAT_EQ(spec.Data[0].Gain, 26);
-    EXPECT_EQ(spec.Data[1].Selection, "0");
-    EXPECT_FLOAT_EQ(spec.Data[1].MaxInput, 0);
+    const AmpSpecs& setting = data.Specifications[0];
+    EXPECT_EQ(setting.Selections, 3u);
+    EXPECT_TRUE(setting.Bridge4Ohms);
+    EXPECT_FALSE(setting.Bridge8Ohms);
+    ASSERT_EQ(setting.Data.size(), 2u);
+    EXPECT_FLOAT_EQ(setting.Data[0].Gain, 26);
+    EXPECT_EQ(setting.Data[1].Selection, "0");
+    EXPECT_FLOAT_EQ(setting.Data[1].MaxInput, 0);
     EXPECT_TRUE(data.PoweredSpeaker);
 
     parseInto(data, "<AmplifierData Brand='A'/>");
@@ -201,10 +201,10 @@ TEST(TuningRecords, RecordTextsAreGolden)
     data.createXML(text);
     EXPECT_EQ(text, "<Data Gain='26' MaxInput='1.5' Selection='x'/>");
 
-    AmpSpecs spec;
-    spec.Selections = 4;
-    spec.Bridge8Ohms = true;
-    spec.createXML(text);
+    AmpSpecs setting;
+    setting.Selections = 4;
+    setting.Bridge8Ohms = true;
+    setting.createXML(text);
     EXPECT_EQ(text, "<Specification Selections='4' SuggestedSelection='' Sensitivity='' MaxAnalogInput='' "
                     "Bridge8Ohms='True' Bridge4Ohms='False'/>");
 
