@@ -7,6 +7,20 @@
 #include "properties/PropertyCollection.h"
 
 namespace OV2Tolvane {
+namespace {
+
+// The nearest float; beyond the float range (where the conversion is
+// undefined) the largest float of the value's sign.
+float toFloat(double value)
+{
+    constexpr double largest = std::numeric_limits<float>::max();
+    if (std::isfinite(value) && std::fabs(value) > largest) {
+        return static_cast<float>(std::copysign(largest, value));
+    }
+    return static_cast<float>(value);
+}
+
+} // namespace
 
 DATolvane::DATolvane(uint32_t id, const OV2::PyxString& name, const OV2::DeviceAbstractionInterface& type,
                      OV2::DeviceAbstractionDefinition* definition)
@@ -90,10 +104,22 @@ const DATolvane::BoundParam* DATolvane::forwarded(const std::vector<BoundParam>&
 void DATolvane::sendElement(const IModuleBrowser::ParamID& id, const OV2::DAParameterBase& parameter,
                             const OV2::DAParameterIndex& index, Coordinate element)
 {
-    const auto value = static_cast<float>(getParameterAsDouble(parameter.getId(), index));
+    sendValue(id, getParameterAsDouble(parameter.getId(), index), element);
+}
+
+void DATolvane::sendValue(const IModuleBrowser::ParamID& id, double value, Coordinate element)
+{
     bool accepted = false;
     // A refused set is not reported: the DA keeps the value it was given.
-    m_browser->SetValue(id, value, element, false, &accepted);
+    m_browser->SetValue(id, toFloat(value), element, false, &accepted);
+}
+
+SensorReadException DATolvane::readFailure(const char* what, const char* name, Coordinate element,
+                                           IModuleBrowser::RC rc) const
+{
+    return SensorReadException(std::string("Cannot read tolvane ") + what + " : " + path(name).c_str() + " (" +
+                               std::to_string(element.row) + ", " + std::to_string(element.column) + "), result " +
+                               std::to_string(rc));
 }
 
 float DATolvane::readMeter(const IModuleBrowser::MeterID& id, Coordinate element, const char* name) const
@@ -101,9 +127,17 @@ float DATolvane::readMeter(const IModuleBrowser::MeterID& id, Coordinate element
     float value = 0.0f;
     const IModuleBrowser::RC rc = m_browser->GetValue(id, element, &value);
     if (rc != IModuleBrowser::kSuccess) {
-        throw SensorReadException(std::string("Cannot read tolvane meter : ") + path(name).c_str() + " (" +
-                                  std::to_string(element.row) + ", " + std::to_string(element.column) + "), result " +
-                                  std::to_string(rc));
+        throw readFailure("meter", name, element, rc);
+    }
+    return value;
+}
+
+float DATolvane::readParam(const IModuleBrowser::ParamID& id, Coordinate element, const char* name) const
+{
+    float value = 0.0f;
+    const IModuleBrowser::RC rc = m_browser->GetValue(id, element, &value);
+    if (rc != IModuleBrowser::kSuccess) {
+        throw readFailure("parameter", name, element, rc);
     }
     return value;
 }
@@ -127,6 +161,11 @@ long DATolvane::longProperty(const char* name, long defaultValue) const
 void DATolvane::addLongProperty(CPropertyCollection& properties, const char* name, long defaultValue) const
 {
     properties.Add(TProperty<long>(name, longProperty(name, defaultValue)));
+}
+
+void DATolvane::addFloatProperty(CPropertyCollection& properties, const char* name, double defaultValue) const
+{
+    properties.Add(TProperty<float>(name, toFloat(getProperty(name, OV2::PyxValue(defaultValue)).toDouble())));
 }
 
 OV2::DAParameterBase* DATolvane::sensorOfType(uint32_t id, OV2::PyxDataType type) const

@@ -75,19 +75,34 @@ protected:
     // Sends the element of a parameter as the float of its value.
     void sendElement(const IModuleBrowser::ParamID& id, const OV2::DAParameterBase& parameter,
                      const OV2::DAParameterIndex& index, Coordinate element);
+    // Sends a value as the nearest float; one beyond the float range goes as
+    // the largest float of its sign.
+    void sendValue(const IModuleBrowser::ParamID& id, double value, Coordinate element);
+    // DSP row 0 and the element's column: where most blocks keep a channel.
+    static Coordinate atColumn(const OV2::DAParameterIndex& index)
+    {
+        return Coordinate(0, static_cast<int32_t>(index.column));
+    }
     // The meter element as a float; SensorReadException when the DSP does not
     // give it.
     float readMeter(const IModuleBrowser::MeterID& id, Coordinate element, const char* name) const;
+    // The same for a param the DSP computes or keeps.
+    float readParam(const IModuleBrowser::ParamID& id, Coordinate element, const char* name) const;
     // A numeric instance property (or the default) truncated toward zero.
     long longProperty(const char* name, long defaultValue) const;
     // Adds a long property taken from the instance property of the same name.
     void addLongProperty(CPropertyCollection& properties, const char* name, long defaultValue) const;
+    // Adds a float property: the instance property (or the default) as the
+    // nearest float.
+    void addFloatProperty(CPropertyCollection& properties, const char* name, double defaultValue) const;
     // The sensor parameter of that id when it holds the type; the framework's
     // not-found or wrong-type error otherwise.
     OV2::DAParameterBase* sensorOfType(uint32_t id, OV2::PyxDataType type) const;
 
 private:
     Tolvane::String path(const char* name) const;
+    SensorReadException readFailure(const char* what, const char* name, Coordinate element,
+                                    IModuleBrowser::RC rc) const;
 
     IModuleBrowser* m_browser = nullptr;
     Tolvane::String m_modulePath;

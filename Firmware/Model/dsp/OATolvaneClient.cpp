@@ -8,6 +8,15 @@
 #include "dsp/DATolvaneLimiter.h"
 #include "dsp/DATolvaneMixer.h"
 #include "dsp/DATolvaneSourceMatrix.h"
+// Filter, delay, generator and measurement blocks.
+#include "dsp/DATolvaneDelay.h"
+#include "dsp/DATolvaneLevelAssist.h"
+#include "dsp/DATolvaneLevelMeter.h"
+#include "dsp/DATolvaneRealTimeAnalyzer.h"
+#include "dsp/DATolvaneSignalGen.h"
+#include "dsp/DATolvaneSubSynth.h"
+#include "dsp/DATolvaneTunora.h"
+#include "dsp/DATolvaneXOverElement.h"
 
 namespace OV2Tolvane {
 namespace {
@@ -30,6 +39,15 @@ Maker makerOf(uint32_t classId)
     case DATolvaneGain::kClassId: return &make<DATolvaneGain>;
     case DATolvaneMixer::kClassId: return &make<DATolvaneMixer>;
     case DATolvaneSourceMatrix::kClassId: return &make<DATolvaneSourceMatrix>;
+    // Filter, delay, generator and measurement blocks.
+    case DATolvaneRealTimeAnalyzer::kClassId: return &make<DATolvaneRealTimeAnalyzer>;
+    case DATolvaneSignalGen::kClassId: return &make<DATolvaneSignalGen>;
+    case DATolvaneLevelMeter::kClassId: return &make<DATolvaneLevelMeter>;
+    case DATolvaneXOverElement::kClassId: return &make<DATolvaneXOverElement>;
+    case DATolvaneSubSynth::kClassId: return &make<DATolvaneSubSynth>;
+    case DATolvaneDelay::kClassId: return &make<DATolvaneDelay>;
+    case DATolvaneTunora::kClassId: return &make<DATolvaneTunora>;
+    case DATolvaneLevelAssist::kClassId: return &make<DATolvaneLevelAssist>;
     default: return nullptr;
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ private:
 
 // One set or read that went out, with the DSP's handle of the param or meter.
 struct Request {
-    char kind; // 'S' set, 'G' meter read
+    char kind; // 'S' set, 'G' meter read, 'P' param read
     uint32_t handle;
     int32_t row;
     int32_t column;
@@ -65,6 +66,12 @@ public:
     {
         const RC rc = BrisantModuleBrowser::GetValue(id, element, value);
         log.push_back({'G', id.address.GetUint(), element.row, element.column, rc == kSuccess ? *value : -1.0f});
+        return rc;
+    }
+    RC GetValue(ParamID const& id, Coordinate element, float* value) const override
+    {
+        const RC rc = BrisantModuleBrowser::GetValue(id, element, value);
+        log.push_back({'P', id.address.GetUint(), element.row, element.column, rc == kSuccess ? *value : -1.0f});
         return rc;
     }
     using BrisantModuleBrowser::GetValue;
@@ -107,6 +114,9 @@ struct SetCase {
     double value;
     const char* dspName;
     int32_t dspRow, dspColumn;
+    // What the DSP gets when it is not the value set (a scaled value, or the
+    // value of another element).
+    std::optional<double> sent = std::nullopt;
 };
 
 // The simulated DSP reached through the browser, with a container module
@@ -162,8 +172,9 @@ protected:
             EXPECT_EQ(handle(label, c.dspName), r.handle) << what;
             EXPECT_EQ(c.dspRow, r.row) << what;
             EXPECT_EQ(c.dspColumn, r.column) << what;
-            EXPECT_EQ(static_cast<float>(c.value), r.value) << what;
-            EXPECT_EQ(static_cast<float>(c.value), server.value(r.handle, c.dspRow, c.dspColumn)) << what;
+            const auto expected = static_cast<float>(c.sent ? *c.sent : c.value);
+            EXPECT_EQ(expected, r.value) << what;
+            EXPECT_EQ(expected, server.value(r.handle, c.dspRow, c.dspColumn)) << what;
         }
     }
     std::vector<Request> sets() const
