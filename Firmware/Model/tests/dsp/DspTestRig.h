@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,6 +98,17 @@ public:
 
 inline uint32_t pid(uint32_t classId, uint32_t n) { return OV2Tolvane::DATolvane::parameterId(classId, n); }
 
+// The message of the E that f throws; "no error" when it throws none.
+template <class E, class F> std::string messageOf(F&& f)
+{
+    try {
+        f();
+    } catch (const E& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
 template <class T>
 void addParameter(OV2::DeviceAbstractionInterface& type, uint32_t id, const char* name, uint32_t flags, uint32_t width,
                   uint32_t height, T min, T max)
@@ -151,6 +163,22 @@ protected:
     {
         return downloadDesign({{&block, label}}).front();
     }
+    // Compiles a block for a module path without telling the DSP, so that
+    // it binds to a module a test made by hand.
+    static void compileAt(OV2Tolvane::DATolvane& block, const char* modulePath)
+    {
+        Tolvane::String className;
+        CPropertyCollection properties;
+        Tolvane::String path(modulePath);
+        block.compile(className, properties, path);
+    }
+    // The properties of a block in the last download into "OA", by name, and
+    // all of them as "label name type".
+    std::map<std::string, double> properties(const char* label) const
+    {
+        return server.download(server.find("OA")).blockProperties[label];
+    }
+    std::vector<std::string> sentProperties() const { return server.download(server.find("OA")).properties; }
     // The DSP's handle of a block's param or meter.
     uint32_t handle(const char* label, const char* name) const
     {

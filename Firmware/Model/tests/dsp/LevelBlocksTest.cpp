@@ -16,13 +16,7 @@ constexpr uint32_t kGain = DATolvaneGain::kClassId;
 constexpr uint32_t kMix = DATolvaneMixer::kClassId;
 constexpr uint32_t kSrc = DATolvaneSourceMatrix::kClassId;
 
-class LevelBlocks : public DspRig {
-protected:
-    std::map<std::string, double> properties(const char* label)
-    {
-        return server.download(server.find("OA")).blockProperties[label];
-    }
-};
+class LevelBlocks : public DspRig {};
 
 TEST_F(LevelBlocks, GainSendsColumnsToRowZeroOfGainPolarityAndMute)
 {
@@ -157,16 +151,9 @@ TEST_F(LevelBlocks, ConnectNamesTheMissingParam)
     DATolvaneGain gain(1, "Gain", type, nullptr);
     download(gain, "Gain01000001");
     server.addModule(server.find("OA"), "Bare");
-    Tolvane::String className;
-    CPropertyCollection properties;
-    Tolvane::String path("OA/Bare");
-    gain.compile(className, properties, path);
-    try {
-        gain.connect(&browser);
-        FAIL() << "no error";
-    } catch (const OV2::OV2Exception& e) {
-        EXPECT_STREQ("Cannot locate tolvane parameter : OA/Bare/Gain", e.what());
-    }
+    compileAt(gain, "OA/Bare");
+    EXPECT_EQ("Cannot locate tolvane parameter : OA/Bare/Gain",
+              messageOf<OV2::OV2Exception>([&] { gain.connect(&browser); }));
 }
 
 } // namespace

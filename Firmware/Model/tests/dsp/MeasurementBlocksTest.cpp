@@ -50,10 +50,6 @@ protected:
                 << what;
         }
     }
-    std::map<std::string, double> properties(const char* label) const
-    {
-        return server.download(server.find("OA")).blockProperties[label];
-    }
 };
 
 // A Tunora DA type: settings of one element, computed filters of 8 columns,
@@ -190,12 +186,8 @@ TEST_F(Tunora, AFailedReadOrAnElementOutsideTheParameterChangesNothing)
     tunora.getParameter<float>(pid(kTunora, 4)).setValue(1.5f, DAParameterIndex(2, 0));
     server.failReads(handle("Tun01000001", "Gain"));
     parent.reports.clear();
-    try {
-        tunora.readSensor(pid(kTunora, 4), DAParameterIndex(2, 0));
-        FAIL() << "no error";
-    } catch (const SensorReadException& e) {
-        EXPECT_THAT(e.what(), ::testing::HasSubstr("Cannot read tolvane parameter : OA/Tun01000001/Gain (0, 2)"));
-    }
+    EXPECT_THAT(messageOf<SensorReadException>([&] { tunora.readSensor(pid(kTunora, 4), DAParameterIndex(2, 0)); }),
+                ::testing::HasSubstr("Cannot read tolvane parameter : OA/Tun01000001/Gain (0, 2)"));
     EXPECT_EQ(1.5f, tunora.getParameter<float>(pid(kTunora, 4)).getValue(DAParameterIndex(2, 0)));
     EXPECT_TRUE(parent.reports.empty());
 
@@ -210,8 +202,7 @@ TEST_F(Tunora, CompilesOneChannelAndOneBandByDefault)
     DATolvaneTunora bare(2, "Tunora", *type, nullptr);
     EXPECT_EQ("CTunora", download(bare, "Tun01000002"));
     EXPECT_EQ((std::map<std::string, double>{{"bands", 1}, {"channels", 1}}), properties("Tun01000002"));
-    EXPECT_THAT(server.download(server.find("OA")).properties,
-                ::testing::ElementsAre("Tun01000002 channels 2", "Tun01000002 bands 2"));
+    EXPECT_THAT(sentProperties(), ::testing::ElementsAre("Tun01000002 channels 2", "Tun01000002 bands 2"));
 }
 
 // A level-assist DA type: settings and state of one element, a target curve
@@ -273,16 +264,9 @@ TEST_F(Measurement, LevelAssistLooksTheTargetCurveUpLast)
                              "Clip", "Single Speaker Adjust Amount"}) {
         server.addMeter(bare, name);
     }
-    Tolvane::String className;
-    CPropertyCollection properties;
-    Tolvane::String path("OA/Bare");
-    assist.compile(className, properties, path);
-    try {
-        assist.connect(&browser);
-        FAIL() << "no error";
-    } catch (const OV2::OV2Exception& e) {
-        EXPECT_STREQ("Cannot locate tolvane parameter : OA/Bare/Target Curve", e.what());
-    }
+    compileAt(assist, "OA/Bare");
+    EXPECT_EQ("Cannot locate tolvane parameter : OA/Bare/Target Curve",
+              messageOf<OV2::OV2Exception>([&] { assist.connect(&browser); }));
     // Everything before it was resolved.
     server.setValue(server.find("OA/Bare/Clip"), 0, 0, 1.0f);
     assist.readSensor(pid(kAssist, 11), DAParameterIndex(0, 0));

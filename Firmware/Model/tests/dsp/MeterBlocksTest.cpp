@@ -40,11 +40,6 @@ std::unique_ptr<OV2::DeviceAbstractionInterface> analyserType()
 
 class MeterBlocks : public DspRig {
 protected:
-    std::vector<std::string> sentProperties() const { return server.download(server.find("OA")).properties; }
-    std::map<std::string, double> properties(const char* label) const
-    {
-        return server.download(server.find("OA")).blockProperties[label];
-    }
     // Marks the element, ticks, and gives the element's value; the one
     // request must be a read of "Level" at DSP (0, column).
     float tickRead(OV2Tolvane::DATolvane& block, uint32_t id, const char* label, DAParameterIndex index)
@@ -131,12 +126,8 @@ TEST_F(MeterBlocks, ConnectRefusesASensorThatIsMissingOrNotFloat32)
     DATolvaneLevelMeter meter(1, "Meter", *doubleType, nullptr);
     meter.setParentPO(&parent);
     download(meter, "Meter01000001");
-    try {
-        meter.connect(&browser);
-        FAIL() << "no error";
-    } catch (const OV2::BadDAParameterTypeException& e) {
-        EXPECT_STREQ("Incorrect control type. Control ID = 7536643", e.what());
-    }
+    EXPECT_EQ("Incorrect control type. Control ID = 7536643",
+              messageOf<OV2::BadDAParameterTypeException>([&] { meter.connect(&browser); }));
     // The settings were resolved, the sensor was not: no read.
     meter.setParameterFromDouble(pid(kMeter, 1), 5.0, DAParameterIndex(0, 0));
     EXPECT_EQ(1u, sets().size());
@@ -147,12 +138,8 @@ TEST_F(MeterBlocks, ConnectRefusesASensorThatIsMissingOrNotFloat32)
     OV2::DeviceAbstractionInterface bare(kRta, "Analyser");
     DATolvaneRealTimeAnalyzer rta(2, "Rta", bare, nullptr);
     download(rta, "Rta01000002");
-    try {
-        rta.connect(&browser);
-        FAIL() << "no error";
-    } catch (const OV2::BadDAParameterException& e) {
-        EXPECT_STREQ("Control not found. Control ID = 7208962", e.what());
-    }
+    EXPECT_EQ("Control not found. Control ID = 7208962",
+              messageOf<OV2::BadDAParameterException>([&] { rta.connect(&browser); }));
 }
 
 TEST_F(MeterBlocks, AFailedReadKeepsTheLevelAndIsReported)

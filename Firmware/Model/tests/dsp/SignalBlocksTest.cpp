@@ -24,15 +24,7 @@ constexpr uint32_t kSub = DATolvaneSubSynth::kClassId;
 constexpr uint32_t kGen = DATolvaneSignalGen::kClassId;
 constexpr uint32_t kSensor = DAParameterBase::FLAG_SENSOR;
 
-class SignalBlocks : public DspRig {
-protected:
-    // The properties a block's download sent, with their type codes.
-    std::vector<std::string> sentProperties() const { return server.download(server.find("OA")).properties; }
-    std::map<std::string, double> properties(const char* label) const
-    {
-        return server.download(server.find("OA")).blockProperties[label];
-    }
-};
+class SignalBlocks : public DspRig {};
 
 TEST_F(SignalBlocks, CrossoverSendsEveryElementToTheSingleDspValue)
 {
@@ -243,16 +235,9 @@ TEST_F(SignalBlocks, SignalGeneratorLooksItsSourcesUpInTheirSubModules)
     const uint32_t bare = server.addModule(server.find("OA"), "Bare");
     server.addParam(bare, "Signal Type", 0, 9);
     server.addParam(bare, "Amplitude", -100, 0);
-    Tolvane::String className;
-    CPropertyCollection properties;
-    Tolvane::String path("OA/Bare");
-    gen.compile(className, properties, path);
-    try {
-        gen.connect(&browser);
-        FAIL() << "no error";
-    } catch (const OV2::OV2Exception& e) {
-        EXPECT_STREQ("Cannot locate tolvane parameter : OA/Bare/Sine/Sine Level", e.what());
-    }
+    compileAt(gen, "OA/Bare");
+    EXPECT_EQ("Cannot locate tolvane parameter : OA/Bare/Sine/Sine Level",
+              messageOf<OV2::OV2Exception>([&] { gen.connect(&browser); }));
 }
 
 } // namespace
