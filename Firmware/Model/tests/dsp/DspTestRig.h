@@ -1,6 +1,7 @@
 #ifndef MODEL_TESTS_DSPTESTRIG_H
 #define MODEL_TESTS_DSPTESTRIG_H
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -204,6 +205,22 @@ protected:
             EXPECT_EQ(expected, r.value) << what;
             EXPECT_EQ(expected, server.value(r.handle, c.dspRow, c.dspColumn)) << what;
         }
+    }
+    // A read of the element that the DSP fails: the direct call throws, the
+    // tick reports the message on standard error and goes on, and the
+    // element and the object hear of nothing.
+    void checkFailedRead(OV2Tolvane::DATolvane& block, uint32_t id, DAParameterIndex index, const std::string& message)
+    {
+        const double before = block.getParameterBase(id)->getValueAsDouble(index);
+        parent.reports.clear();
+        EXPECT_THAT(messageOf<OV2Tolvane::SensorReadException>([&] { block.readSensor(id, index); }),
+                    ::testing::HasSubstr(message));
+        block.startSensorRead(id, index);
+        ::testing::internal::CaptureStderr();
+        EXPECT_NO_THROW(block.timerTick(50));
+        EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr(message));
+        EXPECT_EQ(before, block.getParameterBase(id)->getValueAsDouble(index));
+        EXPECT_TRUE(parent.reports.empty());
     }
     std::vector<Request> sets() const
     {

@@ -11,7 +11,6 @@ using OV2::DAParameterBase;
 using OV2Tolvane::DATolvane;
 using OV2Tolvane::DATolvaneLevelAssist;
 using OV2Tolvane::DATolvaneTunora;
-using OV2Tolvane::SensorReadException;
 
 constexpr uint32_t kTunora = DATolvaneTunora::kClassId;
 constexpr uint32_t kAssist = DATolvaneLevelAssist::kClassId;
@@ -185,11 +184,9 @@ TEST_F(Tunora, AFailedReadOrAnElementOutsideTheParameterChangesNothing)
     connectIt();
     tunora.getParameter<float>(pid(kTunora, 4)).setValue(1.5f, DAParameterIndex(2, 0));
     server.failReads(handle("Tun01000001", "Gain"));
-    parent.reports.clear();
-    EXPECT_THAT(messageOf<SensorReadException>([&] { tunora.readSensor(pid(kTunora, 4), DAParameterIndex(2, 0)); }),
-                ::testing::HasSubstr("Cannot read tolvane parameter : OA/Tun01000001/Gain (0, 2)"));
+    checkFailedRead(tunora, pid(kTunora, 4), DAParameterIndex(2, 0),
+                    "Cannot read tolvane parameter : OA/Tun01000001/Gain (0, 2)");
     EXPECT_EQ(1.5f, tunora.getParameter<float>(pid(kTunora, 4)).getValue(DAParameterIndex(2, 0)));
-    EXPECT_TRUE(parent.reports.empty());
 
     browser.log.clear();
     EXPECT_THROW(tunora.readSensor(pid(kTunora, 14), DAParameterIndex(16, 0)), OV2::BadDAParameterIndexException);

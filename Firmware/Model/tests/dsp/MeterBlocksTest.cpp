@@ -10,7 +10,6 @@ namespace {
 using OV2::DAParameterBase;
 using OV2Tolvane::DATolvaneLevelMeter;
 using OV2Tolvane::DATolvaneRealTimeAnalyzer;
-using OV2Tolvane::SensorReadException;
 
 constexpr uint32_t kMeter = DATolvaneLevelMeter::kClassId;
 constexpr uint32_t kRta = DATolvaneRealTimeAnalyzer::kClassId;
@@ -151,15 +150,9 @@ TEST_F(MeterBlocks, AFailedReadKeepsTheLevelAndIsReported)
     rta.connect(&browser);
     rta.getParameter<float>(pid(kRta, 2)).setValue(-9.0f, DAParameterIndex(4, 0));
     server.failReads(handle("Rta01000001", "Level"));
-    parent.reports.clear();
-    EXPECT_THROW(rta.readSensor(pid(kRta, 2), DAParameterIndex(4, 0)), SensorReadException);
-    rta.startSensorRead(pid(kRta, 2), DAParameterIndex(4, 0));
-    ::testing::internal::CaptureStderr();
-    EXPECT_NO_THROW(rta.timerTick(50));
-    EXPECT_THAT(::testing::internal::GetCapturedStderr(),
-                ::testing::HasSubstr("Cannot read tolvane meter : OA/Rta01000001/Level (0, 4)"));
+    checkFailedRead(rta, pid(kRta, 2), DAParameterIndex(4, 0),
+                    "Cannot read tolvane meter : OA/Rta01000001/Level (0, 4)");
     EXPECT_EQ(-9.0f, rta.getParameter<float>(pid(kRta, 2)).getValue(DAParameterIndex(4, 0)));
-    EXPECT_TRUE(parent.reports.empty());
 }
 
 TEST_F(MeterBlocks, UnconnectedTheyNeitherSendNorRead)

@@ -16,7 +16,6 @@ using OV2Tolvane::DATolvaneDelay;
 using OV2Tolvane::DATolvaneSignalGen;
 using OV2Tolvane::DATolvaneSubSynth;
 using OV2Tolvane::DATolvaneXOverElement;
-using OV2Tolvane::SensorReadException;
 
 constexpr uint32_t kXOver = DATolvaneXOverElement::kClassId;
 constexpr uint32_t kDelay = DATolvaneDelay::kClassId;
@@ -171,16 +170,9 @@ TEST_F(SubSynth, AFailedReadKeepsTheLevelAndIsReported)
     sub->connect(&browser);
     sub->getParameter<float>(pid(kSub, 6)).setValue(-7.0f, DAParameterIndex(1, 0));
     server.failReads(handle("Sub01000001", "Lower Band Level"));
-    parent.reports.clear();
-    EXPECT_THROW(sub->readSensor(pid(kSub, 6), DAParameterIndex(1, 0)), SensorReadException);
-
-    sub->startSensorRead(pid(kSub, 6), DAParameterIndex(1, 0));
-    ::testing::internal::CaptureStderr();
-    EXPECT_NO_THROW(sub->timerTick(50));
-    EXPECT_THAT(::testing::internal::GetCapturedStderr(),
-                ::testing::HasSubstr("Cannot read tolvane meter : OA/Sub01000001/Lower Band Level (0, 1)"));
+    checkFailedRead(*sub, pid(kSub, 6), DAParameterIndex(1, 0),
+                    "Cannot read tolvane meter : OA/Sub01000001/Lower Band Level (0, 1)");
     EXPECT_EQ(-7.0f, stored(6, 1, 0));
-    EXPECT_TRUE(parent.reports.empty());
 }
 
 TEST_F(SubSynth, UnconnectedItNeitherSendsNorReads)
