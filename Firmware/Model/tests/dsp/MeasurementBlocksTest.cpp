@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "DspTestRig.h"
 #include "dsp/DATolvaneLevelAssist.h"
 #include "dsp/DATolvaneTunora.h"
+#include "dsp/OATolvaneClient.h"
 
 namespace dsptest {
 namespace {
@@ -200,6 +203,31 @@ TEST_F(Tunora, CompilesOneChannelAndOneBandByDefault)
     EXPECT_EQ("CTunora", download(bare, "Tun01000002"));
     EXPECT_EQ((std::map<std::string, double>{{"bands", 1}, {"channels", 1}}), properties("Tun01000002"));
     EXPECT_THAT(sentProperties(), ::testing::ElementsAre("Tun01000002 channels 2", "Tun01000002 bands 2"));
+}
+
+TEST_F(Measurement, TheClientsConnectPushesWhatGoesToTheDspAndNothingElse)
+{
+    OV2Tolvane::OATolvaneClient client(&browser);
+    client.addInterface(tunoraType().release());
+    std::unique_ptr<OV2::DeviceAbstraction> tunora(client.CreateDeviceAbstraction(kTunora, 1, "Tun", nullptr));
+    tunora->setParentPO(&parent);
+    tunora->setParameterFromDouble(pid(kTunora, 15), -2.0, DAParameterIndex(3, 0));
+    downloadDesign({{client.getBlockDAs().at(0), "Tun00000000"}});
+    client.connect();
+    // Four settings and two curves of 16 points; the results, the state and
+    // the levels stay where the DSP has them.
+    EXPECT_EQ(4u + 16u + 16u, sets().size());
+    std::set<uint32_t> sent;
+    for (const Request& r : sets()) {
+        sent.insert(r.handle);
+    }
+    EXPECT_EQ((std::set<uint32_t>{handle("Tun00000000", "Tunora Command"), handle("Tun00000000", "Chirp Gain"),
+                                  handle("Tun00000000", "Start Frequency"), handle("Tun00000000", "Stop Frequency"),
+                                  handle("Tun00000000", "Target Curve"), handle("Tun00000000", "Mic Response Curve")}),
+              sent);
+    EXPECT_EQ(-2.0f, server.value(handle("Tun00000000", "Target Curve"), 0, 3));
+    client.clearDAs();
+    client.shutdown();
 }
 
 // A level-assist DA type: settings and state of one element, a target curve
