@@ -114,32 +114,27 @@ void DATolvane::sendValue(const IModuleBrowser::ParamID& id, double value, Coord
     m_browser->SetValue(id, toFloat(value), element, false, &accepted);
 }
 
-SensorReadException DATolvane::readFailure(const char* what, const char* name, Coordinate element,
-                                           IModuleBrowser::RC rc) const
+template <class Id>
+float DATolvane::readValue(const Id& id, Coordinate element, const char* what, const char* name) const
 {
-    return SensorReadException(std::string("Cannot read tolvane ") + what + " : " + path(name).c_str() + " (" +
-                               std::to_string(element.row) + ", " + std::to_string(element.column) + "), result " +
-                               std::to_string(rc));
+    float value = 0.0f;
+    const IModuleBrowser::RC rc = m_browser->GetValue(id, element, &value);
+    if (rc != IModuleBrowser::kSuccess) {
+        throw SensorReadException(std::string("Cannot read tolvane ") + what + " : " + path(name).c_str() + " (" +
+                                  std::to_string(element.row) + ", " + std::to_string(element.column) + "), result " +
+                                  std::to_string(rc));
+    }
+    return value;
 }
 
 float DATolvane::readMeter(const IModuleBrowser::MeterID& id, Coordinate element, const char* name) const
 {
-    float value = 0.0f;
-    const IModuleBrowser::RC rc = m_browser->GetValue(id, element, &value);
-    if (rc != IModuleBrowser::kSuccess) {
-        throw readFailure("meter", name, element, rc);
-    }
-    return value;
+    return readValue(id, element, "meter", name);
 }
 
 float DATolvane::readParam(const IModuleBrowser::ParamID& id, Coordinate element, const char* name) const
 {
-    float value = 0.0f;
-    const IModuleBrowser::RC rc = m_browser->GetValue(id, element, &value);
-    if (rc != IModuleBrowser::kSuccess) {
-        throw readFailure("parameter", name, element, rc);
-    }
-    return value;
+    return readValue(id, element, "parameter", name);
 }
 
 long DATolvane::longProperty(const char* name, long defaultValue) const

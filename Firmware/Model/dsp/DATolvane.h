@@ -101,8 +101,7 @@ protected:
 
 private:
     Tolvane::String path(const char* name) const;
-    SensorReadException readFailure(const char* what, const char* name, Coordinate element,
-                                    IModuleBrowser::RC rc) const;
+    template <class Id> float readValue(const Id& id, Coordinate element, const char* what, const char* name) const;
 
     IModuleBrowser* m_browser = nullptr;
     Tolvane::String m_modulePath;
