@@ -53,6 +53,7 @@ void CLuaScript::vAddParam(char* value)
 
 bool CLuaScript::fGo(int resultCount)
 {
+    m_lastError.clear();
     if (!usable() || m_baseTop < 0)
         return false;
     // Results, or the message of a failed call, leave with the function, so
@@ -64,7 +65,6 @@ bool CLuaScript::fGo(int resultCount)
     } reset{m_vm.getState(), m_baseTop};
     m_baseTop = -1;
     const bool called = m_vm.fCallFunction(m_paramCount, resultCount);
-    m_lastError.clear();
     if (!called)
         takeError();
     else if (resultCount > 0)
