@@ -154,6 +154,22 @@ TEST_F(ScriptedClasses, RecursionStopsAtFiveLevelsAndTheCountEndsWhereItStarted)
     }
 }
 
+TEST_F(ScriptedClasses, AtTheLimitANotificationWithoutChangeIsRefusedToo)
+{
+    // The fifth run sets the other SV to the value it has already.
+    ASSERT_TRUE(factory.addObjectScripts(kClass, "",
+                                         "function(self, sv, value) self.n = (self.n or 0) + 1 "
+                                         "if self.n == 5 then self:setSv(3 - sv, self:getSv(3 - sv)) "
+                                         "else self:setSv(3 - sv, value + 1) end end"));
+    PyxObject* object = make(5);
+    testing::internal::CaptureStdout();
+    set(object, 1, 1.0);
+    EXPECT_EQ("Open architecture exception! Recursion detected in onSVChange\n",
+              testing::internal::GetCapturedStdout());
+    EXPECT_EQ(5.0, field(object, "n"));
+    EXPECT_EQ(0, dynamic_cast<ScriptedProcessingObject&>(*object).getSvChangeDepth());
+}
+
 TEST_F(ScriptedClasses, AFailingChangeScriptIsReportedAndLeavesTheCountAlone)
 {
     ASSERT_TRUE(factory.addObjectScripts(kClass, "", "function(self, sv, value) error('broken') end"));
