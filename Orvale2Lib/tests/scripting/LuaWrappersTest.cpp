@@ -153,6 +153,25 @@ TEST_F(LuaWrappers, TwentyFailedCallsInARowLeaveNothingBehind)
     EXPECT_DOUBLE_EQ(3.0, script.firstResult);
 }
 
+TEST_F(LuaWrappers, TheLastErrorIsTheMessageOfTheLastFailedRunOnly)
+{
+    RecordingScript script(vm);
+    ASSERT_TRUE(script.fSelectScriptFunction("fail"));
+    EXPECT_FALSE(script.fGo(0));
+    EXPECT_NE(std::string::npos, script.getLastError().find("boom")) << script.getLastError();
+    ASSERT_TRUE(script.fSelectScriptFunction("four"));
+    script.vAddParam(1);
+    script.vAddParam(2);
+    EXPECT_TRUE(script.fGo(1));
+    EXPECT_EQ("", script.getLastError());
+    std::string bad = "return +";
+    EXPECT_FALSE(script.fCompileBuffer(reinterpret_cast<unsigned char*>(bad.data()), unsigned(bad.size()), "bad"));
+    EXPECT_NE(std::string::npos, script.getLastError().find("bad")) << script.getLastError();
+    EXPECT_FALSE(script.fGo(0)) << "nothing selected";
+    EXPECT_EQ("", script.getLastError());
+    EXPECT_EQ(0, top());
+}
+
 TEST_F(LuaWrappers, CompiledScriptsLeaveNeitherResultsNorMessages)
 {
     RecordingScript script(vm);
