@@ -27,7 +27,7 @@ TEST_F(ConsolePathTree, ListingsOfEveryKind)
                             "\tCount : 10\n\t* : \nendls\n"},
         {"ls V\\Amp\\SV\\*\n", "ls \"\\\\V\\Amp\\SV\\*\"\n\t.. : \n\t$ : \n\tf : \n\t% : \n\tr : \n\t* : \nendls\n"},
         {"ls V\\Amp\\AT\n", "ls \"\\\\V\\Amp\\AT\"\n\t.. : \n\tClass_Name : Unknown\n"
-                                "\tInstance_Name : Amp\n\tFlags : 0\n\tTrim : 0\nendls\n"},
+                            "\tInstance_Name : Amp\n\tFlags : 0\n\tTrim : 0\nendls\n"},
         {"ls V\\Amp\\AT\\Trim\n", "ls \"\\\\V\\Amp\\AT\\Trim\"\n\t.. : \nendls\n"},
         {"ls V\\Amp\\SV\\Gain\n", "ls \"\\\\V\\Amp\\SV\\Gain\"\n\t.. : \n\t$ : 0.0dB\n\tf : 0\n\t% : 50%\n\tr : 0\n"
                                   "\t* : 0.0dB 0 50% 0\n\tMin : -20.0dB\n\tMax : 20.0dB\n\tSensor : false\n"
