@@ -126,6 +126,18 @@ private:
 
 class ConsoleTree : public ::testing::Test, public ConsoleDesign {};
 
+// One line and the reply it must get.
+struct LineReply {
+    const char* line;
+    const char* reply;
+};
+
+inline void expectReplies(Console& console, const std::vector<LineReply>& cases)
+{
+    for (const LineReply& k : cases)
+        EXPECT_EQ(k.reply, console.parseCommand(k.line)) << k.line;
+}
+
 } // namespace OV2::test
 
 #endif
