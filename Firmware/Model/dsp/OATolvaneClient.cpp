@@ -6,9 +6,14 @@
 #include "addresses/InternalAddress.h"
 #include "addresses/LocalDeviceAbstractionAddress.h"
 #include "dsp/DATolvaneCompressor.h"
+#include "dsp/DATolvaneFenrix.h"
+#include "dsp/DATolvaneGEQ.h"
 #include "dsp/DATolvaneGain.h"
 #include "dsp/DATolvaneLimiter.h"
 #include "dsp/DATolvaneMixer.h"
+#include "dsp/DATolvanePeq.h"
+#include "dsp/DATolvanePeqBand.h"
+#include "dsp/DATolvanePeqMbyN.h"
 #include "dsp/DATolvaneSourceMatrix.h"
 #include "objects/Node.h"
 #include "objects/OpenArchitectureCompiler.h"
@@ -36,6 +41,12 @@ Maker makerOf(uint32_t classId)
     case DATolvaneGain::kClassId: return &make<DATolvaneGain>;
     case DATolvaneMixer::kClassId: return &make<DATolvaneMixer>;
     case DATolvaneSourceMatrix::kClassId: return &make<DATolvaneSourceMatrix>;
+    // Equalisers and the feedback suppressor.
+    case DATolvaneGEQ::kClassId: return &make<DATolvaneGEQ>;
+    case DATolvanePeq::kClassId: return &make<DATolvanePeq>;
+    case DATolvanePeqBand::kClassId: return &make<DATolvanePeqBand>;
+    case DATolvanePeqMbyN::kClassId: return &make<DATolvanePeqMbyN>;
+    case DATolvaneFenrix::kClassId: return &make<DATolvaneFenrix>;
     default: return nullptr;
     }
 }

@@ -4,7 +4,12 @@
 
 #include "DspTestRig.h"
 #include "dsp/DATolvaneCompressor.h"
+#include "dsp/DATolvaneFenrix.h"
+#include "dsp/DATolvaneGEQ.h"
 #include "dsp/DATolvaneGain.h"
+#include "dsp/DATolvanePeq.h"
+#include "dsp/DATolvanePeqBand.h"
+#include "dsp/DATolvanePeqMbyN.h"
 #include "dsp/OATolvaneClient.h"
 #include "objects/Node.h"
 #include "tests/support/SignalChain.h"
@@ -67,6 +72,28 @@ TEST_F(Client, MakesAndListsBlocksOnlyForBlockClassIds)
     client.clearDAs();
     EXPECT_TRUE(client.getBlockDAs().empty());
     EXPECT_EQ("Comp00000000", OATolvaneClient::getDALabel(*c));
+}
+
+TEST_F(Client, MakesTheEqualiserAndFenrixBlocksByClassId)
+{
+    struct Case {
+        uint32_t classId;
+        std::function<bool(OV2::DeviceAbstraction*)> isBlock;
+    };
+    const Case cases[] = {
+        {102, [](OV2::DeviceAbstraction* d) { return dynamic_cast<OV2Tolvane::DATolvaneGEQ*>(d) != nullptr; }},
+        {105, [](OV2::DeviceAbstraction* d) { return dynamic_cast<OV2Tolvane::DATolvanePeqBand*>(d) != nullptr; }},
+        {106, [](OV2::DeviceAbstraction* d) { return dynamic_cast<OV2Tolvane::DATolvanePeqMbyN*>(d) != nullptr; }},
+        {119, [](OV2::DeviceAbstraction* d) { return dynamic_cast<OV2Tolvane::DATolvaneFenrix*>(d) != nullptr; }},
+        {121, [](OV2::DeviceAbstraction* d) { return dynamic_cast<OV2Tolvane::DATolvanePeq*>(d) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<OV2::DeviceAbstraction> made(client.CreateDeviceAbstraction(c.classId, 1, "B", nullptr));
+        EXPECT_TRUE(c.isBlock(made.get())) << c.classId;
+        ASSERT_FALSE(client.getBlockDAs().empty());
+        EXPECT_EQ(made.get(), client.getBlockDAs().back()) << c.classId;
+    }
+    client.clearDAs();
 }
 
 TEST_F(Client, ConnectPushesEveryValueAndWorksAgain)
