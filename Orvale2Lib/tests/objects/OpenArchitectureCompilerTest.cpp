@@ -104,18 +104,10 @@ TEST(OpenArchitectureCompilerTest, NestedObjectsBetweenTwoBlocksReduceToOneEntry
     SignalChain chain(factory, 1);
     // Outer object 10 holds block 11; outer object 20 holds block 21. Both
     // outer objects pass their ports through to the inner one.
-    auto* outerA = new PyxObject(10, 20, "OA", TestStructure());
-    outerA->addInput(PyxObjectPort("In", 1, nullptr));
-    outerA->addOutput(PyxObjectPort("Out", 1, nullptr));
-    chain.vd->addChildPO(outerA);
-    outerA->init(PyxObjectSettings());
+    PyxObject* outerA = SignalChain::addObject(chain.vd, 10, "OA");
     chain.addBlock(outerA, 11, "IA", kClass, 1, "X");
     SignalChain::wire(outerA, "IA", 0, true, "", 0, true);
-    auto* outerB = new PyxObject(20, 20, "OB", TestStructure());
-    outerB->addInput(PyxObjectPort("In", 1, nullptr));
-    outerB->addOutput(PyxObjectPort("Out", 1, nullptr));
-    chain.vd->addChildPO(outerB);
-    outerB->init(PyxObjectSettings());
+    PyxObject* outerB = SignalChain::addObject(chain.vd, 20, "OB");
     chain.addBlock(outerB, 21, "IB", kClass, 1, "Y");
     SignalChain::wire(outerB, "", 0, false, "IB", 0, false);
     SignalChain::wire(chain.vd, "OA", 0, true, "OB", 0, false);

@@ -49,11 +49,7 @@ struct SignalChain {
     PyxObject* addBlock(PyxObject* parent, uint32_t objectId, const char* objectName, uint32_t classId, uint32_t daId,
                         const char* daName, uint32_t column = 0)
     {
-        auto* object = new PyxObject(objectId, 20, objectName, TestStructure());
-        object->addInput(PyxObjectPort("In", 1, nullptr));
-        object->addOutput(PyxObjectPort("Out", 1, nullptr));
-        parent->addChildPO(object);
-        object->init(PyxObjectSettings());
+        PyxObject* object = addObject(parent, objectId, objectName);
         DeviceAbstraction* da =
             device.getDeviceAbstractionFactory()->CreateDeviceAbstraction(classId, daId, daName, nullptr);
         da->setParentPO(object);
@@ -66,6 +62,18 @@ struct SignalChain {
         layout.addElement(daName, via, DAParameterIndex(column, 0));
         layout.addElement("Out", to, DAParameterIndex());
         object->addWiring(layout);
+        return object;
+    }
+
+    // An object with one audio input "In" and one audio output "Out" and
+    // nothing inside.
+    static PyxObject* addObject(PyxObject* parent, uint32_t objectId, const char* objectName)
+    {
+        auto* object = new PyxObject(objectId, 20, objectName, TestStructure());
+        object->addInput(PyxObjectPort("In", 1, nullptr));
+        object->addOutput(PyxObjectPort("Out", 1, nullptr));
+        parent->addChildPO(object);
+        object->init(PyxObjectSettings());
         return object;
     }
 

@@ -286,11 +286,7 @@ TEST_F(ClientCompile, AWiringLoopThroughObjectPortsIsAnError)
     // Objects 8 and 9 pass their input to their output and feed each other;
     // the VD's output 0 hears object 8.
     for (uint32_t id : {8u, 9u}) {
-        auto* object = new OV2::PyxObject(id, 20, id == 8 ? "L1" : "L2", OV2::test::TestStructure());
-        object->addInput(OV2::PyxObjectPort("In", 1, nullptr));
-        object->addOutput(OV2::PyxObjectPort("Out", 1, nullptr));
-        chain.vd->addChildPO(object);
-        object->init(OV2::PyxObjectSettings());
+        OV2::PyxObject* object = OV2::test::SignalChain::addObject(chain.vd, id, id == 8 ? "L1" : "L2");
         OV2::test::SignalChain::wire(object, "", 0, false, "", 0, true);
     }
     OV2::test::SignalChain::wire(chain.vd, "L1", 0, true, "L2", 0, false);
