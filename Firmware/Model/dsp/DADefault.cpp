@@ -2,16 +2,30 @@
 
 #include <iostream>
 
+#include "driver/DSPDriver.h"
+
 DADefault::DADefault(uint32_t id, const OV2::PyxString& name, const OV2::DeviceAbstractionInterface& type,
-                     OV2::DeviceAbstractionDefinition* definition, IModuleBrowser& browser)
-    : DeviceAbstraction(id, name, type, definition), m_browser(browser)
+                     OV2::DeviceAbstractionDefinition* definition)
+    : DeviceAbstraction(id, name, type, definition)
+{
+}
+
+DADefault::DADefault(uint32_t id, const OV2::PyxString& name, const OV2::DeviceAbstractionInterface& type,
+                     OV2::DeviceAbstractionDefinition* definition, DSPDriver& driver)
+    : DeviceAbstraction(id, name, type, definition), m_driver(&driver)
 {
 }
 
 DADefault::~DADefault() = default;
 
+// The driver's helpers need its browser, which exists only while it runs.
+bool DADefault::linkUp() const { return m_driver != nullptr && m_driver->IsStarted(); }
+
 void DADefault::init()
 {
+    if (m_driver == nullptr) {
+        m_driver = DSPDriver::GetInstance();
+    }
     PropertyMap properties;
     getProperties(properties);
     for (const auto& property : properties) {
@@ -20,17 +34,21 @@ void DADefault::init()
         }
         const uint32_t id = findParameter(property.first);
         const Tolvane::String path("Pelko Root/", property.second.toString().c_str());
-        IModuleBrowser::RC rc = IModuleBrowser::kSuccess;
         // The id is kept also when the look-up fails: transfers then go to
         // the empty id, which designates nothing.
         if (getParameterBase(id)->isSensor()) {
-            rc = m_browser.GetMeterID(path, &m_meterIds[id]);
+            IModuleBrowser::MeterID& meter = m_meterIds[id];
+            if (linkUp()) {
+                m_driver->GetMeterID(path, &meter);
+            }
         } else {
-            rc = m_browser.GetParamID(path, &m_paramIds[id]);
+            IModuleBrowser::ParamID& param = m_paramIds[id];
+            if (linkUp()) {
+                m_driver->GetParamID(path, &param);
+            }
         }
-        if (rc != IModuleBrowser::kSuccess) {
-            std::cerr << getName() << ": cannot locate " << path << " for " << property.first << " (result " << rc
-                      << ")" << std::endl;
+        if (!linkUp()) {
+            std::cerr << getName() << ": DSP link down, " << path << " not bound" << std::endl;
         }
     }
     DeviceAbstraction::init();
@@ -53,6 +71,9 @@ void DADefault::updateHardware()
 
 void DADefault::transfer(OV2::DAParameterBase& parameter, const OV2::DAParameterIndex& index)
 {
+    if (!linkUp()) {
+        return;
+    }
     const uint32_t id = parameter.getId();
     const Coordinate element(static_cast<int32_t>(index.row), static_cast<int32_t>(index.column));
     if (parameter.isSensor()) {
@@ -61,7 +82,7 @@ void DADefault::transfer(OV2::DAParameterBase& parameter, const OV2::DAParameter
             return;
         }
         float value = 0.0f;
-        const IModuleBrowser::RC rc = m_browser.GetValue(meter->second, element, &value);
+        const IModuleBrowser::RC rc = m_driver->GetValue(meter->second, element, &value);
         if (rc != IModuleBrowser::kSuccess) {
             // No reading is no reading: the element keeps its last value.
             std::cerr << getName() << ": cannot read " << parameter.getName() << " (" << element.row << ", "
@@ -74,7 +95,7 @@ void DADefault::transfer(OV2::DAParameterBase& parameter, const OV2::DAParameter
     const auto param = m_paramIds.find(id);
     if (param != m_paramIds.end()) {
         bool accepted = false;
-        m_browser.SetValue(param->second, static_cast<float>(parameter.getValueAsDouble(index)), element, false,
+        m_driver->SetValue(param->second, static_cast<float>(parameter.getValueAsDouble(index)), element, false,
                            &accepted);
     }
 }

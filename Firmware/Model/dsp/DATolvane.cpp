@@ -46,19 +46,24 @@ void DATolvane::timerTick(unsigned int)
         for (uint32_t row = 0; row < parameter.getHeight(); ++row) {
             for (uint32_t column = 0; column < parameter.getWidth(); ++column) {
                 const OV2::DAParameterIndex index(column, row);
-                if (!parameter.isDirty(index, true)) {
-                    continue;
-                }
-                try {
-                    readSensor(parameter.getId(), index);
-                } catch (const SensorReadException& e) {
-                    // One silent DSP must not stop the model: the reading is
-                    // skipped and the other blocks still tick.
-                    std::cerr << getName() << ": " << e.what() << std::endl;
+                if (parameter.isDirty(index, true) && !pollSensor(parameter.getId(), index)) {
                     return;
                 }
             }
         }
+    }
+}
+
+bool DATolvane::pollSensor(uint32_t parameterId, const OV2::DAParameterIndex& index)
+{
+    try {
+        readSensor(parameterId, index);
+        return true;
+    } catch (const SensorReadException& e) {
+        // One silent DSP must not stop the model: the reading is skipped
+        // and the other blocks still tick.
+        std::cerr << getName() << ": " << e.what() << std::endl;
+        return false;
     }
 }
 

@@ -62,6 +62,9 @@ public:
     const Tolvane::String& getModulePath() const { return m_modulePath; }
 
 protected:
+    // readSensor for a poll: a failed read is reported on standard error and
+    // answered with false, so the poll can stop without ending the tick.
+    bool pollSensor(uint32_t parameterId, const OV2::DAParameterIndex& index);
     void setModulePath(const Tolvane::String& path) { m_modulePath = path; }
     // Both throw OV2Exception when the DSP has no such name under the module.
     void connectParam(const char* name, IModuleBrowser::ParamID& id);

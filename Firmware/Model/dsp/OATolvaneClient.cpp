@@ -1,22 +1,32 @@
 #include "dsp/OATolvaneClient.h"
 
 #include <cstdio>
+#include <string>
 
+#include "addresses/InternalAddress.h"
 #include "addresses/LocalDeviceAbstractionAddress.h"
 #include "dsp/DATolvaneCompressor.h"
-#include "dsp/DATolvaneGain.h"
-#include "dsp/DATolvaneLimiter.h"
-#include "dsp/DATolvaneMixer.h"
-#include "dsp/DATolvaneSourceMatrix.h"
-// Filter, delay, generator and measurement blocks.
 #include "dsp/DATolvaneDelay.h"
+#include "dsp/DATolvaneFenrix.h"
+#include "dsp/DATolvaneGEQ.h"
+#include "dsp/DATolvaneGain.h"
 #include "dsp/DATolvaneLevelAssist.h"
 #include "dsp/DATolvaneLevelMeter.h"
+#include "dsp/DATolvaneLimiter.h"
+#include "dsp/DATolvaneMixer.h"
+#include "dsp/DATolvanePeq.h"
+#include "dsp/DATolvanePeqBand.h"
+#include "dsp/DATolvanePeqMbyN.h"
 #include "dsp/DATolvaneRealTimeAnalyzer.h"
 #include "dsp/DATolvaneSignalGen.h"
+#include "dsp/DATolvaneSourceMatrix.h"
 #include "dsp/DATolvaneSubSynth.h"
 #include "dsp/DATolvaneTunora.h"
 #include "dsp/DATolvaneXOverElement.h"
+#include "objects/Node.h"
+#include "objects/OpenArchitectureCompiler.h"
+#include "objects/VD.h"
+#include "properties/PropertyCollection.h"
 
 namespace OV2Tolvane {
 namespace {
@@ -48,8 +58,52 @@ Maker makerOf(uint32_t classId)
     case DATolvaneDelay::kClassId: return &make<DATolvaneDelay>;
     case DATolvaneTunora::kClassId: return &make<DATolvaneTunora>;
     case DATolvaneLevelAssist::kClassId: return &make<DATolvaneLevelAssist>;
+    // Equalisers and the feedback suppressor.
+    case DATolvaneGEQ::kClassId: return &make<DATolvaneGEQ>;
+    case DATolvanePeq::kClassId: return &make<DATolvanePeq>;
+    case DATolvanePeqBand::kClassId: return &make<DATolvanePeqBand>;
+    case DATolvanePeqMbyN::kClassId: return &make<DATolvanePeqMbyN>;
+    case DATolvaneFenrix::kClassId: return &make<DATolvaneFenrix>;
     default: return nullptr;
     }
+}
+
+// A download request the DSP did not take ends the compile: a design with a
+// block or a route missing must not look like a loaded one.
+void checkSent(IModuleBrowser::RC rc, const std::string& what)
+{
+    if (rc != IModuleBrowser::kSuccess) {
+        throw OV2::OV2Exception("DSP did not take " + what + " (result " + std::to_string(rc) + ")");
+    }
+}
+
+// One end of a route: a label and a port, or nothing to route.
+struct RouteEnd {
+    bool routed = false;
+    std::string label;
+    unsigned int port = 0;
+};
+
+OV2::DeviceAbstraction& daAt(OV2::VD& vd, const OV2::LocalObjectAddress& object, uint32_t daId)
+{
+    return *vd.findChildObject(object.getObjectNumber(), OV2::Admin)->findDeviceAbstraction(daId);
+}
+
+// A VD input (as source) or output (as destination), or a DA port; the ports
+// of inner objects have no DSP counterpart.
+RouteEnd routeEnd(OV2::VD& vd, const OV2::WireEnd& end, uint32_t vdPortType)
+{
+    RouteEnd out;
+    if (end.getType() == OV2::WireEndDA) {
+        out.routed = true;
+        out.label = OATolvaneClient::getDALabel(daAt(vd, end.object, end.daId));
+        out.port = end.index.column;
+    } else if (end.getType() == vdPortType && end.object.getObjectNumber() == 0) {
+        out.routed = true;
+        out.label = vdPortType == OV2::WireEndInput ? "{Input}" : "{Output}";
+        out.port = end.portIndex;
+    }
+    return out;
 }
 
 } // namespace
@@ -79,14 +133,97 @@ void OATolvaneClient::connect()
     if (!m_enabled) {
         return;
     }
-    try {
-        for (DATolvane* block : m_blockDAs) {
+    for (DATolvane* block : m_blockDAs) {
+        try {
             block->connect(m_browser);
             block->pushParameters();
+        } catch (const OV2::OV2Exception& e) {
+            // A path alone does not say which block failed when it was never
+            // compiled (its path is then "/" and the name).
+            throw OATolvaneException(std::string(e.what()) + " (block " + getDALabel(*block) + ")");
+        }
+    }
+}
+
+void OATolvaneClient::compile(OV2::Node& node)
+{
+    if (!m_enabled) {
+        return;
+    }
+    try {
+        std::vector<uint8_t> ids;
+        node.getVDIds(ids, OV2::Admin);
+        for (uint8_t id : ids) {
+            compile(*node.findVD(id, OV2::Admin));
         }
     } catch (const OV2::OV2Exception& e) {
         throw OATolvaneException(e.what());
     }
+}
+
+void OATolvaneClient::compile(OV2::VD& vd)
+{
+    if (!m_enabled) {
+        return;
+    }
+    try {
+        compileVD(vd);
+    } catch (const OV2::OV2Exception& e) {
+        throw OATolvaneException(e.what());
+    }
+}
+
+void OATolvaneClient::compileVD(OV2::VD& vd)
+{
+    const OV2::PyxValue pathProperty = vd.getProperty("OpenArchitecturePath", OV2::PyxValue());
+    if (pathProperty == OV2::PyxValue()) {
+        return; // no DSP module: nothing of this VD runs on the DSP
+    }
+    const std::string modulePath = pathProperty.toString();
+
+    OV2::WiringMap wiring;
+    OV2::OpenArchitectureCompiler::RunOrder runOrder;
+    OV2::OpenArchitectureCompiler().compile(vd, wiring, kAudioPortType, runOrder);
+
+    // Without its module the blocks would be specified at the DSP's root.
+    IModuleBrowser::ModuleID module;
+    const IModuleBrowser::RC found = m_browser->GetModuleID(Tolvane::String(modulePath.c_str()), &module);
+    if (found != IModuleBrowser::kSuccess) {
+        throw OV2::OV2Exception("Cannot locate tolvane module : " + modulePath + " (result " + std::to_string(found) +
+                                ")");
+    }
+
+    for (const OV2::LocalDeviceAbstractionAddress& address : runOrder) {
+        OV2::DeviceAbstraction& da = daAt(vd, address.getObjectAddress(), address.getDeviceAbstractionId());
+        const std::string label = getDALabel(da);
+        auto* block = dynamic_cast<DATolvane*>(&da);
+        if (block == nullptr) {
+            throw OV2::OV2Exception("Device abstraction " + label + " has audio ports but is no DSP block");
+        }
+        Tolvane::String className;
+        CPropertyCollection properties;
+        Tolvane::String blockPath((modulePath + "/" + label).c_str());
+        block->compile(className, properties, blockPath);
+        const Tolvane::String dspLabel(label.c_str());
+        checkSent(m_browser->SendPOSpec(module, className, dspLabel), "the block " + label);
+        for (const CPropertyCollection::Entry* entry = properties.GetHead(); entry != nullptr;
+             entry = entry->nextInOrder) {
+            checkSent(m_browser->SendPOSpecProperty(module, dspLabel, *entry->property),
+                      std::string("the property ") + entry->property->GetName().c_str() + " of " + label);
+        }
+    }
+
+    for (const auto& entry : wiring) {
+        const RouteEnd destination = routeEnd(vd, entry.first, OV2::WireEndOutput);
+        const RouteEnd source = routeEnd(vd, entry.second, OV2::WireEndInput);
+        if (!destination.routed || !source.routed) {
+            continue;
+        }
+        checkSent(m_browser->SendRoute(module, Tolvane::String(source.label.c_str()), source.port,
+                                       Tolvane::String(destination.label.c_str()), destination.port, 1),
+                  "the route " + source.label + " to " + destination.label);
+    }
+    checkSent(m_browser->SendReconfigure(module), "the design of " + modulePath);
 }
 
 void OATolvaneClient::disconnect()

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "browser/IModuleBrowser.h"
+#include "dsp/ITolvaneClient.h"
 #include "exceptions/OV2Exception.h"
 #include "objects/DeviceAbstractionFactory.h"
 
@@ -21,11 +22,13 @@ public:
 };
 
 // The model's DSP client: the device's DA factory, which makes a DSP block of
-// every DA whose class id names one and lists it; it connects the listed
-// blocks to the DSP module browser, mutes the DSP and drives the blocks'
-// sensor polls. The list holds plain pointers: the objects own the blocks,
-// and a block must leave the list (clearDAs) before its object destroys it.
-class OATolvaneClient : public OV2::DeviceAbstractionFactory {
+// every DA whose class id names one and lists it; it compiles each VD that
+// names a DSP module into that module (one DSP object per block, the audio
+// routes, a reconfigure), connects the listed blocks to the DSP module
+// browser, mutes the DSP and drives the blocks' sensor polls. The list holds
+// plain pointers: the objects own the blocks, and a block must leave the list
+// (clearDAs) before its object destroys it.
+class OATolvaneClient : public OV2::DeviceAbstractionFactory, public ITolvaneClient {
 public:
     explicit OATolvaneClient(IModuleBrowser* browser);
     ~OATolvaneClient() override;
@@ -37,14 +40,23 @@ public:
 
     // Blocks already connected keep their browser until the next connect.
     virtual void reset(IModuleBrowser* browser);
-    virtual void clearDAs();
+    void clearDAs() override;
     // Connects every listed block and pushes its values; the first failure
-    // ends it as an OATolvaneException.
-    virtual void connect();
-    virtual void disconnect();
+    // ends it as an OATolvaneException that names the block.
+    void connect() override;
+    void disconnect() override;
+    // Compiles every VD of the node, in the node's order.
+    void compile(OV2::Node& node) override;
+    // Compiles a VD that has an "OpenArchitecturePath" into that DSP module:
+    // one module look-up, each block's POSpec and properties in run order,
+    // the routes in destination order, one reconfigure. A VD without the
+    // property is skipped. A module the DSP lacks, a refused request, a
+    // wired DA that is no DSP block or a wiring loop ends it with an
+    // OATolvaneException; it can run again on the same or a new design.
+    void compile(OV2::VD& vd) override;
     // Sets the DSP's top-level "Mute"; nothing when the DSP has none.
-    virtual void mute(bool on);
-    virtual void setEnabled(bool enabled);
+    void mute(bool on) override;
+    void setEnabled(bool enabled) override;
 
     // Ticks the listed blocks one by one, each under the model lock, which is
     // free between two blocks; the list is read again under the lock each time.
@@ -57,6 +69,10 @@ public:
     bool isEnabled() const { return m_enabled; }
 
 private:
+    static constexpr uint32_t kAudioPortType = 1;
+
+    void compileVD(OV2::VD& vd);
+
     IModuleBrowser* m_browser;
     std::vector<DATolvane*> m_blockDAs;
     bool m_enabled = true;

@@ -19,6 +19,7 @@
 #include "ports/IPortListener.h"
 #include "properties/PropertyCollection.h"
 #include "sim/SimBrisantServer.h"
+#include "sim/SimBrisantWire.h"
 
 namespace dsptest {
 
@@ -31,9 +32,13 @@ class LoopbackPort : public IPort {
 public:
     explicit LoopbackPort(Platform::SimBrisantServer& server) : m_server(server) {}
     bool silent = false;
+    std::vector<uint8_t> types; // of every request, in order
 
     void Write(char const* data, unsigned long count) override
     {
+        Platform::SimBrisantMessage request;
+        std::string error;
+        types.push_back(Platform::decodeSimBrisant(Bytes(data, data + count), request, error) ? request.type : 0);
         const Bytes answer = m_server.answer(Bytes(data, data + count));
         if (!silent) {
             m_listener->OnDataReceived(reinterpret_cast<const char*>(answer.data()), answer.size());
