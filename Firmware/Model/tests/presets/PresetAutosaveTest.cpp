@@ -109,6 +109,16 @@ TEST_F(Autosave, AFailedSaveStaysDirtyAndTheNextTickSaves)
     EXPECT_EQ(count + 1, model.storeCount());
 }
 
+TEST_F(Autosave, AFailedCollectionSavesNothingAndStaysDirty)
+{
+    const std::vector<uint8_t> before = readBytes(current());
+    model.setLevel(4.0f);
+    model.nodeVD->removeChildPO(PresetStorage::WIZARD_OBJECT_ID); // no chain to read
+    model.store->tick();
+    EXPECT_TRUE(model.store->isCurrentDirty());
+    EXPECT_EQ(before, readBytes(current()));
+}
+
 TEST(AutosaveTimer, TicksAtTheInjectedClocksPeriodUntilStopped)
 {
     FlashRoot root;

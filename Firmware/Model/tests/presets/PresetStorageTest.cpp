@@ -474,3 +474,16 @@ TEST_F(PresetOperations, EnableSwitchesTheAutosave)
     model.store->tick();
     EXPECT_EQ(count + 2, model.storeCount()) << "enabling saves at the next tick even without a change";
 }
+
+TEST_F(PresetOperations, RestorePresetsReloadsAsManyAsTheCountAttributeSays)
+{
+    for (uint16_t n : {1, 2, 3, 4})
+        writeBytes(presetPath(root, n), presetBytes("C", "Old " + std::to_string(n), n, {}, 1));
+    model.store->restorePresets();
+    for (uint16_t n : {1, 2, 3}) {
+        EXPECT_EQ("Old " + std::to_string(n), model.name(n));
+        EXPECT_EQ(2u, readPreset(presetPath(root, n)).version);
+    }
+    EXPECT_EQ(1u, readPreset(presetPath(root, 4)).version) << "past the count";
+    EXPECT_EQ("Preset 4", model.name(4));
+}

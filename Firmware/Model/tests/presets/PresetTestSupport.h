@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "addresses/InternalAddress.h"
+#include "attributes/Attribute.h"
 #include "devices/DAParameter.h"
 #include "exceptions/Exceptions.h"
 #include "flash/DurableFile.h"
@@ -213,6 +214,8 @@ struct PresetModel {
         storageVD = addVD(2, "Storage", nullptr);
         store = new PresetStorage(1, PresetStorage::CLASS_ID, "Presets", Structure([this](PyxObject& o) {
                                       addStoreSVs(o);
+                                      o.addAttribute(new Attribute<uint16_t>(PresetStorage::ATTRIBUTE_ID_PRESET_COUNT,
+                                                                             "NumPresets", 1, 100, 3));
                                       bypassDA = new CountingDA(nullptr);
                                       bypassDA->addParameter(new DAParameter<uint8_t>(
                                           PresetStorage::BYPASS_PARAMETER_ID, "Bypass", 0, 0, 1, 1, "", "", 0, 1, 0));
