@@ -104,7 +104,7 @@ PresetStorage::PresetStorage(uint32_t objectId, uint16_t classId, const PyxStrin
 PresetStorage::~PresetStorage()
 {
     m_timer.stop();
-    callbacks.clear();
+    m_callbacks.clear();
     if (gPresetStorage == this)
         gPresetStorage = nullptr;
 }
@@ -333,7 +333,7 @@ bool PresetStorage::getCurrentSettings(OV2::Scene& scene, PyxString& configStrin
         return false;
     scene.setSVFilterFlags(FLAG_IN_CURRENT, FLAG_SENSOR);
     scene.removeAll();
-    std::unique_lock<std::mutex> lock = lockModel(modelLock);
+    std::unique_lock<std::mutex> lock = lockModel(m_modelLock);
     // Cleared before the collection, so a change made meanwhile (the device
     // tick does not take the lock) makes the next tick save again.
     m_currentDirty = 0;
@@ -352,7 +352,7 @@ bool PresetStorage::getCurrentSettings(OV2::Scene& scene, PyxString& configStrin
 void PresetStorage::storeCurrentSettings(const OV2::Scene& scene, const PyxString& configString)
 {
     writeFile(_presetConfiguration.currentPath(), configString, scene, _presetConfiguration.currentOldPath());
-    std::unique_lock<std::mutex> lock = lockModel(modelLock);
+    std::unique_lock<std::mutex> lock = lockModel(m_modelLock);
     const uint16_t count = getSvValue<uint16_t>(SV_ID_STORE_COUNT);
     setSvValue<uint16_t>(SV_ID_STORE_COUNT, static_cast<uint16_t>(count + 1), Admin);
 }
@@ -385,6 +385,8 @@ void PresetStorage::tick()
     } catch (const std::exception& error) {
         OV2::ObjectOutput::handleText(OV2::ObjectOutputType::App, getObjectId(),
                                       std::string("Current settings not saved: ") + error.what());
+    } catch (...) {
+        OV2::ObjectOutput::handleText(OV2::ObjectOutputType::App, getObjectId(), "Current settings not saved");
     }
 }
 
@@ -464,7 +466,7 @@ bool PresetStorage::restoreCurrent(uint32_t& version)
 void PresetStorage::configure(std::mutex* lock)
 {
     if (lock != nullptr)
-        modelLock = lock;
+        m_modelLock = lock;
     try {
         startupFileCheck();
     } catch (const std::exception& error) {
@@ -475,7 +477,7 @@ void PresetStorage::configure(std::mutex* lock)
         try {
             auto callback = std::make_unique<PresetStorageSVCallback>(this);
             node.findVD(vdId, Admin)->addCallback(callback.get());
-            callbacks.push_back(std::move(callback));
+            m_callbacks.push_back(std::move(callback));
         } catch (const OV2::OV2Exception& error) {
             std::cerr << "Preset store cannot watch virtual device " << unsigned(vdId) << ": " << error.what()
                       << std::endl;

@@ -153,12 +153,12 @@ private:
     void moveAside(const std::string& path);
     void saveCurrentSettingsNow();
 
-    std::vector<std::unique_ptr<PresetStorageSVCallback>> callbacks;
+    std::vector<std::unique_ptr<PresetStorageSVCallback>> m_callbacks;
     std::atomic<uint32_t> m_changeReported{0};
     std::atomic<uint32_t> m_currentDirty{0};
     std::atomic<uint32_t> m_currentStoreEnabled{1};
     std::atomic<uint32_t> m_trackingSuspended{0};
-    std::mutex* modelLock = nullptr;
+    std::mutex* m_modelLock = nullptr;
 
     Platform::FileOperations* m_fileOperations;
     PresetClock m_systemClock;

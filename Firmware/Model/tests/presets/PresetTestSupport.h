@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../../Orvale2Lib/tests/objects/ObjectTestSupport.h"
 #include "addresses/InternalAddress.h"
 #include "attributes/Attribute.h"
 #include "devices/DAParameter.h"
@@ -83,31 +84,16 @@ inline void writeBytes(const std::string& path, const std::vector<uint8_t>& byte
 
 inline bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
 
-// A class structure whose expansion is test code.
-class Structure : public PyxObjectStructureBase {
-public:
-    using Expansion = std::function<void(PyxObject&)>;
-    explicit Structure(Expansion expansion = nullptr) : m_expansion(std::move(expansion)) {}
-
-    PyxObjectStructureBase* cloneStructure() const override { return new Structure(m_expansion); }
-    void init(PyxObject* object, DeviceAbstractionFactory*, const LocalObjectAddress&, const PyxObjectSettings&,
-              const DeviceAbstractionMap&) override
-    {
-        setParentObject(object);
-        if (m_expansion)
-            m_expansion(*object);
-    }
-    void generateSVName(uint16_t, PyxString&) override {}
-    uint16_t findSV(const PyxString& name) override { throw BadSVException(name); }
-    bool hasSV(const PyxString&) override { return false; }
-    void serializeSV(PyxStream&, const SVBase&) override {}
-    SVBase* deserializeSV(PyxStream&) override { return nullptr; }
-    void serializeStructure(PyxStream&) override {}
-    void deserializeStructure(PyxStream&, PyxObject*) override {}
-
-private:
-    Expansion m_expansion;
-};
+// A class structure whose expansion is test code (the framework tests' own),
+// here with expansions that need only the object.
+using OV2::test::TestStructure;
+inline TestStructure Structure(std::function<void(PyxObject&)> expansion = nullptr)
+{
+    if (!expansion)
+        return TestStructure();
+    return TestStructure([expansion](PyxObject& object, DeviceAbstractionFactory*, const PyxObjectSettings&,
+                                     const TestStructure::DeviceAbstractionMap&) { expansion(object); });
+}
 
 // The SV definitions of the test classes; they outlive the objects.
 class Definitions {
@@ -247,7 +233,7 @@ struct PresetModel {
                                        "Name_" + std::to_string(n), IN_CURRENT, "", "", "Preset " + std::to_string(n));
     }
 
-    VD* addVD(uint8_t id, const char* name, Structure::Expansion expansion)
+    VD* addVD(uint8_t id, const char* name, std::function<void(PyxObject&)> expansion)
     {
         auto* vd = new VD(id, 1100 + id, name, Structure(std::move(expansion)));
         device.getNode()->addVD(vd);
