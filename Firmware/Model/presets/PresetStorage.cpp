@@ -36,6 +36,7 @@ namespace {
 constexpr uint32_t FLAG_SENSOR = 0x2;
 constexpr uint32_t FLAG_IN_PRESET = 0x10000;
 constexpr uint32_t FLAG_IN_CURRENT = 0x40000;
+constexpr std::uintmax_t MAX_FACTORY_PRESET_BYTES = 16u * 1024 * 1024;
 
 PelkoVersioner Versioner;
 
@@ -573,6 +574,12 @@ void PresetStorage::copyFactoryPresets()
             check.read(source);
         } catch (const std::exception& error) {
             std::cerr << "Factory preset " << source << " skipped: " << error.what() << std::endl;
+            continue;
+        }
+        // Copied whole, so held to a size no preset comes near.
+        std::error_code sizeError;
+        if (std::filesystem::file_size(source, sizeError) > MAX_FACTORY_PRESET_BYTES || sizeError) {
+            std::cerr << "Factory preset " << source << " skipped: too large" << std::endl;
             continue;
         }
         std::ifstream input(source, std::ios::binary);

@@ -52,6 +52,9 @@ TEST(PresetStartup, FirstStartWithFactoryFolderBuildsEveryPreset)
     const std::vector<uint8_t> factory = presetBytes("FACTORY", "Factory one", 1, {{levelAddress(), PyxValue(6.0f)}});
     writeBytes(root.path(std::string(kFactory) + "Preset_1.preset"), factory);
     writeBytes(root.path(std::string(kFactory) + "Preset_2.preset"), {1, 2, 3}); // unreadable: not spread
+    const std::string oversized = root.path(std::string(kFactory) + "Preset_3.preset");
+    writeBytes(oversized, factory);
+    std::filesystem::resize_file(oversized, 17u * 1024 * 1024); // readable, but too large to copy
     PresetModel model;
     model.wizard->setSvValue<PyxString>(PresetStorage::WIZARD_SV_LOADED_CONFIG_STRING, "DEFAULT CHAIN", Admin);
     model.setLevel(33.0f);
@@ -60,7 +63,7 @@ TEST(PresetStartup, FirstStartWithFactoryFolderBuildsEveryPreset)
     EXPECT_EQ(100u, presetFileCount(root));
     for (int n : {1, 26, 51, 76})
         EXPECT_EQ(factory, readBytes(presetPath(root, n))) << n;
-    for (int n : {2, 27, 100}) {
+    for (int n : {2, 27, 3, 28, 100}) {
         const PresetFile stored = readPreset(presetPath(root, n));
         EXPECT_EQ("DEFAULT CHAIN", stored.configString) << n;
         EXPECT_EQ(n, stored.scene.getNumber());
