@@ -406,7 +406,11 @@ bool PresetStorage::readCurrentFile(const std::string& path, PresetFile& file)
 
 void PresetStorage::moveAside(const std::string& path)
 {
-    if (exists(path) && !m_fileOperations->rename(path, path + UNREADABLE_SUFFIX))
+    if (!exists(path))
+        return;
+    if (m_fileOperations->rename(path, path + UNREADABLE_SUFFIX))
+        std::cerr << path << " kept as " << path << UNREADABLE_SUFFIX << std::endl;
+    else
         std::cerr << "Cannot move " << path << " aside: " << std::strerror(errno) << std::endl;
 }
 
@@ -496,7 +500,7 @@ void PresetStorage::startupFileCheck()
         uint32_t version = 0;
         if (!restoreCurrent(version)) {
             // A read failure is no version change: the user presets stay.
-            std::printf("Current settings unreadable, kept aside as *%s. User presets kept\r\n", UNREADABLE_SUFFIX);
+            std::printf("No current settings could be read; user presets kept\r\n");
             std::fflush(stdout);
             return;
         }
