@@ -456,6 +456,7 @@ TEST_F(PresetOperations, BypassReachesTheStoresDeviceAbstraction)
     model.store->setSvValue<uint8_t>(PresetStorage::SV_ID_BYPASS, 1, Admin);
     EXPECT_DOUBLE_EQ(1.0, model.bypassDA->getParameterAsDouble(PresetStorage::BYPASS_PARAMETER_ID, {0, 0}));
     EXPECT_EQ(1, model.bypassDA->updates);
+    std::unique_ptr<DAParameterBase> removed(model.bypassDA->getParameterBase(PresetStorage::BYPASS_PARAMETER_ID));
     model.bypassDA->getParameterMap().erase(PresetStorage::BYPASS_PARAMETER_ID);
     EXPECT_THROW(model.store->setSvValue<uint8_t>(PresetStorage::SV_ID_BYPASS, 0, Admin), BadDAParameterException);
 }
