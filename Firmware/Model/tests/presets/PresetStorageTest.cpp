@@ -491,3 +491,19 @@ TEST_F(PresetOperations, RestorePresetsReloadsAsManyAsTheCountAttributeSays)
     EXPECT_EQ(1u, readPreset(presetPath(root, 4)).version) << "past the count";
     EXPECT_EQ("Preset 4", model.name(4));
 }
+
+TEST(PresetStartup, AFileSystemFailureIsReportedAndStartUpGoesOn)
+{
+    FlashRoot root;
+    writeBytes(root.path("/pelkoftp"), {'x'}); // a file where the presets' parent folder belongs
+    PresetModel model;
+    testing::internal::CaptureStderr();
+    model.configure();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(errors.empty());
+    EXPECT_FALSE(fileExists(presetPath(root, 1)));
+    EXPECT_TRUE(fileExists(root.path(std::string(kCurrent) + "Current.preset")));
+    model.setLevel(2.0f);
+    EXPECT_EQ(1, model.changed()) << "the change tracking is installed all the same";
+    EXPECT_TRUE(model.store->isCurrentDirty());
+}
