@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <sys/stat.h>
 #include <tinyxml.h>
-#include <unistd.h>
 
+#include "flash/DurableFile.h"
 #include "flash/FlashPath.h"
 
 namespace DspcmdFiles {
@@ -31,26 +31,18 @@ std::string HostPath(std::string const& name)
 bool SaveReplacing(TiXmlDocument& document, std::string const& path)
 {
     ::mkdir(Platform::flashPath(kDocumentsFolder).c_str(), 0755); // already there is fine
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(&temporary[0]);
-    if (fd < 0) {
+    // The document is printed as SaveFile prints it, into memory, and then
+    // written durably.
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = ::open_memstream(&text, &size);
+    if (memory == nullptr)
         return false;
-    }
-    std::FILE* file = ::fdopen(fd, "w");
-    if (file == nullptr) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    bool ok = document.SaveFile(file);
-    ok = std::fflush(file) == 0 && ok;
-    ok = ::fsync(::fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    ::chmod(temporary.c_str(), 0644);
-    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temporary.c_str());
-    }
+    const bool printed = document.SaveFile(memory);
+    const bool closed = std::fclose(memory) == 0;
+    std::string failure;
+    const bool ok = printed && closed && Platform::replaceFile(path, text, size, failure);
+    std::free(text);
     return ok;
 }
 

@@ -1,17 +1,13 @@
 #include "files/TuningContainer.h"
 
 #include <boost/crc.hpp>
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "exceptions/OV2Exception.h"
 #include "files/TuningKeystream.h"
+#include "flash/DurableFile.h"
 
 namespace OV2 {
 
@@ -36,20 +32,6 @@ std::vector<unsigned char> readWholeFile(const std::string& path)
     return bytes;
 }
 
-bool writeAll(int fd, const unsigned char* bytes, std::size_t count)
-{
-    while (count > 0) {
-        const ssize_t written = ::write(fd, bytes, count);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 } // namespace
 
 uint32_t tuningCheckValue(const std::string& name, const unsigned char* body, std::size_t length)
@@ -94,18 +76,9 @@ bool writeTuningContainer(const std::string& source, const std::string& target, 
         static_cast<unsigned char>(check >> 16), static_cast<unsigned char>(check >> 8),
         static_cast<unsigned char>(check)};
 
-    std::string temporary = target + ".XXXXXX";
-    const int fd = ::mkstemp(&temporary[0]);
-    if (fd < 0)
-        return false;
-    // mkstemp creates the file private to its owner; a stored file is readable by all.
-    bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, header, sizeof header) &&
-              writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
+    bytes.insert(bytes.begin(), header, header + sizeof header);
+    std::string failure;
+    return Platform::replaceFile(target, bytes.data(), bytes.size(), failure);
 }
 
 std::string readTuningText(const std::string& path, const char* checkFailure)

@@ -1,0 +1,596 @@
+#include "presets/PresetStorage.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sys/stat.h>
+#include <system_error>
+
+#include "addresses/InternalAddress.h"
+#include "devices/DAParameter.h"
+#include "exceptions/Exceptions.h"
+#include "flash/DurableFile.h"
+#include "laws/ControlLawStringFormat.h"
+#include "objects/Device.h"
+#include "objects/DeviceAbstraction.h"
+#include "objects/Node.h"
+#include "objects/ObjectOutput.h"
+#include "objects/VD.h"
+#include "presets/PresetFile.h"
+#include "presets/PresetNames.h"
+#include "presets/PresetVersioner.h"
+#include "statevars/SVBase.h"
+#include "statevars/Scene.h"
+
+using OV2::Admin;
+using OV2::PyxString;
+
+PresetStorage* gPresetStorage = nullptr;
+
+namespace {
+
+constexpr uint32_t FLAG_SENSOR = 0x2;
+constexpr uint32_t FLAG_IN_PRESET = 0x10000;
+constexpr uint32_t FLAG_IN_CURRENT = 0x40000;
+constexpr std::uintmax_t MAX_FACTORY_PRESET_BYTES = 16u * 1024 * 1024;
+
+PelkoVersioner Versioner;
+
+bool exists(const std::string& path)
+{
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Creates the folder and any missing parent; false when it was there already.
+// Any other failure raises std::system_error.
+bool createFolder(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return std::filesystem::create_directories(folder);
+}
+
+// The change tracking does not raise Changed while a recall applies a preset,
+// also when the recall ends with an error.
+class TrackingSuspension {
+public:
+    explicit TrackingSuspension(std::atomic<uint32_t>& flag) : m_flag(flag) { m_flag = 1; }
+    ~TrackingSuspension() { m_flag = 0; }
+    TrackingSuspension(const TrackingSuspension&) = delete;
+    TrackingSuspension& operator=(const TrackingSuspension&) = delete;
+
+private:
+    std::atomic<uint32_t>& m_flag;
+};
+
+// The model lock when the store has one (none before configure).
+std::unique_lock<std::mutex> lockModel(std::mutex* lock)
+{
+    return lock != nullptr ? std::unique_lock<std::mutex>(*lock) : std::unique_lock<std::mutex>();
+}
+
+} // namespace
+
+PresetStorageConfiguration PresetStorage::_presetConfiguration = {
+    "/mnt/nandfs/usr/currentpreset/",
+    "/mnt/nandfs/pelkoftp/presets/",
+    "/mnt/nandfs/usr/factorypresets/",
+    {NODE_MANAGER_VD_ID, MODEL_PRESET_VD_ID, PRESET_STORAGE_VD_ID},
+    100,
+    Pelko_PRESET_VERSION,
+    &Versioner};
+
+void PresetStorageSVCallback::onSvChange(OV2::PyxObject& object, OV2::SVBase& sv, bool changed,
+                                         const OV2::GlobalAddress& requester)
+{
+    m_storage->callback(object, sv, changed, requester);
+}
+
+PresetStorage::PresetStorage(uint16_t classId)
+    : OV2::PyxObject(classId), m_fileOperations(&Platform::systemFileOperations())
+{
+}
+
+PresetStorage::PresetStorage(uint32_t objectId, uint16_t classId, const PyxString& name,
+                             const OV2::PyxObjectStructureBase& structure)
+    : OV2::PyxObject(objectId, classId, name, structure), m_fileOperations(&Platform::systemFileOperations())
+{
+}
+
+PresetStorage::~PresetStorage()
+{
+    m_timer.stop();
+    m_callbacks.clear();
+    if (gPresetStorage == this)
+        gPresetStorage = nullptr;
+}
+
+void PresetStorage::init(const OV2::PyxObjectSettings& settings)
+{
+    OV2::PyxObject::init(settings);
+    gPresetStorage = this;
+}
+
+void PresetStorage::setAutosaveClock(PresetClock& clock, std::chrono::milliseconds period)
+{
+    m_clock = &clock;
+    m_autosavePeriod = period;
+}
+
+// --- SV actions --------------------------------------------------------------------
+
+void PresetStorage::onSVChange(OV2::SVBase& sv, bool changed, const OV2::GlobalAddress& requester)
+{
+    OV2::PyxObject::onSVChange(sv, changed, requester);
+    if (!isValidationEnabled())
+        return;
+    // Every accepted write acts, changed or not: storing twice writes twice.
+    switch (sv.getId()) {
+    case SV_ID_STORE: store(getSvValue<uint16_t>(SV_ID_STORE)); break;
+    case SV_ID_RECALL: recall(getSvValue<uint16_t>(SV_ID_RECALL)); break;
+    case SV_ID_BYPASS: setBypass(); break;
+    case SV_ID_RELOAD: restorePreset(getSvValue<uint16_t>(SV_ID_RELOAD)); break;
+    case SV_ID_RENAME: renamePreset(getSvValue<uint16_t>(SV_ID_RENAME)); break;
+    case SV_ID_ENABLE: setEnable(); break;
+    default: break;
+    }
+}
+
+void PresetStorage::setBypass()
+{
+    const uint8_t value = getSvValue<uint8_t>(SV_ID_BYPASS);
+    OV2::DeviceAbstraction* da = findDeviceAbstraction(0);
+    OV2::DAParameter<uint8_t>& parameter = da->getParameter<uint8_t>(BYPASS_PARAMETER_ID);
+    const OV2::DAParameterIndex index(0, 0);
+    const bool changed = parameter.setValue(value, index);
+    da->parameterHasBeenSet(parameter, index, changed);
+}
+
+void PresetStorage::setEnable()
+{
+    const PyxString text = findSV(SV_ID_ENABLE, Admin)->getValueAsString(Admin, OV2::ControlLawStringFormat(), true);
+    if (text == "Enabled") {
+        m_currentDirty = 1;
+        m_currentStoreEnabled = 1;
+    } else {
+        m_currentStoreEnabled = 0;
+    }
+}
+
+// --- Change tracking -------------------------------------------------------------------
+
+void PresetStorage::callback(OV2::PyxObject& object, OV2::SVBase& sv, bool changed, const OV2::GlobalAddress&)
+{
+    const uint32_t flags = sv.getFlags();
+    if ((flags & FLAG_SENSOR) != 0 || !changed)
+        return;
+    if ((flags & FLAG_IN_PRESET) != 0 && m_trackingSuspended == 0 && m_changeReported == 0) {
+        m_changeReported = 1;
+        setSvValue<uint8_t>(SV_ID_CHANGED, 1, Admin);
+    }
+    // A new chain is a change of the current settings whatever its flags say.
+    const OV2::LocalObjectAddress address = object.getLocalAddress();
+    const bool loadedChain = address.getVirtualDevice() == NODE_MANAGER_VD_ID &&
+                             address.getObjectNumber() == WIZARD_OBJECT_ID &&
+                             sv.getId() == WIZARD_SV_LOADED_CONFIG_STRING;
+    if ((flags & FLAG_IN_CURRENT) != 0 || loadedChain)
+        m_currentDirty = 1;
+}
+
+// --- Helpers -----------------------------------------------------------------------------
+
+OV2::PyxObject& PresetStorage::wizard()
+{
+    return *getDevice()->getNode()->findVD(NODE_MANAGER_VD_ID, Admin)->findChildObject(WIZARD_OBJECT_ID, Admin);
+}
+
+PyxString PresetStorage::readLoadedConfigString()
+{
+    return wizard()
+        .findSV(WIZARD_SV_LOADED_CONFIG_STRING, Admin)
+        ->getValueAsString(Admin, OV2::ControlLawStringFormat(), true);
+}
+
+void PresetStorage::writeWizardText(uint16_t svId, const PyxString& text)
+{
+    wizard().findSV(svId, Admin)->setValueFromString(text, Admin, true);
+}
+
+PyxString PresetStorage::readName(uint16_t number)
+{
+    return getSvValue<PyxString>(static_cast<uint16_t>(SV_ID_NAME_START + number - 1));
+}
+
+void PresetStorage::setName(uint16_t number, const PyxString& name)
+{
+    setSvValue<PyxString>(static_cast<uint16_t>(SV_ID_NAME_START + number - 1), name, getMyAddress());
+}
+
+void PresetStorage::collect(OV2::Scene& scene)
+{
+    OV2::Node& node = *getDevice()->getNode();
+    for (const uint8_t vdId : _presetConfiguration.vdIds)
+        node.findVD(vdId, Admin)->addToScene(scene);
+}
+
+size_t PresetStorage::applyScene(const OV2::Scene& scene)
+{
+    OV2::Node& node = *getDevice()->getNode();
+    const std::vector<uint8_t>& watched = _presetConfiguration.vdIds;
+    OV2::Scene applied(scene);
+    applied.removeAll();
+    size_t skipped = 0;
+    for (const auto& [address, value] : scene) {
+        const bool inWatchedVD = std::find(watched.begin(), watched.end(), address.getVirtualDevice()) != watched.end();
+        if (inWatchedVD && node.svExists(address, Admin))
+            applied.emplace(address, value);
+        else
+            ++skipped;
+    }
+    node.recallScene(applied, Admin);
+    return skipped;
+}
+
+void PresetStorage::writeFile(const std::string& path, const PyxString& configString, const OV2::Scene& scene,
+                              const std::string& keepPreviousAs)
+{
+    PresetFile::write(path, PresetFile::encode(configString, scene, _presetConfiguration.presetVersion),
+                      *m_fileOperations, keepPreviousAs);
+}
+
+// --- Preset operations ----------------------------------------------------------------
+
+void PresetStorage::store(uint16_t number)
+{
+    // A number without a name SV (0, or past the last preset) fails here,
+    // before anything is written.
+    OV2::Scene scene(readName(number), number);
+    scene.setSVFilterFlags(FLAG_IN_PRESET, FLAG_SENSOR);
+    const PyxString configString = readLoadedConfigString();
+    collect(scene);
+    writeFile(_presetConfiguration.presetPath(number), configString, scene);
+    m_changeReported = 0;
+    setSvValue<uint8_t>(SV_ID_CHANGED, 0, Admin);
+    setSvValue<uint16_t>(SV_ID_CURRENT, number, Admin);
+}
+
+void PresetStorage::recall(uint16_t number)
+{
+    if (number == 0) {
+        OV2::DefaultValuesScene defaults("", 0);
+        defaults.setSVFilterFlags(FLAG_IN_PRESET, FLAG_SENSOR);
+        collect(defaults);
+        getDevice()->getNode()->recallScene(defaults, Admin);
+        return;
+    }
+    const std::string path = _presetConfiguration.presetPath(number);
+    if (!exists(path))
+        return;
+    // The whole file is read and checked before anything changes.
+    PresetFile file;
+    file.read(path);
+    if (file.configString.empty())
+        return;
+    size_t skipped = 0;
+    {
+        TrackingSuspension suspension(m_trackingSuspended);
+        setSvValue<uint8_t>(SV_ID_CHANGED, 0, Admin);
+        // The wizard rebuilds the chain before any value is applied.
+        writeWizardText(WIZARD_SV_CONFIG_STRING, file.configString);
+        setName(number, file.scene.getName());
+        skipped = applyScene(file.scene);
+        writeWizardText(WIZARD_SV_COPY_CHOICES, "StoredToCurrent");
+        m_changeReported = 0;
+        setSvValue<uint8_t>(SV_ID_CHANGED, 0, Admin);
+        setSvValue<uint16_t>(SV_ID_CURRENT, number, Admin);
+    }
+    m_currentDirty = 1;
+    if (skipped != 0)
+        throw OV2::OV2Exception("Preset " + std::to_string(number) + ": " + std::to_string(skipped) +
+                                " settings name no state variable of this unit and were not applied");
+}
+
+void PresetStorage::restorePreset(uint16_t number)
+{
+    PresetFile file;
+    file.read(_presetConfiguration.presetPath(number));
+    if (_presetConfiguration.versioner->upVersion(file.version, file.scene))
+        writeFile(_presetConfiguration.presetPath(number), file.configString, file.scene);
+    setName(number, file.scene.getName());
+}
+
+void PresetStorage::renamePreset(uint16_t number)
+{
+    if (number == 0)
+        return;
+    PresetFile file;
+    file.scene = OV2::Scene("", 1);
+    const std::string path = _presetConfiguration.presetPath(number);
+    // A file that exists but cannot be read is not replaced by an empty one.
+    if (exists(path))
+        file.read(path);
+    OV2::Scene renamed(readName(number), file.scene.getNumber());
+    renamed.insert(file.scene.begin(), file.scene.end());
+    writeFile(path, file.configString, renamed);
+}
+
+void PresetStorage::restorePresets()
+{
+    const uint16_t count = getAttributeValue<uint16_t>(ATTRIBUTE_ID_PRESET_COUNT);
+    for (uint16_t number = 1; number <= count; ++number)
+        restorePreset(number);
+}
+
+// --- Current settings ---------------------------------------------------------------
+
+bool PresetStorage::getCurrentSettings(OV2::Scene& scene, PyxString& configString, bool force)
+{
+    if (!force && m_currentDirty == 0)
+        return false;
+    scene.setSVFilterFlags(FLAG_IN_CURRENT, FLAG_SENSOR);
+    scene.removeAll();
+    std::unique_lock<std::mutex> lock = lockModel(m_modelLock);
+    // Cleared before the collection, so a change made meanwhile (the device
+    // tick does not take the lock) makes the next tick save again.
+    m_currentDirty = 0;
+    try {
+        configString = readLoadedConfigString();
+        collect(scene);
+    } catch (const OV2::OV2Exception& error) {
+        m_currentDirty = 1;
+        OV2::ObjectOutput::handleText(OV2::ObjectOutputType::App, getObjectId(),
+                                      std::string("Current settings not collected: ") + error.what());
+        return false;
+    }
+    return true;
+}
+
+void PresetStorage::storeCurrentSettings(const OV2::Scene& scene, const PyxString& configString)
+{
+    writeFile(_presetConfiguration.currentPath(), configString, scene, _presetConfiguration.currentOldPath());
+    std::unique_lock<std::mutex> lock = lockModel(m_modelLock);
+    const uint16_t count = getSvValue<uint16_t>(SV_ID_STORE_COUNT);
+    setSvValue<uint16_t>(SV_ID_STORE_COUNT, static_cast<uint16_t>(count + 1), Admin);
+}
+
+void PresetStorage::saveCurrentSettingsNow()
+{
+    OV2::Scene scene("current", 0);
+    PyxString configString;
+    if (!getCurrentSettings(scene, configString, true))
+        throw OV2::OV2Exception("Current settings could not be collected");
+    storeCurrentSettings(scene, configString);
+}
+
+void PresetStorage::tick()
+{
+    try {
+        if (m_currentStoreEnabled == 0)
+            return;
+        OV2::Scene scene("current", 0);
+        PyxString configString;
+        if (!getCurrentSettings(scene, configString, false))
+            return;
+        try {
+            storeCurrentSettings(scene, configString);
+        } catch (...) {
+            // Still to be saved: the next tick tries again.
+            m_currentDirty = 1;
+            throw;
+        }
+    } catch (const std::exception& error) {
+        OV2::ObjectOutput::handleText(OV2::ObjectOutputType::App, getObjectId(),
+                                      std::string("Current settings not saved: ") + error.what());
+    } catch (...) {
+        OV2::ObjectOutput::handleText(OV2::ObjectOutputType::App, getObjectId(), "Current settings not saved");
+    }
+}
+
+bool PresetStorage::readCurrentFile(const std::string& path, PresetFile& file)
+{
+    if (!exists(path))
+        return false;
+    try {
+        file.read(path);
+        return true;
+    } catch (const std::exception& error) {
+        std::cerr << "Current settings file " << path << " cannot be read: " << error.what() << std::endl;
+        return false;
+    }
+}
+
+void PresetStorage::moveAside(const std::string& path)
+{
+    if (!exists(path))
+        return;
+    if (m_fileOperations->rename(path, path + UNREADABLE_SUFFIX))
+        std::cerr << path << " kept as " << path << UNREADABLE_SUFFIX << std::endl;
+    else
+        std::cerr << "Cannot move " << path << " aside: " << std::strerror(errno) << std::endl;
+}
+
+uint32_t PresetStorage::restoreCurrentSettings()
+{
+    uint32_t version = 0;
+    restoreCurrent(version);
+    return version;
+}
+
+bool PresetStorage::restoreCurrent(uint32_t& version)
+{
+    const PresetStorageConfiguration& configuration = _presetConfiguration;
+    PresetFile file;
+    file.scene = OV2::Scene("current", 0);
+    file.scene.setSVFilterFlags(FLAG_IN_CURRENT, FLAG_SENSOR);
+    if (!readCurrentFile(configuration.currentPath(), file)) {
+        if (!readCurrentFile(configuration.currentOldPath(), file)) {
+            // Kept for whoever can still recover them; no save replaces them.
+            moveAside(configuration.currentPath());
+            moveAside(configuration.currentOldPath());
+            version = 0;
+            return false;
+        }
+        moveAside(configuration.currentPath());
+        if (!m_fileOperations->rename(configuration.currentOldPath(), configuration.currentPath()))
+            std::cerr << "Cannot rename " << configuration.currentOldPath() << ": " << std::strerror(errno)
+                      << std::endl;
+    }
+    version = file.version;
+    try {
+        writeWizardText(WIZARD_SV_CONFIG_STRING, file.configString);
+    } catch (const OV2::OV2Exception& error) {
+        std::cout << error.what() << std::endl;
+    }
+    if (configuration.versioner->upVersion(file.version, file.scene)) {
+        try {
+            storeCurrentSettings(file.scene, file.configString);
+        } catch (const OV2::OV2Exception& error) {
+            std::cerr << error.what() << std::endl;
+        }
+    }
+    try {
+        const size_t skipped = applyScene(file.scene);
+        if (skipped != 0)
+            std::cout << "Current settings: " << skipped << " settings name no state variable of this unit"
+                      << std::endl;
+        writeWizardText(WIZARD_SV_COPY_CHOICES, "StoredToCurrent");
+    } catch (const OV2::OV2Exception& error) {
+        std::cout << error.what() << std::endl;
+    }
+    m_currentDirty = 0;
+    return true;
+}
+
+// --- Start-up ----------------------------------------------------------------------------
+
+void PresetStorage::configure(std::mutex* lock)
+{
+    if (lock != nullptr)
+        m_modelLock = lock;
+    try {
+        startupFileCheck();
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << std::endl;
+    }
+    OV2::Node& node = *getDevice()->getNode();
+    for (const uint8_t vdId : _presetConfiguration.vdIds) {
+        try {
+            auto callback = std::make_unique<PresetStorageSVCallback>(this);
+            node.findVD(vdId, Admin)->addCallback(callback.get());
+            m_callbacks.push_back(std::move(callback));
+        } catch (const OV2::OV2Exception& error) {
+            std::cerr << "Preset store cannot watch virtual device " << unsigned(vdId) << ": " << error.what()
+                      << std::endl;
+        }
+    }
+    m_timer.start(*m_clock, m_autosavePeriod, [this] { tick(); });
+}
+
+void PresetStorage::startupFileCheck()
+{
+    const PresetStorageConfiguration& configuration = _presetConfiguration;
+    const bool presetsThere = exists(configuration.presetFolderPath());
+    const bool currentThere = exists(configuration.currentFolderPath());
+    if (presetsThere && currentThere) {
+        uint32_t version = 0;
+        if (!restoreCurrent(version)) {
+            // A read failure is no version change: the user presets stay.
+            std::printf("No current settings could be read; user presets kept\r\n");
+            std::fflush(stdout);
+            return;
+        }
+        if (version == configuration.presetVersion) {
+            std::printf("File version %d detected.\r\n", static_cast<int>(version));
+            std::fflush(stdout);
+            return;
+        }
+        std::printf("Old file versions detected : %d. Doing factory reset\r\n", static_cast<int>(version));
+        std::fflush(stdout);
+        std::filesystem::remove_all(configuration.presetFolderPath());
+        return;
+    }
+    if (!currentThere) {
+        if (!createFolder(configuration.currentFolderPath())) {
+            std::printf("mkdir failed\n");
+            std::fflush(stdout);
+        } else {
+            recall(0);
+            saveCurrentSettingsNow();
+        }
+    }
+    if (exists(configuration.presetFolderPath()))
+        return;
+    if (!createFolder(configuration.presetFolderPath())) {
+        std::printf("mkdir failed\n");
+        std::fflush(stdout);
+        return;
+    }
+    rebuildPresets();
+}
+
+void PresetStorage::rebuildPresets()
+{
+    const PresetStorageConfiguration& configuration = _presetConfiguration;
+    recall(0);
+    applyFactoryNames();
+    saveCurrentSettingsNow();
+    for (uint16_t number = 1; number <= configuration.presetCount; ++number)
+        store(number);
+    copyFactoryPresets();
+    recall(1);
+}
+
+void PresetStorage::applyFactoryNames()
+{
+    const PresetStorageConfiguration& configuration = _presetConfiguration;
+    if (!exists(configuration.factoryFolderPath()))
+        return;
+    PresetNames names("");
+    if (!PresetNames::load(configuration.namesListPath(), names))
+        return;
+    const uint16_t groupSize = configuration.factoryCount();
+    for (uint16_t position = 1; position <= groupSize; ++position) {
+        const PyxString name = names.nameAt(position);
+        for (uint16_t number = position; number <= configuration.presetCount; number += groupSize)
+            setName(number, name);
+    }
+}
+
+void PresetStorage::copyFactoryPresets()
+{
+    const PresetStorageConfiguration& configuration = _presetConfiguration;
+    if (!exists(configuration.factoryFolderPath()))
+        return;
+    const uint16_t groupSize = configuration.factoryCount();
+    for (uint16_t position = 1; position <= groupSize; ++position) {
+        const std::string source = configuration.factoryPresetPath(position);
+        if (!exists(source))
+            continue;
+        // A factory preset that cannot be read is not spread over four user
+        // presets; they keep the defaults stored before.
+        try {
+            PresetFile check;
+            check.read(source);
+        } catch (const std::exception& error) {
+            std::cerr << "Factory preset " << source << " skipped: " << error.what() << std::endl;
+            continue;
+        }
+        // Copied whole, so held to a size no preset comes near.
+        std::error_code sizeError;
+        if (std::filesystem::file_size(source, sizeError) > MAX_FACTORY_PRESET_BYTES || sizeError) {
+            std::cerr << "Factory preset " << source << " skipped: too large" << std::endl;
+            continue;
+        }
+        std::ifstream input(source, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+        if (!input.good() && !input.eof())
+            throw OV2::OV2Exception("Cannot read " + source);
+        for (uint16_t number = position; number <= configuration.presetCount; number += groupSize)
+            PresetFile::write(configuration.presetPath(number), bytes, *m_fileOperations);
+    }
+}

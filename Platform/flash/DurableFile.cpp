@@ -1,0 +1,143 @@
+#include "flash/DurableFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Platform {
+
+int FileOperations::createTemporary(std::string& pathTemplate)
+{
+    const int fd = ::mkstemp(&pathTemplate[0]);
+    // mkstemp creates the file private to its owner; a stored file is readable by all.
+    if (fd >= 0 && ::fchmod(fd, 0644) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(pathTemplate.c_str());
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+bool FileOperations::writeAll(int fd, const void* data, std::size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool FileOperations::sync(int fd) { return ::fsync(fd) == 0; }
+
+bool FileOperations::close(int fd) { return ::close(fd) == 0; }
+
+bool FileOperations::rename(const std::string& from, const std::string& to)
+{
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool FileOperations::remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool FileOperations::syncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+FileOperations& systemFileOperations()
+{
+    static FileOperations operations;
+    return operations;
+}
+
+namespace {
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool fail(std::string& failure, const char* step, const std::string& path)
+{
+    failure = std::string(step) + " " + path + ": " + std::strerror(errno != 0 ? errno : EIO);
+    return false;
+}
+
+} // namespace
+
+bool replaceFile(const std::string& path, const void* data, std::size_t size, std::string& failure,
+                 FileOperations& operations, const std::string& keepPreviousAs)
+{
+    failure.clear();
+    std::string temporary = path + ".XXXXXX";
+    errno = 0;
+    const int fd = operations.createTemporary(temporary);
+    if (fd < 0)
+        return fail(failure, "open", temporary);
+    const char* step = nullptr;
+    if (!operations.writeAll(fd, data, size))
+        step = "write";
+    else if (!operations.sync(fd))
+        step = "sync";
+    if (step != nullptr) {
+        const int error = errno;
+        operations.close(fd);
+        operations.remove(temporary);
+        errno = error;
+        return fail(failure, step, temporary);
+    }
+    if (!operations.close(fd)) {
+        const int error = errno;
+        operations.remove(temporary);
+        errno = error;
+        return fail(failure, "close", temporary);
+    }
+    bool movedPrevious = false;
+    if (!keepPreviousAs.empty()) {
+        errno = 0;
+        movedPrevious = operations.rename(path, keepPreviousAs);
+        if (!movedPrevious && errno != ENOENT) {
+            const int error = errno;
+            operations.remove(temporary);
+            errno = error;
+            return fail(failure, "rename", path);
+        }
+    }
+    if (!operations.rename(temporary, path)) {
+        const int error = errno;
+        operations.remove(temporary);
+        // The previous file goes back to its name, so the path stays whole.
+        if (movedPrevious)
+            operations.rename(keepPreviousAs, path);
+        errno = error;
+        return fail(failure, "rename", temporary);
+    }
+    // The new file is in place; a folder that cannot be synced only leaves the
+    // rename to the file system's own schedule.
+    operations.syncFolder(folderOf(path));
+    return true;
+}
+
+} // namespace Platform

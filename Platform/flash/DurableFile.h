@@ -1,0 +1,47 @@
+#ifndef PLATFORM_DURABLEFILE_H
+#define PLATFORM_DURABLEFILE_H
+
+#include <cstddef>
+#include <string>
+
+namespace Platform {
+
+// The file-system calls of a durable write, one per step, so that a test can
+// make any step fail. Each returns false (or -1) with errno set on failure.
+class FileOperations {
+public:
+    FileOperations() = default;
+    FileOperations(const FileOperations&) = delete;
+    FileOperations& operator=(const FileOperations&) = delete;
+    virtual ~FileOperations() = default;
+
+    // Creates and opens a new file from a mkstemp template ("...XXXXXX"),
+    // readable by all; the template receives the name. -1 on failure.
+    virtual int createTemporary(std::string& pathTemplate);
+    virtual bool writeAll(int fd, const void* data, std::size_t size);
+    virtual bool sync(int fd);
+    virtual bool close(int fd);
+    virtual bool rename(const std::string& from, const std::string& to);
+    virtual bool remove(const std::string& path);
+    // Puts the folder's entries (a rename) on the storage.
+    virtual bool syncFolder(const std::string& folder);
+};
+
+// The real calls.
+FileOperations& systemFileOperations();
+
+// Replaces the file at path by the bytes so that the path always names a
+// whole file, old or new, whatever moment the power fails: the bytes go to a
+// temporary file in the same folder, which is synced, closed and renamed over
+// the path. With keepPreviousAs set, the file at path is first renamed to that
+// name (a missing one is no failure), so it names the previous content.
+//
+// Returns false with the failing step and its reason in failure when a step
+// fails; the file at path (and, before that rename, the previous copy) is then
+// as it was, and the temporary file is removed.
+bool replaceFile(const std::string& path, const void* data, std::size_t size, std::string& failure,
+                 FileOperations& operations = systemFileOperations(), const std::string& keepPreviousAs = {});
+
+} // namespace Platform
+
+#endif
