@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "config/VellWizardGuiHelper.h"
+#include "configstring/VellWizardGuiHelper.h"
 #include "database/WizardInfo.h"
 #include "objects/PyxObject.h"
 #include "records/AmplifierInfo.h"

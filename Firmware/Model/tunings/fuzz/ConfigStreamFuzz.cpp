@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "config/VellWizardGuiHelper.h"
+#include "configstring/VellWizardGuiHelper.h"
 #include "exceptions/OV2Exception.h"
 #include "fuzz/RandomMutationDriver.h"
 #include "streams/PyxMemoryStream.h"

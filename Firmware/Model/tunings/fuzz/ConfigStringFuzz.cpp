@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "config/VellWizardGuiHelper.h"
+#include "configstring/VellWizardGuiHelper.h"
 #include "exceptions/OV2Exception.h"
 #include "fuzz/RandomMutationDriver.h"
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "config/ConfigObject.h"
+#include "configstring/ConfigObject.h"
 
 namespace OV2 {
 

@@ -1,4 +1,4 @@
-#include "config/ConfigObject.h"
+#include "configstring/ConfigObject.h"
 
 namespace OV2 {
 

@@ -1,7 +1,7 @@
 // Editing a chain description entry by entry and the source search of the
 // wiring: what the wizard's chain building needs besides the design layer.
 
-#include "config/VellWizardGuiHelper.h"
+#include "configstring/VellWizardGuiHelper.h"
 
 #include <algorithm>
 

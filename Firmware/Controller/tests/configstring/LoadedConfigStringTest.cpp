@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "config/VellWizardGuiHelper.h"
+#include "configstring/VellWizardGuiHelper.h"
 #include "exceptions/OV2Exception.h"
 #include "streams/PyxMemoryStream.h"
 #include "xml/ticpp.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "config/VellWizardGuiHelper.h"
+#include "configstring/VellWizardGuiHelper.h"
 #include "exceptions/Exceptions.h"
 #include "exceptions/OV2Exception.h"
 

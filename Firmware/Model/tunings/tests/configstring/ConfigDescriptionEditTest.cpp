@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "config/VellWizardGuiHelper.h"
+#include "configstring/VellWizardGuiHelper.h"
 #include "exceptions/Exceptions.h"
 
 namespace OV2 {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "config/VellWizardGuiHelper.h"
+#include "configstring/VellWizardGuiHelper.h"
 #include "exceptions/Exceptions.h"
 #include "streams/PyxMemoryStream.h"
 #include "xml/ticpp.h"

@@ -1,4 +1,4 @@
-#include "config/VellWizardGuiHelper.h"
+#include "configstring/VellWizardGuiHelper.h"
 
 #include <algorithm>
 #include <cctype>
