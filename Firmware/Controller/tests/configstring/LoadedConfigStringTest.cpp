@@ -11,29 +11,15 @@
 #include "configstring/VellWizardGuiHelper.h"
 #include "exceptions/OV2Exception.h"
 #include "streams/PyxMemoryStream.h"
-#include "xml/ticpp.h"
+#include "tests/configstring/ShippedConfigString.h"
 
 namespace OV2 {
 namespace {
 
-std::string shippedLoadedConfigString()
-{
-    std::string folder = PELKO_TEST_DATA_DIR; // Firmware/Controller/tests/data
-    folder.erase(folder.rfind("/Controller/tests/data"));
-    ticpp::Document document(folder + "/Model/flash/usr/xml/PO/vellWizard.xml");
-    document.LoadFile();
-    ticpp::Iterator<ticpp::Element> child;
-    for (child = child.begin(document.FirstChildElement()); child != child.end(); ++child) {
-        if (child->GetAttribute("Name") == "LoadedConfigString")
-            return child->GetAttribute("Default");
-    }
-    return std::string();
-}
-
 TEST(ControllerConfigString, ShippedChainShowsItsMixerGEQAndCrossover)
 {
     VellWizardGuiHelper parser;
-    parser.setConfigString(shippedLoadedConfigString());
+    parser.setConfigString(shippedConfigString());
     EXPECT_NE(parser.pcFindPoFromName("StereoMixer"), nullptr);
     EXPECT_NE(parser.pcFindPoFromName("StereoGEQ"), nullptr);
     EXPECT_EQ(parser.pcFindPoFromName("MonoMixer"), nullptr);

@@ -7,7 +7,7 @@
 #include "configstring/VellWizardGuiHelper.h"
 #include "exceptions/Exceptions.h"
 #include "streams/PyxMemoryStream.h"
-#include "xml/ticpp.h"
+#include "tests/configstring/ShippedConfigString.h"
 
 namespace OV2 {
 namespace {
@@ -17,21 +17,6 @@ std::string written(const VellWizardGuiHelper& helper)
     PyxString text = "old text";
     EXPECT_EQ(helper.getConfigString(text), 1);
     return text;
-}
-
-// The LoadedConfigString default of the wizard's class file.
-std::string shippedConfigString()
-{
-    std::string folder = PELKO_TEST_DATA_DIR; // Firmware/Model/tunings/tests/data
-    folder.erase(folder.rfind("/tunings/tests/data"));
-    ticpp::Document document(folder + "/flash/usr/xml/PO/vellWizard.xml");
-    document.LoadFile();
-    ticpp::Iterator<ticpp::Element> child;
-    for (child = child.begin(document.FirstChildElement()); child != child.end(); ++child) {
-        if (child->GetAttribute("Name") == "LoadedConfigString")
-            return child->GetAttribute("Default");
-    }
-    return std::string();
 }
 
 TEST(ConfigStringWriter, EmptyDescriptionHasTheStandInName)
