@@ -440,14 +440,16 @@ void PyxObject::releaseOwnedDAs(Device* device)
 void PyxObject::reinit()
 {
     updateMyAddress();
-    // The structure adds the ports again, so the old ones go (a port kept
-    // would stand twice). Layouts and wires are rebuilt by the structure
-    // along with the members below once those parts exist. The bindings of
-    // the descendants go too: they may reach parameters of DAs this object is
-    // about to delete; each descendant's own reinit binds again.
+    // The structure adds the ports and layouts again, so the old ones go (one
+    // kept would stand twice); the wires come from the design and stay. Child
+    // objects stay too: the structure keeps each one it finds under its name
+    // and the loop below reinitialises them. The bindings of the descendants
+    // go: they may reach parameters of DAs this object is about to delete;
+    // each descendant's own reinit binds again.
     removeBindings(true);
     m_inputs.clear();
     m_outputs.clear();
+    m_layouts.clear();
     PyxObjectSettings saved;
     deleteSVs(&saved);
     deleteAttributes(&saved);

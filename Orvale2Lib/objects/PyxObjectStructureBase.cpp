@@ -6,10 +6,14 @@
 #include "addresses/LocalDeviceAbstractionAddress.h"
 #include "attributes/AttributeBase.h"
 #include "exceptions/Exceptions.h"
+#include "objects/Device.h"
 #include "objects/DeviceAbstraction.h"
 #include "objects/DeviceAbstractionFactory.h"
+#include "objects/Node.h"
 #include "objects/PyxObject.h"
+#include "objects/PyxObjectFactory.h"
 #include "objects/PyxObjectSettings.h"
+#include "objects/VD.h"
 #include "statevars/SVBase.h"
 #include "statevars/SVDefinitionBase.h"
 #include "structure/AttributeDefinition.h"
@@ -19,6 +23,7 @@
 #include "structure/DeviceAbstractionDefinition.h"
 #include "structure/MemberInfo.h"
 #include "structure/PortDefinition.h"
+#include "structure/PyxObjectDefinition.h"
 #include "values/PyxValue.h"
 
 namespace OV2 {
@@ -104,7 +109,46 @@ void PyxObjectStructureBase::addSVToPort(bool input, const PyxString& portName, 
         port->addSV(sv.getId(), sv.getClassId());
 }
 
-void PyxObjectStructureBase::onPO(bool begin, const PyxString&, PyxObjectDefinition*) { m_insidePO = begin; }
+void PyxObjectStructureBase::onPO(bool begin, const PyxString& fullName, PyxObjectDefinition* definition)
+{
+    m_insidePO = begin;
+    if (begin)
+        return;
+    PyxObject* object = getParentObject();
+    const uint16_t classId = definition->getClassID();
+    if (childToKeep(*object, fullName, classId) != nullptr) {
+        m_childrenMadeNow.insert(fullName);
+        return;
+    }
+    std::unique_ptr<PyxObject> child(
+        PyxObjectFactory::createProcessingObject(firstFreeObjectId(*object), classId, fullName, true));
+    // A refused child (its name taken) is still ours to delete.
+    object->addChildPO(child.get());
+    PyxObject* added = child.release();
+    m_childrenMadeNow.insert(fullName);
+    added->init(PyxObjectSettings());
+}
+
+PyxObject* PyxObjectStructureBase::childToKeep(PyxObject& object, const PyxString& fullName, uint16_t classId) const
+{
+    if (m_childrenMadeNow.count(fullName) != 0 || !object.hasProcessingObject(fullName, Admin, true))
+        return nullptr;
+    PyxObject* child = object.findChildObject(fullName, Admin, true);
+    return child->getClassId() == classId ? child : nullptr;
+}
+
+uint32_t PyxObjectStructureBase::firstFreeObjectId(PyxObject& object)
+{
+    VD* vd = object.getDevice()->getNode()->findVD(object.getLocalAddress().getVirtualDevice(), Admin);
+    const uint32_t start = object.getObjectId();
+    uint32_t id = start;
+    do {
+        if (!vd->hasProcessingObject(id, Admin))
+            return id;
+        ++id;
+    } while (id != start);
+    throw BadObjectException(start);
+}
 
 void PyxObjectStructureBase::onBinding(uint16_t svId, uint32_t daId, DAParameterIndex element,
                                        BindingDefinition* definition)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "objects/DALayout.h"
@@ -92,8 +93,15 @@ public:
     // id, else by name.
     virtual void onSV(bool begin, uint16_t svId, const PyxString& fullName, const PyxString& fullAlias,
                       SVDefinitionBase* definition, MemberInfo& memberInfo);
-    // Begin: opens a child-object scope. End: closes it; the child object is
-    // created by the node's object creation.
+    // Begin: opens a child-object scope. End: closes it and gives the object
+    // its child of the definition's class under the full name: a new one,
+    // numbered with the first object id above the object's own that its
+    // virtual device does not hold, added as a child and initialised with
+    // empty settings. A child of that name and class that the object
+    // already has (from before a reinit) is kept instead of made again, once
+    // per expansion; the object's reinit reinitialises it. Any other child
+    // of that name is a BadObjectException, and a class without structure a
+    // BadProcessingObjectTypeException; then nothing is added.
     virtual void onPO(bool begin, const PyxString& fullName, PyxObjectDefinition* definition);
     // Binds the SV to one element of the definition's DA parameter.
     virtual void onBinding(uint16_t svId, uint32_t daId, DAParameterIndex element, BindingDefinition* definition);
@@ -174,6 +182,10 @@ protected:
         m_currentSVId = svId;
     }
 
+    // Starts an expansion of the class onto the object: child objects made
+    // from here on belong to it.
+    void beginExpansion() { m_childrenMadeNow.clear(); }
+
     // Registers a new SV on the port held open (input or output), when the
     // object has a port of that name.
     virtual void addSVToPort(bool input, const PyxString& portName, SVBase& sv);
@@ -182,6 +194,11 @@ protected:
 
 private:
     void applyAttributeValue(AttributeValueDefinition* definition, const std::function<void(PyxValue&)>& convert);
+    // The object's child of that name and class when no member of the
+    // expansion in progress has made or kept it yet (a child from an earlier
+    // expansion, or from the object's stream form); else null.
+    PyxObject* childToKeep(PyxObject& object, const PyxString& fullName, uint16_t classId) const;
+    static uint32_t firstFreeObjectId(PyxObject& object);
 
     PyxObject* m_parentObject = nullptr;
     const PyxObjectSettings* m_settings = nullptr;
@@ -195,6 +212,8 @@ private:
     bool m_insideDA = false;
     uint32_t m_currentDAId = 0;
     bool m_insidePO = false;
+    // The child names the expansion in progress has made or kept.
+    std::set<PyxString> m_childrenMadeNow;
     bool m_insideInputPort = false;
     bool m_insideOutputPort = false;
     PyxString m_currentPortName;

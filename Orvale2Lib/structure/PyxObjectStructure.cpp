@@ -94,6 +94,7 @@ void PyxObjectStructure::init(PyxObject* object, DeviceAbstractionFactory* facto
     initializeDefinitions(object, counter);
     setSettings(&settings);
     setDeviceAbstractionSources(factory, &deviceAbstractions);
+    beginExpansion();
     const SettingsScope scope([this] { setSettings(nullptr); });
     try {
         MemberInfo memberInfo;

@@ -19,6 +19,7 @@
 #include "structure/MemberScripts.h"
 #include "structure/PortDefinition.h"
 #include "structure/PropertyInstanceDefinition.h"
+#include "structure/PyxObjectDefinition.h"
 
 namespace OV2 {
 
@@ -177,6 +178,7 @@ StructureMember* StructureMember::deserializeMember(PyxStream& stream)
         return DAParameterValueDefinitionBase::deserializeDefinition(stream);
     case DeviceAbstractionDefinition::MEMBER_TYPE: return readMember<DeviceAbstractionDefinition>(stream);
     case DAReferenceDefinition::MEMBER_TYPE: return readMember<DAReferenceDefinition>(stream);
+    case PyxObjectDefinition::MEMBER_TYPE: return readMember<PyxObjectDefinition>(stream);
     case InputDefinition::MEMBER_TYPE: return readMember<InputDefinition>(stream);
     case OutputDefinition::MEMBER_TYPE: return readMember<OutputDefinition>(stream);
     case BindingDefinition::MEMBER_TYPE: return readMember<BindingDefinition>(stream);

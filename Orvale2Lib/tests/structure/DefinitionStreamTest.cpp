@@ -11,6 +11,7 @@
 #include "structure/EnumDefinition.h"
 #include "structure/PortDefinition.h"
 #include "structure/PropertyInstanceDefinition.h"
+#include "structure/PyxObjectDefinition.h"
 #include "tests/support/OldStream.h"
 #include "tests/support/StreamBytes.h"
 #include "values/PyxTypeTraits.h"
@@ -556,4 +557,45 @@ TEST(MemberRecords, AnyNonZeroFlagByteOfABindingOrEnumerationReadsAsSet)
     entry.writePyxUByte(7);
     std::unique_ptr<StructureMember> e(StructureMember::deserializeMember(entry));
     EXPECT_TRUE(dynamic_cast<EnumDefinition&>(*e).isScript());
+}
+
+TEST(MemberRecords, ChildObjectDefinitionGoldenBytesAndRoundTrip)
+{
+    PyxObjectDefinition definition(0xBEEF, "Sub");
+    PyxMemoryStream stream;
+    StructureMember::serializeMember(stream, definition);
+    const Bytes expected = concat({{0, 0, 0, 6}, kBareMember, {0xBE, 0xEF}, {0, 0, 0, 3, 'S', 'u', 'b'}});
+    EXPECT_EQ(expected, bytesOf(stream));
+
+    decorate(definition);
+    definition.addMember(new EnumDefinition("x", false));
+    PyxMemoryStream full;
+    StructureMember::serializeMember(full, definition);
+    std::unique_ptr<StructureMember> back(StructureMember::deserializeMember(full));
+    auto* typed = dynamic_cast<PyxObjectDefinition*>(back.get());
+    ASSERT_NE(nullptr, typed);
+    EXPECT_EQ(0xBEEFu, typed->getClassID());
+    EXPECT_EQ("Sub", typed->getName());
+    expectSameMemberFields(definition, *typed);
+    EXPECT_EQ(typed, typed->getMembers().at(0)->getParent());
+    EXPECT_EQ(0u, full.available());
+
+    PyxMemoryStream cut;
+    const Bytes bytes = bytesOf(stream);
+    cut.write(bytes.data(), static_cast<uint32_t>(bytes.size() - 1));
+    EXPECT_THROW(delete StructureMember::deserializeMember(cut), PyxStreamReadException);
+}
+
+TEST(ChildObjectDefinition, ClassIdsWiderThanSixteenBitsAreRefused)
+{
+    EXPECT_EQ(0u, PyxObjectDefinition::toClassId(0));
+    EXPECT_EQ(65535u, PyxObjectDefinition::toClassId(65535));
+    for (const uint64_t wide : {uint64_t(65536), uint64_t(0x1FFFF), uint64_t(0xFFFFFFFF), uint64_t(1) << 40}) {
+        try {
+            PyxObjectDefinition::toClassId(wide);
+            ADD_FAILURE() << wide;
+        } catch (const BadProcessingObjectTypeException& e) {
+            EXPECT_EQ("Unknown processing object type = " + std::to_string(wide), std::string(e.what()));
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,16 @@
 #include "streams/PyxMemoryStream.h"
 #include "structure/AttributeDefinition.h"
 #include "structure/AttributeValueDefinition.h"
+#include "structure/BindingDefinition.h"
 #include "structure/DAParameterValueDefinition.h"
 #include "structure/DeviceAbstractionDefinition.h"
 #include "structure/EnumDefinition.h"
 #include "structure/IfDefinition.h"
+#include "structure/LayoutDefinition.h"
 #include "structure/MemberGroup.h"
 #include "structure/PortDefinition.h"
 #include "structure/PropertyInstanceDefinition.h"
+#include "structure/PyxObjectDefinition.h"
 #include "structure/PyxObjectStructure.h"
 #include "tests/objects/ObjectTestSupport.h"
 #include "tests/scripting/ScriptTestSupport.h"
@@ -398,6 +402,20 @@ TEST_F(ObjectStructure, CloneGivesTheSameStreamFormForEveryMemberKind)
     da->addMember(new DAParameterValueDefinition<float>("Eq", "Gain", DAParameterIndex(1, 2), 0.25f));
     structure.addMember(da);
     structure.addMember(new DAReferenceDefinition(4, "Filter", "Ref", "Other", false));
+    auto* childObject = new PyxObjectDefinition(0xBEEF, "Child");
+    childObject->addMember(new EnumDefinition("On", false));
+    structure.addMember(childObject);
+    auto* input = new InputDefinition("In", PORT_TYPE_AUDIO);
+    input->addMember(new BindingDefinition("Gain", "Eq", "Level", true, false, DAParameterIndex(1, 0), "sv"));
+    structure.addMember(input);
+    structure.addMember(new OutputDefinition("Out", PORT_TYPE_ANY));
+    auto* layout = new LayoutDefinition(LayoutAuto);
+    layout->addMember(new FromInputDefinition("In", PORT_TYPE_AUDIO));
+    layout->addMember(new ToDADefinition("Eq", "In", 1));
+    layout->addMember(new LayoutDADefinition("Eq", "In", "Out", 0, 1));
+    layout->addMember(new FromDADefinition("Eq", "Out", 2));
+    layout->addMember(new ToOutputDefinition("Out", PORT_TYPE_LOGIC));
+    structure.addMember(layout);
 
     PyxMemoryStream original;
     structure.serialize(original);
@@ -421,7 +439,9 @@ TEST_F(ObjectStructure, CloneGivesTheSameStreamFormForEveryMemberKind)
     collect(*copy);
     std::sort(types.begin(), types.end());
     types.erase(std::unique(types.begin(), types.end()), types.end());
-    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 17, 18, 19, 20}), types);
+    std::vector<uint32_t> everyCode(21);
+    std::iota(everyCode.begin(), everyCode.end(), 0u);
+    EXPECT_EQ(everyCode, types);
 }
 
 TEST_F(ObjectStructure, GroupRecordsAreCheckedAndOldOnesKeepTheirSeparators)
@@ -605,4 +625,19 @@ TEST_F(ObjectStructure, AFailureInsideAPortCarriesTheChildsDebugText)
     } catch (const OV2Exception& e) {
         EXPECT_NE(std::string::npos, std::string(e.what()).find("inside the port")) << e.what();
     }
+}
+
+TEST_F(ObjectStructure, LayoutsReachTheObjectOnceAlsoAfterReinit)
+{
+    TestClass structure;
+    auto* layout = new LayoutDefinition(LayoutAuto);
+    layout->addMember(new FromInputDefinition("In", PORT_TYPE_AUDIO));
+    layout->addMember(new ToOutputDefinition("Out", PORT_TYPE_AUDIO));
+    structure.addMember(layout);
+    PyxObject* object = build(structure);
+    ASSERT_EQ(1u, object->getWiring().size());
+    EXPECT_EQ(2u, object->getWiring()[0].getElements().size());
+    object->reinit();
+    ASSERT_EQ(1u, object->getWiring().size()) << "reinit makes each layout once";
+    EXPECT_EQ(LayoutAuto, object->getWiring()[0].getType());
 }
