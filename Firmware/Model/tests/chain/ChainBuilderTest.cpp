@@ -75,6 +75,35 @@ TEST(ChainBuilder, MixerAndStereoGEQGiveTheirExactWires)
               withOutputs({"VD.0>Mixer.0", "VD.1>Mixer.1", "VD.2>Mixer.2", "VD.0>StereoGEQ.1", "VD.1>StereoGEQ.2"}));
 }
 
+TEST(ChainBuilder, OutputGainsTakeTheCrossoverBandsInPairsAndMetersFollowThem)
+{
+    struct Case {
+        int bands;
+        std::vector<std::string> wires;
+    } cases[] = {
+        {3,
+         {"VD.0>X.0", "VD.1>X.1", "X.0>OG.0", "X.1>OG.1", "X.2>OG.2", "X.3>OG.3", "X.4>OG.4", "X.5>OG.5", "OG.0>OM.0",
+          "OG.1>OM.1", "OG.2>OM.2", "OG.3>OM.3", "OG.4>OM.4", "OG.5>OM.5"}},
+        // One input slot and three bands: the pair row of the last band has no
+        // further output, so its second gain takes the last source's output
+        // 0; the rows below the crossover hold nothing and are not fed.
+        {-3,
+         {"VD.0>X.0", "X.0>OG.0", "X.1>OG.1", "X.2>OG.2", "X.0>OG.3", "OG.0>OM.0", "OG.1>OM.1", "OG.2>OM.2",
+          "OG.3>OM.3", "OG.4>OM.4", "OG.5>OM.5"}},
+    };
+    for (const Case& c : cases) {
+        VellWizardGuiHelper helper;
+        ConfigProperties crossover = c.bands > 0 ? bytes({{"NumSlots", 2}, {"NumBands", c.bands}})
+                                                 : bytes({{"NumSlots", 1}, {"NumBands", -c.bands}});
+        ASSERT_EQ(helper.addPO("TarvoxCrossover", "X", 1, 1, &crossover), 1);
+        ASSERT_EQ(helper.addPO("vellTarvoxPelkoOutputGains", "OG", 1, 2), 1);
+        ASSERT_EQ(helper.addPO("vellTarvoxPelkoOutputMeters", "OM", 1, 3), 1);
+        ConfigVDInstance vd;
+        helper.vDoWiring(vd);
+        EXPECT_EQ(wires(vd), withOutputs(c.wires)) << c.bands;
+    }
+}
+
 TEST(ChainBuilder, EmptyDescriptionGivesOnlyTheOutputWires)
 {
     VellWizardGuiHelper helper;
