@@ -9,17 +9,10 @@
 #include "configstring/VellWizardGuiHelper.h"
 #include "exceptions/Exceptions.h"
 #include "exceptions/OV2Exception.h"
+#include "tunings/tests/configstring/ByteProperties.h"
 
 namespace OV2 {
 namespace {
-
-ConfigProperties bytes(std::initializer_list<std::pair<const char*, int>> values)
-{
-    ConfigProperties properties;
-    for (const auto& value : values)
-        properties[value.first] = PyxValue(static_cast<uint8_t>(value.second));
-    return properties;
-}
 
 // A wire as text: "A.0>B.1" for outputs to inputs by index, "VD.2>B.0" for a
 // VD input, "A:LowLeft>VD:Out1" for ports by name.

@@ -6,17 +6,10 @@
 
 #include "configstring/VellWizardGuiHelper.h"
 #include "exceptions/Exceptions.h"
+#include "tests/configstring/ByteProperties.h"
 
 namespace OV2 {
 namespace {
-
-ConfigProperties bytes(std::initializer_list<std::pair<const char*, int>> values)
-{
-    ConfigProperties properties;
-    for (const auto& value : values)
-        properties[value.first] = PyxValue(static_cast<uint8_t>(value.second));
-    return properties;
-}
 
 std::vector<int> outputs(ConfigObject& entry)
 {
