@@ -33,6 +33,9 @@ public:
     bool findSVValue(const PyxString& svName, PyxValue& out) const;
     bool findAttributeValue(uint16_t attributeId, PyxValue& out) const;
     bool findAttributeValue(const PyxString& attributeName, PyxValue& out) const;
+    // Every initial value, names before ids (the key order).
+    const std::map<PyxValueKey, PyxValue>& getSVValues() const { return m_svValues; }
+    const std::map<PyxValueKey, PyxValue>& getAttributeValues() const { return m_attributeValues; }
 
     void addProperty(const PyxString& name, const PyxValue& value);
     // Adds only the names not yet present.
@@ -42,6 +45,7 @@ public:
     void addDAProperties(const PyxString& daName, const PropertyMap& properties);
     // One shared empty map when the DA name has none.
     const PropertyMap& getDAProperties(const PyxString& daName) const;
+    const std::map<PyxValueKey, ConfigDAInstance>& getDAInstances() const { return m_daProperties; }
 
     void addUserPermissions(const PyxString& userName, uint32_t mask);
     void addSVUserPermissions(const PyxString& userName, uint16_t svId, uint32_t mask);

@@ -39,6 +39,13 @@ public:
     const PyxString& getName() const { return m_name; }
     uint32_t getCount() const { return m_count; }
     uint32_t getCurrentIndex() const { return m_currentIndex; }
+    const PyxString& getNumberScript() const { return m_numberScript; }
+    const StartDelta& getSVStep() const { return m_svStep; }
+    const StartDelta& getDAStep() const { return m_daStep; }
+    const StartDelta& getXStep() const { return m_xStep; }
+    const StartDelta& getYStep() const { return m_yStep; }
+    const PyxString& getSpaceString() const { return m_spaceString; }
+    const PyxString& getDelimiterString() const { return m_delimiterString; }
 
     // The group's name is a script variable: the repetition's number.
     bool hasVariable(const PyxString& name) override;

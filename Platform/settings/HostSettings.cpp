@@ -17,6 +17,7 @@ struct Overrides {
     std::optional<unsigned> mirrorPort;
     std::optional<unsigned> ipcSendTimeoutMs;
     std::optional<unsigned> ipcRetryDelayMs;
+    std::optional<std::string> earlierProduct;
 };
 
 Overrides& overrides()
@@ -124,6 +125,13 @@ unsigned ipcRetryDelayMs()
 
 void setIpcRetryDelayMs(unsigned milliseconds) { setNumberSetting(&Overrides::ipcRetryDelayMs, milliseconds); }
 
+std::string earlierProductName()
+{
+    return textSetting(&Overrides::earlierProduct, "PELKO_EARLIER_PRODUCT", "TarvoxPX");
+}
+
+void setEarlierProductName(const std::string& name) { setTextSetting(&Overrides::earlierProduct, name); }
+
 void resetHostSettings()
 {
     std::lock_guard<std::mutex> guard(overrides().lock);
@@ -135,6 +143,7 @@ void resetHostSettings()
     overrides().mirrorPort.reset();
     overrides().ipcSendTimeoutMs.reset();
     overrides().ipcRetryDelayMs.reset();
+    overrides().earlierProduct.reset();
 }
 
 } // namespace Platform

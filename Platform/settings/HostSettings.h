@@ -47,6 +47,11 @@ void setDspcmdPort(int port);
 unsigned dspBootTimeoutMs();
 void setDspBootTimeoutMs(unsigned milliseconds);
 
+// PELKO_EARLIER_PRODUCT: the SourceProduct text of speaker tunings made on the
+// maker's earlier processor ("TarvoxPX"); their output EQs use the older PEQ type.
+std::string earlierProductName();
+void setEarlierProductName(const std::string& name);
+
 // Drops every override, so the environment and the unit's values hold again.
 void resetHostSettings();
 

@@ -51,8 +51,14 @@ def uenum(sid, name, texts, default=0, binds=(), flags=None, kind="UByte", law="
     return sv(kind, sid, name, law, default, 0, len(texts) - 1, texts, binds, flags or PRESET)
 
 
+# Every object already has the framework's attributes 0 (Class_Name), 1
+# (Instance_Name) and 2 (Flags): class attributes are numbered from 32768 on.
+FIRST_CLASS_ATTRIBUTE = 32768
+
+
 def attr(kind, aid, name, mn, mx, de):
-    return X(kind + "Attribute", {"ID": aid, "Name": name, "Min": mn, "Max": mx, "Default": de})
+    return X(kind + "Attribute", {"ID": FIRST_CLASS_ATTRIBUTE + aid - 1, "Name": name, "Min": mn, "Max": mx,
+                                  "Default": de})
 
 
 def da(did, typ, name, props=()):

@@ -5,11 +5,11 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "database/WizardInfo.h"
+#include "fuzz/RandomMutationDriver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -37,8 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 #ifndef PELKO_LIBFUZZER
 int main(int argc, char** argv)
 {
-    const long rounds = argc > 1 ? std::atol(argv[1]) : 20000;
-    std::mt19937 random(argc > 2 ? static_cast<unsigned>(std::atol(argv[2])) : 1u);
     const std::vector<std::string> seeds = {
         "<Cabinet Version = '1' Brand='B' Series='S' Model='M' Type='Subwoofer' InputCount='2' Powered='True'/>",
         "<AmplifierInfo Brand='A&amp;B' PoweredSpeaker='False' DSP='True' Version='1'/>",
@@ -47,19 +45,6 @@ int main(int argc, char** argv)
         std::string("\x01\x83\x8f\x30\x17\x2b\x3a\x1b\x22", 9)};
     const std::string alphabet = "<>/='\"&;# \x01\x80\xff"
                                  "CabinetBrand0123456789-.";
-    for (long round = 0; round < rounds; ++round) {
-        std::string input = seeds[random() % seeds.size()];
-        const int edits = 1 + static_cast<int>(random() % 8);
-        for (int e = 0; e < edits && !input.empty(); ++e) {
-            const std::size_t at = random() % input.size();
-            switch (random() % 3) {
-            case 0: input[at] = alphabet[random() % alphabet.size()]; break;
-            case 1: input.erase(at, 1 + random() % 4); break;
-            default: input.insert(at, 1, alphabet[random() % alphabet.size()]);
-            }
-        }
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
-    }
-    return 0;
+    return runRandomMutations(argc, argv, seeds, alphabet);
 }
 #endif
