@@ -27,7 +27,6 @@ constexpr uint16_t kVDClass = 900;
 constexpr uint16_t kGainClass = 901;
 constexpr uint16_t kOtherClass = 902;
 
-
 PyxValue valueAt(float value, const char* place)
 {
     PyxValue result(value);

@@ -16,6 +16,7 @@
 #include "structure/LayoutDefinition.h"
 #include "structure/MemberGroup.h"
 #include "structure/PortDefinition.h"
+#include "structure/PyxObjectDefinition.h"
 #include "structure/PyxObjectStructure.h"
 #include "tests/parsers/XmlTestSupport.h"
 
@@ -270,6 +271,36 @@ TEST_F(ClassFileTest, ParameterValuesOfEveryForm)
     EXPECT_TRUE(scripted.hasScript());
     EXPECT_EQ("1+1", scripted.getScript());
     EXPECT_EQ("c", scripted.getCondition());
+}
+
+TEST_F(ClassFileTest, ChildObjectsKeepSixteenBitClassIds)
+{
+    PyxObjectFactory::addStructure(77, "Meter", PyxObjectStructure());
+    read("<ProcessingObject ClassID=\"65535\" Name=\"a\" ID=\"1\"><Input Name=\"x\" Type=\"bad\"/>"
+         "</ProcessingObject><ProcessingObject ClassName=\"Meter\" Name=\"b\" ID=\"2\"/>");
+    const auto& first = memberAt<PyxObjectDefinition>(structure(), 0);
+    EXPECT_EQ(65535u, first.getClassID());
+    EXPECT_EQ("a", first.getName());
+    EXPECT_TRUE(first.getMembers().empty()); // children of the element are not read
+    EXPECT_EQ("@ LINE : 2", first.getDebugInfo());
+    EXPECT_EQ(77u, (memberAt<PyxObjectDefinition>(structure(), 1).getClassID()));
+
+    const struct {
+        const char* element;
+        const char* part;
+    } cases[] = {
+        {"<ProcessingObject ClassID=\"70000\" Name=\"a\" ID=\"1\"/>", "70000"},
+        {"<ProcessingObject ClassID=\"65536\" Name=\"a\" ID=\"1\"/>", "65536"},
+        {"<ProcessingObject ClassID=\"5\" Name=\"a\"/>", "\"ID\""},
+        {"<ProcessingObject ClassName=\"Nope\" Name=\"a\" ID=\"1\"/>", "Nope"},
+    };
+    PyxObjectFactory::removeStructure(42);
+    for (const auto& c : cases) {
+        const std::string message = failure(c.element);
+        EXPECT_NE(std::string::npos, message.find(c.part)) << message;
+        EXPECT_NE(std::string::npos, message.find("\n@ LINE : 2\n@ LINE : 1\n@ LINE : 1")) << message;
+        EXPECT_EQ(0u, PyxObjectFactory::getStructuresMap().count(42)) << c.element;
+    }
 }
 
 TEST_F(ClassFileTest, OnSvChangeScriptIsNotSupportedYetAndRegistersNothing)
