@@ -51,8 +51,14 @@ def uenum(sid, name, texts, default=0, binds=(), flags=None, kind="UByte", law="
     return sv(kind, sid, name, law, default, 0, len(texts) - 1, texts, binds, flags or PRESET)
 
 
+# Every object already has attributes 0 to 2 (class name, instance name,
+# flags) and the node's manager VD 3 to 23; a class's own attributes are
+# numbered from here so that no object meets a duplicate id.
+CLASS_ATTRIBUTE_BASE = 100
+
+
 def attr(kind, aid, name, mn, mx, de):
-    return X(kind + "Attribute", {"ID": aid, "Name": name, "Min": mn, "Max": mx, "Default": de})
+    return X(kind + "Attribute", {"ID": CLASS_ATTRIBUTE_BASE + aid, "Name": name, "Min": mn, "Max": mx, "Default": de})
 
 
 def da(did, typ, name, props=()):
