@@ -214,8 +214,10 @@ void Configuration::buildChildObject(PyxObject& parent, const ConfigObjectInstan
         if (existing->getClassId() == instance.getClassId()) {
             existing->addInstancePermissions(settings.getUserPermissions());
             for (const auto& entry : settings.getSVValues()) {
+                // A full set: checks, notifications and bindings run, so the
+                // device abstractions follow the new value.
                 withContext(entry.second.getDebugInfo(), [&] {
-                    findSVFor(*existing, entry.first)->setValueFromPyxValue(entry.second, Admin, false);
+                    findSVFor(*existing, entry.first)->setValueFromPyxValue(entry.second, Admin, true);
                 });
             }
             for (const auto& entry : settings.getDAInstances()) {

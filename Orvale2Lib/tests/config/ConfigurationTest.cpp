@@ -209,6 +209,15 @@ TEST_F(Activation, UnknownClassFailsAndBuildsNothingForIt)
     EXPECT_TRUE(vd(3)->hasProcessingObject(6, Admin));
 }
 
+TEST_F(Activation, AnObjectItsParentRefusesIsDestroyed)
+{
+    Configuration configuration = design();
+    configuration.getVDs().back().createChild(9, kOtherClass, "Outer", PyxObjectSettings()); // a taken name
+    EXPECT_THROW(configuration.activate(node()), BadObjectException);
+    EXPECT_FALSE(vd(3)->hasProcessingObject(9, Admin));
+    EXPECT_EQ(kGainClass, vd(3)->findChildObject(PyxString("Outer"), Admin, true)->getClassId());
+}
+
 TEST_F(Activation, ObjectIdsAreCheckedBeforeAnythingIsBuilt)
 {
     struct Case {

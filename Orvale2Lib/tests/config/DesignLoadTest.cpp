@@ -174,6 +174,27 @@ TEST_F(DesignLoad, LoggedInUserSetsSVsThroughTheFacadeAndTheDAFollows)
     EXPECT_FALSE(facade.poExists(LocalObjectAddress(1, 2), guest));
 }
 
+TEST_F(DesignLoad, ActivatingTheDesignAgainUpdatesWhatExists)
+{
+    load();
+    PyxObject* gain = &object(1, 1);
+    DeviceAbstraction* da = gain->findDeviceAbstraction(PyxString("da_Gain"));
+    gain->setSvValue<float>(1, -20.0f, Admin);
+
+    std::list<Configuration> again;
+    CDesignParser(classes).vParseFile(kData + "/Config/TestDesign.xml", again);
+    ConfigObjectInstance& instance = again.front().getVDs().back().getChildren().front();
+    instance.getSettings().addDAProperties("da_Gain", {{PyxString("place"), PyxValue(PyxString("rear"))}});
+    again.front().activate(node());
+
+    EXPECT_EQ(gain, &object(1, 1)); // the same objects, updated in place
+    EXPECT_EQ(da, gain->findDeviceAbstraction(PyxString("da_Gain")));
+    EXPECT_FLOAT_EQ(-3.0f, gain->getSvValue<float>(1));
+    EXPECT_DOUBLE_EQ(-3.0, da->getParameterAsDouble(kGainParameter, DAParameterIndex(0, 0))); // a full set
+    EXPECT_EQ("rear", da->getProperty("place", PyxValue()).get<PyxString>());
+    EXPECT_EQ(6u, node().findVD(1, Admin)->getWires().size()); // wires are added again
+}
+
 TEST_F(DesignLoad, ScenesStoreAndRecallTheDesignsValues)
 {
     load();
