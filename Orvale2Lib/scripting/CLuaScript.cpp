@@ -64,7 +64,10 @@ bool CLuaScript::fGo(int resultCount)
     } reset{m_vm.getState(), m_baseTop};
     m_baseTop = -1;
     const bool called = m_vm.fCallFunction(m_paramCount, resultCount);
-    if (called && resultCount > 0)
+    m_lastError.clear();
+    if (!called)
+        takeError();
+    else if (resultCount > 0)
         vHandleReturns(m_vm, m_selectedFunction);
     return called;
 }
@@ -80,7 +83,17 @@ bool CLuaScript::fCompileFile(const char* path)
 bool CLuaScript::fCompileBuffer(unsigned char* buffer, unsigned int length, const char* chunkName)
 {
     CLuaRestoreStack restore(m_vm);
-    return m_vm.fRunBuffer(buffer, length, chunkName);
+    m_lastError.clear();
+    const bool ran = m_vm.fRunBuffer(buffer, length, chunkName);
+    if (!ran)
+        takeError();
+    return ran;
+}
+
+void CLuaScript::takeError()
+{
+    const char* message = usable() ? lua_tostring(m_vm.getState(), -1) : nullptr;
+    m_lastError = message != nullptr ? message : "unknown script error";
 }
 
 bool CLuaScript::fScriptHasFunction(const char* name)

@@ -1,6 +1,8 @@
 #ifndef OV2_CLUASCRIPT_H
 #define OV2_CLUASCRIPT_H
 
+#include <string>
+
 namespace OV2 {
 
 class CLuaVirtualMachine;
@@ -28,6 +30,10 @@ public:
     bool fCompileBuffer(unsigned char* buffer, unsigned int length, const char* chunkName);
     bool fScriptHasFunction(const char* name);
 
+    // The engine's message of the last failed fGo or fCompileBuffer (empty
+    // after one that succeeded).
+    const std::string& getLastError() const { return m_lastError; }
+
 protected:
     // The results of the named function are the top resultCount values.
     virtual void vHandleReturns(CLuaVirtualMachine& vm, const char* functionName) = 0;
@@ -39,8 +45,12 @@ protected:
 private:
     bool usable();
 
+    // Keeps the message on top of the stack as the last error.
+    void takeError();
+
     // Stack height before the selected function was pushed.
     int m_baseTop = -1;
+    std::string m_lastError;
 };
 
 } // namespace OV2

@@ -1,16 +1,104 @@
 #include "scripting/ObjectScript.h"
 
 #include <cstring>
+#include <vector>
 
 #include "addresses/InternalAddress.h"
 #include "objects/DeviceAbstraction.h"
+#include "objects/ObjectOutput.h"
 #include "objects/PyxObject.h"
+#include "scripting/CLuaVirtualMachine.h"
 #include "scripting/LuaHeaders.h"
 #include "scripting/LuaHostGuard.h"
 #include "scripting/ScriptManager.h"
 #include "statevars/SVBase.h"
 
 namespace OV2 {
+
+const char* const strGetObjectFunctions = "GetObjectFunctions";
+const char* const strCallObjectInit = "CallObjectInit";
+const char* const strCallObjectOnSvChange = "CallObjectOnSvChange";
+const char* const strCallObjectValidateSvChange = "CallObjectValidateSvChange";
+const char* const strCallObjectOnParameterChange = "CallObjectOnParameterChange";
+
+ObjectScript::ObjectScript(uint16_t classId, CLuaVirtualMachine& vm) : CLuaScript(vm), m_classId(classId) {}
+
+bool ObjectScript::compileScript(const std::string& text)
+{
+    std::vector<unsigned char> buffer(text.begin(), text.end());
+    if (!fCompileBuffer(buffer.data(), static_cast<unsigned int>(buffer.size()), text.c_str())) {
+        reportFailure("did not compile: " + getLastError());
+        return false;
+    }
+    return getFunctions();
+}
+
+bool ObjectScript::getFunctions()
+{
+    if (!fSelectScriptFunction(strGetObjectFunctions))
+        return false;
+    vAddParam(static_cast<double>(m_classId));
+    if (fGo(4))
+        return true;
+    if (!getLastError().empty())
+        reportFailure("has no class table: " + getLastError());
+    return false;
+}
+
+void ObjectScript::vHandleReturns(CLuaVirtualMachine& vm, const char* functionName)
+{
+    lua_State* state = vm.getState();
+    if (std::strcmp(functionName, strGetObjectFunctions) == 0) {
+        m_hasInit = !lua_isnil(state, -4);
+        m_hasValidateSvChange = !lua_isnil(state, -3);
+        m_hasOnSvChange = !lua_isnil(state, -2);
+        m_hasOnParameterChange = !lua_isnil(state, -1);
+    } else if (std::strcmp(functionName, strCallObjectValidateSvChange) == 0) {
+        m_validatedValue = lua_tonumber(state, -1);
+    }
+}
+
+bool ObjectScript::callWithHandle(PyxObject* object, std::initializer_list<double> arguments, int resultCount,
+                                  const char* classFunction)
+{
+    vAddParam(static_cast<double>(ScriptManager::getScriptManager()->getHandle(object)));
+    for (double argument : arguments)
+        vAddParam(argument);
+    if (fGo(resultCount))
+        return true;
+    if (!getLastError().empty())
+        reportFailure(std::string(classFunction) + " failed: " + getLastError());
+    return false;
+}
+
+void ObjectScript::runInitfunction(PyxObject* object)
+{
+    if (m_hasInit && fSelectScriptFunction(strCallObjectInit))
+        callWithHandle(object, {}, 0, "init");
+}
+
+void ObjectScript::runOnSvChange(PyxObject* object, uint16_t svId, SVBase* sv)
+{
+    if (m_hasOnSvChange && fSelectScriptFunction(strCallObjectOnSvChange))
+        callWithHandle(object, {double(svId), sv->getValueAsUnits(Admin, true)}, 0, "onSvChange");
+}
+
+bool ObjectScript::runValidateSvChange(PyxObject* object, uint16_t svId, SVBase* sv)
+{
+    if (!m_hasValidateSvChange || !fSelectScriptFunction(strCallObjectValidateSvChange))
+        return false;
+    const double value = sv->getValueAsUnits(Admin, true);
+    if (!callWithHandle(object, {double(svId), value}, 1, "validateSvChange"))
+        return false;
+    sv->setValueFromUnits(m_validatedValue, Admin, false);
+    return m_validatedValue != value;
+}
+
+void ObjectScript::reportFailure(const std::string& what) const
+{
+    ObjectOutput::handleText(ObjectOutputType::Lua, 0,
+                             "Script of object class " + std::to_string(m_classId) + " " + what);
+}
 
 namespace {
 

@@ -13,7 +13,10 @@
 #include "statevars/SVBinding.h"
 #include "streams/PyxMemoryStream.h"
 #include "structure/BindingDefinition.h"
+#include "structure/DeviceAbstractionDefinition.h"
+#include "structure/MemberGroup.h"
 #include "structure/MemberInfo.h"
+#include "structure/PyxObjectStructure.h"
 #include "tests/support/CountingDA.h"
 #include "tests/support/StreamBytes.h"
 
@@ -348,6 +351,36 @@ TEST_F(BindingDefinitionTest, TheDefinitionBindsItsSVToTheShiftedElement)
         EXPECT_EQ(c.index, definition.getIndex());
         vd->removeChildPO(5);
     }
+}
+
+TEST_F(BindingDefinitionTest, InAChannelGroupEachChannelsSVDrivesItsOwnChannelsDA)
+{
+    device.getDeviceAbstractionFactory()->addInterface(makeType().release());
+    PyxObjectStructure structure;
+    // SV ids 1 and 2, DA ids 5 and 6: one of each per channel.
+    auto* channels = new MemberGroup(GroupChannel, 0, "Channel", 2, StartDelta(0, 1), StartDelta(0, 1),
+                                     StartDelta(0, 0), StartDelta(0, 0));
+    channels->addMember(new SVDefinition<float>(1, 0xDFFF, "Gain", "", 0, 0x7, -100.0f, 100.0f, 0.0f));
+    channels->addMember(new DeviceAbstractionDefinition(5, kType, "EQ"));
+    channels->addMember(new BindingDefinition("Gain", "EQ", "Gain", false, false, DAParameterIndex(), "sv * 2"));
+    structure.addMember(channels);
+    auto* amp = new PyxObject(5, 20, "Amp", structure);
+    vd->addChildPO(amp);
+    amp->init(PyxObjectSettings());
+    ASSERT_EQ(2u, amp->getBindings().size());
+    EXPECT_EQ("Channel_2_EQ", amp->findDeviceAbstraction(6)->getName());
+
+    amp->findSV(2, Admin)->setValueFromUnits(-6.0, Admin, true);
+    EXPECT_EQ(-12.0, parameter(amp, kGain, 6).getValueAsDouble(DAParameterIndex()));
+    EXPECT_EQ(0.0, parameter(amp, kGain, 5).getValueAsDouble(DAParameterIndex()));
+    amp->findSV(1, Admin)->setValueFromUnits(4.0, Admin, true);
+    EXPECT_EQ(8.0, parameter(amp, kGain, 5).getValueAsDouble(DAParameterIndex()));
+    EXPECT_EQ(-12.0, parameter(amp, kGain, 6).getValueAsDouble(DAParameterIndex()));
+
+    amp->reinit();
+    EXPECT_EQ(2u, amp->getBindings().size()) << "reinit binds each channel once";
+    amp->findSV(2, Admin)->setValueFromUnits(1.0, Admin, true);
+    EXPECT_EQ(2.0, parameter(amp, kGain, 6).getValueAsDouble(DAParameterIndex()));
 }
 
 TEST_F(BindingDefinitionTest, RawCopyAndOnChangeReachTheBinding)

@@ -7,12 +7,20 @@
 
 #include "addresses/InternalAddress.h"
 #include "addresses/LocalDeviceAbstractionAddress.h"
+#include "devices/DAPortDefinition.h"
 #include "exceptions/Exceptions.h"
+#include "objects/DeviceAbstractionFactory.h"
+#include "objects/DeviceAbstractionInterface.h"
 #include "objects/PyxObjectFactory.h"
+#include "objects/Wire.h"
+#include "objects/WireEnd.h"
 #include "statevars/SVDefinition.h"
 #include "streams/PyxMemoryStream.h"
+#include "structure/DeviceAbstractionDefinition.h"
+#include "structure/LayoutDefinition.h"
 #include "structure/MemberGroup.h"
 #include "structure/MemberInfo.h"
+#include "structure/PortDefinition.h"
 #include "structure/PyxObjectDefinition.h"
 #include "structure/PyxObjectStructure.h"
 #include "tests/objects/ObjectTestSupport.h"
@@ -268,4 +276,91 @@ TEST_F(ChildObjects, ReinitDoesNotKeepAChildOfAnotherClass)
     tree.add(parent, 30, "Amp", nullptr, kOtherClass);
     EXPECT_THROW(parent->reinit(), BadObjectException);
     EXPECT_EQ((std::map<uint32_t, std::pair<std::string, uint16_t>>{{30, {"Amp", kOtherClass}}}), childrenOf(*parent));
+}
+
+namespace {
+
+constexpr uint32_t kBlockType = 0x67;
+constexpr uint32_t kBlockIn = 0x670001;
+constexpr uint32_t kBlockOut = 0x670002;
+constexpr uint16_t kStageClass = 604;
+
+WireEnd portEnd(uint32_t objectId, uint32_t type, uint32_t portIndex = 0)
+{
+    WireEnd end;
+    end.type = type;
+    end.object = LocalObjectAddress(1, objectId);
+    end.portIndex = portIndex;
+    end.portType = PORT_TYPE_AUDIO;
+    return end;
+}
+
+WireEnd daEnd(uint32_t objectId, uint32_t parameterId)
+{
+    WireEnd end;
+    end.object = LocalObjectAddress(1, objectId);
+    end.daId = 3;
+    end.parameterId = parameterId;
+    end.portType = PORT_TYPE_AUDIO;
+    return end;
+}
+
+} // namespace
+
+// A stage class (ports In and Out around its block's in- and out-port) made
+// twice through child definitions: the parent's internal wiring holds each
+// stage's layout at the stage's own address and the parent's wires between
+// the stages and its own ports.
+TEST_F(ChildObjects, InternalWiringCoversTheChildrenTheDefinitionsMade)
+{
+    auto block = std::make_unique<DeviceAbstractionInterface>(kBlockType, "Block");
+    const PyxString none;
+    block->addParameterDefinition(new DAInPortDefinition<float>(kBlockIn, "In", 1, 1, none, none, 0, 1, 0));
+    block->addParameterDefinition(new DAOutPortDefinition<float>(kBlockOut, "Out", 1, 1, none, none, 0, 1, 0));
+    tree.device.getDeviceAbstractionFactory()->addInterface(block.release());
+
+    PyxObjectStructure stage;
+    stage.addMember(new InputDefinition("In", PORT_TYPE_AUDIO));
+    stage.addMember(new OutputDefinition("Out", PORT_TYPE_AUDIO));
+    stage.addMember(new DeviceAbstractionDefinition(3, kBlockType, "Blk"));
+    auto* path = new LayoutDefinition(LayoutSinglePath);
+    path->addMember(new FromInputDefinition("In", PORT_TYPE_AUDIO));
+    path->addMember(new LayoutDADefinition("Blk", "In", "Out", 0, 0));
+    path->addMember(new ToOutputDefinition("Out", PORT_TYPE_AUDIO));
+    stage.addMember(path);
+    PyxObjectFactory::addStructure(kStageClass, "Stage", stage);
+
+    PyxObjectStructure chain;
+    chain.addMember(new InputDefinition("In", PORT_TYPE_AUDIO));
+    chain.addMember(new OutputDefinition("Out", PORT_TYPE_AUDIO));
+    MemberGroup* group = channels(2);
+    group->addMember(new PyxObjectDefinition(kStageClass, "Stage"));
+    chain.addMember(group);
+    PyxObject* parent = build(chain);
+    PyxObjectFactory::removeStructure(kStageClass);
+    ASSERT_EQ((std::map<uint32_t, std::pair<std::string, uint16_t>>{{12, {"Channel_1_Stage", kStageClass}},
+                                                                    {13, {"Channel_2_Stage", kStageClass}}}),
+              childrenOf(*parent));
+    parent->addWire(Wire("", "In", false, "Channel_1_Stage", "In", false));
+    parent->addWire(Wire("Channel_1_Stage", "Out", true, "Channel_2_Stage", "In", false));
+    parent->addWire(Wire("Channel_2_Stage", "Out", true, "", "Out", true));
+
+    WiringMap wiring;
+    parent->getInternalWiring(wiring);
+    const WiringMap expected = {
+        {portEnd(12, WireEndInput), portEnd(11, WireEndInput)},
+        {portEnd(13, WireEndInput), portEnd(12, WireEndOutput)},
+        {portEnd(11, WireEndOutput), portEnd(13, WireEndOutput)},
+        {daEnd(12, kBlockIn), portEnd(12, WireEndInput)},
+        {portEnd(12, WireEndOutput), daEnd(12, kBlockOut)},
+        {daEnd(13, kBlockIn), portEnd(13, WireEndInput)},
+        {portEnd(13, WireEndOutput), daEnd(13, kBlockOut)},
+    };
+    EXPECT_EQ(expected, wiring);
+
+    // A reinit of the parent keeps the stages and rebuilds the same wiring.
+    parent->reinit();
+    WiringMap again;
+    parent->getInternalWiring(again);
+    EXPECT_EQ(expected, again);
 }
