@@ -5,6 +5,7 @@
 
 #include "exceptions/OV2Exception.h"
 #include "objects/PyxObjectFactory.h"
+#include "objects/ScriptedProcessingObjectFactory.h"
 #include "objects/VDFactory.h"
 #include "parsers/CPOClassInfo.h"
 #include "parsers/ParserSupport.h"
@@ -265,12 +266,14 @@ void CPOParser::vParsePODefinition(CPOClassInfo& info, const ticpp::Element& roo
         structure->setDebugInfo("IN FILE : " + document.Value());
         vParseAttributes(root, *structure);
         vParseData(root, *structure);
-        if (!info.onSvChangeScript.empty())
-            throw OV2Exception("Class " + info.className + ": OnSvChangeScript is not supported yet");
         if (info.isVirtualDevice)
             VDFactory::addStructure(info.classId, info.className, *structure);
         else
             PyxObjectFactory::addStructure(info.classId, info.className, *structure);
+        // A script that does not compile is reported by the scripted-class
+        // registry; the class stays, its objects without that function.
+        ScriptedProcessingObjectFactory::getDefaultFactory().addObjectScripts(info.classId, info.initScript,
+                                                                              info.onSvChangeScript);
     });
 }
 

@@ -19,6 +19,7 @@
 #include "objects/PyxInterface.h"
 #include "objects/PyxObject.h"
 #include "objects/PyxObjectFactory.h"
+#include "objects/ScriptedProcessingObjectFactory.h"
 #include "objects/Startup.h"
 #include "objects/VD.h"
 #include "objects/VDFactory.h"
@@ -58,6 +59,7 @@ protected:
     {
         device.getNode()->destroy();
         factory.shutdown();
+        ScriptedProcessingObjectFactory::getDefaultFactory().shutdown();
         OV2::shutdown();
         PyxObjectFactory::getNameMap().clear();
         VDFactory::getNameMap().clear();
@@ -172,6 +174,11 @@ TEST_F(DesignLoad, LoggedInUserSetsSVsThroughTheFacadeAndTheDAFollows)
     EXPECT_THROW(facade.setSVValueFromString(LocalSVAddress(1, 1, 2), "On", guest), OV2Exception);
     EXPECT_EQ(0, object(1, 1).getSvValue<int8_t>(2));
     EXPECT_FALSE(facade.poExists(LocalObjectAddress(1, 2), guest));
+
+    // The router's class script follows its Route.
+    PyxValue route(int32_t(3));
+    facade.setSVValueFromPyxValue(LocalSVAddress(1, 2, 1), route, operatorUser);
+    EXPECT_EQ(30, object(1, 2).getSvValue<int32_t>(3));
 }
 
 TEST_F(DesignLoad, ActivatingTheDesignAgainUpdatesWhatExists)

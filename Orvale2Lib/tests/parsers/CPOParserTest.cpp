@@ -5,9 +5,11 @@
 
 #include "exceptions/OV2Exception.h"
 #include "objects/PyxObjectFactory.h"
+#include "objects/ScriptedProcessingObjectFactory.h"
 #include "objects/VDFactory.h"
 #include "parsers/CPOClassInfo.h"
 #include "parsers/CPOParser.h"
+#include "scripting/ScriptManager.h"
 #include "structure/AttributeDefinition.h"
 #include "structure/BindingDefinition.h"
 #include "structure/DAParameterValueDefinition.h"
@@ -303,10 +305,24 @@ TEST_F(ClassFileTest, ChildObjectsKeepSixteenBitClassIds)
     }
 }
 
-TEST_F(ClassFileTest, OnSvChangeScriptIsNotSupportedYetAndRegistersNothing)
+TEST_F(ClassFileTest, OnSvChangeScriptGoesToTheScriptedClassRegistry)
 {
-    EXPECT_NE(std::string::npos, failure("<OnSvChangeScript>x = 1</OnSvChangeScript>").find("OnSvChangeScript"));
-    EXPECT_EQ(0u, PyxObjectFactory::getStructuresMap().count(42));
+    ScriptManager::getScriptManager()->startup();
+    ScriptedProcessingObjectFactory& scripted = ScriptedProcessingObjectFactory::getDefaultFactory();
+    read("<OnSvChangeScript>function(self, sv) end</OnSvChangeScript><OnSvChangeScript>ignored</OnSvChangeScript>");
+    EXPECT_EQ("function(self, sv) end", info.onSvChangeScript);
+    EXPECT_EQ("", info.initScript);
+    EXPECT_NE(nullptr, scripted.findScript(42));
+    EXPECT_EQ(&scripted, PyxObjectFactory::getCreatorsMap().at(42));
+
+    // The next class read into the same record has no script of its own.
+    parser.vParseDefinitionData(info, "<VirtualDevice Version=\"1\" ClassID=\"43\" ClassName=\"V\"/>");
+    EXPECT_EQ("", info.onSvChangeScript);
+    EXPECT_EQ(nullptr, scripted.findScript(43));
+    scripted.removeScript(42);
+    ScriptManager::getScriptManager()->shutdown();
+
+    EXPECT_NE(std::string::npos, failure("<OnSvChangeScript/>").find("\n@ LINE : 1\n@ LINE : 1"));
 }
 
 TEST_F(ClassFileTest, FileFormAddsTheFileAndTurnsLoadErrorsIntoFrameworkErrors)
