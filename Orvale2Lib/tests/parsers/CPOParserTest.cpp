@@ -30,19 +30,8 @@ using testing::HolderMember;
 using testing::messageOf;
 using testing::Snippet;
 
-// Class files register with the process-wide factories: every test starts
-// from the built-in laws and leaves the factories empty.
-class ClassFileTest : public testing::LawRegistryTest {
+class ClassFileTest : public testing::ClassRegistryTest {
 protected:
-    void TearDown() override
-    {
-        PyxObjectFactory::shutdown();
-        VDFactory::shutdown();
-        PyxObjectFactory::getNameMap().clear();
-        VDFactory::getNameMap().clear();
-        LawRegistryTest::TearDown();
-    }
-
     // Reads a processing-object class with this content.
     void read(const std::string& content, const std::string& root = "ProcessingObject")
     {

@@ -15,7 +15,6 @@
 #include "objects/DeviceAbstractionFactory.h"
 #include "objects/DeviceAbstractionInterface.h"
 #include "objects/Node.h"
-#include "objects/ObjectOutput.h"
 #include "objects/PyxObject.h"
 #include "objects/PyxObjectFactory.h"
 #include "objects/Startup.h"
@@ -27,25 +26,12 @@
 #include "parsers/DAParser.h"
 #include "security/SecurityManager.h"
 #include "streams/PyxMemoryStream.h"
+#include "tests/objects/ObjectTestSupport.h"
 #include "tests/productdata/ProductDataSupport.h"
 
 namespace OV2 {
 namespace productdata {
 namespace {
-
-// Keeps every piece of diagnostic output while it lives.
-class Diagnostics : public ObjectOutputHandler {
-public:
-    Diagnostics() { ObjectOutput::setHandler(this); }
-    ~Diagnostics() override { ObjectOutput::setHandler(nullptr); }
-    Diagnostics(const Diagnostics&) = delete;
-    Diagnostics& operator=(const Diagnostics&) = delete;
-    void handleText(ObjectOutputType, uint32_t, const std::string& text) override { text_ += text; }
-    const std::string& text() const { return text_; }
-
-private:
-    std::string text_;
-};
 
 class ProductLoad : public ::testing::Test {
 protected:
@@ -73,7 +59,7 @@ protected:
 
 TEST_F(ProductLoad, EveryFileReadsAndTheDesignActivates)
 {
-    Diagnostics diagnostics;
+    test::OutputCapture diagnostics;
     for (const std::string& file : daReads()) {
         std::unique_ptr<DeviceAbstractionInterface> type(DAParser().pParseDefinitionFile(daPath(file)));
         if (factory.addInterface(type.get()))
@@ -110,7 +96,7 @@ TEST_F(ProductLoad, EveryFileReadsAndTheDesignActivates)
     node.initDeviceAbstractions();
     node.pushSVs();
 
-    EXPECT_EQ("", diagnostics.text());
+    EXPECT_TRUE(diagnostics.pieces.empty()) << diagnostics.pieces.front();
 
     PyxMemoryStream stream;
     node.serialize(stream);
