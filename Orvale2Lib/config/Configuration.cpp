@@ -137,12 +137,10 @@ ConfigVDInstance& Configuration::addVD(const ConfigVDInstance& vd)
 void Configuration::activate(Node& node)
 {
     withContext(PyxString("IN FILE : " + m_fileName), [&] {
-        for (const ConfigVDInstance& vd : m_vds) {
-            withContext(vd.getDebugInfo(), [&] {
-                std::set<uint32_t> used;
-                checkObjectIds(vd, vd.getVDId(), used);
-            });
-        }
+        // Per VD id, also when two instances name the same VD.
+        std::map<uint8_t, std::set<uint32_t>> used;
+        for (const ConfigVDInstance& vd : m_vds)
+            withContext(vd.getDebugInfo(), [&] { checkObjectIds(vd, vd.getVDId(), used[vd.getVDId()]); });
         for (const ConfigVDInstance& vd : m_vds)
             withContext(vd.getDebugInfo(), [&] { activateVD(node, vd); });
     });
@@ -214,8 +212,10 @@ void Configuration::buildChildObject(PyxObject& parent, const ConfigObjectInstan
         if (existing->getClassId() == instance.getClassId()) {
             existing->addInstancePermissions(settings.getUserPermissions());
             for (const auto& entry : settings.getSVValues()) {
+                // A full set: checks, notifications and bindings run, so the
+                // device abstractions follow the new value.
                 withContext(entry.second.getDebugInfo(), [&] {
-                    findSVFor(*existing, entry.first)->setValueFromPyxValue(entry.second, Admin, false);
+                    findSVFor(*existing, entry.first)->setValueFromPyxValue(entry.second, Admin, true);
                 });
             }
             for (const auto& entry : settings.getDAInstances()) {

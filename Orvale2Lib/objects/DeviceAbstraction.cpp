@@ -36,7 +36,10 @@ DeviceAbstraction::DeviceAbstraction(uint32_t id, PyxString name, const DeviceAb
     }
 }
 
-DeviceAbstraction::DeviceAbstraction(DeviceAbstractionDefinition* definition) : m_definition(definition) {}
+DeviceAbstraction::DeviceAbstraction(DeviceAbstractionDefinition* definition, uint32_t id)
+    : m_id(id), m_definition(definition)
+{
+}
 
 DeviceAbstraction::~DeviceAbstraction() { DeviceAbstraction::removeParameters(); }
 

@@ -39,8 +39,9 @@ public:
     DeviceAbstraction(uint32_t id, PyxString name, const DeviceAbstractionInterface& type,
                       DeviceAbstractionDefinition* definition);
     // An empty device abstraction for stream reading: no parameters, and no
-    // lock parameter until a stream brings one.
-    explicit DeviceAbstraction(DeviceAbstractionDefinition* definition);
+    // lock parameter until a stream brings one. Its stream form has no id:
+    // the owner's record gives it.
+    explicit DeviceAbstraction(DeviceAbstractionDefinition* definition, uint32_t id = 0);
     DeviceAbstraction(const DeviceAbstraction&) = delete;
     DeviceAbstraction& operator=(const DeviceAbstraction&) = delete;
     virtual ~DeviceAbstraction();

@@ -197,7 +197,7 @@ void PyxObject::deserialize(PyxStream& s, Device& device)
             if (definition == nullptr)
                 throw OV2Exception("Serialization error : DA definition not found.");
         }
-        std::unique_ptr<DeviceAbstraction> da(new DeviceAbstraction(definition));
+        std::unique_ptr<DeviceAbstraction> da(new DeviceAbstraction(definition, daId));
         da->deserialize(s);
         if (m_daById.count(daId) != 0)
             throw DuplicateDeviceAbstractionException(daId);

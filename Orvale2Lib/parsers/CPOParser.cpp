@@ -5,6 +5,7 @@
 
 #include "exceptions/OV2Exception.h"
 #include "objects/PyxObjectFactory.h"
+#include "objects/ScriptedProcessingObjectFactory.h"
 #include "objects/VDFactory.h"
 #include "parsers/CPOClassInfo.h"
 #include "parsers/ParserSupport.h"
@@ -12,6 +13,7 @@
 #include "structure/LayoutDefinition.h"
 #include "structure/MemberGroup.h"
 #include "structure/PortDefinition.h"
+#include "structure/PyxObjectDefinition.h"
 #include "structure/PyxObjectStructure.h"
 #include "xml/ticpp.h"
 
@@ -264,12 +266,14 @@ void CPOParser::vParsePODefinition(CPOClassInfo& info, const ticpp::Element& roo
         structure->setDebugInfo("IN FILE : " + document.Value());
         vParseAttributes(root, *structure);
         vParseData(root, *structure);
-        if (!info.onSvChangeScript.empty())
-            throw OV2Exception("Class " + info.className + ": OnSvChangeScript is not supported yet");
         if (info.isVirtualDevice)
             VDFactory::addStructure(info.classId, info.className, *structure);
         else
             PyxObjectFactory::addStructure(info.classId, info.className, *structure);
+        // A script that does not compile is reported by the scripted-class
+        // registry; the class stays, its objects without that function.
+        ScriptedProcessingObjectFactory::getDefaultFactory().addObjectScripts(info.classId, info.initScript,
+                                                                              info.onSvChangeScript);
     });
 }
 
@@ -363,13 +367,11 @@ void CPOParser::vParsePOInstance(const ticpp::Element& element, StructureMember&
     parsing::readAt(element, [&] {
         uint16_t classId = 0;
         if (element.HasAttribute("ClassID")) {
+            // Read wide, kept in 16 bits: a wider id is refused, never cut
+            // to another class's.
             uint32_t wide = 0;
             element.GetAttribute("ClassID", &wide);
-            // A child keeps a 16-bit class id: a wider one is a design error,
-            // never silently cut to another class.
-            if (wide > 0xFFFF)
-                throw OV2Exception("ClassID " + std::to_string(wide) + " of a child object does not fit 16 bits");
-            classId = static_cast<uint16_t>(wide);
+            classId = PyxObjectDefinition::toClassId(wide);
         } else {
             PyxString className;
             element.GetAttribute("ClassName", &className);
@@ -379,9 +381,9 @@ void CPOParser::vParsePOInstance(const ticpp::Element& element, StructureMember&
         uint32_t id = 0;
         element.GetAttribute("Name", &name);
         element.GetAttribute("ID", &id);
-        (void)parent;
-        throw OV2Exception("Child object " + name + " of class " + std::to_string(classId) +
-                           ": child objects in class files are not supported yet");
+        auto definition = std::make_unique<PyxObjectDefinition>(classId, name);
+        definition->setDebugInfo(parsing::positionOf(element));
+        parent.addMember(definition.release());
     });
 }
 

@@ -19,14 +19,7 @@ namespace {
 // "ClassID" when present, else the factory's id for "ClassName".
 template <class Factory> uint16_t readInstanceClass(const ticpp::Element& element)
 {
-    if (element.HasAttribute("ClassID")) {
-        uint16_t classId = 0;
-        element.GetAttribute("ClassID", &classId);
-        return classId;
-    }
-    PyxString className;
-    element.GetAttribute("ClassName", &className);
-    return Factory::getClassID(className);
+    return parsing::readClassId(element, [](const PyxString& name) { return Factory::getClassID(name); });
 }
 
 template <class Visit> void forEachChild(const ticpp::Element& element, const char* word, Visit visit)

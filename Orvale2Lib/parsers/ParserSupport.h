@@ -54,9 +54,9 @@ inline bool readIdOrName(const ticpp::Element& element, uint16_t& id, PyxString&
     return false;
 }
 
-// An SV element's control law: "ClassID" when present, else the id the
-// registry gives "ClassName" (then required).
-inline uint16_t readClassId(const ticpp::Element& element)
+// "ClassID" when present, else the id the registry's look-up gives
+// "ClassName" (then required).
+template <class LookUp> uint16_t readClassId(const ticpp::Element& element, LookUp lookUp)
 {
     if (element.HasAttribute("ClassID")) {
         uint16_t classId = 0;
@@ -65,7 +65,13 @@ inline uint16_t readClassId(const ticpp::Element& element)
     }
     PyxString className;
     element.GetAttribute("ClassName", &className);
-    return ControlLawFactory::getSVClassID(className);
+    return lookUp(className);
+}
+
+// An SV element's control law.
+inline uint16_t readClassId(const ticpp::Element& element)
+{
+    return readClassId(element, [](const PyxString& name) { return ControlLawFactory::getSVClassID(name); });
 }
 
 // Which map of the settings a value element fills.

@@ -27,7 +27,6 @@ constexpr uint16_t kVDClass = 900;
 constexpr uint16_t kGainClass = 901;
 constexpr uint16_t kOtherClass = 902;
 
-
 PyxValue valueAt(float value, const char* place)
 {
     PyxValue result(value);
@@ -210,6 +209,15 @@ TEST_F(Activation, UnknownClassFailsAndBuildsNothingForIt)
     EXPECT_TRUE(vd(3)->hasProcessingObject(6, Admin));
 }
 
+TEST_F(Activation, AnObjectItsParentRefusesIsDestroyed)
+{
+    Configuration configuration = design();
+    configuration.getVDs().back().createChild(9, kOtherClass, "Outer", PyxObjectSettings()); // a taken name
+    EXPECT_THROW(configuration.activate(node()), BadObjectException);
+    EXPECT_FALSE(vd(3)->hasProcessingObject(9, Admin));
+    EXPECT_EQ(kGainClass, vd(3)->findChildObject(PyxString("Outer"), Admin, true)->getClassId());
+}
+
 TEST_F(Activation, ObjectIdsAreCheckedBeforeAnythingIsBuilt)
 {
     struct Case {
@@ -221,12 +229,16 @@ TEST_F(Activation, ObjectIdsAreCheckedBeforeAnythingIsBuilt)
     const Case cases[] = {
         {"id 0", 0, 6, "object ID 0"},
         {"nested id of an ancestor", 5, 5, "object ID 5 already in use"},
+        {"id of an object of the VD's second instance", 5, 7, "object ID 7 already in use"},
     };
     for (const Case& c : cases) {
         Configuration configuration("in-memory");
         ConfigVDInstance& amps = configuration.addVD(ConfigVDInstance(3, kVDClass, "Amps", PyxObjectSettings()));
         amps.createChild(c.firstId, kGainClass, "Outer", PyxObjectSettings())
             .createChild(c.nestedId, kOtherClass, "Inner", PyxObjectSettings());
+        // A second instance of the same VD, whose object has id 7.
+        configuration.addVD(ConfigVDInstance(3, kVDClass, "Amps", PyxObjectSettings()))
+            .createChild(7, kOtherClass, "Third", PyxObjectSettings());
         try {
             configuration.activate(node());
             ADD_FAILURE() << c.name;

@@ -21,24 +21,15 @@ namespace {
 using testing::messageOf;
 
 // Designs name classes registered with the process-wide factories: VD class
-// 7 "Box" and object classes 8 "Gain" and 9 "Meter"; the factories are left
-// empty afterwards.
-class DesignTest : public testing::LawRegistryTest {
+// 7 "Box" and object classes 8 "Gain" and 9 "Meter".
+class DesignTest : public testing::ClassRegistryTest {
 protected:
     void SetUp() override
     {
-        LawRegistryTest::SetUp();
+        ClassRegistryTest::SetUp();
         VDFactory::addStructure(7, "Box", PyxObjectStructure());
         PyxObjectFactory::addStructure(8, "Gain", PyxObjectStructure());
         PyxObjectFactory::addStructure(9, "Meter", PyxObjectStructure());
-    }
-    void TearDown() override
-    {
-        PyxObjectFactory::shutdown();
-        VDFactory::shutdown();
-        PyxObjectFactory::getNameMap().clear();
-        VDFactory::getNameMap().clear();
-        LawRegistryTest::TearDown();
     }
 
     // Reads a design whose Device element holds this content.

@@ -5,9 +5,11 @@
 
 #include "exceptions/OV2Exception.h"
 #include "objects/PyxObjectFactory.h"
+#include "objects/ScriptedProcessingObjectFactory.h"
 #include "objects/VDFactory.h"
 #include "parsers/CPOClassInfo.h"
 #include "parsers/CPOParser.h"
+#include "scripting/ScriptManager.h"
 #include "structure/AttributeDefinition.h"
 #include "structure/BindingDefinition.h"
 #include "structure/DAParameterValueDefinition.h"
@@ -16,6 +18,7 @@
 #include "structure/LayoutDefinition.h"
 #include "structure/MemberGroup.h"
 #include "structure/PortDefinition.h"
+#include "structure/PyxObjectDefinition.h"
 #include "structure/PyxObjectStructure.h"
 #include "tests/parsers/XmlTestSupport.h"
 
@@ -27,19 +30,8 @@ using testing::HolderMember;
 using testing::messageOf;
 using testing::Snippet;
 
-// Class files register with the process-wide factories: every test starts
-// from the built-in laws and leaves the factories empty.
-class ClassFileTest : public testing::LawRegistryTest {
+class ClassFileTest : public testing::ClassRegistryTest {
 protected:
-    void TearDown() override
-    {
-        PyxObjectFactory::shutdown();
-        VDFactory::shutdown();
-        PyxObjectFactory::getNameMap().clear();
-        VDFactory::getNameMap().clear();
-        LawRegistryTest::TearDown();
-    }
-
     // Reads a processing-object class with this content.
     void read(const std::string& content, const std::string& root = "ProcessingObject")
     {
@@ -272,10 +264,54 @@ TEST_F(ClassFileTest, ParameterValuesOfEveryForm)
     EXPECT_EQ("c", scripted.getCondition());
 }
 
-TEST_F(ClassFileTest, OnSvChangeScriptIsNotSupportedYetAndRegistersNothing)
+TEST_F(ClassFileTest, ChildObjectsKeepSixteenBitClassIds)
 {
-    EXPECT_NE(std::string::npos, failure("<OnSvChangeScript>x = 1</OnSvChangeScript>").find("OnSvChangeScript"));
-    EXPECT_EQ(0u, PyxObjectFactory::getStructuresMap().count(42));
+    PyxObjectFactory::addStructure(77, "Meter", PyxObjectStructure());
+    read("<ProcessingObject ClassID=\"65535\" Name=\"a\" ID=\"1\"><Input Name=\"x\" Type=\"bad\"/>"
+         "</ProcessingObject><ProcessingObject ClassName=\"Meter\" Name=\"b\" ID=\"2\"/>");
+    const auto& first = memberAt<PyxObjectDefinition>(structure(), 0);
+    EXPECT_EQ(65535u, first.getClassID());
+    EXPECT_EQ("a", first.getName());
+    EXPECT_TRUE(first.getMembers().empty()); // children of the element are not read
+    EXPECT_EQ("@ LINE : 2", first.getDebugInfo());
+    EXPECT_EQ(77u, (memberAt<PyxObjectDefinition>(structure(), 1).getClassID()));
+
+    const struct {
+        const char* element;
+        const char* part;
+    } cases[] = {
+        {"<ProcessingObject ClassID=\"70000\" Name=\"a\" ID=\"1\"/>", "70000"},
+        {"<ProcessingObject ClassID=\"65536\" Name=\"a\" ID=\"1\"/>", "65536"},
+        {"<ProcessingObject ClassID=\"5\" Name=\"a\"/>", "\"ID\""},
+        {"<ProcessingObject ClassName=\"Nope\" Name=\"a\" ID=\"1\"/>", "Nope"},
+    };
+    PyxObjectFactory::removeStructure(42);
+    for (const auto& c : cases) {
+        const std::string message = failure(c.element);
+        EXPECT_NE(std::string::npos, message.find(c.part)) << message;
+        EXPECT_NE(std::string::npos, message.find("\n@ LINE : 2\n@ LINE : 1\n@ LINE : 1")) << message;
+        EXPECT_EQ(0u, PyxObjectFactory::getStructuresMap().count(42)) << c.element;
+    }
+}
+
+TEST_F(ClassFileTest, OnSvChangeScriptGoesToTheScriptedClassRegistry)
+{
+    ScriptManager::getScriptManager()->startup();
+    ScriptedProcessingObjectFactory& scripted = ScriptedProcessingObjectFactory::getDefaultFactory();
+    read("<OnSvChangeScript>function(self, sv) end</OnSvChangeScript><OnSvChangeScript>ignored</OnSvChangeScript>");
+    EXPECT_EQ("function(self, sv) end", info.onSvChangeScript);
+    EXPECT_EQ("", info.initScript);
+    EXPECT_NE(nullptr, scripted.findScript(42));
+    EXPECT_EQ(&scripted, PyxObjectFactory::getCreatorsMap().at(42));
+
+    // The next class read into the same record has no script of its own.
+    parser.vParseDefinitionData(info, "<VirtualDevice Version=\"1\" ClassID=\"43\" ClassName=\"V\"/>");
+    EXPECT_EQ("", info.onSvChangeScript);
+    EXPECT_EQ(nullptr, scripted.findScript(43));
+    scripted.removeScript(42);
+    ScriptManager::getScriptManager()->shutdown();
+
+    EXPECT_NE(std::string::npos, failure("<OnSvChangeScript/>").find("\n@ LINE : 1\n@ LINE : 1"));
 }
 
 TEST_F(ClassFileTest, FileFormAddsTheFileAndTurnsLoadErrorsIntoFrameworkErrors)

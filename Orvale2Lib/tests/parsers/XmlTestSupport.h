@@ -7,6 +7,8 @@
 #include <string>
 
 #include "laws/ControlLawFactory.h"
+#include "objects/PyxObjectFactory.h"
+#include "objects/VDFactory.h"
 #include "structure/StructureMember.h"
 #include "xml/ticpp.h"
 
@@ -33,6 +35,20 @@ protected:
         ControlLawFactory::startup();
     }
     void TearDown() override { ControlLawFactory::shutdown(); }
+};
+
+// Class files and designs register with the process-wide object and VD
+// factories: such tests leave them empty however they end.
+class ClassRegistryTest : public LawRegistryTest {
+protected:
+    void TearDown() override
+    {
+        PyxObjectFactory::shutdown();
+        VDFactory::shutdown();
+        PyxObjectFactory::getNameMap().clear();
+        VDFactory::getNameMap().clear();
+        LawRegistryTest::TearDown();
+    }
 };
 
 // A plain container member that receives what a reader appends.
