@@ -17,6 +17,7 @@ struct Overrides {
     std::optional<unsigned> mirrorPort;
     std::optional<unsigned> ipcSendTimeoutMs;
     std::optional<unsigned> ipcRetryDelayMs;
+    std::optional<unsigned> consolePort;
 };
 
 Overrides& overrides()
@@ -123,6 +124,12 @@ unsigned ipcRetryDelayMs()
 }
 
 void setIpcRetryDelayMs(unsigned milliseconds) { setNumberSetting(&Overrides::ipcRetryDelayMs, milliseconds); }
+int consolePort()
+{
+    return static_cast<int>(numberSetting(&Overrides::consolePort, "PELKO_CONSOLE_PORT", 19272, 0, 65535));
+}
+
+void setConsolePort(int port) { setNumberSetting(&Overrides::consolePort, static_cast<unsigned>(port)); }
 
 void resetHostSettings()
 {
@@ -135,6 +142,7 @@ void resetHostSettings()
     overrides().mirrorPort.reset();
     overrides().ipcSendTimeoutMs.reset();
     overrides().ipcRetryDelayMs.reset();
+    overrides().consolePort.reset();
 }
 
 } // namespace Platform
