@@ -53,6 +53,7 @@ public:
     Node* getNode() const { return m_node; }
     PyxInterface* getPyxInterface() const { return m_pyxInterface; }
     uint32_t getDeviceId() const { return m_deviceId; }
+    const PyxString& getName() const { return m_name; }
     DeviceAbstractionMap& getDeviceAbstractions() { return m_deviceAbstractions; }
     void setDeviceAbstractionFactory(DeviceAbstractionFactory* factory) { m_deviceAbstractionFactory = factory; }
     // NoDAFactoryException when none is set.

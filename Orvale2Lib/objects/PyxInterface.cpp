@@ -201,9 +201,10 @@ bool PyxInterface::poExists(const LocalObjectAddress& a, const PyxString& childN
     return poExists(a, r) && object(a, r).hasProcessingObject(childName, r, true);
 }
 
-LocalSVAddress PyxInterface::getSVAddress(const LocalObjectAddress& a, const PyxString& svName, const GlobalAddress& r)
+LocalSVAddress PyxInterface::getSVAddress(const LocalObjectAddress& a, const PyxString& svName, const GlobalAddress& r,
+                                          bool exact)
 {
-    return LocalSVAddress(a, object(a, r).findSV(svName, r, true));
+    return LocalSVAddress(a, object(a, r).findSV(svName, r, exact));
 }
 
 bool PyxInterface::attributeExists(const LocalObjectAddress& a, const PyxString& name, const GlobalAddress& r)
@@ -223,9 +224,9 @@ LocalAttributeAddress PyxInterface::getAttributeAddress(const LocalObjectAddress
 }
 
 LocalObjectAddress PyxInterface::getPOChildObjectAddress(const LocalObjectAddress& a, const PyxString& childName,
-                                                         const GlobalAddress& r)
+                                                         const GlobalAddress& r, bool exact)
 {
-    PyxObject* child = object(a, r).findChildObject(childName, r, true);
+    PyxObject* child = object(a, r).findChildObject(childName, r, exact);
     return LocalObjectAddress(a.getVirtualDevice(), child->getObjectId());
 }
 
@@ -304,9 +305,9 @@ bool PyxInterface::vdExists(const PyxString& name, const GlobalAddress& r)
 
 bool PyxInterface::vdExists(uint8_t vdId, const GlobalAddress& r) { return m_device->getNode()->hasVD(vdId, r); }
 
-uint8_t PyxInterface::getVDId(const PyxString& name, const GlobalAddress& r)
+uint8_t PyxInterface::getVDId(const PyxString& name, const GlobalAddress& r, bool exact)
 {
-    return m_device->getNode()->findVD(name, r, true)->getVDId();
+    return m_device->getNode()->findVD(name, r, exact)->getVDId();
 }
 
 uint16_t PyxInterface::getVDClassId(uint8_t vdId) { return m_device->getNode()->findVD(vdId, Admin)->getClassId(); }

@@ -80,13 +80,16 @@ public:
     bool svExists(const LocalObjectAddress& a, const PyxString& svName, const GlobalAddress& r);
     bool poExists(const LocalObjectAddress& a, const GlobalAddress& r);
     bool poExists(const LocalObjectAddress& a, const PyxString& childName, const GlobalAddress& r);
-    LocalSVAddress getSVAddress(const LocalObjectAddress& a, const PyxString& svName, const GlobalAddress& r);
+    // The name look-ups match exactly unless exact is false (the console
+    // matches VD, object and SV names without regard to case).
+    LocalSVAddress getSVAddress(const LocalObjectAddress& a, const PyxString& svName, const GlobalAddress& r,
+                                bool exact = true);
     bool attributeExists(const LocalObjectAddress& a, const PyxString& name, const GlobalAddress& r);
     bool attributeExists(const LocalAttributeAddress& a, const GlobalAddress& r);
     LocalAttributeAddress getAttributeAddress(const LocalObjectAddress& a, const PyxString& name,
                                               const GlobalAddress& r);
     LocalObjectAddress getPOChildObjectAddress(const LocalObjectAddress& a, const PyxString& childName,
-                                               const GlobalAddress& r);
+                                               const GlobalAddress& r, bool exact = true);
 
     // --- Object attributes (changes need right 0x2).
     void setAttributeValueFromPyxValue(const LocalAttributeAddress& a, const PyxValue& value, const GlobalAddress& r);
@@ -108,7 +111,7 @@ public:
     // --- Virtual devices and the node.
     bool vdExists(const PyxString& name, const GlobalAddress& r);
     bool vdExists(uint8_t vdId, const GlobalAddress& r);
-    uint8_t getVDId(const PyxString& name, const GlobalAddress& r);
+    uint8_t getVDId(const PyxString& name, const GlobalAddress& r, bool exact = true);
     // No requester: callers check the see right on the VD first.
     uint16_t getVDClassId(uint8_t vdId);
     void getVDIds(std::vector<uint8_t>& ids, const GlobalAddress& r);
