@@ -181,6 +181,10 @@ void ObjectPathElement::getChild(const ConsoleString& part, ConsolePath& path)
         throw ConsoleException("Child object not found");
     part.getString(childName);
     const LocalObjectAddress child = getInterface().getPOChildObjectAddress(address, childName, requester(), false);
+    // A VD's name table holds the VD itself (object 0), which is not its own
+    // child: listings leave it out, so look-ups do too.
+    if (child.getObjectNumber() == 0)
+        throw ConsoleException("Child object not found");
     path.addObject(deviceId, child, childName);
 }
 

@@ -17,11 +17,7 @@ using ConsoleCommands = ConsoleTree;
 TEST_F(ConsoleCommands, RepliesOfLinesThatDoNothing)
 {
     auto c = console();
-    struct Case {
-        const char* line;
-        const char* reply;
-    };
-    const Case cases[] = {
+    const std::vector<LineReply> cases = {
         {"", "\n"},
         {"   \t\r\n", "\n"},
         {"LS\n", "\n"},
@@ -38,8 +34,7 @@ TEST_F(ConsoleCommands, RepliesOfLinesThatDoNothing)
         {"connect a b c\n", "error user name and password required\n"},
         {"connect a b\n", "error security is not enabled\n"},
     };
-    for (const Case& k : cases)
-        EXPECT_EQ(k.reply, c->parseCommand(k.line)) << k.line;
+    expectReplies(*c, cases);
     // None of them moved the console.
     EXPECT_EQ("cd \"\\\\V\"\n", c->parseCommand("cd V\n"));
 }
@@ -91,11 +86,7 @@ TEST_F(ConsoleCommands, FailedPathCommandsRestoreThePositionAndHideTheCause)
 {
     auto c = console();
     c->parseCommand("cd V\n");
-    struct Case {
-        const char* line;
-        const char* reply;
-    };
-    const Case cases[] = {
+    const std::vector<LineReply> cases = {
         {"get Amp\\SV\\Nothing\n", "error \"Amp\\SV\\Nothing\"\n"},
         {"set Amp\\SV\\Gain\\Sensor 1\n", "error \"Amp\\SV\\Gain\\Sensor\"\n"},
         {"ls Amp\\SV\\Gain\\EN\\Off\n", "error \"Amp\\SV\\Gain\\EN\\Off\"\n"},
@@ -103,7 +94,7 @@ TEST_F(ConsoleCommands, FailedPathCommandsRestoreThePositionAndHideTheCause)
         {"bump Amp\\SV\\Level\\f\\x 1\n", "error \"Amp\\SV\\Level\\f\\x\"\n"},
         {"set Amp\\SV\\Level\\f ten\n", "error \"Amp\\SV\\Level\\f\"\n"},
     };
-    for (const Case& k : cases) {
+    for (const LineReply& k : cases) {
         EXPECT_EQ(k.reply, c->parseCommand(k.line)) << k.line;
         PyxString where;
         c->getPathString(where);
@@ -229,6 +220,20 @@ TEST_F(ConsoleCommands, ConnectSetsAndClearsTheSession)
     c->parseCommand("connect reader r-pass\n");
     c.reset();
     EXPECT_EQ(0u, security.findUser(READER).getSessionsInUse());
+}
+
+TEST_F(ConsoleCommands, AddressNamesTheConsoleNotItsSession)
+{
+    auto a = console();
+    auto b = console();
+    const ConsoleAddress sameConsole(7, a.get());
+    EXPECT_EQ(1, a->getAddress().getProtocol());
+    EXPECT_TRUE(a->getAddress().equals(sameConsole));
+    EXPECT_FALSE(a->getAddress().equals(b->getAddress()));
+    EXPECT_FALSE(a->getAddress().equals(Admin));
+    // The built-in user's session does not make a console the framework itself.
+    EXPECT_EQ(ADMIN_USER, a->getSessionId());
+    EXPECT_FALSE(isAdmin(a->getAddress()));
 }
 
 TEST_F(ConsoleCommands, ScriptsRunFromAPathAndRestoreThePosition)

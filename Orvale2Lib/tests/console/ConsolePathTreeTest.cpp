@@ -15,11 +15,7 @@ using ConsolePathTree = ConsoleTree;
 TEST_F(ConsolePathTree, ListingsOfEveryKind)
 {
     auto c = console();
-    struct Case {
-        const char* line;
-        const char* reply;
-    };
-    const Case cases[] = {
+    const std::vector<LineReply> cases = {
         {"lc\n", "lc \"\\\\\"\n\tV\nendlc\n"},
         {"ls V\n", "ls \"\\\\V\"\n\t.. : \n\tAmp : \n\tSV : \n\tAT : \nendls\n"},
         {"lc V\\Amp\n", "lc \"\\\\V\\Amp\"\n\tEq\n\tSV\n\tAT\nendlc\n"},
@@ -27,7 +23,7 @@ TEST_F(ConsolePathTree, ListingsOfEveryKind)
                             "\tCount : 10\n\t* : \nendls\n"},
         {"ls V\\Amp\\SV\\*\n", "ls \"\\\\V\\Amp\\SV\\*\"\n\t.. : \n\t$ : \n\tf : \n\t% : \n\tr : \n\t* : \nendls\n"},
         {"ls V\\Amp\\AT\n", "ls \"\\\\V\\Amp\\AT\"\n\t.. : \n\tClass_Name : Unknown\n"
-                                "\tInstance_Name : Amp\n\tFlags : 0\n\tTrim : 0\nendls\n"},
+                            "\tInstance_Name : Amp\n\tFlags : 0\n\tTrim : 0\nendls\n"},
         {"ls V\\Amp\\AT\\Trim\n", "ls \"\\\\V\\Amp\\AT\\Trim\"\n\t.. : \nendls\n"},
         {"ls V\\Amp\\SV\\Gain\n", "ls \"\\\\V\\Amp\\SV\\Gain\"\n\t.. : \n\t$ : 0.0dB\n\tf : 0\n\t% : 50%\n\tr : 0\n"
                                   "\t* : 0.0dB 0 50% 0\n\tMin : -20.0dB\n\tMax : 20.0dB\n\tSensor : false\n"
@@ -39,8 +35,7 @@ TEST_F(ConsolePathTree, ListingsOfEveryKind)
         {"lc V\\Amp\\SV\\Gain\\f\n", "lc \"\\\\V\\Amp\\SV\\Gain\\f\"\nendlc\n"},
         {"lc V\\Amp\\SV\\Gain\\AT\\Min\n", "lc \"\\\\V\\Amp\\SV\\Gain\\AT\\Min\"\nendlc\n"},
     };
-    for (const Case& k : cases)
-        EXPECT_EQ(k.reply, c->parseCommand(k.line)) << k.line;
+    expectReplies(*c, cases);
 }
 
 TEST_F(ConsolePathTree, ResolvingEveryKindAndItsPathString)
@@ -69,6 +64,7 @@ TEST_F(ConsolePathTree, ResolvingEveryKindAndItsPathString)
         {"v\\AMP\\eq\\SV\\freq", "\\\\v\\AMP\\eq\\SV\\freq"},
         {"V\\Amp\\sv", nullptr},
         {"V\\Nothing", nullptr},
+        {"V\\V", nullptr},
         {"Nothing", nullptr},
     };
     for (const Case& k : cases) {
@@ -119,6 +115,7 @@ TEST_F(ConsolePathTree, SeveralDevices)
     EXPECT_EQ("error \"dev1\\V\"\n", c->parseCommand("cd dev1\\V\n"));
     EXPECT_EQ("cd \"\\\\DEV2\"\n", c->parseCommand("cd DEV2\n"));
     c->removeInterface(other.getPyxInterface());
+    EXPECT_THROW(c->getInterface(2), OV2Exception);
     EXPECT_EQ("error \n", c->parseCommand("ls\n"));
     EXPECT_EQ("error \"\\\\DEV2\"\n", c->parseCommand("cd \\\\DEV2\n"));
     c->setMultiDevice(false);

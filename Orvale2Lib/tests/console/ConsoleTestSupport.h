@@ -40,12 +40,12 @@ constexpr uint16_t kFloatLaw = 1506;
 //
 // Users: "reader" (2) sees and reads, "setter" (3) also sets; the built-in
 // user "admin" (1) has every right. Session 0 has none.
-class ConsoleTree : public ::testing::Test {
+class ConsoleDesign {
 public:
     static constexpr uint16_t READER = 2;
     static constexpr uint16_t SETTER = 3;
 
-    ConsoleTree()
+    ConsoleDesign()
     {
         ControlLawFactory::shutdown();
         ControlLawFactory::startup();
@@ -77,7 +77,9 @@ public:
             object->getSecurity().setUserPermissions(SETTER, RIGHT_SEE_OBJECT | RIGHT_READ_SV | RIGHT_SET_SV);
         }
     }
-    ~ConsoleTree() override { ControlLawFactory::shutdown(); }
+    ~ConsoleDesign() { ControlLawFactory::shutdown(); }
+    ConsoleDesign(const ConsoleDesign&) = delete;
+    ConsoleDesign& operator=(const ConsoleDesign&) = delete;
 
     PyxInterface* facade() { return tree.device.getPyxInterface(); }
     SVBase& sv(PyxObject* object, uint16_t id) { return *object->findSV(id, Admin); }
@@ -121,6 +123,20 @@ private:
         definitions.push_back(std::move(definition));
     }
 };
+
+class ConsoleTree : public ::testing::Test, public ConsoleDesign {};
+
+// One line and the reply it must get.
+struct LineReply {
+    const char* line;
+    const char* reply;
+};
+
+inline void expectReplies(Console& console, const std::vector<LineReply>& cases)
+{
+    for (const LineReply& k : cases)
+        EXPECT_EQ(k.reply, console.parseCommand(k.line)) << k.line;
+}
 
 } // namespace OV2::test
 
