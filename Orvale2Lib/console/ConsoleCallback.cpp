@@ -30,6 +30,27 @@ void reportFailure(const PyxString& name, const char* what)
                              std::string("Console callback ") + name.c_str() + " failed: " + what);
 }
 
+// The start of a change line: the word, a blank, the opening quote, the root
+// and the object path of the changed object.
+void startLine(PyxString& out, const PyxString& word, PyxObject& origin)
+{
+    out = word;
+    out += Console::spaceString;
+    out += Console::quoteString;
+    out += Console::RootString;
+    ConsoleCallback::getObjectPath(origin, out);
+}
+
+// The end of a change line: the closing quote, a blank, the quoted value and
+// the line feed.
+void endLine(PyxString& out, const PyxString& value)
+{
+    out += Console::quoteString;
+    out += Console::spaceString;
+    appendQuoted(out, value);
+    out += Console::endlnString;
+}
+
 } // namespace
 
 ControlLawStringFormat ConsoleCallback::defaultFormat()
@@ -161,20 +182,14 @@ void ConsoleCallback::onSvAttributeChange(PyxObject& origin, SVBase& sv, uint16_
         return;
     if (!origin.checkSVPermissions(owner->getAddress(), sv.getId(), RIGHT_READ_SV))
         return;
-    PyxString line = Console::setString;
-    line += Console::spaceString;
-    line += Console::quoteString;
-    line += Console::RootString;
-    getObjectPath(origin, line);
+    PyxString line;
+    startLine(line, Console::setString, origin);
     line += Console::SVString;
     line += Console::separatorString;
     line += sv.getName();
     line += Console::separatorString;
     line += Console::enabledString;
-    line += Console::quoteString;
-    line += Console::spaceString;
-    appendQuoted(line, sv.isEnabled() ? Console::trueString : Console::falseString);
-    line += Console::endlnString;
+    endLine(line, sv.isEnabled() ? Console::trueString : Console::falseString);
     owner->callback(line);
 }
 
@@ -185,18 +200,11 @@ void ConsoleCallback::onAttributeChange(PyxObject& origin, AttributeBase& attrib
     if (!origin.checkPermissions(owner->getAddress(), RIGHT_SEE_OBJECT))
         return;
     try {
-        lineBuffer = useSetWord ? Console::setString : Console::getString;
-        lineBuffer += Console::spaceString;
-        lineBuffer += Console::quoteString;
-        lineBuffer += Console::RootString;
-        getObjectPath(origin, lineBuffer);
+        startLine(lineBuffer, useSetWord ? Console::setString : Console::getString, origin);
         lineBuffer += Console::ATString;
         lineBuffer += Console::separatorString;
         lineBuffer += attribute.getName();
-        lineBuffer += Console::quoteString;
-        lineBuffer += Console::spaceString;
-        appendQuoted(lineBuffer, attribute.getValueAsString());
-        lineBuffer += Console::endlnString;
+        endLine(lineBuffer, attribute.getValueAsString());
     } catch (const std::exception& e) {
         lineBuffer.clear();
         reportFailure(name, e.what());

@@ -68,6 +68,10 @@ SocketConsole::SocketConsole(ConsoleManager* manager_, PyxInterface* ownInterfac
 
 SocketConsole::~SocketConsole()
 {
+    // An owner that forgot stop must not leave threads running on a
+    // destroyed console.
+    if (inThread || outThread)
+        stop();
     stream.reset();
     transport.reset();
 }

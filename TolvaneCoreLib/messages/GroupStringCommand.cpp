@@ -50,17 +50,7 @@ bool GroupStringCommand::Parse()
 
 void GroupStringCommand::parseTarget(const std::string& text)
 {
-    static const boost::regex expression(R"re(([^\s]*)\\([^\\]*)\\SV\\([^\\]*)\\?([^\\]?)\s*[\r\n]*?$)re",
-                                         boost::regex::perl);
-    boost::smatch match;
-    if (!boost::regex_match(text, match, expression)) {
-        std::cout << "Unable to parse Target: " << text << std::endl;
-        return;
-    }
-    path = match[1].str();
-    object = match[2].str();
-    sv = match[3].str();
-    svType = match[4].str();
+    NQMessage::splitTarget(text, false, path, object, sv, svType);
 }
 
 std::string GroupStringCommand::toString() const

@@ -19,15 +19,6 @@ const boost::regex& lineExpression()
     return expression;
 }
 
-// The target: the path up to the object, the object, "SV", the SV and at
-// most one view character.
-const boost::regex& targetExpression()
-{
-    static const boost::regex expression(R"re(([^"]*)\\([^\\]*)\\SV\\([^\\]*)\\?([^\\]?)\s*[\r\n]*?$)re",
-                                         boost::regex::perl);
-    return expression;
-}
-
 bool containsOnlyNumbers(const std::string& text)
 {
     static const boost::regex expression(R"re(^\s*[-0-9\.]{1,}\s*[\r\n]*?$)re", boost::regex::perl);
@@ -119,17 +110,27 @@ bool NQMessage::Parse()
     return isValid();
 }
 
-void NQMessage::parseTarget(const std::string& text)
+void NQMessage::parseTarget(const std::string& text) { splitTarget(text, true, path, object, sv, svType); }
+
+bool NQMessage::splitTarget(const std::string& text, bool blanks, std::string& path, std::string& object,
+                            std::string& sv, std::string& svType)
 {
+    // The path up to the object, the object, "SV", the SV and at most one
+    // view character.
+    static const boost::regex withBlanks(R"re(([^"]*)\\([^\\]*)\\SV\\([^\\]*)\\?([^\\]?)\s*[\r\n]*?$)re",
+                                         boost::regex::perl);
+    static const boost::regex withoutBlanks(R"re(([^\s]*)\\([^\\]*)\\SV\\([^\\]*)\\?([^\\]?)\s*[\r\n]*?$)re",
+                                            boost::regex::perl);
     boost::smatch match;
-    if (!boost::regex_match(text, match, targetExpression())) {
+    if (!boost::regex_match(text, match, blanks ? withBlanks : withoutBlanks)) {
         std::cout << "Unable to parse Target: " << text << std::endl;
-        return;
+        return false;
     }
     path = match[1].str();
     object = match[2].str();
     sv = match[3].str();
     svType = match[4].str();
+    return true;
 }
 
 std::string NQMessage::getPathWithEverything() const

@@ -52,6 +52,13 @@ public:
     virtual std::string toStringNoType() const;
     virtual std::string toStringAT() const;
 
+    // Splits a target into the path before the object, the object, the SV
+    // and its view letter; the path holds no double quote, or (blanks false)
+    // no white space. A target that does not split is printed and leaves the
+    // parts as they were.
+    static bool splitTarget(const std::string& text, bool blanks, std::string& path, std::string& object,
+                            std::string& sv, std::string& svType);
+
 private:
     void parseTarget(const std::string& text);
     std::string line(const std::string& targetText, bool withNumber) const;

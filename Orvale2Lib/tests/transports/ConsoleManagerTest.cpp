@@ -303,6 +303,34 @@ TEST_F(Manager, AnyExceptionOfALineIsReportedAndEndsOnlyItsConsole)
     EXPECT_EQ(next.readUntil("\r\n"), BANNER);
 }
 
+TEST_F(Manager, WebSocketConsolesSpeakInFrames)
+{
+    manager = std::make_unique<ConsoleManager>(
+        service, [](Console* console, std::string* line) { *line = console->parseCommand(PyxString(*line)); }, facade(),
+        0, false);
+    TcpClient client(manager->getPort());
+    client.send("GET /console HTTP/1.1\r\nHost: h\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n");
+    EXPECT_EQ(client.readUntil("\r\n\r\n"), "HTTP/1.1 101 WebSocket Protocol Handshake\r\nUpgrade: websocket\r\n"
+                                            "Connection: Upgrade\r\n"
+                                            "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n");
+    // One masked text frame with two lines; each reply is a frame of its own.
+    const std::string payload = "get \\\\V\\Amp\\SV\\Level\\f\n?\n";
+    const uint8_t mask[4] = {1, 2, 3, 4};
+    std::string frame{char(0x81), char(0x80 | payload.size())};
+    frame.append(reinterpret_cast<const char*>(mask), 4);
+    for (size_t i = 0; i < payload.size(); ++i)
+        frame += char(payload[i] ^ mask[i % 4]);
+    client.send(frame);
+    const std::string reply = "get \"\\\\V\\Amp\\SV\\Level\\f\" \"0\"\n";
+    const std::string header{char(0x81), char(reply.size())};
+    EXPECT_EQ(client.readUntil(reply), header + reply);
+    const std::string longHeader{char(0x81), char(0x7E)};
+    EXPECT_EQ(client.readUntil("end?\n").substr(0, 2), longHeader);
+    // A frame of another kind ends the conversation.
+    client.send(std::string{char(0x88), char(0x80), 0, 0, 0, 0});
+    EXPECT_TRUE(client.closedByServer());
+}
+
 TEST_F(Manager, AQuickRestartBindsTheSamePortAgain)
 {
     start();
