@@ -420,7 +420,10 @@ TEST_F(Manager, UdpDelaysPostponeTheRestOfTheirDatagram)
 // that stalls is reopened for the next connection.
 TEST_F(Manager, ChannelConsoleServesTheControllerAndSurvivesAStall)
 {
-    Platform::setIpcSendTimeoutMs(200);
+    struct Settings {
+        Settings() { Platform::setIpcSendTimeoutMs(200); }
+        ~Settings() { Platform::resetHostSettings(); }
+    } settings;
     start(false);
     const std::string name = "PelkoConsoleTest" + std::to_string(::getpid());
     SocketConsole server(manager.get(), facade(), name.c_str(), true);
@@ -465,7 +468,6 @@ TEST_F(Manager, ChannelConsoleServesTheControllerAndSurvivesAStall)
     EXPECT_FALSE(server.isDead());
     server.stop();
     EXPECT_TRUE(server.isDead());
-    Platform::resetHostSettings();
 }
 
 } // namespace
