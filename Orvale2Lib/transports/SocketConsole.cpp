@@ -97,7 +97,7 @@ void SocketConsole::stop()
         dead = true;
         finished = true;
     }
-    queueCondition.notify_one();
+    queueCondition.notify_all();
     if (inThread) {
         inThread->join();
         inThread.reset();
@@ -127,7 +127,7 @@ void SocketConsole::outputString(const std::string& text)
             queuedBytes += text.size();
         }
     }
-    queueCondition.notify_one();
+    queueCondition.notify_all();
 }
 
 void SocketConsole::callback(const PyxString& line) { outputString(line); }
@@ -155,7 +155,7 @@ void SocketConsole::markDead()
         std::lock_guard<std::mutex> lock(queueMutex);
         dead = true;
     }
-    queueCondition.notify_one();
+    queueCondition.notify_all();
     manager->signalDead();
 }
 
@@ -171,9 +171,14 @@ void SocketConsole::inputThread()
         if (!channel || stopping || !isActive() || !recoverChannel())
             break;
     }
-    if (!isActive()) {
-        std::lock_guard<std::mutex> lock(queueMutex);
+    {
+        // The conversation is over: what is queued ("bye" among it) goes out
+        // before the console reports its end and its manager closes it; a peer
+        // that does not read is not waited for long.
+        std::unique_lock<std::mutex> lock(queueMutex);
         finished = true;
+        queueCondition.notify_all();
+        queueCondition.wait_for(lock, DRAIN_LIMIT, [this] { return outputEnded.load(); });
     }
     markDead();
 }
@@ -259,6 +264,11 @@ void SocketConsole::outputThread()
             queueCondition.wait(lock);
         }
     });
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        outputEnded = true;
+    }
+    queueCondition.notify_all();
     manager->signalDead();
 }
 

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <list>
@@ -36,6 +37,8 @@ public:
     // them the connection is closed.
     static constexpr size_t MAX_QUEUED_BYTES = 1024 * 1024;
     static constexpr uint32_t BUFFER_SIZE = 2000;
+    // How long an ended conversation waits for its last output to go out.
+    static constexpr std::chrono::milliseconds DRAIN_LIMIT{2000};
 
     // The server side of the channel of that base name (both segments are
     // created at once; the failure passes to the caller).
@@ -89,6 +92,7 @@ private:
     // thread writes what is queued and ends.
     std::atomic<bool> finished{false};
     std::atomic<bool> stopping{false};
+    std::atomic<bool> outputEnded{false};
     // Held while bytes go to the transport (the output thread, and the input
     // thread's handshake bytes and channel recovery).
     std::mutex writeMutex;
