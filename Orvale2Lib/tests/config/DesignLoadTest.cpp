@@ -175,7 +175,8 @@ TEST_F(DesignLoad, LoggedInUserSetsSVsThroughTheFacadeAndTheDAFollows)
     EXPECT_EQ(0, object(1, 1).getSvValue<int8_t>(2));
     EXPECT_FALSE(facade.poExists(LocalObjectAddress(1, 2), guest));
 
-    // The router's class script follows its Route.
+    // The router's class script follows its Route, from the design's value on.
+    EXPECT_EQ(20, object(1, 2).getSvValue<int32_t>(3));
     PyxValue route(int32_t(3));
     facade.setSVValueFromPyxValue(LocalSVAddress(1, 2, 1), route, operatorUser);
     EXPECT_EQ(30, object(1, 2).getSvValue<int32_t>(3));
