@@ -1,17 +1,24 @@
 // The compressor and limiter objects on the product's class files and the
 // simulated DSP: controls reach the DSP blocks through the bindings, and the
 // gain-reduction meter shows the DSP's reading with its sign flipped.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "addresses/InternalAddress.h"
 #include "dsp/DATolvane.h"
 #include "objects/Compressor.h"
+#include "objects/DeviceAbstractionInterface.h"
 #include "objects/Limiter.h"
 #include "objects/PyxObjectSettings.h"
+#include "parsers/DAParser.h"
 #include "tests/objects/ProductRig.h"
+#include "tests/productdata/ProductDataSupport.h"
 
 namespace OV2 {
 namespace objecttest {
@@ -108,6 +115,62 @@ TEST_F(CompressorLimiter, OnlyTheMeterSVStartsAGainReductionRead)
     EXPECT_EQ(0.0f, meter(kCompressor));
     rig.readSensor(*rig.user, kCompressor.name, "GainReductionMeter");
     EXPECT_EQ(9.0f, meter(kCompressor));
+}
+
+// The product's DA type of a block with its gain-reduction meter line
+// replaced, read from a copy in the test's temporary folder.
+DeviceAbstractionInterface* meterVariant(const std::string& daFile, const std::string& replacement)
+{
+    std::ifstream in(productdata::daPath(daFile));
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string xml = text.str();
+    const auto name = xml.find("Name=\"Gain Reduction\"");
+    const auto start = xml.rfind('\n', name) + 1;
+    xml.replace(start, xml.find('\n', name) - start, replacement);
+    const std::string path = ::testing::TempDir() + "variant" + daFile;
+    std::ofstream(path) << xml;
+    return DAParser().pParseDefinitionFile(path);
+}
+
+TEST(GainReductionInit, AMissingOrWronglyTypedMeterParameterStopsTheObject)
+{
+    struct Case {
+        const char* daFile;
+        uint16_t classId;
+        const char* parameter; // the replacement of the meter's line
+        const char* message;
+    };
+    const char* const retypedCompressor = "<UByteParameter ID=\"6\" Name=\"Gain Reduction\" Min=\"0\" Max=\"200\" "
+                                          "Default=\"0\" IsSensor=\"true\" WidthProperty=\"channels\"/>";
+    const char* const retypedLimiter = "<UByteParameter ID=\"10\" Name=\"Gain Reduction\" Min=\"0\" Max=\"200\" "
+                                       "Default=\"0\" IsSensor=\"true\" WidthProperty=\"channels\"/>";
+    const Case cases[] = {
+        {"vellCompressorDA.xml", Compressor::kClassId, "", "Control not found. Control ID = 6750214"},
+        {"vellCompressorDA.xml", Compressor::kClassId, retypedCompressor,
+         "Incorrect control type. Control ID = 6750214"},
+        {"vellLimiterDA.xml", Limiter::kClassId, "", "Control not found. Control ID = 6553610"},
+        {"vellLimiterDA.xml", Limiter::kClassId, retypedLimiter, "Incorrect control type. Control ID = 6553610"},
+    };
+    for (const Case& c : cases) {
+        std::string message = "no error";
+        try {
+            ProductRig rig(
+                [] {
+                    registerClass<Compressor>(Compressor::kClassId, "Compressor");
+                    registerClass<Limiter>(Limiter::kClassId, "Limiter");
+                },
+                [&c](ConfigVDInstance& preset) { preset.createChild(10, c.classId, "Object", PyxObjectSettings()); },
+                [&c](OV2Tolvane::OATolvaneClient& client) {
+                    std::unique_ptr<DeviceAbstractionInterface> type(meterVariant(c.daFile, c.parameter));
+                    if (client.addInterface(type.get()))
+                        type.release();
+                });
+        } catch (const std::exception& e) {
+            message = e.what();
+        }
+        EXPECT_THAT(message, ::testing::HasSubstr(c.message)) << c.daFile << " " << c.parameter;
+    }
 }
 
 } // namespace

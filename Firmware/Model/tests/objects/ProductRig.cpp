@@ -31,7 +31,7 @@ constexpr uint8_t kPresetVD = 1;
 
 } // namespace
 
-ProductRig::ProductRig(const Registration& registration, const Chain& chain)
+ProductRig::ProductRig(const Registration& registration, const Chain& chain, const Types& types)
     : port(server), browser(Tolvane::String("DSP"), &port), client(&browser), security(kUserName, kUserPassword),
       device(1, 0x1234, 0x5678, "DEV1")
 {
@@ -43,6 +43,8 @@ ProductRig::ProductRig(const Registration& registration, const Chain& chain)
         addDorrelControlLaws();
         add_vellControlLaws();
         device.setSecurityManager(&security);
+        if (types)
+            types(client);
 
         const DAParser reader;
         for (const std::string& file : productdata::daReads()) {
@@ -97,7 +99,8 @@ void ProductRig::tearDown()
     }
     user.reset();
     privateConsole.reset();
-    client.disconnect();
+    // The list may hold blocks of an object that failed to start and is gone
+    // already: it is only emptied, never walked.
     client.clearDAs();
     device.getNode()->destroy();
     client.shutdown();

@@ -54,11 +54,14 @@ public:
     using Registration = std::function<void()>;
     // Adds the test's objects (and wires) to the "Preset" VD instance.
     using Chain = std::function<void(ConfigVDInstance& preset)>;
+    // Gives the DSP client DA types before the product's files are read; the
+    // client keeps the first type of each id, so a test can stand one in.
+    using Types = std::function<void(OV2Tolvane::OATolvaneClient& client)>;
 
     static constexpr const char* kUserName = "rig-user";
     static constexpr const char* kUserPassword = "rig-password";
 
-    ProductRig(const Registration& registration, const Chain& chain);
+    ProductRig(const Registration& registration, const Chain& chain, const Types& types = nullptr);
     ~ProductRig();
     ProductRig(const ProductRig&) = delete;
     ProductRig& operator=(const ProductRig&) = delete;
