@@ -7,10 +7,12 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 
 #include "addresses/InternalAddress.h"
+#include "console/ModelConsole.h"
 #include "dsp/DATolvane.h"
 #include "objects/Compressor.h"
 #include "objects/DeviceAbstractionInterface.h"
@@ -99,22 +101,28 @@ TEST_F(CompressorLimiter, GainReductionMeterShowsTheDspReadingNegated)
     EXPECT_EQ(0, rig.settings.changes);
 }
 
-TEST_F(CompressorLimiter, OnlyTheMeterSVStartsAGainReductionRead)
+TEST_F(CompressorLimiter, OnlyTheMeterSVStartsAGainReductionReadAndOnlyTheMeterSetsIt)
 {
     const uint32_t grHandle = rig.server.find(rig.dspBlock(kCompressor.name, kCompressor.daId) + "/Gain Reduction");
     rig.setDspValue(kCompressor.name, kCompressor.daId, "Gain Reduction", -9.0f);
     rig.setDspValue(kCompressor.name, kCompressor.daId, "Threshold Meter", 4.0f);
+    rig.readSensor(*rig.user, kCompressor.name, "GainReductionMeter");
+    EXPECT_EQ(9.0f, meter(kCompressor));
+    {
+        std::lock_guard<std::mutex> hold(globalLock);
+        rig.object(kCompressor.name).setSvValue<float>(kCompressor.meterSV, 1.5f, Admin);
+    }
     rig.browser.log.clear();
     // The threshold meter is read through its binding, not by the class.
     rig.readSensor(*rig.user, kCompressor.name, "ThresholdMeter");
+    ASSERT_FALSE(rig.browser.log.empty());
     for (const dsptest::Request& r : rig.browser.log)
         EXPECT_NE(grHandle, r.handle);
-    EXPECT_EQ(0.0f, meter(kCompressor));
-    // A change of another parameter of the block leaves the meter SV alone.
+    EXPECT_EQ(1.5f, meter(kCompressor));
+    // A change of a control of the block leaves the meter SV alone too.
     rig.set(*rig.user, ProductRig::svPath(kCompressor.name, "Threshold"), "-30");
-    EXPECT_EQ(0.0f, meter(kCompressor));
-    rig.readSensor(*rig.user, kCompressor.name, "GainReductionMeter");
-    EXPECT_EQ(9.0f, meter(kCompressor));
+    EXPECT_EQ(-30.0f, rig.dspValue(kCompressor.name, kCompressor.daId, "Threshold"));
+    EXPECT_EQ(1.5f, meter(kCompressor));
 }
 
 // The product's DA type of a block with its gain-reduction meter line

@@ -134,6 +134,19 @@ TEST_F(GraphicEQ, EditingABandOfAQuickCurveMakesTheShownCurveTheUsers)
     expectCurve(edited, "restored");
 }
 
+TEST_F(GraphicEQ, OnlyTheThirtyOneBandsCountAsEdits)
+{
+    choose("Speech");
+    // SV 0, the on/off switch, is no band.
+    EXPECT_EQ(std::string::npos, rig.set(*rig.user, ProductRig::svPath(kGeq, "GraphicEQ"), "Off").find("error"));
+    EXPECT_EQ("Speech", selector());
+    EXPECT_EQ(1.0f, rig.dspValue(kGeq, kDA, "Bypass", 0, 0));
+    // SV 32, the last band, is one.
+    editBand(kBandCount - 1, "1");
+    EXPECT_EQ("Manual", selector());
+    EXPECT_EQ(1.0f, band(kBandCount - 1));
+}
+
 TEST_F(GraphicEQ, SettingTheShownEntryOrABandToItsValueDoesNothing)
 {
     choose("Speech");
