@@ -1,4 +1,5 @@
 #include "dsp/DATolvane.h"
+#include "dsp/OATolvaneClient.h"
 
 #include <cmath>
 #include <iostream>
@@ -28,7 +29,11 @@ DATolvane::DATolvane(uint32_t id, const OV2::PyxString& name, const OV2::DeviceA
 {
 }
 
-DATolvane::~DATolvane() = default;
+DATolvane::~DATolvane()
+{
+    if (m_client != nullptr)
+        m_client->forgetBlock(this);
+}
 
 void DATolvane::connect(IModuleBrowser* browser) { m_browser = browser; }
 

@@ -13,6 +13,8 @@ class CPropertyCollection;
 
 namespace OV2Tolvane {
 
+class OATolvaneClient;
+
 // A meter or param that could not be read: the element keeps its value, and
 // the caller of the read learns why.
 class SensorReadException : public OV2::OV2Exception {
@@ -105,6 +107,11 @@ protected:
 private:
     Tolvane::String path(const char* name) const;
     template <class Id> float readValue(const Id& id, Coordinate element, const char* what, const char* name) const;
+
+    // The client that lists this block, so a block destroyed with its object
+    // (a failed activation, a rebuilt chain) leaves the list at once.
+    friend class OATolvaneClient;
+    OATolvaneClient* m_client = nullptr;
 
     IModuleBrowser* m_browser = nullptr;
     Tolvane::String m_modulePath;

@@ -1,5 +1,6 @@
 #include "dsp/OATolvaneClient.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -110,7 +111,7 @@ RouteEnd routeEnd(OV2::VD& vd, const OV2::WireEnd& end, uint32_t vdPortType)
 
 OATolvaneClient::OATolvaneClient(IModuleBrowser* browser) : m_browser(browser) {}
 
-OATolvaneClient::~OATolvaneClient() = default;
+OATolvaneClient::~OATolvaneClient() { clearDAs(); }
 
 OV2::DeviceAbstraction* OATolvaneClient::CreateDeviceAbstraction(uint32_t classId, uint32_t daId, OV2::PyxString name,
                                                                  OV2::DeviceAbstractionDefinition* definition)
@@ -121,12 +122,23 @@ OV2::DeviceAbstraction* OATolvaneClient::CreateDeviceAbstraction(uint32_t classI
     }
     DATolvane* block = maker(daId, name, *getInterface(classId), definition);
     m_blockDAs.push_back(block);
+    block->m_client = this;
     return block;
 }
 
 void OATolvaneClient::reset(IModuleBrowser* browser) { m_browser = browser; }
 
-void OATolvaneClient::clearDAs() { m_blockDAs.clear(); }
+void OATolvaneClient::clearDAs()
+{
+    for (DATolvane* block : m_blockDAs)
+        block->m_client = nullptr;
+    m_blockDAs.clear();
+}
+
+void OATolvaneClient::forgetBlock(DATolvane* block)
+{
+    m_blockDAs.erase(std::remove(m_blockDAs.begin(), m_blockDAs.end(), block), m_blockDAs.end());
+}
 
 void OATolvaneClient::connect()
 {

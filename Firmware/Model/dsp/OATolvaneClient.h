@@ -26,8 +26,8 @@ public:
 // names a DSP module into that module (one DSP object per block, the audio
 // routes, a reconfigure), connects the listed blocks to the DSP module
 // browser, mutes the DSP and drives the blocks' sensor polls. The list holds
-// plain pointers: the objects own the blocks, and a block must leave the list
-// (clearDAs) before its object destroys it.
+// plain pointers: the objects own the blocks, and a block that is destroyed
+// leaves the list itself.
 class OATolvaneClient : public OV2::DeviceAbstractionFactory, public ITolvaneClient {
 public:
     explicit OATolvaneClient(IModuleBrowser* browser);
@@ -72,6 +72,9 @@ private:
     static constexpr uint32_t kAudioPortType = 1;
 
     void compileVD(OV2::VD& vd);
+    // Called by a listed block as it is destroyed.
+    friend class DATolvane;
+    void forgetBlock(DATolvane* block);
 
     IModuleBrowser* m_browser;
     std::vector<DATolvane*> m_blockDAs;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <typeinfo>
 
 #include "DspTestRig.h"
@@ -59,6 +60,33 @@ TEST(BlockFactory, MakesAndListsTheFilterDelayGeneratorAndMeasurementBlocks)
     EXPECT_EQ(8u, client.getBlockDAs().size());
     client.clearDAs();
     client.shutdown();
+}
+
+// An object whose initialisation fails during activation is destroyed with
+// its blocks; a later connect, disconnect or tick must not reach them.
+TEST(BlockFactory, ADestroyedBlockLeavesTheClientsList)
+{
+    Platform::SimBrisantServer server;
+    LoopbackPort port(server);
+    RecordingBrowser browser(Tolvane::String("DSP"), &port);
+    std::unique_ptr<OV2::DeviceAbstraction> outlives;
+    {
+        OATolvaneClient client(&browser);
+        std::unique_ptr<OV2::DeviceAbstraction> first(client.CreateDeviceAbstraction(120, 1, "First", nullptr));
+        std::unique_ptr<OV2::DeviceAbstraction> second(client.CreateDeviceAbstraction(116, 2, "Second", nullptr));
+        outlives.reset(client.CreateDeviceAbstraction(111, 3, "Third", nullptr));
+        ASSERT_EQ(3u, client.getBlockDAs().size());
+
+        first.reset();
+        ASSERT_EQ(2u, client.getBlockDAs().size());
+        EXPECT_EQ(second.get(), client.getBlockDAs().front());
+        EXPECT_EQ(outlives.get(), client.getBlockDAs().back());
+        second.reset();
+        EXPECT_EQ(1u, client.getBlockDAs().size());
+        client.shutdown();
+    }
+    // The client went first: the block's own destruction must not reach it.
+    outlives.reset();
 }
 
 } // namespace
