@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "presets/tools/ProductModel.h"
 #include "xml/ticpp.h"
 
 namespace OV2 {
@@ -20,66 +21,6 @@ inline std::string usrFolder()
 inline std::string daPath(const std::string& file) { return usrFolder() + "/xml/DA/" + file; }
 inline std::string poPath(const std::string& file) { return usrFolder() + "/xml/PO/" + file; }
 inline std::string designPath() { return usrFolder() + "/xml/Config/TarvoxPelko.xml"; }
-
-// The DA files the model reads at start-up, in its order (the mixer twice),
-// followed by the preset store's own file, which is read after them.
-inline const std::vector<std::string>& daReads()
-{
-    static const std::vector<std::string> files = {"vellCompressorDA.xml",
-                                                   "vellXOverElementDA.xml",
-                                                   "vellMixerDA.xml",
-                                                   "vellGainDA.xml",
-                                                   "vellGraphicEqDA.xml",
-                                                   "vellLimiterDA.xml",
-                                                   "vellLevelMeterDA.xml",
-                                                   "vellParametricEqMatrixDA.xml",
-                                                   "vellParametricEqBandDA.xml",
-                                                   "vellParametricEqDA.xml",
-                                                   "vellTunoraDA.xml",
-                                                   "vellLevelAssistDA.xml",
-                                                   "vellMixerDA.xml",
-                                                   "vellRtaDA.xml",
-                                                   "vellSignalGenDA.xml",
-                                                   "vellSubSynthDA.xml",
-                                                   "vellFenrixDA.xml",
-                                                   "vellDelayDA.xml",
-                                                   "vellPresetStoreDA.xml"};
-    return files;
-}
-
-struct ClassFile {
-    std::string file;
-    unsigned classId;
-    std::string className; // the registry name the model's creators use
-};
-
-inline const std::vector<ClassFile>& classFiles()
-{
-    static const std::vector<ClassFile> files = {
-        {"vellCompressor.xml", 1701, "Compressor"},
-        {"vellCrossover.xml", 1706, "TarvoxCrossover"},
-        {"vellDelay.xml", 1704, "TarvoxDelay"},
-        {"vellPelkoOutputGains.xml", 1711, "vellTarvoxPelkoOutputGains"},
-        {"vellGraphicEQ.xml", 1700, "Geq"},
-        {"vellLimiter.xml", 1702, "Limiter"},
-        {"vellPelkoInputMeters.xml", 1720, "vellTarvoxPelkoInputMeters"},
-        {"vellPelkoOutputMeters.xml", 1721, "vellTarvoxPelkoOutputMeters"},
-        {"vellPEQ.xml", 1705, "Peq"},
-        {"vellTunora.xml", 1713, "TarvoxTunora"},
-        {"vellTunoraPEQ.xml", 1712, "TarvoxPelkoTunoraPEQ"},
-        {"vellLevelAssist.xml", 1714, "TarvoxLevelAssist"},
-        {"vellMixer.xml", 1707, "vellMixer"},
-        {"vellRTA.xml", 1708, "RTA"},
-        {"vellSubHarmonicSynth.xml", 1723, "TarvoxSubHarmonicSynth"},
-        {"vellFenrix.xml", 1722, "TarvoxFenrix"},
-        {"vellSignalGen.xml", 1725, "TarvoxSignalGenerator"},
-        {"vellWire.xml", 1724, "TarvoxWire"},
-        {"vellWizard.xml", 1732, "vellPelkoWizard"},
-        {"vellPelkoSetupWizard.xml", 1731, "vellPelkoWizardChoices"},
-        {"Preset.xml", 1710, "TarvoxPresets"},
-    };
-    return files;
-}
 
 // Calls visit on the element and every element below it, in document order.
 inline void forEachElement(const ticpp::Element& element, const std::function<void(const ticpp::Element&)>& visit)
