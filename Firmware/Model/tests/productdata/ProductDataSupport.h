@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "presets/tools/ProductModel.h"
+#include "tunings/tests/configstring/ByteProperties.h"
 #include "xml/ticpp.h"
 
 namespace OV2 {
@@ -21,6 +22,22 @@ inline std::string usrFolder()
 inline std::string daPath(const std::string& file) { return usrFolder() + "/xml/DA/" + file; }
 inline std::string poPath(const std::string& file) { return usrFolder() + "/xml/PO/" + file; }
 inline std::string designPath() { return usrFolder() + "/xml/Config/TarvoxPelko.xml"; }
+
+// A measurement chain as the wizard lays it out (Tunora and level assist
+// into a 4-in 2-out mixer, then the crossover and the output stages), with a
+// two-band crossover and the mono sub output; true when every entry was taken.
+inline bool describeMeasurementChain(VellWizardGuiHelper& chain)
+{
+    ConfigProperties room = bytes({{"NumChans", 2}, {"NumBands", 8}});
+    ConfigProperties mixer = bytes({{"NumInputs", 4}, {"NumOutputs", 2}});
+    ConfigProperties crossover = bytes({{"NumSlots", 2}, {"NumBands", 2}, {"MonoSub", 1}});
+    return chain.addPO("TarvoxTunora", "Tunora", 3, 0, &room) == 1 &&
+           chain.addPO("TarvoxLevelAssist", "LevelAssist", 5, 0) == 1 &&
+           chain.addPO("TarvoxMixer", "Mixer", 3, 1, &mixer) == 1 &&
+           chain.addPO("TarvoxCrossover", "Crossover", 1, 2, &crossover) == 1 &&
+           chain.addPO("vellTarvoxPelkoOutputGains", "OutputGains", 1, 3) == 1 &&
+           chain.addPO("vellTarvoxPelkoOutputMeters", "OutputMeters", 1, 4) == 1;
+}
 
 // Calls visit on the element and every element below it, in document order.
 inline void forEachElement(const ticpp::Element& element, const std::function<void(const ticpp::Element&)>& visit)

@@ -10,7 +10,6 @@
 #include "dsp/OATolvaneClient.h"
 #include "tests/dsp/DspTestRig.h"
 #include "tests/productdata/ProductDataSupport.h"
-#include "tunings/tests/configstring/ByteProperties.h"
 
 namespace OV2 {
 namespace productdata {
@@ -70,15 +69,7 @@ TEST_F(ProductDsp, MeasurementChainCompilesAndConnects)
 {
     ProductModel model(usrFolder(), &client);
     VellWizardGuiHelper chain;
-    ConfigProperties room = bytes({{"NumChans", 2}, {"NumBands", 8}});
-    ConfigProperties mixer = bytes({{"NumInputs", 4}, {"NumOutputs", 2}});
-    ConfigProperties crossover = bytes({{"NumSlots", 2}, {"NumBands", 2}, {"MonoSub", 1}});
-    ASSERT_EQ(1, chain.addPO("TarvoxTunora", "Tunora", 3, 0, &room));
-    ASSERT_EQ(1, chain.addPO("TarvoxLevelAssist", "LevelAssist", 5, 0));
-    ASSERT_EQ(1, chain.addPO("TarvoxMixer", "Mixer", 3, 1, &mixer));
-    ASSERT_EQ(1, chain.addPO("TarvoxCrossover", "Crossover", 1, 2, &crossover));
-    ASSERT_EQ(1, chain.addPO("vellTarvoxPelkoOutputGains", "OutputGains", 1, 3));
-    ASSERT_EQ(1, chain.addPO("vellTarvoxPelkoOutputMeters", "OutputMeters", 1, 4));
+    ASSERT_TRUE(describeMeasurementChain(chain));
     model.loadChain(chain);
     compileAndConnect(model);
     EXPECT_EQ(kAllOutputs, vdOutputsReached());

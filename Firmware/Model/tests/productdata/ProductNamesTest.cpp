@@ -14,7 +14,6 @@
 #include "addresses/LocalSVAddress.h"
 #include "objects/DeviceAbstraction.h"
 #include "tests/productdata/ProductDataSupport.h"
-#include "tunings/tests/configstring/ByteProperties.h"
 
 namespace OV2 {
 namespace productdata {
@@ -103,6 +102,13 @@ void addNodeNeeds(std::vector<NameNeed>& n)
     n.push_back({2, p, "Changed", 2, PyxUByte, Flags::Neither, {}});
     n.push_back({2, p, "CurrentPreset", 3, PyxUWord, Flags::Neither, {}, 0, 100});
     n.push_back({2, p, "Enable", 8, kAny, Flags::Neither, {{"Enabled", kNone}, {"Disabled", kNone}}});
+    // Reload, rename, bypass and the store count: protocol state that a
+    // preset or the autosave must never carry (the count would dirty the
+    // current settings with every save).
+    n.push_back({2, p, "", 4, PyxUWord, Flags::Neither, {}});
+    n.push_back({2, p, "", 5, PyxUWord, Flags::Neither, {}});
+    n.push_back({2, p, "", 6, PyxUByte, Flags::Neither, {}});
+    n.push_back({2, p, "", 7, PyxUWord, Flags::Neither, {}});
     for (int k = 1; k <= 100; ++k)
         n.push_back({2, p, "Name_" + std::to_string(k), 99 + k, PyxStringType, Flags::CurrentOnly, {}});
 }
@@ -381,13 +387,7 @@ TEST(ProductNames, MeasurementChainResolvesItsNames)
 {
     ProductModel model(usrFolder());
     VellWizardGuiHelper chain;
-    ConfigProperties room = bytes({{"NumChans", 2}, {"NumBands", 8}});
-    ConfigProperties mixer = bytes({{"NumInputs", 4}, {"NumOutputs", 2}});
-    ConfigProperties crossover = bytes({{"NumSlots", 2}, {"NumBands", 2}, {"MonoSub", 1}});
-    ASSERT_EQ(1, chain.addPO("TarvoxTunora", "Tunora", 3, 0, &room));
-    ASSERT_EQ(1, chain.addPO("TarvoxLevelAssist", "LevelAssist", 5, 0));
-    ASSERT_EQ(1, chain.addPO("TarvoxMixer", "Mixer", 3, 1, &mixer));
-    ASSERT_EQ(1, chain.addPO("TarvoxCrossover", "Crossover", 3, 2, &crossover));
+    ASSERT_TRUE(describeMeasurementChain(chain));
     model.loadChain(chain);
 
     std::vector<NameNeed> needs = {
