@@ -39,6 +39,22 @@ inline bool describeMeasurementChain(VellWizardGuiHelper& chain)
            chain.addPO("vellTarvoxPelkoOutputMeters", "OutputMeters", 1, 4) == 1;
 }
 
+// The default chain with the graphic EQ split into two mono ones, as the
+// wizard builds it for dual-mono EQ; empty when the default has no stereo EQ.
+inline std::string dualMonoConfigString(std::string text)
+{
+    const std::string stereo = "CLASS,TarvoxGEQ,StereoGEQ,NumChans,2,";
+    const auto at = text.find(stereo);
+    if (at == std::string::npos)
+        return {};
+    text.replace(at, stereo.size(), "CLASS,TarvoxGEQ,LeftGEQ,NumChans,1,");
+    const auto reference = text.find(",StereoGEQ,");
+    if (reference == std::string::npos)
+        return {};
+    text.replace(reference, 11, ",CLASS,TarvoxGEQ,RightGEQ,NumChans,1,");
+    return text;
+}
+
 // Calls visit on the element and every element below it, in document order.
 inline void forEachElement(const ticpp::Element& element, const std::function<void(const ticpp::Element&)>& visit)
 {

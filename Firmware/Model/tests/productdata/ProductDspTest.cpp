@@ -65,6 +65,17 @@ TEST_F(ProductDsp, DefaultChainCompilesConnectsAndFeedsAllSixOutputs)
     client.clearDAs();
 }
 
+TEST_F(ProductDsp, DualMonoEQChainCompilesAndConnects)
+{
+    ProductModel model(usrFolder(), &client);
+    const std::string text = dualMonoConfigString(model.defaultConfigString());
+    ASSERT_FALSE(text.empty());
+    model.loadChain(text);
+    compileAndConnect(model);
+    EXPECT_EQ(kAllOutputs, vdOutputsReached());
+    client.clearDAs();
+}
+
 TEST_F(ProductDsp, MeasurementChainCompilesAndConnects)
 {
     ProductModel model(usrFolder(), &client);

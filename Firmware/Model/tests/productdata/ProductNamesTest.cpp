@@ -382,6 +382,27 @@ TEST(ProductNames, UserChainAndDesignResolveEveryName)
                       ->findDeviceAbstractionId(PyxString("da_RTA")));
 }
 
+// The dual-mono EQ chain: each mono graphic EQ carries the names of the stereo one.
+TEST(ProductNames, DualMonoGraphicEQsResolveTheirNames)
+{
+    ProductModel model(usrFolder());
+    const std::string text = dualMonoConfigString(model.defaultConfigString());
+    ASSERT_FALSE(text.empty());
+    model.loadChain(text);
+    std::vector<NameNeed> all;
+    addUserChainNeeds(all);
+    std::vector<NameNeed> needs;
+    for (const char* name : {"LeftGEQ", "RightGEQ"})
+        for (NameNeed need : all)
+            if (need.object == "StereoGEQ") {
+                need.object = name;
+                needs.push_back(need);
+            }
+    ASSERT_EQ(2u * 33u, needs.size());
+    checkNeeds(model.node(), needs);
+    checkDefaults(*model.node().findVD(1, Admin));
+}
+
 // The measurement chain's objects, and a crossover with the mono sub output.
 TEST(ProductNames, MeasurementChainResolvesItsNames)
 {
