@@ -201,11 +201,9 @@ def crossover():
         X("If", {"Condition": "MonoSub == 1"}, [
             "the mono sub output takes the left input",
             *xover_band("MonoSub_", 15.9, 120, 10000),
-            X("Loop", {"NumberScript": "1", "DAIDStart": 90}, [
-                da(0, 116, "::MonoSub_HP", [("type", "Long", "0")]),
-                da(1, 116, "::MonoSub_LP", [("type", "Long", "1")]),
-                da(2, 107, "::MonoSub_Gain", [("channels", "Long", "1")]),
-            ]),
+            da(90, 116, "MonoSub_HP", [("type", "Long", "0")]),
+            da(91, 116, "MonoSub_LP", [("type", "Long", "1")]),
+            da(92, 107, "MonoSub_Gain", [("channels", "Long", "1")]),
             X("Output", {"Name": "::MonoSub_Out", "Type": "Audio"}),
             X("Layout", {"Type": "Single Path"}, [
                 X("FromInput", {"Name": "In_L", "Type": "Audio"}),
@@ -228,10 +226,10 @@ def delay():
     d = "da_Delay"
     amount = [
         X("If", {"Condition": "MaxDelay > 10"}, [
-            sv("Float32", 1, "Amount", "vellDelay", 0, 0, 0.1, flags=PRESET),
+            sv("Float32", 1, "Amount", "vellDelay", 0, 0, 10000, flags=PRESET),
         ]),
         X("If", {"Condition": "MaxDelay <= 10"}, [
-            sv("Float32", 1, "Amount", "vellDelay", 0, 0, 0.01, flags=PRESET),
+            sv("Float32", 1, "Amount", "vellDelay", 0, 0, 1000, flags=PRESET),
         ]),
     ]
     po("vellDelay.xml", 1704, "TarvoxDelay", [
@@ -240,7 +238,7 @@ def delay():
         da(1, 120, d, [("channels", "Long", "NumChans"), ("maxDelayTimeMs", "Float32", "MaxDelay")]),
         per_channel_path(d),
         onoff(0, "Delay", 0, [b(d, "Bypass", **BYPASS)]),
-        "Amount is in seconds; its maximum follows MaxDelay (10 ms or 100 ms)",
+        "Amount is held in 10 us steps (its units are seconds); its maximum follows MaxDelay: 1000 steps (10 ms) or 10000 (100 ms)",
         *amount,
         per_channel_binds([sb("::Amount", "::" + d, "Delay Time")]),
     ])

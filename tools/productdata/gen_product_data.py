@@ -3,7 +3,10 @@
 preset names) into Firmware/Model/flash/usr. The XML files are the product's
 data; this script only keeps their repetitive parts (bands, channels, curve
 points) consistent. Run it from the repository root after changing it and
-commit its output together with it."""
+commit its output together with it. The binary factory presets are made from
+this output afterwards by the C++ tool make-factory-presets (it loads the
+design with the framework and writes the files with the preset store's own
+file code): run build/Firmware/Model/make-factory-presets Firmware/Model/flash/usr."""
 import math
 import os
 from xml.sax.saxutils import escape, quoteattr

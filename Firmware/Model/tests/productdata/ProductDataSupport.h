@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "presets/tools/ProductModel.h"
+#include "tunings/tests/configstring/ByteProperties.h"
 #include "xml/ticpp.h"
 
 namespace OV2 {
@@ -21,64 +23,36 @@ inline std::string daPath(const std::string& file) { return usrFolder() + "/xml/
 inline std::string poPath(const std::string& file) { return usrFolder() + "/xml/PO/" + file; }
 inline std::string designPath() { return usrFolder() + "/xml/Config/TarvoxPelko.xml"; }
 
-// The DA files the model reads at start-up, in its order (the mixer twice),
-// followed by the preset store's own file, which is read after them.
-inline const std::vector<std::string>& daReads()
+// A measurement chain as the wizard lays it out (Tunora and level assist
+// into a 4-in 2-out mixer, then the crossover and the output stages), with a
+// two-band crossover and the mono sub output; true when every entry was taken.
+inline bool describeMeasurementChain(VellWizardGuiHelper& chain)
 {
-    static const std::vector<std::string> files = {"vellCompressorDA.xml",
-                                                   "vellXOverElementDA.xml",
-                                                   "vellMixerDA.xml",
-                                                   "vellGainDA.xml",
-                                                   "vellGraphicEqDA.xml",
-                                                   "vellLimiterDA.xml",
-                                                   "vellLevelMeterDA.xml",
-                                                   "vellParametricEqMatrixDA.xml",
-                                                   "vellParametricEqBandDA.xml",
-                                                   "vellParametricEqDA.xml",
-                                                   "vellTunoraDA.xml",
-                                                   "vellLevelAssistDA.xml",
-                                                   "vellMixerDA.xml",
-                                                   "vellRtaDA.xml",
-                                                   "vellSignalGenDA.xml",
-                                                   "vellSubSynthDA.xml",
-                                                   "vellFenrixDA.xml",
-                                                   "vellDelayDA.xml",
-                                                   "vellPresetStoreDA.xml"};
-    return files;
+    ConfigProperties room = bytes({{"NumChans", 2}, {"NumBands", 8}});
+    ConfigProperties mixer = bytes({{"NumInputs", 4}, {"NumOutputs", 2}});
+    ConfigProperties crossover = bytes({{"NumSlots", 2}, {"NumBands", 2}, {"MonoSub", 1}});
+    return chain.addPO("TarvoxTunora", "Tunora", 3, 0, &room) == 1 &&
+           chain.addPO("TarvoxLevelAssist", "LevelAssist", 5, 0) == 1 &&
+           chain.addPO("TarvoxMixer", "Mixer", 3, 1, &mixer) == 1 &&
+           chain.addPO("TarvoxCrossover", "Crossover", 1, 2, &crossover) == 1 &&
+           chain.addPO("vellTarvoxPelkoOutputGains", "OutputGains", 1, 3) == 1 &&
+           chain.addPO("vellTarvoxPelkoOutputMeters", "OutputMeters", 1, 4) == 1;
 }
 
-struct ClassFile {
-    std::string file;
-    unsigned classId;
-    std::string className; // the registry name the model's creators use
-};
-
-inline const std::vector<ClassFile>& classFiles()
+// The default chain with the graphic EQ split into two mono ones, as the
+// wizard builds it for dual-mono EQ; empty when the default has no stereo EQ.
+inline std::string dualMonoConfigString(std::string text)
 {
-    static const std::vector<ClassFile> files = {
-        {"vellCompressor.xml", 1701, "Compressor"},
-        {"vellCrossover.xml", 1706, "TarvoxCrossover"},
-        {"vellDelay.xml", 1704, "TarvoxDelay"},
-        {"vellPelkoOutputGains.xml", 1711, "vellTarvoxPelkoOutputGains"},
-        {"vellGraphicEQ.xml", 1700, "Geq"},
-        {"vellLimiter.xml", 1702, "Limiter"},
-        {"vellPelkoInputMeters.xml", 1720, "vellTarvoxPelkoInputMeters"},
-        {"vellPelkoOutputMeters.xml", 1721, "vellTarvoxPelkoOutputMeters"},
-        {"vellPEQ.xml", 1705, "Peq"},
-        {"vellTunora.xml", 1713, "TarvoxTunora"},
-        {"vellTunoraPEQ.xml", 1712, "TarvoxPelkoTunoraPEQ"},
-        {"vellLevelAssist.xml", 1714, "TarvoxLevelAssist"},
-        {"vellMixer.xml", 1707, "vellMixer"},
-        {"vellRTA.xml", 1708, "RTA"},
-        {"vellSubHarmonicSynth.xml", 1723, "TarvoxSubHarmonicSynth"},
-        {"vellFenrix.xml", 1722, "TarvoxFenrix"},
-        {"vellSignalGen.xml", 1725, "TarvoxSignalGenerator"},
-        {"vellWire.xml", 1724, "TarvoxWire"},
-        {"vellWizard.xml", 1732, "vellPelkoWizard"},
-        {"vellPelkoSetupWizard.xml", 1731, "vellPelkoWizardChoices"},
-        {"Preset.xml", 1710, "TarvoxPresets"},
-    };
-    return files;
+    const std::string stereo = "CLASS,TarvoxGEQ,StereoGEQ,NumChans,2,";
+    const auto at = text.find(stereo);
+    if (at == std::string::npos)
+        return {};
+    text.replace(at, stereo.size(), "CLASS,TarvoxGEQ,LeftGEQ,NumChans,1,");
+    const auto reference = text.find(",StereoGEQ,");
+    if (reference == std::string::npos)
+        return {};
+    text.replace(reference, 11, ",CLASS,TarvoxGEQ,RightGEQ,NumChans,1,");
+    return text;
 }
 
 // Calls visit on the element and every element below it, in document order.
