@@ -154,6 +154,9 @@ public:
     size_t queuedCommandCount() const { return queuedCommands.size(); }
     const ConsoleAddress& getAddress() const { return *address; }
     uint16_t getSessionId() const { return address->getSessionNumber(); }
+    // Puts a login the caller keeps on the console: the UDP service runs each
+    // datagram's lines under the datagram's own login.
+    void setSessionId(uint16_t session) { address->setSessionNumber(session); }
     uint32_t getDeviceId() const { return deviceId; }
     PyxInterface* getOwnInterface() const { return interface; }
     SecurityManager* getSecurityManager() const { return securityManager; }

@@ -4,6 +4,8 @@
 #include <iostream>
 #include <vector>
 
+#include "console/Console.h"
+#include "console/ConsoleString.h"
 #include "console/MD5.h"
 #include "console/SHA1.h"
 #include "streams/PyxStream.h"
@@ -33,26 +35,6 @@ std::string base64_encode(const unsigned char* bytes, unsigned int count)
 
 namespace WebSocket {
 namespace {
-
-// White space of the console's tokeniser; the request line has no quotes.
-bool isSpace(char c) { return c == ' ' || c == 7 || c == 8 || c == 9 || c == 11 || c == 12 || c == 13; }
-
-std::vector<std::string> splitWords(const std::string& line)
-{
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < line.size() && line[i] != '\n') {
-        if (isSpace(line[i])) {
-            ++i;
-            continue;
-        }
-        const size_t start = i;
-        while (i < line.size() && line[i] != '\n' && !isSpace(line[i]))
-            ++i;
-        words.push_back(line.substr(start, i - start));
-    }
-    return words;
-}
 
 std::string headerValue(const HeaderMap& headers, const char* name)
 {
@@ -104,13 +86,19 @@ bool readRequest(PyxStream& stream, Request& request)
 {
     std::string line;
     stream.readLine(line, '\n');
-    const std::vector<std::string> words = splitWords(line);
+    // Split as every console line is: quotes group, CR is white space.
+    const PyxString requestLine(line);
+    std::vector<ConsoleString> words;
+    Console::tokenise(requestLine, words);
     if (words.size() != 3) {
         logText("Expected 3 tokens");
         return false;
     }
-    request.resource = words[1];
-    request.version = words[2];
+    PyxString word;
+    words[1].getString(word);
+    request.resource = word;
+    words[2].getString(word);
+    request.version = word;
     request.headers.clear();
     uint64_t headBytes = line.size();
     for (;;) {

@@ -18,6 +18,7 @@ struct Overrides {
     std::optional<unsigned> ipcSendTimeoutMs;
     std::optional<unsigned> ipcRetryDelayMs;
     std::optional<std::string> earlierProduct;
+    std::optional<unsigned> consolePort;
 };
 
 Overrides& overrides()
@@ -124,6 +125,12 @@ unsigned ipcRetryDelayMs()
 }
 
 void setIpcRetryDelayMs(unsigned milliseconds) { setNumberSetting(&Overrides::ipcRetryDelayMs, milliseconds); }
+int consolePort()
+{
+    return static_cast<int>(numberSetting(&Overrides::consolePort, "PELKO_CONSOLE_PORT", 19272, 0, 65535));
+}
+
+void setConsolePort(int port) { setNumberSetting(&Overrides::consolePort, static_cast<unsigned>(port)); }
 
 std::string earlierProductName()
 {
@@ -144,6 +151,7 @@ void resetHostSettings()
     overrides().ipcSendTimeoutMs.reset();
     overrides().ipcRetryDelayMs.reset();
     overrides().earlierProduct.reset();
+    overrides().consolePort.reset();
 }
 
 } // namespace Platform

@@ -52,6 +52,11 @@ void setDspBootTimeoutMs(unsigned milliseconds);
 std::string earlierProductName();
 void setEarlierProductName(const std::string& name);
 
+// PELKO_CONSOLE_PORT: the TCP and UDP port of the model's text console (the
+// unit's 19272); 0 lets the system pick a free one.
+int consolePort();
+void setConsolePort(int port);
+
 // Drops every override, so the environment and the unit's values hold again.
 void resetHostSettings();
 

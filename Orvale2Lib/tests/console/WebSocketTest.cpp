@@ -175,6 +175,21 @@ TEST(WebSocketHandshakeTest, RequestsThatAreRefusedGetNoAnswer)
     }
 }
 
+// The request line is split by the console's tokeniser: quotes group, and
+// an unclosed quote drops the rest.
+TEST(WebSocketHandshakeTest, RequestLineIsSplitLikeAConsoleLine)
+{
+    Conversation quoted;
+    quoted.run({bytesOf("GET \"/my console\" HTTP/1.1\r\n\r\n")});
+    EXPECT_TRUE(quoted.requestAccepted);
+    EXPECT_EQ(quoted.request.resource, "/my console");
+    EXPECT_EQ(quoted.request.version, "HTTP/1.1");
+
+    Conversation unclosed;
+    unclosed.run({bytesOf("GET /c 'HTTP/1.1\r\n\r\n")});
+    EXPECT_FALSE(unclosed.requestAccepted);
+}
+
 TEST(WebSocketHandshakeTest, HeaderLinesAreSplitAtTheFirstColonOrSpace)
 {
     struct Case {

@@ -101,5 +101,24 @@ TEST_F(FlashPathTest, DspcmdPortAndBootTimeoutKeepTheUnitsValuesUnlessSetInRange
     ::unsetenv("PELKO_DSP_BOOT_TIMEOUT_MS");
 }
 
+TEST_F(FlashPathTest, ConsolePortKeepsTheUnitsValueUnlessSetInRange)
+{
+    ::unsetenv("PELKO_CONSOLE_PORT");
+    EXPECT_EQ(19272, consolePort());
+    const struct {
+        const char* port;
+        int expected;
+    } cases[] = {{"0", 0}, {"20002", 20002}, {"65536", 19272}, {"-1", 19272}, {"x", 19272}};
+    for (const auto& c : cases) {
+        ::setenv("PELKO_CONSOLE_PORT", c.port, 1);
+        EXPECT_EQ(c.expected, consolePort()) << c.port;
+    }
+    setConsolePort(0);
+    EXPECT_EQ(0, consolePort());
+    resetHostSettings();
+    ::unsetenv("PELKO_CONSOLE_PORT");
+    EXPECT_EQ(19272, consolePort());
+}
+
 } // namespace
 } // namespace Platform

@@ -1,0 +1,474 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/udp.hpp>
+#include <boost/asio/write.hpp>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <poll.h>
+#include <stdexcept>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+#include "settings/HostSettings.h"
+#include "streams/PyxSocketStream.h"
+#include "tests/console/ConsoleTestSupport.h"
+#include "transports/BoostIPC.h"
+#include "transports/ConsoleManager.h"
+#include "transports/SocketConsole.h"
+
+namespace OV2::test {
+namespace {
+
+using namespace std::chrono_literals;
+using boost::asio::ip::address_v4;
+using boost::asio::ip::tcp;
+using boost::asio::ip::udp;
+
+// Waits for a condition that another thread makes true.
+template <class Condition> bool eventually(Condition condition, std::chrono::milliseconds limit = 10s)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+// Whether the descriptor has something to read (or its end) within the time.
+bool readable(int descriptor, std::chrono::milliseconds limit)
+{
+    pollfd entry{descriptor, POLLIN, 0};
+    return ::poll(&entry, 1, static_cast<int>(limit.count())) > 0;
+}
+
+// A TCP client of the console on the loopback.
+class TcpClient {
+public:
+    explicit TcpClient(int port, int receiveBuffer = 0) : socket(io)
+    {
+        socket.open(tcp::v4());
+        if (receiveBuffer > 0)
+            socket.set_option(boost::asio::socket_base::receive_buffer_size(receiveBuffer));
+        socket.connect(tcp::endpoint(address_v4::loopback(), static_cast<unsigned short>(port)));
+    }
+
+    void send(const std::string& text) { boost::asio::write(socket, boost::asio::buffer(text)); }
+
+    // Reads until the text received holds the needle; returns everything up
+    // to and including it and keeps the rest.
+    std::string readUntil(const std::string& needle, std::chrono::milliseconds limit = 5s)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        size_t found;
+        while ((found = received.find(needle)) == std::string::npos) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !readMore(left))
+                return "(timeout or end) " + received;
+        }
+        std::string text = received.substr(0, found + needle.size());
+        received.erase(0, found + needle.size());
+        return text;
+    }
+
+    // True when the server ends the connection within the time.
+    bool closedByServer(std::chrono::milliseconds limit = 10s)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (!readable(socket.native_handle(), 50ms))
+                continue;
+            char buffer[4096];
+            const ssize_t got = ::recv(socket.native_handle(), buffer, sizeof buffer, 0);
+            if (got <= 0)
+                return true;
+        }
+        return false;
+    }
+
+    boost::asio::io_context io;
+    tcp::socket socket;
+    std::string received;
+
+private:
+    bool readMore(std::chrono::milliseconds limit)
+    {
+        if (!readable(socket.native_handle(), limit))
+            return false;
+        char buffer[4096];
+        const ssize_t got = ::recv(socket.native_handle(), buffer, sizeof buffer, 0);
+        if (got <= 0)
+            return false;
+        received.append(buffer, static_cast<size_t>(got));
+        return true;
+    }
+};
+
+// A UDP client: one datagram out, at most one back.
+class UdpClient {
+public:
+    UdpClient() : socket(io, udp::endpoint(udp::v4(), 0)) {}
+
+    void send(int port, const std::string& datagram)
+    {
+        socket.send_to(boost::asio::buffer(datagram),
+                       udp::endpoint(address_v4::loopback(), static_cast<unsigned short>(port)));
+    }
+    // The next datagram's text, or "(none)" when none comes in time.
+    std::string receive(std::chrono::milliseconds limit = 5s)
+    {
+        if (!readable(socket.native_handle(), limit))
+            return "(none)";
+        char buffer[65536];
+        udp::endpoint from;
+        const size_t got = socket.receive_from(boost::asio::buffer(buffer), from);
+        return std::string(buffer, got);
+    }
+    std::string ask(int port, const std::string& datagram)
+    {
+        send(port, datagram);
+        return receive();
+    }
+
+    boost::asio::io_context io;
+    udp::socket socket;
+};
+
+const std::string BANNER = "Rodevi Console\r\n";
+
+// The design of the console tests behind a manager on a free port, with
+// the model's line handler: every line of every console under one lock.
+class Manager : public ConsoleTree {
+public:
+    Manager() { facade()->enableValidation(true); }
+    ~Manager() override { manager.reset(); }
+
+    void start(bool withSecurity = true)
+    {
+        manager = std::make_unique<ConsoleManager>(
+            service,
+            [this](Console* console, std::string* line) {
+                std::lock_guard<std::mutex> model(modelLock);
+                *line = console->parseCommand(PyxString(*line));
+            },
+            facade(), 0, true, withSecurity ? &security : nullptr);
+        port = manager->getPort();
+    }
+
+    boost::asio::io_context service;
+    std::mutex modelLock;
+    std::unique_ptr<ConsoleManager> manager;
+    int port = 0;
+};
+
+TEST_F(Manager, TwoTcpConsolesLogInAndWorkAtOnce)
+{
+    start();
+    TcpClient first(port);
+    TcpClient second(port);
+    EXPECT_EQ(first.readUntil("\r\n"), BANNER);
+    EXPECT_EQ(second.readUntil("\r\n"), BANNER);
+    ASSERT_TRUE(eventually([&] { return manager->getConsoleCount() == 2; }));
+
+    // Nothing can be read before a login.
+    second.send("get \\\\V\\Amp\\SV\\Level\n");
+    EXPECT_EQ(second.readUntil("\n"), "error \"\\\\V\\Amp\\SV\\Level\"\n");
+
+    first.send("connect setter s-pass\r\n");
+    EXPECT_EQ(first.readUntil("\n"), "connect logged in as setter\n");
+    first.send("set \\\\V\\Amp\\SV\\Level 4\r\n");
+    EXPECT_EQ(first.readUntil("\n"), "setr \"\\\\V\\Amp\\SV\\Level\" \"4\"\n");
+    second.send("connect reader r-pass\nget \\\\V\\Amp\\SV\\Level\n");
+    EXPECT_EQ(second.readUntil("\n"), "connect logged in as reader\n");
+    EXPECT_EQ(second.readUntil("\n"), "get \"\\\\V\\Amp\\SV\\Level\" \"4\"\n");
+    // The reader may not set.
+    second.send("set \\\\V\\Amp\\SV\\Level 5\n");
+    EXPECT_EQ(second.readUntil("\n"), "error \"\\\\V\\Amp\\SV\\Level\"\n");
+}
+
+TEST_F(Manager, SubscribedChangesReachTheClientAsLines)
+{
+    start();
+    TcpClient watcher(port);
+    TcpClient writer(port);
+    watcher.send("connect reader r-pass\nsub \\\\V\\Amp\\SV\\Level\n");
+    EXPECT_EQ(watcher.readUntil("subr \"\\\\V\\Amp\\SV\\Level\" \"0\"\n").substr(BANNER.size()),
+              "connect logged in as reader\nsubr \"\\\\V\\Amp\\SV\\Level\" \"0\"\n");
+    writer.send("connect setter s-pass\nset \\\\V\\Amp\\SV\\Level 2\n");
+    EXPECT_EQ(watcher.readUntil("\n"), "set \"\\\\V\\Amp\\SV\\Level\" \"2\"\n");
+}
+
+TEST_F(Manager, ExitIsAnsweredWithByeAndTheConsoleIsReaped)
+{
+    start();
+    TcpClient client(port);
+    client.readUntil(BANNER);
+    // Editing: "gex", BS, "t" is "get"; a BS at the start goes alone.
+    client.send("\bgex\bt\n");
+    EXPECT_EQ(client.readUntil("\n"), "get \"\\\\\" \n");
+    client.send("exit\n");
+    EXPECT_EQ(client.readUntil("bye", 5s), "bye");
+    EXPECT_TRUE(client.closedByServer());
+    EXPECT_TRUE(eventually([&] { return manager->getConsoleCount() == 0; }));
+}
+
+TEST_F(Manager, VanishingAndHostilePeersEndOnlyTheirOwnConsoles)
+{
+    start();
+    TcpClient steady(port);
+    steady.readUntil(BANNER);
+    for (int i = 0; i < 5; ++i) {
+        TcpClient vanishing(port);
+        vanishing.send(i % 2 == 0 ? "get \\\\V\\Am" : "");
+    }
+    {
+        // Bytes of 0x80 and above, control bytes and an unclosed quote.
+        TcpClient hostile(port);
+        hostile.readUntil(BANNER);
+        hostile.send(std::string("\x80\xff\x01 \"unclosed\n") + "\xfe\xfd\n");
+        EXPECT_EQ(hostile.readUntil("\n\n"), "\n\n");
+    }
+    {
+        // A line past 64 KiB closes the connection.
+        TcpClient flooding(port);
+        flooding.readUntil(BANNER);
+        flooding.send(std::string(70000, 'x'));
+        EXPECT_TRUE(flooding.closedByServer());
+    }
+    EXPECT_TRUE(eventually([&] { return manager->getConsoleCount() == 1; }));
+    steady.send("connect admin \"\"\nget \\\\V\\Amp\\SV\\Level\\f\n");
+    steady.readUntil("\n");
+    EXPECT_EQ(steady.readUntil("\n"), "get \"\\\\V\\Amp\\SV\\Level\\f\" \"0\"\n");
+}
+
+TEST_F(Manager, APeerThatDoesNotReadIsCutOffAtTheOutputCap)
+{
+    start();
+    TcpClient slow(port, 4096);
+    std::atomic<bool> done{false};
+    // Each help reply is some 600 bytes; the peer reads none of them.
+    std::thread sender([&] {
+        const std::string lines(2000, '?');
+        std::string burst;
+        for (char c : lines) {
+            burst += c;
+            burst += '\n';
+        }
+        boost::system::error_code error;
+        for (int i = 0; i < 20 && !error && !done; ++i)
+            boost::asio::write(slow.socket, boost::asio::buffer(burst), error);
+    });
+    EXPECT_TRUE(eventually([&] { return manager->getConsoleCount() == 1; }, 5s));
+    EXPECT_TRUE(eventually([&] { return manager->getConsoleCount() == 0; }, 30s));
+    done = true;
+    sender.join();
+    // The service goes on for others.
+    TcpClient next(port);
+    EXPECT_EQ(next.readUntil("\r\n"), BANNER);
+}
+
+TEST_F(Manager, AnyExceptionOfALineIsReportedAndEndsOnlyItsConsole)
+{
+    OutputCapture output;
+    manager = std::make_unique<ConsoleManager>(
+        service,
+        [](Console* console, std::string* line) {
+            if (*line == "boom\n")
+                throw std::runtime_error("not a framework failure");
+            if (*line == "bang\n")
+                throw 42;
+            *line = console->parseCommand(PyxString(*line));
+        },
+        facade(), 0, true, &security);
+    port = manager->getPort();
+    for (const char* line : {"boom\n", "bang\n"}) {
+        TcpClient client(port);
+        client.readUntil(BANNER);
+        client.send(line);
+        EXPECT_TRUE(client.closedByServer()) << line;
+    }
+    EXPECT_EQ(output.count("not a framework failure"), 1u);
+    EXPECT_EQ(output.count("unknown exception"), 1u);
+    EXPECT_TRUE(eventually([&] { return manager->getConsoleCount() == 0; }));
+    UdpClient udp;
+    EXPECT_EQ(udp.ask(port, "boom\n?\n").substr(0, 7), "error \n");
+    TcpClient next(port);
+    EXPECT_EQ(next.readUntil("\r\n"), BANNER);
+}
+
+TEST_F(Manager, WebSocketConsolesSpeakInFrames)
+{
+    manager = std::make_unique<ConsoleManager>(
+        service, [](Console* console, std::string* line) { *line = console->parseCommand(PyxString(*line)); }, facade(),
+        0, false);
+    TcpClient client(manager->getPort());
+    client.send("GET /console HTTP/1.1\r\nHost: h\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n");
+    EXPECT_EQ(client.readUntil("\r\n\r\n"), "HTTP/1.1 101 WebSocket Protocol Handshake\r\nUpgrade: websocket\r\n"
+                                            "Connection: Upgrade\r\n"
+                                            "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n");
+    // One masked text frame with two lines; each reply is a frame of its own.
+    const std::string payload = "get \\\\V\\Amp\\SV\\Level\\f\n?\n";
+    const uint8_t mask[4] = {1, 2, 3, 4};
+    std::string frame{char(0x81), char(0x80 | payload.size())};
+    frame.append(reinterpret_cast<const char*>(mask), 4);
+    for (size_t i = 0; i < payload.size(); ++i)
+        frame += char(payload[i] ^ mask[i % 4]);
+    client.send(frame);
+    const std::string reply = "get \"\\\\V\\Amp\\SV\\Level\\f\" \"0\"\n";
+    const std::string header{char(0x81), char(reply.size())};
+    EXPECT_EQ(client.readUntil(reply), header + reply);
+    const std::string longHeader{char(0x81), char(0x7E)};
+    EXPECT_EQ(client.readUntil("end?\n").substr(0, 2), longHeader);
+    // A frame of another kind ends the conversation.
+    client.send(std::string{char(0x88), char(0x80), 0, 0, 0, 0});
+    EXPECT_TRUE(client.closedByServer());
+}
+
+TEST_F(Manager, AQuickRestartBindsTheSamePortAgain)
+{
+    start();
+    const int first = port;
+    {
+        TcpClient client(port);
+        client.readUntil(BANNER);
+        client.send("?\n");
+        client.readUntil("end?\n");
+        manager.reset();
+        EXPECT_TRUE(client.closedByServer());
+    }
+    manager = std::make_unique<ConsoleManager>(
+        service, [](Console* console, std::string* line) { *line = console->parseCommand(PyxString(*line)); }, facade(),
+        first, true, &security);
+    EXPECT_EQ(manager->getPort(), first);
+    TcpClient again(first);
+    EXPECT_EQ(again.readUntil("\r\n"), BANNER);
+}
+
+TEST_F(Manager, UdpDatagramsRunTheirLinesUnderTheirOwnLogin)
+{
+    start();
+    UdpClient client;
+    // Without a login nothing can be read.
+    EXPECT_EQ(client.ask(port, "get \\\\V\\Amp\\SV\\Level\n"), "error \"\\\\V\\Amp\\SV\\Level\"\n");
+    EXPECT_EQ(
+        client.ask(port, "connect reader r-pass\nget \\\\V\\Amp\\SV\\Level\nlc \\\\V\\Amp\\Eq\n"),
+        "connect logged in as reader\nget \"\\\\V\\Amp\\SV\\Level\" \"0\"\nlc \"\\\\V\\Amp\\Eq\"\n\tBand\n\tSV\n\tAT\n"
+        "endlc\n");
+    // The next datagram starts without it.
+    EXPECT_EQ(client.ask(port, "get \\\\V\\Amp\\SV\\Level\n"), "error \"\\\\V\\Amp\\SV\\Level\"\n");
+    // A cd stays for later datagrams.
+    client.ask(port, "connect reader r-pass\ncd \\\\V\\Amp\n");
+    EXPECT_EQ(client.ask(port, "connect reader r-pass\nget SV\\Level\\f\n"),
+              "connect logged in as reader\nget \"\\\\V\\Amp\\SV\\Level\\f\" \"0\"\n");
+    // Lines without tokens, a datagram of CR LF.
+    EXPECT_EQ(client.ask(port, "\r\n"), "\n");
+    // No answer to an empty datagram.
+    client.send(port, "");
+    EXPECT_EQ(client.receive(300ms), "(none)");
+}
+
+TEST_F(Manager, UdpRefusesWhatWouldOutliveTheDatagram)
+{
+    start();
+    UdpClient client;
+    EXPECT_EQ(client
+                  .ask(port, "connect admin \"\"\npause\nplay\nlock \\\\V\\Amp\\SV\\Level\nunlock x\nsub x\nsubt x\n"
+                             "unsub x\nasyncget x\n")
+                  .substr(27),
+              "error pause is not available over UDP\nerror play is not available over UDP\n"
+              "error lock is not available over UDP\nerror unlock is not available over UDP\n"
+              "error sub is not available over UDP\nerror subt is not available over UDP\n"
+              "error unsub is not available over UDP\nerror asyncget is not available over UDP\n");
+    // A datagram longer than the buffer is refused whole, not run cut.
+    std::string longer = "connect admin \"\"\nset \\\\V\\Amp\\SV\\Level 12345";
+    longer += std::string(ConsoleManager::UDP_BUFFER_SIZE + 1 - longer.size(), ' ');
+    EXPECT_EQ(client.ask(port, longer), "error datagram longer than 2000 bytes\n");
+    EXPECT_DOUBLE_EQ(units(amp, 3), 0.0);
+}
+
+TEST_F(Manager, UdpDelaysPostponeTheRestOfTheirDatagram)
+{
+    start(false);
+    manager->setRandomSource([] { return 1234567u; });
+    UdpClient client;
+    // 1234567 % 500 = 67 ms; a bound of 0 or one that is not a number
+    // cannot stop the service.
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(client.ask(port, "get \\\\V\\Amp\\SV\\Level\ndelay 500\nget \\\\V\\Amp\\SV\\Level\\f\n"),
+              "get \"\\\\V\\Amp\\SV\\Level\" \"0\"\nget \"\\\\V\\Amp\\SV\\Level\\f\" \"0\"\n");
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, 60ms);
+    EXPECT_EQ(client.ask(port, "delay 0\ndelay\ndelay -5\ndelay x\nget \\\\V\\Amp\\SV\\Level\\f\n"),
+              "get \"\\\\V\\Amp\\SV\\Level\\f\" \"0\"\n");
+
+    // A datagram waiting on its delay is still answered to its own sender.
+    manager->setRandomSource([] { return 300u; });
+    UdpClient other;
+    client.send(port, "delay 1000\nget \\\\V\\Amp\\SV\\Level\\%\n");
+    EXPECT_EQ(other.ask(port, "get \\\\V\\Amp\\SV\\Level\\f\n"), "get \"\\\\V\\Amp\\SV\\Level\\f\" \"0\"\n");
+    EXPECT_EQ(client.receive(), "get \"\\\\V\\Amp\\SV\\Level\\%\" \"50%\"\n");
+    EXPECT_EQ(other.receive(200ms), "(none)");
+}
+
+// The channel console of the controller: no banner, no login, and a channel
+// that stalls is reopened for the next connection.
+TEST_F(Manager, ChannelConsoleServesTheControllerAndSurvivesAStall)
+{
+    struct Settings {
+        Settings() { Platform::setIpcSendTimeoutMs(200); }
+        ~Settings() { Platform::resetHostSettings(); }
+    } settings;
+    start(false);
+    const std::string name = "PelkoConsoleTest" + std::to_string(::getpid());
+    SocketConsole server(manager.get(), facade(), name.c_str(), true);
+    server.start();
+
+    BoostIPC client{PyxString(name), false};
+    client.connect();
+    ASSERT_TRUE(client.isOpen());
+    auto ask = [&](const std::string& line) {
+        client.blockingWrite(reinterpret_cast<const uint8_t*>(line.data()), static_cast<uint32_t>(line.size()));
+        PyxSocketStream stream(client, 2000, 2000);
+        std::string reply;
+        stream.readLine(reply, '\n');
+        return reply;
+    };
+    EXPECT_EQ(ask("get \\\\V\\Amp\\SV\\Level\\f\n"), "get \"\\\\V\\Amp\\SV\\Level\\f\" \"0\"\n");
+    EXPECT_EQ(ask("connect admin x\n"), "error security is not enabled\n");
+
+    // Replies the controller does not take stall the channel.
+    const std::string many(20, '?');
+    std::string lines;
+    for (char c : many)
+        lines += std::string(1, c) + "\n";
+    client.blockingWrite(reinterpret_cast<const uint8_t*>(lines.data()), static_cast<uint32_t>(lines.size()));
+    // The server gives the channel up after its send time-out and makes a new
+    // one; the client finds its segments replaced and connects again.
+    std::this_thread::sleep_for(800ms);
+    uint8_t buffer[2000];
+    EXPECT_TRUE(eventually([&] {
+        try {
+            client.blockingRead(buffer, sizeof buffer);
+            return false;
+        } catch (const SocketException&) {
+            return true;
+        }
+    }));
+    ASSERT_TRUE(eventually([&] {
+        client.connect();
+        return client.isOpen();
+    }));
+    EXPECT_EQ(ask("get \\\\V\\Amp\\SV\\Level\\f\n"), "get \"\\\\V\\Amp\\SV\\Level\\f\" \"0\"\n");
+    EXPECT_FALSE(server.isDead());
+    server.stop();
+    EXPECT_TRUE(server.isDead());
+}
+
+} // namespace
+} // namespace OV2::test

@@ -1,0 +1,403 @@
+#include "transports/ConsoleManager.h"
+
+#include <algorithm>
+#include <boost/asio/post.hpp>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <sstream>
+#include <sys/socket.h>
+
+#include "objects/ObjectOutput.h"
+#include "security/SecurityManager.h"
+#include "transports/SocketConsole.h"
+
+namespace OV2 {
+
+using boost::asio::ip::tcp;
+using boost::asio::ip::udp;
+
+namespace {
+
+// How long the listen thread rests after a failed accept (for instance when
+// the process is out of descriptors) before it accepts again.
+constexpr std::chrono::milliseconds ACCEPT_RETRY_DELAY(50);
+// Free ports tried when the caller leaves the choice to us and the UDP side
+// of a port TCP was given is taken.
+constexpr int PORT_ATTEMPTS = 20;
+
+void report(const std::string& text) { ObjectOutput::handleText(ObjectOutputType::App, 0, "Console manager: " + text); }
+
+template <class Body> bool runGuarded(const char* where, Body body)
+{
+    try {
+        body();
+        return true;
+    } catch (const std::exception& e) {
+        report(std::string(where) + ": " + e.what());
+    } catch (...) {
+        report(std::string(where) + ": unknown exception");
+    }
+    return false;
+}
+
+// The commands whose effect would outlive the datagram on the shared UDP
+// console, or run one sender's lines under another's login.
+bool refusedOverUdp(const std::string& word)
+{
+    static const char* const refused[] = {"pause", "play", "lock", "unlock", "sub", "subt", "unsub", "asyncget"};
+    for (const char* candidate : refused) {
+        if (word == candidate)
+            return true;
+    }
+    return false;
+}
+
+// The bound of a "delay" line: its number when it reads as an unsigned
+// decimal number, else the default.
+unsigned delayBound(const std::string& text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 10)
+        return ConsoleManager::DEFAULT_DELAY_BOUND_MS;
+    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    return value > 0xFFFFFFFFull ? ConsoleManager::DEFAULT_DELAY_BOUND_MS : static_cast<unsigned>(value);
+}
+
+} // namespace
+
+// One received datagram while its lines run, across its delays.
+struct ConsoleManager::Datagram {
+    explicit Datagram(boost::asio::io_context& service) : timer(service) {}
+    std::string request;
+    std::string reply;
+    udp::endpoint sender;
+    boost::asio::steady_timer timer;
+    uint16_t session = 0;
+};
+
+ConsoleManager::ConsoleManager(boost::asio::io_context& acceptorService_, LineHandler lineHandler_,
+                               PyxInterface* interface_, int port, bool plainText_, SecurityManager* security)
+    : lineHandler(std::move(lineHandler_)), plainText(plainText_), acceptorService(acceptorService_),
+      interface(interface_), udpBuffer(UDP_BUFFER_SIZE + 1), udpConsole(interface_, false),
+      random([] { return static_cast<unsigned>(std::rand()); })
+{
+    // A write to a connection its peer has closed must fail, not end the
+    // program.
+    std::signal(SIGPIPE, SIG_IGN);
+    securityManager = security;
+    if (security != nullptr)
+        udpConsole.enableSecurity(security);
+
+    for (int attempt = 0;; ++attempt) {
+        acceptor = std::make_unique<tcp::acceptor>(acceptorService);
+        acceptor->open(tcp::v4());
+        // A quick restart must bind again while old connections linger.
+        acceptor->set_option(tcp::acceptor::reuse_address(true));
+        acceptor->bind(tcp::endpoint(tcp::v4(), static_cast<unsigned short>(port)));
+        boundPort = acceptor->local_endpoint().port();
+        udpSocket = std::make_unique<udp::socket>(udpService);
+        udpSocket->open(udp::v4());
+        boost::system::error_code error;
+        udpSocket->bind(udp::endpoint(udp::v4(), static_cast<unsigned short>(boundPort)), error);
+        if (!error)
+            break;
+        if (port != 0 || attempt + 1 >= PORT_ATTEMPTS)
+            throw boost::system::system_error(error);
+        acceptor.reset();
+        udpSocket.reset();
+    }
+    acceptor->listen(LISTEN_BACKLOG);
+
+    deadConsoleThreadHandle = std::make_unique<std::thread>(&ConsoleManager::deadConsoleThread, this);
+    listenThreadHandle = std::make_unique<std::thread>(&ConsoleManager::listenThread, this);
+    discoveryThreadHandle = std::make_unique<std::thread>(&ConsoleManager::discoveryThread, this);
+}
+
+ConsoleManager::~ConsoleManager()
+{
+    {
+        std::lock_guard<std::mutex> lock(consolesMutex);
+        stopping = true;
+        // Wakes the blocked accept; the acceptor is closed once it returned.
+        ::shutdown(acceptor->native_handle(), SHUT_RDWR);
+        udpService.stop();
+    }
+    {
+        std::lock_guard<std::mutex> lock(signalMutex);
+        ++deadSignals;
+    }
+    deadCondition.notify_all();
+    deadConsoleThreadHandle->join();
+    listenThreadHandle->join();
+    discoveryThreadHandle->join();
+    for (SocketConsole* console : consoles) {
+        console->stop();
+        delete console;
+    }
+    consoles.clear();
+    boost::system::error_code ignored;
+    acceptor->close(ignored);
+    udpSocket->close(ignored);
+}
+
+void ConsoleManager::enableSecurity(SecurityManager* manager)
+{
+    securityManager = manager;
+    // The UDP console belongs to the discovery thread.
+    boost::asio::post(udpService, [this, manager] { udpConsole.enableSecurity(manager); });
+}
+
+void ConsoleManager::addInterface(PyxInterface* added)
+{
+    std::lock_guard<std::mutex> lock(consolesMutex);
+    for (SocketConsole* console : consoles)
+        console->addInterface(added);
+    if (std::find(addedInterfaces.begin(), addedInterfaces.end(), added) == addedInterfaces.end())
+        addedInterfaces.push_back(added);
+}
+
+void ConsoleManager::removeInterface(PyxInterface* removed)
+{
+    std::lock_guard<std::mutex> lock(consolesMutex);
+    for (SocketConsole* console : consoles)
+        console->removeInterface(removed);
+    const auto it = std::find(addedInterfaces.begin(), addedInterfaces.end(), removed);
+    if (it != addedInterfaces.end())
+        addedInterfaces.erase(it);
+}
+
+void ConsoleManager::setMultiDevice(bool multi)
+{
+    std::lock_guard<std::mutex> lock(consolesMutex);
+    for (SocketConsole* console : consoles) {
+        console->setMultiDevice(multi);
+        for (PyxInterface* added : addedInterfaces)
+            console->addInterface(added);
+    }
+    multiDevice = multi;
+}
+
+size_t ConsoleManager::getConsoleCount()
+{
+    std::lock_guard<std::mutex> lock(consolesMutex);
+    return consoles.size();
+}
+
+void ConsoleManager::setRandomSource(RandomSource source)
+{
+    boost::asio::post(udpService, [this, source] { random = source; });
+}
+
+void ConsoleManager::runLine(Console* console, std::string* line) { lineHandler(console, line); }
+
+void ConsoleManager::signalDead()
+{
+    {
+        std::lock_guard<std::mutex> lock(signalMutex);
+        ++deadSignals;
+    }
+    deadCondition.notify_one();
+}
+
+// --- TCP -------------------------------------------------------------------------------
+
+void ConsoleManager::listenThread()
+{
+    // A failed accept, an option that cannot be set or a console that
+    // cannot be built is reported; the service goes on.
+    bool lastFailed = false;
+    while (!stopping) {
+        bool failed = false;
+        if (!runGuarded("listen", [&] { failed = !acceptOne(lastFailed); }))
+            failed = true;
+        lastFailed = failed;
+        if (failed && !stopping)
+            std::this_thread::sleep_for(ACCEPT_RETRY_DELAY);
+    }
+}
+
+bool ConsoleManager::acceptOne(bool& lastFailed)
+{
+    auto socket = std::make_unique<tcp::socket>(acceptorService);
+    boost::system::error_code error;
+    acceptor->accept(*socket, error);
+    if (stopping)
+        return true;
+    if (error) {
+        // Reported once per run of failures, not once per retry.
+        if (!lastFailed)
+            report("accept failed: " + error.message() + "; retrying");
+        return false;
+    }
+    socket->set_option(tcp::no_delay(true), error);
+    if (error)
+        report("TCP_NODELAY failed: " + error.message());
+    std::lock_guard<std::mutex> lock(consolesMutex);
+    if (stopping)
+        return true;
+    auto console = std::make_unique<SocketConsole>(this, interface, socket.release(), plainText);
+    console->setMultiDevice(multiDevice);
+    if (SecurityManager* security = securityManager)
+        console->enableSecurity(security);
+    for (PyxInterface* added : addedInterfaces)
+        console->addInterface(added);
+    consoles.push_back(console.get());
+    console.release()->start();
+    return true;
+}
+
+void ConsoleManager::deadConsoleThread()
+{
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(signalMutex);
+            deadCondition.wait(lock, [this] { return deadSignals != 0; });
+            deadSignals = 0;
+        }
+        if (stopping)
+            return;
+        runGuarded("reaper", [this] { reapDeadConsoles(); });
+    }
+}
+
+void ConsoleManager::reapDeadConsoles()
+{
+    std::lock_guard<std::mutex> lock(consolesMutex);
+    for (auto it = consoles.begin(); it != consoles.end();) {
+        if (!(*it)->isDead()) {
+            ++it;
+            continue;
+        }
+        SocketConsole* console = *it;
+        it = consoles.erase(it);
+        console->stop();
+        delete console;
+    }
+}
+
+// --- UDP -------------------------------------------------------------------------------
+
+void ConsoleManager::discoveryThread()
+{
+    boost::asio::post(udpService, [this] { startReceive(); });
+    while (!stopping) {
+        // A handler that throws is reported; the service goes on with the
+        // next datagram.
+        runGuarded("UDP", [this] { udpService.run(); });
+        if (stopping || udpService.stopped())
+            break;
+    }
+}
+
+void ConsoleManager::startReceive()
+{
+    if (stopping)
+        return;
+    udpSocket->async_receive_from(
+        boost::asio::buffer(udpBuffer), udpSender,
+        [this](const boost::system::error_code& error, size_t count) { handle_udp_receive(error, count); });
+}
+
+void ConsoleManager::handle_udp_receive(const boost::system::error_code& error, size_t count)
+{
+    if (stopping || error == boost::asio::error::operation_aborted)
+        return;
+    // Whatever happens to this datagram, the next one is received.
+    struct Restart {
+        ConsoleManager* manager;
+        ~Restart() { manager->startReceive(); }
+    } restart{this};
+    if (error || count == 0)
+        return;
+    auto datagram = std::make_shared<Datagram>(udpService);
+    datagram->sender = udpSender;
+    if (count > UDP_BUFFER_SIZE) {
+        // Cut, its last line would run with part of its text.
+        std::ostringstream message;
+        message << "error datagram longer than " << UDP_BUFFER_SIZE << " bytes\n";
+        datagram->reply = message.str();
+        sendReply(datagram);
+        return;
+    }
+    datagram->request.assign(udpBuffer.data(), count);
+    handle_udp_message(datagram);
+}
+
+void ConsoleManager::handle_udp_message(const std::shared_ptr<Datagram>& datagram)
+{
+    if (stopping)
+        return;
+    std::string& request = datagram->request;
+    size_t position = 0;
+    while (position < request.size()) {
+        size_t end = request.find('\n', position);
+        const size_t next = end == std::string::npos ? request.size() : end + 1;
+        if (end == std::string::npos)
+            end = request.size();
+        const std::string line = request.substr(position, end - position);
+        position = next;
+        if (line.empty())
+            continue;
+        std::vector<ConsoleString> tokens;
+        const PyxString text(line);
+        Console::tokenise(text, tokens);
+        PyxString word;
+        if (!tokens.empty())
+            tokens[0].getString(word);
+        if (word == "delay") {
+            if (tokens.size() < 2)
+                continue;
+            PyxString boundText;
+            tokens[1].getString(boundText);
+            const unsigned bound = delayBound(boundText);
+            // A bound of 0 waits no time.
+            const unsigned waitMs = bound == 0 ? 0 : random() % bound;
+            request.erase(0, position);
+            datagram->timer.expires_after(std::chrono::milliseconds(waitMs));
+            datagram->timer.async_wait([this, datagram](const boost::system::error_code& error) {
+                if (!error)
+                    handle_udp_message(datagram);
+            });
+            return;
+        }
+        runUdpLine(*datagram, line, word);
+    }
+    sendReply(datagram);
+}
+
+void ConsoleManager::runUdpLine(Datagram& datagram, const std::string& line, const std::string& word)
+{
+    if (refusedOverUdp(word)) {
+        datagram.reply += "error " + word + " is not available over UDP\n";
+        return;
+    }
+    // The datagram's own login, whatever other datagrams did in between.
+    if (securityManager.load() != nullptr)
+        udpConsole.setSessionId(datagram.session);
+    std::string reply = line + "\n";
+    const bool ran = runGuarded("UDP line", [&] { lineHandler(&udpConsole, &reply); });
+    datagram.reply += ran ? reply : std::string("error \n");
+    if (securityManager.load() != nullptr)
+        datagram.session = udpConsole.getSessionId();
+}
+
+void ConsoleManager::sendReply(const std::shared_ptr<Datagram>& datagram)
+{
+    auto bytes = std::make_shared<std::string>(std::move(datagram->reply));
+    udpSocket->async_send_to(boost::asio::buffer(*bytes), datagram->sender,
+                             [bytes](const boost::system::error_code&, size_t) {});
+    // The datagram's login ends with its reply. The log-out goes through the
+    // line handler like every login, so it is serialised with them: a
+    // "connect" first logs the console's session out, and one that names no
+    // user leaves it without a login.
+    if (securityManager.load() != nullptr && datagram->session != 0) {
+        udpConsole.setSessionId(datagram->session);
+        datagram->session = 0;
+        std::string logout = "connect \"\" \"\"\n";
+        runGuarded("UDP logout", [&] { lineHandler(&udpConsole, &logout); });
+        udpConsole.setSessionId(0);
+    }
+}
+
+} // namespace OV2

@@ -1,0 +1,120 @@
+#ifndef OV2_CONSOLEMANAGER_H
+#define OV2_CONSOLEMANAGER_H
+
+#include <atomic>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/udp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/Console.h"
+
+namespace OV2 {
+
+class PyxInterface;
+class SecurityManager;
+class SocketConsole;
+
+// Serves the model's text console on the network: one socket console per
+// accepted TCP connection, reaped when its conversation ends, and the lines
+// of UDP datagrams on the same port number, run on a console of the
+// manager's own and answered in one datagram to their sender.
+//
+// Every UDP datagram starts without a login; a "connect" line logs in for
+// the rest of that datagram only. Because every sender shares the one UDP
+// console, the commands that would let one sender's state outlive its
+// datagram (pause, play, lock, unlock and the subscription commands) are
+// refused there.
+class ConsoleManager {
+public:
+    // Runs one line on the console and replaces the text with the reply
+    // (possibly empty). It serialises all lines of all consoles.
+    using LineHandler = std::function<void(Console*, std::string*)>;
+    // Source of the random waits of "delay" lines.
+    using RandomSource = std::function<unsigned()>;
+
+    static constexpr size_t UDP_BUFFER_SIZE = 2000;
+    static constexpr unsigned DEFAULT_DELAY_BOUND_MS = 1000;
+    static constexpr int LISTEN_BACKLOG = 128;
+
+    // Binds TCP and UDP on the port (0: a free port, the same number for
+    // both; see getPort) and starts the threads. security, when given, is in
+    // place before the first connection is accepted. Throws the system error
+    // when the port cannot be bound.
+    ConsoleManager(boost::asio::io_context& acceptorService, LineHandler lineHandler, PyxInterface* interface, int port,
+                   bool plainText, SecurityManager* security = nullptr);
+    ConsoleManager(const ConsoleManager&) = delete;
+    ConsoleManager& operator=(const ConsoleManager&) = delete;
+    // Closes every console connection and ends all threads.
+    virtual ~ConsoleManager();
+
+    void enableSecurity(SecurityManager* manager);
+    void addInterface(PyxInterface* interface);
+    void removeInterface(PyxInterface* interface);
+    void setMultiDevice(bool multiDevice);
+
+    // The port number TCP and UDP are bound to.
+    int getPort() const { return boundPort; }
+    // TCP consoles listed now.
+    size_t getConsoleCount();
+    void setRandomSource(RandomSource source);
+
+    // What a socket console needs of its manager: its lines run through the
+    // handler, and its end is signalled (without the manager's lock).
+    void runLine(Console* console, std::string* line);
+    void signalDead();
+
+private:
+    struct Datagram;
+
+    void listenThread();
+    void deadConsoleThread();
+    void discoveryThread();
+    bool acceptOne(bool& lastFailed);
+    void reapDeadConsoles();
+    void startReceive();
+    void handle_udp_receive(const boost::system::error_code& error, size_t count);
+    void handle_udp_message(const std::shared_ptr<Datagram>& datagram);
+    void runUdpLine(Datagram& datagram, const std::string& line, const std::string& word);
+    void sendReply(const std::shared_ptr<Datagram>& datagram);
+
+    LineHandler lineHandler;
+    std::atomic<bool> stopping{false};
+    bool plainText;
+    boost::asio::io_context& acceptorService;
+    std::unique_ptr<boost::asio::ip::tcp::acceptor> acceptor;
+    boost::asio::io_context udpService;
+    std::unique_ptr<boost::asio::ip::udp::socket> udpSocket;
+    int boundPort = 0;
+    std::unique_ptr<std::thread> listenThreadHandle;
+    std::unique_ptr<std::thread> deadConsoleThreadHandle;
+    std::unique_ptr<std::thread> discoveryThreadHandle;
+    std::mutex consolesMutex;
+    std::vector<SocketConsole*> consoles;
+    // Consoles signal their end here, never under consolesMutex (the reaper
+    // holds that while it joins their threads); the count makes a signal
+    // raised while the reaper is busy wake it again.
+    std::mutex signalMutex;
+    std::condition_variable deadCondition;
+    unsigned deadSignals = 0;
+    PyxInterface* interface;
+    bool multiDevice = false;
+    std::atomic<SecurityManager*> securityManager{nullptr};
+    std::vector<PyxInterface*> addedInterfaces;
+    std::vector<char> udpBuffer;
+    boost::asio::ip::udp::endpoint udpSender;
+    Console udpConsole;
+    RandomSource random;
+};
+
+} // namespace OV2
+
+#endif

@@ -1,0 +1,275 @@
+#include "transports/SocketConsole.h"
+
+#include <exception>
+
+#include "exceptions/Exceptions.h"
+#include "objects/ObjectOutput.h"
+#include "streams/PyxSocketStream.h"
+#include "transports/BoostIPC.h"
+#include "transports/BoostSocket.h"
+#include "transports/ConsoleManager.h"
+
+namespace OV2 {
+
+namespace {
+
+void report(const char* where, const char* what)
+{
+    ObjectOutput::handleText(ObjectOutputType::App, 0, std::string("Socket console ") + where + ": " + what);
+}
+
+// Runs a thread body; whatever it throws is reported, never let out.
+template <class Body> void guarded(const char* where, Body body)
+{
+    try {
+        body();
+    } catch (const PyxStreamReadException&) {
+        // The peer closed or the transport was closed: the usual end.
+    } catch (const PyxStreamWriteException&) {
+    } catch (const SocketException&) {
+    } catch (const std::exception& e) {
+        report(where, e.what());
+    } catch (...) {
+        report(where, "unknown exception");
+    }
+}
+
+} // namespace
+
+// What a WebSocket conversation needs of its console.
+class SocketConsole::WebSocketPeer : public WebSocket::Peer {
+public:
+    explicit WebSocketPeer(SocketConsole& console) : m_console(console) {}
+    bool active() const override { return m_console.isActive() && !m_console.finished; }
+    void handleLine(std::string& line) override { m_console.handleLine(line); }
+    void queueText(const std::string& text) override { m_console.outputString(text); }
+    std::mutex& writeMutex() override { return m_console.writeMutex; }
+
+private:
+    SocketConsole& m_console;
+};
+
+SocketConsole::SocketConsole(ConsoleManager* manager_, PyxInterface* ownInterface, const char* channelName,
+                             bool plainText_)
+    : Console(ownInterface, false), manager(manager_), plainText(plainText_), channel(true)
+{
+    transport = std::make_unique<BoostIPC>(PyxString(channelName), true);
+    stream = std::make_unique<PyxSocketStream>(*transport, BUFFER_SIZE, BUFFER_SIZE);
+}
+
+SocketConsole::SocketConsole(ConsoleManager* manager_, PyxInterface* ownInterface, boost::asio::ip::tcp::socket* socket,
+                             bool plainText_)
+    : Console(ownInterface, false), manager(manager_), plainText(plainText_), channel(false)
+{
+    std::unique_ptr<boost::asio::ip::tcp::socket> owned(socket);
+    transport = std::make_unique<BoostSocket>(owned.release());
+    stream = std::make_unique<PyxSocketStream>(*transport, BUFFER_SIZE, BUFFER_SIZE);
+}
+
+SocketConsole::~SocketConsole()
+{
+    // An owner that forgot stop must not leave threads running on a
+    // destroyed console.
+    if (inThread || outThread)
+        stop();
+    stream.reset();
+    transport.reset();
+}
+
+void SocketConsole::start()
+{
+    // Queued before the input thread can queue a reply, so it is the first
+    // text the peer receives. The channel to the controller has no banner.
+    if (plainText && !channel)
+        outputString(BANNER);
+    outThread = std::make_unique<std::thread>(&SocketConsole::outputThread, this);
+    inThread = std::make_unique<std::thread>(&SocketConsole::inputThread, this);
+}
+
+void SocketConsole::stop()
+{
+    stopping = true;
+    std::string exitLine = "exit\r\n";
+    guarded("stop", [&] { manager->runLine(this, &exitLine); });
+    transport->close();
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        dead = true;
+        finished = true;
+    }
+    queueCondition.notify_all();
+    if (inThread) {
+        inThread->join();
+        inThread.reset();
+    }
+    if (outThread) {
+        outThread->join();
+        outThread.reset();
+    }
+}
+
+void SocketConsole::outputString(const std::string& text)
+{
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        if (finished && dead)
+            return;
+        if (queuedBytes + text.size() > MAX_QUEUED_BYTES) {
+            // The peer does not read: give the connection up rather than
+            // hold its output without bound. Closing wakes a blocked write.
+            outputQueue.clear();
+            queuedBytes = 0;
+            if (!channel)
+                finished = true;
+            transport->close();
+        } else {
+            outputQueue.push_back(text);
+            queuedBytes += text.size();
+        }
+    }
+    queueCondition.notify_all();
+}
+
+void SocketConsole::callback(const PyxString& line) { outputString(line); }
+
+void SocketConsole::applyBackspaces(std::string& line)
+{
+    std::string edited;
+    edited.reserve(line.size());
+    for (const char c : line) {
+        if (c == '\b') {
+            if (!edited.empty())
+                edited.pop_back();
+        } else {
+            edited.push_back(c);
+        }
+    }
+    line.swap(edited);
+}
+
+void SocketConsole::handleLine(std::string& line) { manager->runLine(this, &line); }
+
+void SocketConsole::markDead()
+{
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        dead = true;
+    }
+    queueCondition.notify_all();
+    manager->signalDead();
+}
+
+void SocketConsole::inputThread()
+{
+    for (;;) {
+        guarded("input", [this] {
+            if (plainText)
+                readLines();
+            else
+                websocketConversation();
+        });
+        if (!channel || stopping || !isActive() || !recoverChannel())
+            break;
+    }
+    {
+        // The conversation is over: what is queued ("bye" among it) goes out
+        // before the console reports its end and its manager closes it; a peer
+        // that does not read is not waited for long.
+        std::unique_lock<std::mutex> lock(queueMutex);
+        finished = true;
+        queueCondition.notify_all();
+        queueCondition.wait_for(lock, DRAIN_LIMIT, [this] { return outputEnded.load(); });
+    }
+    markDead();
+}
+
+void SocketConsole::readLines()
+{
+    std::string line;
+    while (isActive() && !stopping) {
+        // Past 64 KiB without a line feed the read fails and the console ends.
+        stream->readLine(line, '\n');
+        applyBackspaces(line);
+        handleLine(line);
+        if (!line.empty())
+            outputString(line);
+    }
+}
+
+void SocketConsole::websocketConversation()
+{
+    WebSocket::Request request;
+    if (!WebSocket::readRequest(*stream, request))
+        return;
+    WebSocketPeer peer(*this);
+    if (request.headers.count("Sec-WebSocket-Key") != 0) {
+        websocketNew = 1;
+        WebSocket::runRfc6455(*stream, request, peer);
+    } else {
+        WebSocket::runHybi00(*stream, request, peer);
+    }
+}
+
+bool SocketConsole::recoverChannel()
+{
+    bool reopened = false;
+    guarded("channel", [this, &reopened] {
+        std::lock_guard<std::mutex> writing(writeMutex);
+        std::lock_guard<std::mutex> lock(queueMutex);
+        outputQueue.clear();
+        queuedBytes = 0;
+        static_cast<BoostIPC&>(*transport).reopen();
+        stream = std::make_unique<PyxSocketStream>(*transport, BUFFER_SIZE, BUFFER_SIZE);
+        reopened = true;
+    });
+    return reopened;
+}
+
+void SocketConsole::writeText(const std::string& text)
+{
+    std::lock_guard<std::mutex> writing(writeMutex);
+    if (plainText) {
+        stream->write(text.data(), static_cast<uint32_t>(text.size()));
+    } else {
+        const std::string frame = WebSocket::encodeFrame(websocketNew != 0, text);
+        stream->write(frame.data(), static_cast<uint32_t>(frame.size()));
+    }
+    stream->flush();
+}
+
+void SocketConsole::outputThread()
+{
+    guarded("output", [this] {
+        std::unique_lock<std::mutex> lock(queueMutex);
+        for (;;) {
+            // What is queued goes out first, so the reply to "exit" is
+            // delivered even by an idle thread.
+            while (!outputQueue.empty() && !stopping) {
+                const std::string text = std::move(outputQueue.front());
+                outputQueue.pop_front();
+                queuedBytes -= text.size();
+                lock.unlock();
+                try {
+                    writeText(text);
+                } catch (const PyxStreamWriteException&) {
+                    // A channel console gets its channel back from the input
+                    // thread; a TCP console ends with its input thread.
+                    if (!channel)
+                        throw;
+                }
+                lock.lock();
+            }
+            if (finished || dead)
+                break;
+            queueCondition.wait(lock);
+        }
+    });
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        outputEnded = true;
+    }
+    queueCondition.notify_all();
+    manager->signalDead();
+}
+
+} // namespace OV2

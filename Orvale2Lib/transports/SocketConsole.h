@@ -1,0 +1,103 @@
+#ifndef OV2_SOCKETCONSOLE_H
+#define OV2_SOCKETCONSOLE_H
+
+#include <atomic>
+#include <boost/asio/ip/tcp.hpp>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "console/Console.h"
+#include "console/WebSocket.h"
+
+namespace OV2 {
+
+class BoostSocketBase;
+class ConsoleManager;
+class PyxSocketStream;
+
+// A console on one byte transport: the server side of the shared-memory
+// channel to the controller, or one accepted TCP connection. Its input thread
+// runs every line through the manager's line handler; replies and
+// asynchronous lines wait in the output queue, which its output thread writes
+// to the transport, so a slow peer never blocks the model.
+//
+// A TCP console speaks plain text (a banner, then lines) or WebSocket. The
+// channel console sends no banner and, when the channel stalls or its peer
+// goes, reopens the channel for the next controller instead of ending.
+class SocketConsole : public Console {
+public:
+    static constexpr const char* BANNER = "Rodevi Console\r\n";
+    // Bytes the output queue may hold for a peer that does not read; past
+    // them the connection is closed.
+    static constexpr size_t MAX_QUEUED_BYTES = 1024 * 1024;
+    static constexpr uint32_t BUFFER_SIZE = 2000;
+    // How long an ended conversation waits for its last output to go out.
+    static constexpr std::chrono::milliseconds DRAIN_LIMIT{2000};
+
+    // The server side of the channel of that base name (both segments are
+    // created at once; the failure passes to the caller).
+    SocketConsole(ConsoleManager* manager, PyxInterface* ownInterface, const char* channelName, bool plainText);
+    // An accepted connection; the console owns the socket from here on.
+    SocketConsole(ConsoleManager* manager, PyxInterface* ownInterface, boost::asio::ip::tcp::socket* socket,
+                  bool plainText);
+    // Call stop first.
+    ~SocketConsole() override;
+
+    void start();
+    // Ends the conversation (its subscriptions and locks go), closes the
+    // transport and waits for both threads.
+    void stop();
+    bool isDead() const { return dead; }
+
+    // Queues a copy of the text for the output thread; from any thread.
+    void outputString(const std::string& text);
+    void callback(const PyxString& line) override;
+
+    // Removes every BS (0x08) with the character in front of it.
+    static void applyBackspaces(std::string& line);
+
+private:
+    class WebSocketPeer;
+
+    void inputThread();
+    void outputThread();
+    void readLines();
+    void websocketConversation();
+    // Channel console: drops what the gone peer left and reopens the channel.
+    bool recoverChannel();
+    void writeText(const std::string& text);
+    void handleLine(std::string& line);
+    void markDead();
+
+    ConsoleManager* manager;
+    std::mutex queueMutex;
+    std::atomic<bool> dead{false};
+    std::condition_variable queueCondition;
+    std::unique_ptr<BoostSocketBase> transport;
+    std::unique_ptr<PyxSocketStream> stream;
+    std::list<std::string> outputQueue;
+    size_t queuedBytes = 0;
+    std::unique_ptr<std::thread> inThread;
+    std::unique_ptr<std::thread> outThread;
+    bool plainText;
+    std::atomic<int> websocketNew{0};
+    bool channel;
+    // Set when the conversation is over (exit, stop, overflow): the output
+    // thread writes what is queued and ends.
+    std::atomic<bool> finished{false};
+    std::atomic<bool> stopping{false};
+    std::atomic<bool> outputEnded{false};
+    // Held while bytes go to the transport (the output thread, and the input
+    // thread's handshake bytes and channel recovery).
+    std::mutex writeMutex;
+};
+
+} // namespace OV2
+
+#endif
