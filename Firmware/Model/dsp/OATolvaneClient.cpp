@@ -1,6 +1,7 @@
 #include "dsp/OATolvaneClient.h"
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "addresses/InternalAddress.h"
@@ -128,9 +129,21 @@ void OATolvaneClient::reset(IModuleBrowser* browser) { m_browser = browser; }
 
 void OATolvaneClient::clearDAs() { m_blockDAs.clear(); }
 
+bool OATolvaneClient::hasLink(const char* operation)
+{
+    if (m_browser != nullptr) {
+        return true;
+    }
+    if (!m_reportedNoLink) {
+        std::cerr << "DSP client: no DSP link, " << operation << " skipped" << std::endl;
+        m_reportedNoLink = std::string(operation) == "tick";
+    }
+    return false;
+}
+
 void OATolvaneClient::connect()
 {
-    if (!m_enabled) {
+    if (!m_enabled || !hasLink("connect")) {
         return;
     }
     for (DATolvane* block : m_blockDAs) {
@@ -147,7 +160,7 @@ void OATolvaneClient::connect()
 
 void OATolvaneClient::compile(OV2::Node& node)
 {
-    if (!m_enabled) {
+    if (!m_enabled || !hasLink("compile")) {
         return;
     }
     try {
@@ -163,7 +176,7 @@ void OATolvaneClient::compile(OV2::Node& node)
 
 void OATolvaneClient::compile(OV2::VD& vd)
 {
-    if (!m_enabled) {
+    if (!m_enabled || !hasLink("compile")) {
         return;
     }
     try {
@@ -239,6 +252,9 @@ void OATolvaneClient::disconnect()
 
 void OATolvaneClient::mute(bool on)
 {
+    if (!hasLink("mute")) {
+        return;
+    }
     IModuleBrowser::ParamID id;
     if (m_browser->GetParamID(Tolvane::String("Mute"), &id) != IModuleBrowser::kSuccess) {
         return;
@@ -251,7 +267,7 @@ void OATolvaneClient::setEnabled(bool enabled) { m_enabled = enabled; }
 
 void OATolvaneClient::timerTick(std::mutex& modelLock, unsigned int elapsedMilliseconds)
 {
-    if (!m_enabled) {
+    if (!m_enabled || !hasLink("tick")) {
         return;
     }
     for (std::size_t position = 0;; ++position) {
