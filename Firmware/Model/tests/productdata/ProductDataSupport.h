@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "program/ModelInit.h"
 #include "xml/ticpp.h"
 
 namespace OV2 {
@@ -23,29 +24,7 @@ inline std::string designPath() { return usrFolder() + "/xml/Config/TarvoxPelko.
 
 // The DA files the model reads at start-up, in its order (the mixer twice),
 // followed by the preset store's own file, which is read after them.
-inline const std::vector<std::string>& daReads()
-{
-    static const std::vector<std::string> files = {"vellCompressorDA.xml",
-                                                   "vellXOverElementDA.xml",
-                                                   "vellMixerDA.xml",
-                                                   "vellGainDA.xml",
-                                                   "vellGraphicEqDA.xml",
-                                                   "vellLimiterDA.xml",
-                                                   "vellLevelMeterDA.xml",
-                                                   "vellParametricEqMatrixDA.xml",
-                                                   "vellParametricEqBandDA.xml",
-                                                   "vellParametricEqDA.xml",
-                                                   "vellTunoraDA.xml",
-                                                   "vellLevelAssistDA.xml",
-                                                   "vellMixerDA.xml",
-                                                   "vellRtaDA.xml",
-                                                   "vellSignalGenDA.xml",
-                                                   "vellSubSynthDA.xml",
-                                                   "vellFenrixDA.xml",
-                                                   "vellDelayDA.xml",
-                                                   "vellPresetStoreDA.xml"};
-    return files;
-}
+inline const std::vector<std::string>& daReads() { return modelDAFiles(); }
 
 struct ClassFile {
     std::string file;
