@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -283,6 +284,26 @@ TEST_F(ModelStartup, OnlyAnExactYesWithValidationOnRequestsTheShutdown)
         }
     }
     EXPECT_EQ(0, shutdownRequests);
+}
+
+TEST_F(ModelStartup, ADspClientWithoutALinkSkipsAndReportsEveryDspOperation)
+{
+    load(true);
+    OV2Tolvane::OATolvaneClient bare(nullptr);
+    std::mutex lock;
+    ::testing::internal::CaptureStderr();
+    bare.mute(true);
+    bare.compile(*device.getNode());
+    bare.connect();
+    bare.timerTick(lock, 50);
+    bare.timerTick(lock, 50);
+    const std::string reported = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, reported.find("no DSP link, mute skipped"));
+    EXPECT_NE(std::string::npos, reported.find("no DSP link, compile skipped"));
+    EXPECT_NE(std::string::npos, reported.find("no DSP link, connect skipped"));
+    // The tick, every 50 ms, reports it once.
+    EXPECT_EQ(reported.find("tick skipped"), reported.rfind("tick skipped"));
+    EXPECT_NE(std::string::npos, reported.find("tick skipped"));
 }
 
 TEST(SystemShutdown, ARequestIsRecordedUntilCleared)
