@@ -204,7 +204,9 @@ TEST_F(ModelStartup, ADesignThatDoesNotParseEndsTheStartUpWithoutANode)
     writeFile("/usr/xml/Config/TarvoxPelko.xml", "<Design Version=\"1\"><VirtualDevice");
     EXPECT_THROW(load(true), OV2::BadVDException);
     const std::string printed = out.str();
-    EXPECT_TRUE(printed.find("Parse error ") == 0 || printed.find("Design Exception: ") == 0) << printed;
+    EXPECT_EQ(0u, printed.find("Parse error Could not load \"" + root + "/usr/xml/Config/TarvoxPelko.xml\""))
+        << printed;
+    EXPECT_EQ(1u, diagnostics.count("Parse error "));
     EXPECT_EQ(0, client.compiles);
 }
 
