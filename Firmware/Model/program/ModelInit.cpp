@@ -227,9 +227,10 @@ void startupModel(bool nodsp, OV2Tolvane::OATolvaneClient& client)
 
     std::signal(SIGPIPE, SIG_IGN);
     static boost::asio::io_context consoleService;
-    gTelnetConsole =
-        new OV2::ConsoleManager(consoleService, &OV2::parseConsoleLine, gInterface, Platform::consolePort(), true);
-    gTelnetConsole->enableSecurity(gSecurityMan);
+    // The security manager goes in with the constructor, so no connection is
+    // accepted before it is in place.
+    gTelnetConsole = new OV2::ConsoleManager(consoleService, &OV2::parseConsoleLine, gInterface,
+                                             Platform::consolePort(), true, gSecurityMan);
     gIPCSocketConsole = new OV2::SocketConsole(gTelnetConsole, gInterface, kConsoleChannel, true);
     gIPCSocketConsole->start();
 }
