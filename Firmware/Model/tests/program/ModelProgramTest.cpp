@@ -11,7 +11,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -91,6 +94,10 @@ protected:
         root = folder;
         ASSERT_EQ(0, std::system(("cp -r '" + OV2::productdata::usrFolder() + "' '" + root + "/usr'").c_str()));
         port = freePort();
+    }
+
+    void start()
+    {
         program = ::fork();
         ASSERT_GE(program, 0);
         if (program == 0) {
@@ -137,6 +144,7 @@ protected:
 
 TEST_F(ModelProgram, ServesTheConsoleAndEndsInOrderOnTheShutdownRequest)
 {
+    start();
     Client client(port);
     ASSERT_TRUE(client.connected());
     EXPECT_EQ("Rodevi Console\r\n", client.line());
@@ -151,6 +159,17 @@ TEST_F(ModelProgram, ServesTheConsoleAndEndsInOrderOnTheShutdownRequest)
     EXPECT_EQ("get \"\\\\Node\\AT\\Instance_Name\" \"Stage left\"\n", client.ask("get \\\\Node\\AT\\Instance_Name"));
     client.ask("set \\\\Node\\SV\\Shutdown Yes");
     EXPECT_EQ(0, waitForEnd(std::chrono::seconds(10)));
+}
+
+TEST_F(ModelProgram, AStartUpWithoutItsDesignEndsWithAFailureStatus)
+{
+    ASSERT_EQ(0, std::remove((root + "/usr/xml/Config/TarvoxPelko.xml").c_str()));
+    start();
+    EXPECT_EQ(1, waitForEnd(std::chrono::seconds(20)));
+    std::ifstream log(root + "/program.log");
+    const std::string printed((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, printed.find("Parse error Could not load")) << printed;
+    EXPECT_NE(std::string::npos, printed.find("Open architecture exception! ")) << printed;
 }
 
 } // namespace
