@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "addresses/InternalAddress.h"
@@ -140,9 +141,21 @@ void OATolvaneClient::forgetBlock(DATolvane* block)
     m_blockDAs.erase(std::remove(m_blockDAs.begin(), m_blockDAs.end(), block), m_blockDAs.end());
 }
 
+bool OATolvaneClient::hasLink(const char* operation)
+{
+    if (m_browser != nullptr) {
+        return true;
+    }
+    if (!m_reportedNoLink) {
+        std::cerr << "DSP client: no DSP link, " << operation << " skipped" << std::endl;
+        m_reportedNoLink = std::string(operation) == "tick";
+    }
+    return false;
+}
+
 void OATolvaneClient::connect()
 {
-    if (!m_enabled) {
+    if (!m_enabled || !hasLink("connect")) {
         return;
     }
     for (DATolvane* block : m_blockDAs) {
@@ -159,7 +172,7 @@ void OATolvaneClient::connect()
 
 void OATolvaneClient::compile(OV2::Node& node)
 {
-    if (!m_enabled) {
+    if (!m_enabled || !hasLink("compile")) {
         return;
     }
     try {
@@ -175,7 +188,7 @@ void OATolvaneClient::compile(OV2::Node& node)
 
 void OATolvaneClient::compile(OV2::VD& vd)
 {
-    if (!m_enabled) {
+    if (!m_enabled || !hasLink("compile")) {
         return;
     }
     try {
@@ -251,6 +264,9 @@ void OATolvaneClient::disconnect()
 
 void OATolvaneClient::mute(bool on)
 {
+    if (!hasLink("mute")) {
+        return;
+    }
     IModuleBrowser::ParamID id;
     if (m_browser->GetParamID(Tolvane::String("Mute"), &id) != IModuleBrowser::kSuccess) {
         return;
@@ -263,7 +279,7 @@ void OATolvaneClient::setEnabled(bool enabled) { m_enabled = enabled; }
 
 void OATolvaneClient::timerTick(std::mutex& modelLock, unsigned int elapsedMilliseconds)
 {
-    if (!m_enabled) {
+    if (!m_enabled || !hasLink("tick")) {
         return;
     }
     for (std::size_t position = 0;; ++position) {

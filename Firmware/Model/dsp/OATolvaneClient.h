@@ -72,6 +72,9 @@ private:
     static constexpr uint32_t kAudioPortType = 1;
 
     void compileVD(OV2::VD& vd);
+    // Without a DSP link (the driver did not start) the DSP operations only
+    // report that they were skipped; the tick reports it once.
+    bool hasLink(const char* operation);
     // Called by a listed block as it is destroyed.
     friend class DATolvane;
     void forgetBlock(DATolvane* block);
@@ -79,6 +82,7 @@ private:
     IModuleBrowser* m_browser;
     std::vector<DATolvane*> m_blockDAs;
     bool m_enabled = true;
+    bool m_reportedNoLink = false;
 };
 
 } // namespace OV2Tolvane

@@ -31,6 +31,7 @@
 #include "parsers/CPOClassInfo.h"
 #include "parsers/CPOParser.h"
 #include "parsers/DAParser.h"
+#include "program/ModelInit.h"
 #include "security/SecurityManager.h"
 #include "statevars/SVBase.h"
 
@@ -40,29 +41,7 @@ namespace productdata {
 // The DA files the model reads at start-up, in its order (the mixer twice),
 // followed by the preset store's own file (type 1000, the store's bypass
 // parameter), which no DSP block provides and which is read after them.
-inline const std::vector<std::string>& daReads()
-{
-    static const std::vector<std::string> files = {"vellCompressorDA.xml",
-                                                   "vellXOverElementDA.xml",
-                                                   "vellMixerDA.xml",
-                                                   "vellGainDA.xml",
-                                                   "vellGraphicEqDA.xml",
-                                                   "vellLimiterDA.xml",
-                                                   "vellLevelMeterDA.xml",
-                                                   "vellParametricEqMatrixDA.xml",
-                                                   "vellParametricEqBandDA.xml",
-                                                   "vellParametricEqDA.xml",
-                                                   "vellTunoraDA.xml",
-                                                   "vellLevelAssistDA.xml",
-                                                   "vellMixerDA.xml",
-                                                   "vellRtaDA.xml",
-                                                   "vellSignalGenDA.xml",
-                                                   "vellSubSynthDA.xml",
-                                                   "vellFenrixDA.xml",
-                                                   "vellDelayDA.xml",
-                                                   "vellPresetStoreDA.xml"};
-    return files;
-}
+inline const std::vector<std::string>& daReads() { return ::modelDAFiles(); }
 
 struct ClassFile {
     std::string file;

@@ -1,0 +1,334 @@
+// The model program's start-up on a temporary flash root laid from the
+// repository's product files: the argument table, the protected blocks and
+// their messages, the node's identity and the node object's reactions.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "addresses/InternalAddress.h"
+#include "dsp/OATolvaneClient.h"
+#include "exceptions/Exceptions.h"
+#include "laws/DorrelControlLaws.h"
+#include "laws/vellControlLaws.h"
+#include "node/PelkoNode.h"
+#include "objects/Device.h"
+#include "objects/Node.h"
+#include "objects/PyxObjectFactory.h"
+#include "objects/Startup.h"
+#include "objects/VD.h"
+#include "objects/VDFactory.h"
+#include "parsers/CPOParser.h"
+#include "presets/PresetStorage.h"
+#include "program/ModelArguments.h"
+#include "program/ModelClasses.h"
+#include "program/ModelInit.h"
+#include "security/SecurityManager.h"
+#include "security/User.h"
+#include "settings/HostSettings.h"
+#include "system/SystemShutdown.h"
+#include "tests/objects/ObjectTestSupport.h"
+#include "tests/productdata/ProductDataSupport.h"
+
+namespace {
+
+using OV2::Admin;
+
+struct ArgumentCase {
+    std::vector<const char*> argv;
+    bool nodsp;
+    bool loadImage;
+    bool spi1;
+};
+
+TEST(ModelArguments, OnlyTheWholeFirstWordCounts)
+{
+    const std::vector<ArgumentCase> cases = {
+        {{"Pelko_Model"}, false, true, false},
+        {{"Pelko_Model", "nodsp"}, true, true, false},
+        {{"Pelko_Model", "nodspload"}, false, false, false},
+        {{"Pelko_Model", "spi1"}, false, true, true},
+        {{"Pelko_Model", "NODSP"}, false, true, false},
+        {{"Pelko_Model", "nodsp "}, false, true, false},
+        {{"Pelko_Model", "spi"}, false, true, false},
+        {{"Pelko_Model", "other"}, false, true, false},
+        {{"Pelko_Model", "other", "nodsp"}, false, true, false},
+        {{"Pelko_Model", "nodsp", "spi1"}, true, true, false},
+    };
+    for (const ArgumentCase& k : cases) {
+        const std::string label = k.argv.size() > 1 ? std::string("'") + k.argv[1] + "'" : "none";
+        const ModelOptions options = readModelArguments(static_cast<int>(k.argv.size()), k.argv.data());
+        EXPECT_EQ(k.nodsp, options.nodsp) << label;
+        EXPECT_EQ(k.loadImage, options.loadImage) << label;
+        EXPECT_EQ(k.spi1, options.spi1) << label;
+    }
+}
+
+// A DSP client without a DSP link that records what start-up asks of it;
+// compile can be made to fail.
+class RecordingClient : public OV2Tolvane::OATolvaneClient {
+public:
+    RecordingClient() : OATolvaneClient(nullptr) {}
+    using OATolvaneClient::compile;
+    void compile(OV2::Node&) override
+    {
+        ++compiles;
+        if (!compileFailure.empty())
+            throw OV2Tolvane::OATolvaneException(compileFailure);
+    }
+    void connect() override { ++connects; }
+    void mute(bool on) override { mutes.push_back(on); }
+
+    int compiles = 0;
+    int connects = 0;
+    std::vector<bool> mutes;
+    std::string compileFailure;
+};
+
+class ModelStartup : public ::testing::Test {
+protected:
+    ModelStartup() : device(1, 0x1234, 0x5678, "DEV1")
+    {
+        char folder[] = "/tmp/model-startup-XXXXXX";
+        if (::mkdtemp(folder) == nullptr)
+            throw std::runtime_error("no temporary folder");
+        root = folder;
+        const std::string copy = "cp -r '" + OV2::productdata::usrFolder() + "' '" + root + "/usr'";
+        if (std::system(copy.c_str()) != 0)
+            throw std::runtime_error("cannot lay the flash root");
+        Platform::setFlashRoot(root);
+        OV2::startup();
+        registerModelClasses();
+        OV2::addDorrelControlLaws();
+        OV2::add_vellControlLaws();
+        Platform::setShutdownRequestHandler([this] { ++shutdownRequests; });
+    }
+    ~ModelStartup() override
+    {
+        device.getNode()->destroy();
+        client.clearDAs();
+        client.shutdown();
+        OV2::shutdown();
+        OV2::PyxObjectFactory::getNameMap().clear();
+        OV2::VDFactory::getNameMap().clear();
+        Platform::setShutdownRequestHandler(nullptr);
+        Platform::resetHostSettings();
+        std::system(("rm -rf '" + root + "'").c_str());
+    }
+
+    void writeFile(const std::string& unitPath, const std::string& text)
+    {
+        std::ofstream(root + unitPath, std::ios::trunc) << text;
+    }
+
+    void load(bool nodsp) { loadModel(device, security, client, nodsp, out); }
+
+    OV2::VD& nodeVD() { return *device.getNode()->getNodeManagerVD(); }
+    std::string nodeAttribute(uint16_t id) { return nodeVD().getAttributeValue<OV2::PyxString>(id); }
+    void setNodeSV(uint16_t id, const std::string& text)
+    {
+        nodeVD().findSV(id, Admin)->setValueFromString(text, Admin, true);
+    }
+
+    std::string root;
+    OV2::test::OutputCapture diagnostics;
+    OV2::SecurityManager security;
+    RecordingClient client;
+    OV2::Device device;
+    std::ostringstream out;
+    int shutdownRequests = 0;
+};
+
+TEST_F(ModelStartup, WithTheDspTheDesignIsCompiledConnectedPushedAndValidated)
+{
+    load(false);
+    EXPECT_EQ("", out.str());
+    EXPECT_EQ(1, client.compiles);
+    EXPECT_EQ(1, client.connects);
+    EXPECT_TRUE(device.getNode()->findVD(1, Admin)->isValidationEnabled());
+    // The preset store exists: configured between a mute and an unmute.
+    ASSERT_NE(nullptr, gPresetStorage);
+    EXPECT_EQ((std::vector<bool>{true, false}), client.mutes);
+}
+
+TEST_F(ModelStartup, NodspSkipsTheDspButStillPushesAndValidates)
+{
+    load(true);
+    EXPECT_EQ("", out.str());
+    EXPECT_EQ(0, client.compiles);
+    EXPECT_EQ(0, client.connects);
+    EXPECT_TRUE(device.getNode()->findVD(1, Admin)->isValidationEnabled());
+    // The push ran with validation off: the shutdown variable did nothing.
+    EXPECT_EQ(0, shutdownRequests);
+}
+
+TEST_F(ModelStartup, TheNodeCarriesItsIdentity)
+{
+    load(true);
+    EXPECT_EQ("vellTarvoxPelko", nodeAttribute(0));
+    EXPECT_EQ("Pelko", nodeAttribute(1));
+    EXPECT_EQ(0u, nodeVD().getAttributeValue<uint16_t>(2));
+    EXPECT_EQ("1.2.0.1", nodeAttribute(4));
+    EXPECT_EQ(PelkoNode::CLASS_ID, nodeVD().getClassId());
+    EXPECT_NE(nullptr, dynamic_cast<PelkoNode*>(&nodeVD()));
+}
+
+TEST_F(ModelStartup, AMissingDAFileStopsTheDAFilesButNotTheClassFiles)
+{
+    std::remove((root + "/usr/xml/DA/vellMixerDA.xml").c_str());
+    load(true);
+    const std::string printed = out.str();
+    EXPECT_EQ(0u, printed.find("Parser exception! ")) << printed;
+    EXPECT_EQ(1u, diagnostics.count("Parser exception! "));
+    // The DA files after the mixer's stay unread.
+    EXPECT_THROW(client.getInterface("vellDelay"), OV2::OV2Exception);
+    // The class files were read all the same: a class without a creator of
+    // the program got its structure from its file.
+    EXPECT_EQ(1u, OV2::PyxObjectFactory::getStructuresMap().count(1713));
+}
+
+TEST_F(ModelStartup, ABrokenClassFileIsReportedAndTheDesignStillLoads)
+{
+    writeFile("/usr/xml/PO/vellWire.xml", "<ClassDescription");
+    load(true);
+    EXPECT_EQ(0u, out.str().find("Parser exception! ")) << out.str();
+}
+
+TEST_F(ModelStartup, ADesignThatDoesNotParseEndsTheStartUpWithoutANode)
+{
+    writeFile("/usr/xml/Config/TarvoxPelko.xml", "<Design Version=\"1\"><VirtualDevice");
+    EXPECT_THROW(load(true), OV2::BadVDException);
+    const std::string printed = out.str();
+    EXPECT_EQ(0u, printed.find("Parse error Could not load \"" + root + "/usr/xml/Config/TarvoxPelko.xml\""))
+        << printed;
+    EXPECT_EQ(1u, diagnostics.count("Parse error "));
+    EXPECT_EQ(0, client.compiles);
+}
+
+TEST_F(ModelStartup, ADesignWithoutConfigurationIsABlockFailure)
+{
+    writeFile("/usr/xml/Config/TarvoxPelko.xml", "<?xml version=\"1.0\"?>\n<Design Version=\"1\"/>\n");
+    EXPECT_THROW(load(true), OV2::BadVDException);
+    EXPECT_EQ("Design Exception: the design file holds no configuration\n", out.str());
+    EXPECT_EQ(1u, diagnostics.count("Design Exception: the design file holds no configuration"));
+}
+
+TEST_F(ModelStartup, ACompileFailureSkipsThePushAndValidation)
+{
+    client.compileFailure = "no module OA";
+    ASSERT_TRUE(readDeviceAbstractionFiles(client, out));
+    OV2::CPOParser classes;
+    ASSERT_TRUE(readClassFiles(classes, out));
+    EXPECT_FALSE(loadDesign(device, classes, client, security, false, out));
+    EXPECT_EQ("Design Exception: OpenArchitectureException:no module OA\n", out.str());
+    EXPECT_EQ(0, client.connects);
+    EXPECT_FALSE(device.getNode()->findVD(1, Admin)->isValidationEnabled());
+}
+
+TEST_F(ModelStartup, AfterACompileFailureTheStartUpGoesOn)
+{
+    client.compileFailure = "no module OA";
+    load(false);
+    EXPECT_EQ("Design Exception: OpenArchitectureException:no module OA\n", out.str());
+    // Identity and preset store still follow.
+    EXPECT_EQ("Pelko", nodeAttribute(1));
+    EXPECT_EQ((std::vector<bool>{true, false}), client.mutes);
+}
+
+TEST_F(ModelStartup, NodePasswordAndDeviceNameFollowTheirStateVariables)
+{
+    load(true);
+    setNodeSV(PelkoNode::SV_ID_PASSWORD, "s3cret");
+    EXPECT_EQ("s3cret", security.findUser(OV2::ADMIN_USER).getPassword());
+    // The same value again still rewrites the password.
+    security.findUser(OV2::ADMIN_USER).setPassword("other");
+    setNodeSV(PelkoNode::SV_ID_PASSWORD, "s3cret");
+    EXPECT_EQ("s3cret", security.findUser(OV2::ADMIN_USER).getPassword());
+
+    setNodeSV(PelkoNode::SV_ID_DEVICE_NAME, "Stage left");
+    EXPECT_EQ("Stage left", nodeAttribute(1));
+    setNodeSV(PelkoNode::SV_ID_DEVICE_NAME, "");
+    EXPECT_EQ("", nodeAttribute(1));
+}
+
+TEST_F(ModelStartup, OnlyAnExactYesWithValidationOnRequestsTheShutdown)
+{
+    load(true);
+    struct Case {
+        const char* value;
+        bool validation;
+        int requests;
+    };
+    const std::vector<Case> cases = {
+        {"Yes", true, 1},
+        {"No", true, 0},
+        {"Yes", false, 0},
+        {"Yes", true, 1},
+    };
+    for (const Case& k : cases) {
+        shutdownRequests = 0;
+        nodeVD().enableValidation(k.validation);
+        setNodeSV(PelkoNode::SV_ID_SHUTDOWN, k.value);
+        EXPECT_EQ(k.requests, shutdownRequests) << k.value << (k.validation ? "" : " without validation");
+    }
+    // Other spellings are no value of the variable at all.
+    nodeVD().enableValidation(true);
+    shutdownRequests = 0;
+    for (const char* wrong : {"yes", "YES", "Yes "}) {
+        try {
+            setNodeSV(PelkoNode::SV_ID_SHUTDOWN, wrong);
+        } catch (const OV2::OV2Exception&) {
+        }
+    }
+    EXPECT_EQ(0, shutdownRequests);
+}
+
+TEST_F(ModelStartup, ADspClientWithoutALinkSkipsAndReportsEveryDspOperation)
+{
+    load(true);
+    OV2Tolvane::OATolvaneClient bare(nullptr);
+    std::mutex lock;
+    ::testing::internal::CaptureStderr();
+    bare.mute(true);
+    bare.compile(*device.getNode());
+    bare.connect();
+    bare.timerTick(lock, 50);
+    bare.timerTick(lock, 50);
+    const std::string reported = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, reported.find("no DSP link, mute skipped"));
+    EXPECT_NE(std::string::npos, reported.find("no DSP link, compile skipped"));
+    EXPECT_NE(std::string::npos, reported.find("no DSP link, connect skipped"));
+    // The tick, every 50 ms, reports it once.
+    EXPECT_EQ(reported.find("tick skipped"), reported.rfind("tick skipped"));
+    EXPECT_NE(std::string::npos, reported.find("tick skipped"));
+}
+
+TEST(SystemShutdown, ARequestIsRecordedUntilCleared)
+{
+    Platform::setShutdownRequestHandler(nullptr);
+    Platform::clearSystemShutdownRequest();
+    EXPECT_FALSE(Platform::systemShutdownRequested());
+    Platform::requestSystemShutdown();
+    EXPECT_TRUE(Platform::systemShutdownRequested());
+    Platform::clearSystemShutdownRequest();
+    EXPECT_FALSE(Platform::systemShutdownRequested());
+}
+
+TEST(SystemShutdown, TheHostRunsNoCommandUnlessOneIsSet)
+{
+    unsetenv("PELKO_SHUTDOWN_COMMAND");
+    EXPECT_EQ(0, Platform::runSystemShutdownCommand());
+    setenv("PELKO_SHUTDOWN_COMMAND", "false", 1);
+    EXPECT_EQ(1, Platform::runSystemShutdownCommand());
+    // A whole line is one program name, never a shell command.
+    setenv("PELKO_SHUTDOWN_COMMAND", "true; false", 1);
+    EXPECT_EQ(-1, Platform::runSystemShutdownCommand());
+    unsetenv("PELKO_SHUTDOWN_COMMAND");
+}
+
+} // namespace
