@@ -85,7 +85,8 @@ const std::map<std::string, Builder>& catalogue()
              add(m, Kind::Param, {"Bypass"}, ch, 1);
              add(m, Kind::Param, {"Gain"}, ch, prop(p, "bands", 1));
          }},
-        {"CPeq", [](const Properties& p, Members& m) { peqParams(m, prop(p, "bands", 1), prop(p, "channels", 1)); }},
+        // One object serves every channel; the model addresses band c at (0, c).
+        {"CPeq", [](const Properties& p, Members& m) { peqParams(m, prop(p, "channels", 1), prop(p, "bands", 1)); }},
         {"CPeqBand", [](const Properties& p, Members& m) { peqParams(m, 1, prop(p, "channels", 1)); }},
         {"CPeqMbyN",
          [](const Properties& p, Members& m) {

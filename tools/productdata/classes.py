@@ -337,14 +337,16 @@ def output_meters():
            "input k is fed by the output gains' output k")
 
 
-def peq_band(float_type):
-    t = (sv("Float32", 9, "Type", "FLOAT32", 0, 0, 2, ["Bell", "Low Shelf", "High Shelf"], flags=PRESET)
+def peq_band(float_type, prefix=""):
+    """prefix names other copies of the band values (the room EQ's measured
+    curve), which the classes' band-edit handling must not take for edits."""
+    t = (sv("Float32", 9, prefix + "Type", "FLOAT32", 0, 0, 2, ["Bell", "Low Shelf", "High Shelf"], flags=PRESET)
          if float_type else uenum(9, "Type", ["Bell", "Low Shelf", "High Shelf"]))
     return [
-        sv("Float32", 5, "Frequency", "vellPeqFrequency", 1000, flags=PRESET),
-        sv("Float32", 6, "Gain", "vellLinearGain", 0, -20, 20, flags=PRESET),
-        sv("Float32", 7, "Q", "vellFilterQ", 1, flags=PRESET),
-        sv("Float32", 8, "Slope", "vellFilterSlope", 3, flags=PRESET),
+        sv("Float32", 5, prefix + "Frequency", "vellPeqFrequency", 1000, flags=PRESET),
+        sv("Float32", 6, prefix + "Gain", "vellLinearGain", 0, -20, 20, flags=PRESET),
+        sv("Float32", 7, prefix + "Q", "vellFilterQ", 1, flags=PRESET),
+        sv("Float32", 8, prefix + "Slope", "vellFilterSlope", 3, flags=PRESET),
         t,
     ]
 
@@ -381,7 +383,7 @@ def tunora_peq():
         sv("String", 2, "RoomResponse", "STRING", "", flags=PRESET),
         sv("String", 3, "TargetCurve", "STRING", "", flags=PRESET),
         "the bands the last measurement proposed: SV ids 1000 + 10 b - 5 ..",
-        X("PerBand", {"Name": "Measured_Band", "SVIDStart": 1000, "SVIDStep": 10}, peq_band(True)),
+        X("PerBand", {"Name": "Measured_Band", "SVIDStart": 1000, "SVIDStep": 10}, peq_band(True, "Measured")),
     ]
     po("vellTunoraPEQ.xml", 1712, "TarvoxPelkoTunoraPEQ", kids)
 

@@ -140,7 +140,7 @@ TEST_F(Equalisers, CompileNamesTheClassAndTruncatesChannelsAndBands)
 TEST_F(Equalisers, ParametricEqSendsEveryParameterToItsColumnWhateverTheRow)
 {
     auto type = parametricType(kPeq, 6, 3);
-    auto peq = make<DATolvanePeq>(*type, 6, 3);
+    auto peq = make<DATolvanePeq>(*type, 3, 6); // 3 channels, 6 bands: DA column c is band c
     EXPECT_EQ("CPeq", download(*peq, "Eq01000005"));
     peq->connect(&browser);
     checkSets(*peq, kPeq, "Eq01000005",
