@@ -1,6 +1,15 @@
 #include "program/ModelClasses.h"
 
 #include "node/PelkoNode.h"
+#include "objects/Compressor.h"
+#include "objects/Fenrix.h"
+#include "objects/GEQ.h"
+#include "objects/Limiter.h"
+#include "objects/PEQ.h"
+#include "objects/RTA.h"
+#include "objects/vellLevelAssist.h"
+#include "objects/vellMixer.h"
+#include "objects/vellTunoraPEQ.h"
 #include "objects/PyxObjectFactory.h"
 #include "objects/VDFactory.h"
 #include "presets/PresetStorage.h"
@@ -27,11 +36,15 @@ template <class T> OV2::VDFactory* vdCreator()
 const std::vector<ModelClass>& modelClasses()
 {
     static const std::vector<ModelClass> table = {
-        // ---- Processing-object classes still to be added, each at its place
-        // in this order: 1700 "Geq" GEQ, 1701 "Compressor" Compressor,
-        // 1702 "Limiter" Limiter, 1705 "Peq" PEQ, 1712 "TarvoxPelkoTunoraPEQ"
-        // vellTunoraPEQ, 1714 "TarvoxLevelAssist" vellLevelAssist,
-        // 1707 "vellMixer" vellMixer, 1708 "RTA" RTA, 1722 "TarvoxFenrix" Fenrix.
+        {GEQ::kClassId, "Geq", &objectCreator<GEQ>, nullptr},
+        {Compressor::kClassId, "Compressor", &objectCreator<Compressor>, nullptr},
+        {Limiter::kClassId, "Limiter", &objectCreator<Limiter>, nullptr},
+        {PEQ::CLASS_ID, "Peq", &objectCreator<PEQ>, nullptr},
+        {vellTunoraPEQ::CLASS_ID, "TarvoxPelkoTunoraPEQ", &objectCreator<vellTunoraPEQ>, nullptr},
+        {vellLevelAssist::kClassId, "TarvoxLevelAssist", &objectCreator<vellLevelAssist>, nullptr},
+        {vellMixer::kClassId, "vellMixer", &objectCreator<vellMixer>, nullptr},
+        {RTA::CLASS_ID, "RTA", &objectCreator<RTA>, nullptr},
+        {Fenrix::CLASS_ID, "TarvoxFenrix", &objectCreator<Fenrix>, nullptr},
         {1732, "vellPelkoWizard", &objectCreator<OV2::VellWizard>, nullptr},
         // ---- Still to be added here: 1706 "TarvoxCrossover" vellCrossover.
         {1710, "TarvoxPresets", &objectCreator<PresetStorage>, nullptr},
