@@ -201,11 +201,10 @@ def crossover():
         X("If", {"Condition": "MonoSub == 1"}, [
             "the mono sub output takes the left input",
             *xover_band("MonoSub_", 15.9, 120, 10000),
-            X("Loop", {"NumberScript": "1", "DAIDStart": 90}, [
-                da(0, 116, "::MonoSub_HP", [("type", "Long", "0")]),
-                da(1, 116, "::MonoSub_LP", [("type", "Long", "1")]),
-                da(2, 107, "::MonoSub_Gain", [("channels", "Long", "1")]),
-            ]),
+            "outside every group the DAs carry their plain names, which the bindings find",
+            da(90, 116, "MonoSub_HP", [("type", "Long", "0")]),
+            da(91, 116, "MonoSub_LP", [("type", "Long", "1")]),
+            da(92, 107, "MonoSub_Gain", [("channels", "Long", "1")]),
             X("Output", {"Name": "::MonoSub_Out", "Type": "Audio"}),
             X("Layout", {"Type": "Single Path"}, [
                 X("FromInput", {"Name": "In_L", "Type": "Audio"}),
