@@ -114,8 +114,8 @@ def compressor():
         uenum(5, "Glidek", ["Off"] + [str(i) for i in range(1, 11)]),
         sv("UByte", 6, "ThresholdMeter", "vellSorvikLimiterThresholdMeterControlLaw", 0, flags=SENSOR,
            binds=[b(d, "Threshold Meter")]),
-        "written by the class: minus the DSP's gain reduction",
-        sv("Float32", 7, "GainReductionMeter", "LinearGain", 0, -100, 0, flags=SENSOR),
+        "written by the class: minus the DSP's gain reduction, so a reduction shows as a positive amount",
+        sv("Float32", 7, "GainReductionMeter", "LinearGain", 0, -100, 100, flags=SENSOR),
         per_channel_binds([
             sb("::Compressor", "::" + d, "Bypass", **BYPASS),
             sb("::Threshold", "::" + d, "Threshold"),
@@ -137,8 +137,8 @@ def limiter():
         uenum(2, "Glidek", ["Off"] + [str(i) for i in range(1, 11)]),
         sv("UByte", 3, "ThresholdMeter", "vellSorvikLimiterThresholdMeterControlLaw", 0, flags=SENSOR,
            binds=[b(d, "Threshold Meter")]),
-        "written by the class: minus the DSP's gain reduction",
-        sv("Float32", 4, "GainReductionMeter", "LinearGain", 0, -100, 0, flags=SENSOR),
+        "written by the class: minus the DSP's gain reduction, so a reduction shows as a positive amount",
+        sv("Float32", 4, "GainReductionMeter", "LinearGain", 0, -100, 100, flags=SENSOR),
         per_channel_binds([
             sb("::Limiter", "::" + d, "Bypass", **BYPASS),
             sb("::Threshold", "::" + d, "Threshold"),

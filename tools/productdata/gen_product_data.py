@@ -27,7 +27,11 @@ class X:
         if self.comment:
             out += "%s<!-- %s -->\n" % (pad, self.comment)
         if self.text is not None:
-            return out + "%s<%s%s>%s</%s>\n" % (pad, self.tag, attrs(self.a), escape(self.text), self.tag)
+            # The XML reader folds raw line breaks into spaces: a line break
+            # that must survive (console lines of a property) is written as
+            # a character reference.
+            text = escape(self.text, {"\n": "&#10;\n"})
+            return out + "%s<%s%s>%s</%s>\n" % (pad, self.tag, attrs(self.a), text, self.tag)
         if not self.kids:
             return out + "%s<%s%s/>\n" % (pad, self.tag, attrs(self.a))
         out += "%s<%s%s>\n" % (pad, self.tag, attrs(self.a))
