@@ -6,12 +6,15 @@
 #include "objects/GEQ.h"
 #include "objects/Limiter.h"
 #include "objects/PEQ.h"
+#include "objects/PyxObjectFactory.h"
 #include "objects/RTA.h"
+#include "objects/VDFactory.h"
+#include "objects/vellCrossover.h"
 #include "objects/vellLevelAssist.h"
 #include "objects/vellMixer.h"
+#include "objects/vellPelkoInputMeters.h"
+#include "objects/vellSignalGen.h"
 #include "objects/vellTunoraPEQ.h"
-#include "objects/PyxObjectFactory.h"
-#include "objects/VDFactory.h"
 #include "presets/PresetStorage.h"
 #include "structure/PyxObjectStructure.h"
 #include "wizard/VellWizard.h"
@@ -46,10 +49,10 @@ const std::vector<ModelClass>& modelClasses()
         {RTA::CLASS_ID, "RTA", &objectCreator<RTA>, nullptr},
         {Fenrix::CLASS_ID, "TarvoxFenrix", &objectCreator<Fenrix>, nullptr},
         {1732, "vellPelkoWizard", &objectCreator<OV2::VellWizard>, nullptr},
-        // ---- Still to be added here: 1706 "TarvoxCrossover" vellCrossover.
+        {vellCrossover::CLASS_ID, "TarvoxCrossover", &objectCreator<vellCrossover>, nullptr},
         {1710, "TarvoxPresets", &objectCreator<PresetStorage>, nullptr},
-        // ---- Still to be added here: 1720 "vellTarvoxPelkoInputMeters"
-        // vellPelkoInputMeters, 1725 "TarvoxSignalGenerator" vellSignalGen.
+        {vellPelkoInputMeters::CLASS_ID, "vellTarvoxPelkoInputMeters", &objectCreator<vellPelkoInputMeters>, nullptr},
+        {vellSignalGen::CLASS_ID, "TarvoxSignalGenerator", &objectCreator<vellSignalGen>, nullptr},
         {PelkoNode::CLASS_ID, "TarvoxPelko", nullptr, &vdCreator<PelkoNode>},
         // ---- Still to be added here: 1731 "vellPelkoWizardChoices"
         // VellWizardChoices (its creator builds the object with the stored
