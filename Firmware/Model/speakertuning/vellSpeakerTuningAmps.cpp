@@ -8,16 +8,16 @@ namespace OV2 {
 
 namespace {
 // The first data entry whose selection is the amplifier's level, in the
-// specifications named by its sensitivity (any, when there is only one).
-// "Kelvo" amplifiers name their specifications by maximum analogue input.
+// Specification elements named by its sensitivity (any, when there is only
+// one). "Kelvo" amplifiers name them by maximum analogue input.
 const AmpData* selectedData(const Amp& amp, const AmplifierData& data)
 {
     const bool single = data.Specifications.size() == 1;
-    for (const AmpSpecs& spec : data.Specifications) {
-        const PyxString& name = data.Series == "Kelvo" ? spec.MaxAnalogInput : spec.Sensitivity;
+    for (const AmpSpecs& setting : data.Specifications) {
+        const PyxString& name = data.Series == "Kelvo" ? setting.MaxAnalogInput : setting.Sensitivity;
         if (!single && amp.sensitivity != name)
             continue;
-        for (const AmpData& entry : spec.Data) {
+        for (const AmpData& entry : setting.Data) {
             if (entry.Selection == amp.level)
                 return &entry;
         }

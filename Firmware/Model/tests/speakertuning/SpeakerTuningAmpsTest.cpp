@@ -11,7 +11,7 @@ namespace {
 
 using SpeakerTuningAmps = SpeakerTuningFixture;
 
-AmpSpecs spec(const char* sensitivity, const char* maxInput, const char* selection, float gain, float max)
+AmpSpecs sensitivitySetting(const char* sensitivity, const char* maxInput, const char* selection, float gain, float max)
 {
     AmpSpecs s;
     s.Sensitivity = sensitivity;
@@ -27,13 +27,14 @@ AmpSpecs spec(const char* sensitivity, const char* maxInput, const char* selecti
 TEST_F(SpeakerTuningAmps, DataEntrySelection)
 {
     AmplifierData one;
-    one.Specifications = {spec("1.4V", "", "-3", 23, 11)};
+    one.Specifications = {sensitivitySetting("1.4V", "", "-3", 23, 11)};
     AmplifierData two;
-    two.Specifications = {spec("0.775V", "+4 dBu", "0", 26, 8), spec("1.4V", "+9 dBu", "0", 21, 12)};
+    two.Specifications = {sensitivitySetting("0.775V", "+4 dBu", "0", 26, 8),
+                          sensitivitySetting("1.4V", "+9 dBu", "0", 21, 12)};
     AmplifierData kelvo = two;
     kelvo.Series = "Kelvo";
     AmplifierData unnamed;
-    unnamed.Specifications = {spec("", "", "0", 24, 5), spec("X", "", "0", 25, 6)};
+    unnamed.Specifications = {sensitivitySetting("", "", "0", 24, 5), sensitivitySetting("X", "", "0", 25, 6)};
     struct Case {
         const char* name;
         AmplifierData* data;
@@ -42,8 +43,8 @@ TEST_F(SpeakerTuningAmps, DataEntrySelection)
         float gain;
         float maxInput;
     } cases[] = {
-        {"one specification, any sensitivity", &one, "whatever", "-3", 23, 11},
-        {"one specification, no level", &one, "1.4V", "0", 0, 20},
+        {"one sensitivity setting, any sensitivity", &one, "whatever", "-3", 23, 11},
+        {"one sensitivity setting, no level", &one, "1.4V", "0", 0, 20},
         {"by sensitivity", &two, "1.4V", "0", 21, 12},
         {"names that match nothing", &two, "2V", "0", 0, 20},
         {"Kelvo by maximum input", &kelvo, "+9 dBu", "0", 21, 12},

@@ -89,7 +89,7 @@ protected:
     }
 
     // Ambrel P26 (26 dB at level "0" of "0.775V"), Kelvo K32 (32 dB at
-    // level "0" of the specification named "+4 dBu"), Ambrel P30 (30 dB).
+    // level "0" of the Specification element named "+4 dBu"), Ambrel P30 (30 dB).
     void storeAmplifiers()
     {
         store(amps, "Ambrel_Pro_P26_2026_01_01_10_00.hdf",
