@@ -426,7 +426,7 @@ std::vector<uint8_t> SimBrisantServer::dispatch(uint8_t type, uint32_t handle, c
     case 0xA6: {
         const std::string className = in.text();
         const std::string label = in.text();
-        m_downloads[handle].specs.push_back(className + " " + label);
+        m_downloads[handle].createdObjects.push_back(className + " " + label);
         m_downloads[handle].blocks.emplace_back(className, label);
         return reply(kSuccessResponse, SimPayload());
     }

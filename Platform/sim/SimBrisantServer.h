@@ -46,7 +46,7 @@ public:
     };
 
     struct Download {
-        std::vector<std::string> specs;                                       // "class label"
+        std::vector<std::string> createdObjects;                              // "class label"
         std::vector<std::string> properties;                                  // "label name type"
         std::vector<std::string> routes;                                      // "source:port>destination:port"
         std::vector<std::pair<std::string, std::string>> blocks;              // class, label

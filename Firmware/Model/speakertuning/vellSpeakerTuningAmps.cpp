@@ -8,7 +8,7 @@ namespace OV2 {
 
 namespace {
 // The first data entry whose selection is the amplifier's level, in the
-// Specification elements named by its sensitivity (any, when there is only
+// sensitivity settings named by its sensitivity (any, when there is only
 // one). "Kelvo" amplifiers name them by maximum analogue input.
 const AmpData* selectedData(const Amp& amp, const AmplifierData& data)
 {

@@ -328,7 +328,7 @@ TEST_F(ModuleBrowserTest, DesignDownloadReachesTheDsp)
               browser.SendRoute(module, String("{Input}"), 0, String("Gain0100000001"), 0, 1));
     EXPECT_EQ(IModuleBrowser::kSuccess, browser.SendReconfigure(module));
     const auto download = server.download(oa);
-    EXPECT_EQ(std::vector<std::string>{"CGain Gain0100000001"}, download.specs);
+    EXPECT_EQ(std::vector<std::string>{"CGain Gain0100000001"}, download.createdObjects);
     EXPECT_EQ(std::vector<std::string>{"Gain0100000001 channels 2"}, download.properties);
     EXPECT_EQ(std::vector<std::string>{"{Input}:0>Gain0100000001:0"}, download.routes);
     std::vector<String> modules;

@@ -207,7 +207,7 @@ TEST_F(ClientCompile, CompilesATwoBlockVDIntoItsModuleAndConnectsIt)
     // one reconfigure.
     EXPECT_EQ((std::vector<uint8_t>{0x8C, 0xA6, 0xA7, 0xA6, 0xA7, 0xA8, 0xA8, 0xA8, 0xA9}), port.types);
     const auto design = server.download(server.find("OA"));
-    EXPECT_EQ((std::vector<std::string>{"CCompressor Comp01000005", "CGain Gain01000006"}), design.specs);
+    EXPECT_EQ((std::vector<std::string>{"CCompressor Comp01000005", "CGain Gain01000006"}), design.createdObjects);
     EXPECT_EQ((std::vector<std::string>{"Comp01000005 channels 2", "Gain01000006 channels 2"}), design.properties);
     // In the order of the destinations: the VD output, then the DA in-ports
     // by object; the ports of objects 5 and 6 get no route.
@@ -237,7 +237,7 @@ TEST_F(ClientCompile, CompilingAndConnectingAgainAtRunTimeLoadsTheSameDesignAgai
         client.connect();
         client.mute(false);
         const auto again = server.download(server.find("OA"));
-        EXPECT_EQ(first.specs, again.specs) << round;
+        EXPECT_EQ(first.createdObjects, again.createdObjects) << round;
         EXPECT_EQ(first.routes, again.routes) << round;
         // The reconfigure made new DSP blocks: the values were pushed again.
         EXPECT_EQ(-20.0f, server.value(server.find("OA/Comp01000005/Threshold"), 0, 0)) << round;
@@ -267,7 +267,7 @@ TEST_F(ClientCompile, AModuleTheDspLacksEndsTheCompileBeforeAnyBlockIsSpecified)
     EXPECT_EQ("OpenArchitectureException:OpenArchitectureException:Cannot locate tolvane module : Missing (result 1)",
               errorOf([&] { client.compile(*chain.device.getNode()); }));
     EXPECT_EQ((std::vector<uint8_t>{0x8C}), port.types);
-    EXPECT_TRUE(server.download(Platform::SimBrisantServer::kRoot).specs.empty()); // nothing at the root
+    EXPECT_TRUE(server.download(Platform::SimBrisantServer::kRoot).createdObjects.empty()); // nothing at the root
 }
 
 TEST_F(ClientCompile, AWiredDAThatIsNoDspBlockIsNamedInTheError)

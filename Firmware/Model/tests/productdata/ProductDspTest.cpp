@@ -36,7 +36,7 @@ protected:
             EXPECT_EQ(0, std::string(block->getModulePath().c_str()).rfind("OA/", 0))
                 << OATolvaneClient::getDALabel(*block) << " is not wired into the audio graph";
         const auto design = server.download(server.find("OA"));
-        EXPECT_EQ(client.getBlockDAs().size(), design.specs.size());
+        EXPECT_EQ(client.getBlockDAs().size(), design.createdObjects.size());
         EXPECT_NO_THROW(client.connect());
     }
     // The VD outputs the routes of the last download reach.

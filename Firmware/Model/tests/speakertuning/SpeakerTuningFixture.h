@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "records/AmplifierData.h"
 #include "tunings/tests/database/TuningFolderFixture.h"
 #include "wizard/VellWizard.h"
 
@@ -35,10 +36,17 @@ protected:
     }
 
     static std::string amplifier(const std::string& brand, const std::string& series, const std::string& model,
-                                 const std::string& specifications)
+                                 const std::string& settings)
     {
         return "<?xml version='1.0'?>\n<AmplifierData Brand='" + brand + "' Series='" + series + "' Model='" + model +
-               "' PoweredSpeaker='False'>" + specifications + "</AmplifierData>";
+               "' PoweredSpeaker='False'>" + settings + "</AmplifierData>";
+    }
+
+    // One sensitivity setting with its data entries.
+    static std::string setting(const std::string& attributes, const std::string& data)
+    {
+        const std::string element = OV2::AmpSpecs::ElementName;
+        return "<" + element + " " + attributes + ">" + data + "</" + element + ">";
     }
 
     // Pair file X: two-way main A12 (lowest input high-passed at 80 Hz, gain
@@ -89,25 +97,24 @@ protected:
     }
 
     // Ambrel P26 (26 dB at level "0" of "0.775V"), Kelvo K32 (32 dB at
-    // level "0" of the Specification element named "+4 dBu"), Ambrel P30 (30 dB).
+    // level "0" of the setting named "+4 dBu"), Ambrel P30 (30 dB).
     void storeAmplifiers()
     {
         store(amps, "Ambrel_Pro_P26_2026_01_01_10_00.hdf",
               amplifier("Ambrel", "Pro", "P26",
-                        "<Specification Sensitivity='0.775V'><Data Selection='0' Gain='26' MaxInput='8'/>"
-                        "<Data Selection='-6' Gain='20' MaxInput='14'/></Specification>"
-                        "<Specification Sensitivity='1.4V'><Data Selection='0' Gain='21' MaxInput='12'/>"
-                        "</Specification>"),
+                        setting("Sensitivity='0.775V'", "<Data Selection='0' Gain='26' MaxInput='8'/>"
+                                                        "<Data Selection='-6' Gain='20' MaxInput='14'/>") +
+                            setting("Sensitivity='1.4V'", "<Data Selection='0' Gain='21' MaxInput='12'/>")),
               Form::Scrambled);
         store(amps, "Kelvo_Kelvo_K32_2026_01_01_10_00.xml",
               amplifier("Kelvo", "Kelvo", "K32",
-                        "<Specification Sensitivity='0.775V' MaxAnalogInput='+4 dBu'><Data Selection='0' Gain='32' "
-                        "MaxInput='4'/></Specification><Specification Sensitivity='1.4V' MaxAnalogInput='+9 dBu'>"
-                        "<Data Selection='0' Gain='27' MaxInput='9'/></Specification>"));
+                        setting("Sensitivity='0.775V' MaxAnalogInput='+4 dBu'",
+                                "<Data Selection='0' Gain='32' MaxInput='4'/>") +
+                            setting("Sensitivity='1.4V' MaxAnalogInput='+9 dBu'",
+                                    "<Data Selection='0' Gain='27' MaxInput='9'/>")));
         store(amps, "Ambrel_Pro_P30_2026_01_01_10_00.xml",
               amplifier("Ambrel", "Pro", "P30",
-                        "<Specification Sensitivity='0.775V'><Data Selection='0' Gain='30' MaxInput='6'/>"
-                        "</Specification>"));
+                        setting("Sensitivity='0.775V'", "<Data Selection='0' Gain='30' MaxInput='6'/>")));
     }
 
     static Speaker speaker(const char* series, const char* model, const char* mode, const char* role)

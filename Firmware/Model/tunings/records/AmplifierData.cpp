@@ -31,9 +31,11 @@ void AmpSpecs::parse(ticpp::Element& element)
     }
 }
 
+const char* const AmpSpecs::ElementName = "Specification";
+
 void AmpSpecs::createXML(PyxString& out)
 {
-    RecordTextWriter("Specification")
+    RecordTextWriter(ElementName)
         .number("Selections", Selections)
         .text("SuggestedSelection", SuggestedSelection)
         .text("Sensitivity", Sensitivity)
@@ -56,7 +58,7 @@ void AmplifierData::parse(ticpp::Element& element)
     readFlag(element, "PoweredSpeaker", PoweredSpeaker);
     readFlag(element, "DSP", DSP);
     Specifications.clear();
-    ticpp::Iterator<ticpp::Element> child("Specification");
+    ticpp::Iterator<ticpp::Element> child(AmpSpecs::ElementName);
     for (child = child.begin(&element); child != child.end(); ++child) {
         Specifications.emplace_back();
         Specifications.back().parse(*child);

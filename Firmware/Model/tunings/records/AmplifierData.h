@@ -31,6 +31,9 @@ public:
 // MaxAnalogInput are names the database lists and finds, not numbers.
 class AmpSpecs {
 public:
+    // The XML element of one setting, in files and in what createXML writes.
+    static const char* const ElementName;
+
     virtual ~AmpSpecs() = default;
     void parse(ticpp::Element& element);
     void createXML(PyxString& out);
