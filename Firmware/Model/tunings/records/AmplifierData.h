@@ -51,7 +51,7 @@ public:
 class AmplifierData {
 public:
     virtual ~AmplifierData() = default;
-    // Replaces the specifications held before, so a reload never doubles them.
+    // Replaces the settings held before, so a reload never doubles them.
     void parse(ticpp::Element& element);
     void createXML(PyxString& out);
 
