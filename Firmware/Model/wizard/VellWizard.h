@@ -1,10 +1,15 @@
 #ifndef OV2_VELLWIZARD_H
 #define OV2_VELLWIZARD_H
 
-// The setup wizard's engine object (class 1732, "vellPelkoWizard"): it owns
-// the configuration-string codec, the speaker-tuning applier, the speaker and
-// amplifier database, the current chain types and the scene that keeps the
-// user's settings across a chain rebuild.
+// The setup wizard's engine object (class 1732, "vellPelkoWizard"): it joins
+// the wizard statechart to the object model (the controller drives the
+// wizard only through this object's SVs), and owns the configuration-string
+// codec, the speaker-tuning applier, the speaker and amplifier database, the
+// current chain types and the scene that keeps the user's settings across a
+// chain rebuild.
+//
+// The step groups (setup, amplifiers, level assist, Tunora, Fenrix) each
+// override their states' actions in a source of their own.
 
 #include <cstdint>
 
@@ -16,6 +21,7 @@
 #include "speakertuning/SpeakerChoice.h"
 #include "speakertuning/vellSpeakerTuning.h"
 #include "statevars/Scene.h"
+#include "wizard/CWizardState.h"
 
 namespace OV2Tolvane {
 class ITolvaneClient;
@@ -25,7 +31,7 @@ namespace OV2 {
 
 class PyxObjectStructureBase;
 
-class VellWizard : public PyxObject {
+class VellWizard : public PyxObject, public CWizardState {
 public:
     static constexpr uint16_t kClassId = 1732;
 
@@ -34,6 +40,52 @@ public:
     // An instance of the design.
     VellWizard(uint32_t objectId, uint16_t classId, const PyxString& name, const PyxObjectStructureBase& structure);
     ~VellWizard() override;
+
+    // --- SV protocol with the controller (the object's SV ids) -----------------
+    static constexpr uint16_t kConfigString = 10;
+    static constexpr uint16_t kLoadedConfigString = 20;
+    static constexpr uint16_t kLastLoadStatus = 30;
+    static constexpr uint16_t kCopyChoices = 31;
+    static constexpr uint16_t kWizardState = 40;
+    static constexpr uint16_t kWizardRunAll = 41;
+    static constexpr uint16_t kWizardChoice = 43;
+    static constexpr uint16_t kTunoraChoice = 44;
+    static constexpr uint16_t kTunoraMeasurements = 45;
+    static constexpr uint16_t kLevelAssistOutput = 46;
+    static constexpr uint16_t kCurrentMicPosition = 47;
+    static constexpr uint16_t kTargetCurve = 48;
+    static constexpr uint16_t kMicResponse = 49;
+    static constexpr uint16_t kWizardEvent = 50;
+    static constexpr uint16_t kLevelAssistAutoTrim = 51;
+    static constexpr uint16_t kWizardExit = 53;
+
+    // Writes the text into LastLoadStatus, the user message.
+    void setUserMessage(const PyxString& message);
+    // Writes one of the object's own SVs by id, as Admin with notification:
+    // a text, or an unsigned number. BadSVTypeException (with the id) when
+    // the SV takes no value of that kind; the bad-SV error when the id is missing.
+    void setOwnSV(uint16_t svId, const PyxString& text);
+    void setOwnSV(uint16_t svId, uint32_t number);
+
+    // --- Chain reconfiguration ----------------------------------------------------
+    // Builds the measurement chain (true) or the user's chain for the types,
+    // publishes its configuration string and loads it. Errors propagate.
+    void reconfigure(bool measurement, InputType input, GEQType geq, XOverType crossover, PEQType highPeq,
+                     PEQType midPeq, PEQType lowPeq);
+    // Loads the chain the codec holds into the "Preset" VD and the DSP;
+    // readTypes reads the chain types back, keepSettings keeps the current
+    // settings of the objects that stay. Errors propagate.
+    void vLoad(bool readTypes, bool keepSettings);
+    // Rebuilds the user's chain for the types, keeping every setting that
+    // still has a place, with the current-settings autosave off meanwhile.
+    void setupWizardConfigChange(InputType input, GEQType geq, XOverType crossover, PEQType highPeq, PEQType midPeq,
+                                 PEQType lowPeq);
+    void storeSettings(Scene& scene);
+    void restoreSettings(Scene& scene);
+    // Switches the preset store's autosave of the current settings.
+    void enableCurrentPresetStorage(bool enabled);
+    // Resets one object of the "Preset" VD to its defaults; never throws.
+    void defaultObjectSVs(const PyxString& objectName);
 
     VellWizardHelper& getConfigHelper() { return configHelper; }
     vellSpeakerTuning& getSpeakerTuning() { return speakerTuning; }
@@ -66,6 +118,19 @@ public:
     AmplifierInfo previousLowAmplifier;
     int32_t lowAmplifierChanged = 0;
     PyxString previousLowSensitivity;
+
+protected:
+    // --- Engine: SV handling, timer tick and the chart hooks it overrides -----------
+
+    // --- Setup flow and speaker steps ----------------------------------------------
+
+    // --- Amplifier steps --------------------------------------------------------------
+
+    // --- Level assist: chirp level, reference and output matching ------------------
+
+    // --- Tunora measurement, target curve and microphone response files -----------
+
+    // --- Fenrix set-up ------------------------------------------------------------------
 
 private:
     VellWizardHelper configHelper;

@@ -19,7 +19,7 @@
 #include "objects/Limiter.h"
 #include "objects/PyxObjectSettings.h"
 #include "parsers/DAParser.h"
-#include "tests/objects/ProductRig.h"
+#include "tests/support/ProductRig.h"
 #include "tests/productdata/ProductDataSupport.h"
 
 namespace OV2 {

@@ -16,7 +16,7 @@
 #include "objects/VD.h"
 #include "statevars/SVBase.h"
 #include "statevars/Scene.h"
-#include "tests/objects/ProductRig.h"
+#include "tests/support/ProductRig.h"
 
 namespace OV2 {
 namespace objecttest {

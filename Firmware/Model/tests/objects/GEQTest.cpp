@@ -13,7 +13,7 @@
 #include "objects/Node.h"
 #include "objects/PyxObjectSettings.h"
 #include "tests/objects/ObjectTestSupport.h"
-#include "tests/objects/ProductRig.h"
+#include "tests/support/ProductRig.h"
 
 namespace OV2 {
 namespace objecttest {

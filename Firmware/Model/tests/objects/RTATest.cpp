@@ -15,7 +15,7 @@
 #include "objects/PyxObjectSettings.h"
 #include "objects/RTA.h"
 #include "statevars/SVBase.h"
-#include "tests/objects/ProductRig.h"
+#include "tests/support/ProductRig.h"
 
 namespace OV2 {
 namespace objecttest {

@@ -15,7 +15,7 @@
 #include "objects/PyxObjectSettings.h"
 #include "objects/vellCrossover.h"
 #include "statevars/Scene.h"
-#include "tests/objects/ProductRig.h"
+#include "tests/support/ProductRig.h"
 #include "values/PyxValue.h"
 
 namespace OV2 {

@@ -11,7 +11,7 @@
 #include "objects/PyxObjectSettings.h"
 #include "objects/vellLevelAssist.h"
 #include "objects/vellMixer.h"
-#include "tests/objects/ProductRig.h"
+#include "tests/support/ProductRig.h"
 
 namespace OV2 {
 namespace objecttest {

@@ -13,7 +13,7 @@
 #include "objects/PyxObjectSettings.h"
 #include "objects/vellSignalGen.h"
 #include "statevars/SVBase.h"
-#include "tests/objects/ProductRig.h"
+#include "tests/support/ProductRig.h"
 
 namespace OV2 {
 namespace objecttest {

@@ -14,7 +14,7 @@
 #include "objects/vellTunoraPEQ.h"
 #include "statevars/SVBase.h"
 #include "statevars/Scene.h"
-#include "tests/objects/ProductRig.h"
+#include "tests/support/ProductRig.h"
 
 namespace OV2 {
 namespace objecttest {

@@ -1,4 +1,4 @@
-#include "tests/objects/ProductRig.h"
+#include "tests/support/ProductRig.h"
 
 #include <list>
 #include <stdexcept>

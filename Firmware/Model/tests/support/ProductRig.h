@@ -1,5 +1,5 @@
-#ifndef MODEL_TESTS_OBJECTS_PRODUCTRIG_H
-#define MODEL_TESTS_OBJECTS_PRODUCTRIG_H
+#ifndef MODEL_TESTS_SUPPORT_PRODUCTRIG_H
+#define MODEL_TESTS_SUPPORT_PRODUCTRIG_H
 
 // The shared rig of the model-object tests: the product's real DA, class and
 // design files loaded into a device as the model's start-up does, with the

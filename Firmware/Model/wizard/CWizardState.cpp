@@ -1,0 +1,5 @@
+#include "wizard/CWizardState.h"
+namespace OV2 {
+CWizardState::CWizardState() = default;
+CWizardState::~CWizardState() = default;
+}
