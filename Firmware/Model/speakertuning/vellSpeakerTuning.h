@@ -24,6 +24,27 @@ public:
     // Starts with "Custom" speakers and amplifiers and the two-way, stereo-sub layout.
     explicit vellSpeakerTuning(VellWizard& owner);
 
+    // --- Current choices (the "SetupWizardCurrentChoices" object, as text) -----
+    // Nothing, or the value left as it was, when VD 0 or the store is absent;
+    // a name the store does not have throws BadSVException.
+    void setCurrentChoiceSV(PyxString name, PyxString value);
+    void getCurrentChoiceSV(PyxString name, PyxString& value);
+    bool defaultCurrentChoices();
+    // Reads every choice and resolves and compiles the tuning; false after a
+    // failure, whose text is then the wizard's user message.
+    bool preprocess();
+    void setCrossoverType(Speaker main, Speaker sub);
+    // Rebuild the chain for the plan / apply the tuning, then copy the
+    // current choices to the stored ones; wizard error 1 when the choices
+    // do not resolve.
+    void configChange();
+    void apply();
+    bool validateCurrentChoices();
+    float getSubImpedance();
+    // Writes the plan into the "Preset" VD (the chain, the output bands, the
+    // preset's name); after a successful preprocess only.
+    void loadTuning();
+
     // --- Database look-ups ---------------------------------------------------
     // Fills the identity from the amplifier; whether the database lists it.
     bool findAmpFile(Amp amp, AmplifierInfo& info);

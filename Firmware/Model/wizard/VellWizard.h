@@ -87,6 +87,13 @@ public:
     // Resets one object of the "Preset" VD to its defaults; never throws.
     void defaultObjectSVs(const PyxString& objectName);
 
+    // --- Amplifier choice lists --------------------------------------------------------
+    // Refresh a band's ("High", "Mid", "Low") sensitivity and level lists from
+    // its chosen amplifier; the sensitivity list first, since the level list
+    // reads the amplifier data that refresh loaded.
+    void updateAmpSensitivitySV(const PyxString& band, bool selectDefault);
+    void updateAmpLevelSV(const PyxString& band, bool selectDefault);
+
     VellWizardHelper& getConfigHelper() { return configHelper; }
     vellSpeakerTuning& getSpeakerTuning() { return speakerTuning; }
     WizardInfo& getWizardInfo() { return wizardInfo; }
