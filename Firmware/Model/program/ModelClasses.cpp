@@ -18,6 +18,7 @@
 #include "presets/PresetStorage.h"
 #include "structure/PyxObjectStructure.h"
 #include "wizard/VellWizard.h"
+#include "wizard/VellWizardChoices.h"
 
 namespace {
 
@@ -54,9 +55,7 @@ const std::vector<ModelClass>& modelClasses()
         {vellPelkoInputMeters::CLASS_ID, "vellTarvoxPelkoInputMeters", &objectCreator<vellPelkoInputMeters>, nullptr},
         {vellSignalGen::CLASS_ID, "TarvoxSignalGenerator", &objectCreator<vellSignalGen>, nullptr},
         {PelkoNode::CLASS_ID, "TarvoxPelko", nullptr, &vdCreator<PelkoNode>},
-        // ---- Still to be added here: 1731 "vellPelkoWizardChoices"
-        // VellWizardChoices (its creator builds the object with the stored
-        // flag set).
+        {OV2::VellWizardChoices::kClassId, "vellPelkoWizardChoices", &objectCreator<OV2::VellWizardChoices>, nullptr},
     };
     return table;
 }

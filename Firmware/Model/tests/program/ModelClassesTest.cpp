@@ -29,7 +29,7 @@ TEST(ModelClasses, EveryRegisteredClassCarriesItsClassFilesName)
     }
     // The product's behaviour classes are all there.
     for (unsigned id :
-         {1700u, 1701u, 1702u, 1705u, 1706u, 1707u, 1708u, 1710u, 1712u, 1714u, 1720u, 1722u, 1725u, 1732u, 1100u})
+         {1700u, 1701u, 1702u, 1705u, 1706u, 1707u, 1708u, 1710u, 1712u, 1714u, 1720u, 1722u, 1725u, 1731u, 1732u, 1100u})
         EXPECT_EQ(1u, seen.count(id)) << id;
 }
 
