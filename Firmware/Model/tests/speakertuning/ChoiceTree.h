@@ -32,21 +32,30 @@ public:
         node->addChildPO(wizard);
         store = new PyxObject(2, 1731, "SetupWizardCurrentChoices", PyxObjectStructure());
         node->addChildPO(store);
+        // The wizard's user message.
+        addText(*wizard, VellWizard::kLastLoadStatus, "LastLoadStatus");
         uint16_t id = 1;
         for (const char* name :
              {"InputMixing", "GEQSetup", "MainSpeaker", "MainSpeakerMode", "UsingSubSpeaker", "SubSpeaker",
               "SubSpeakerMode", "HighAmplifier", "HighAmplifierSensitivity", "HighAmplifierLevel", "MidAmplifier",
               "MidAmplifierSensitivity", "MidAmplifierLevel", "LowAmplifier", "LowAmplifierSensitivity",
               "LowAmplifierLevel", "LowAmplifierBridgeMode"}) {
-            auto definition = std::make_unique<SVDefinition<PyxString>>(id, 0xDFFF, name, "", 0, 0x7, PyxString(),
-                                                                        PyxString(), PyxString());
-            uint32_t counter = 1;
-            definition->initializeDefinitions(store, counter);
-            store->addSV(definition->createSV(id, name, ""), name);
-            definitions.push_back(std::move(definition));
+            addText(*store, id, name);
             ++id;
         }
     }
+
+    void addText(PyxObject& object, uint16_t id, const char* name)
+    {
+        auto definition = std::make_unique<SVDefinition<PyxString>>(id, 0xDFFF, name, "", 0, 0x7, PyxString(),
+                                                                    PyxString(), PyxString());
+        uint32_t counter = 1;
+        definition->initializeDefinitions(&object, counter);
+        object.addSV(definition->createSV(id, name, ""), name);
+        definitions.push_back(std::move(definition));
+    }
+
+    std::string message() { return wizard->getSvValue<PyxString>(VellWizard::kLastLoadStatus); }
 
     void set(const std::string& name, const std::string& text)
     {
