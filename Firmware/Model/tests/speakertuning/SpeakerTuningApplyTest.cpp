@@ -167,6 +167,42 @@ TEST_F(SpeakerTuningApply, ASubTuningWithoutInputsStopsAfterTheMainsBand)
     EXPECT_EQ("Preset 3", presetName(3));
 }
 
+TEST_F(SpeakerTuningApply, NewSettingsResetTheOtherBlocksCurrentSettingsKeepThem)
+{
+    struct Case {
+        const char* startFrom;
+        const char* threshold;
+    } cases[] = {{"Current Settings", "-12dB"}, {"New Settings", "0dB"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startFrom);
+        setText(rig->object("Compressor"), "Threshold", "-12dB");
+        setText(productWizard(), "WizardStartFrom", c.startFrom);
+        run(&vellSpeakerTuning::apply);
+        EXPECT_TRUE(holds(rig->object("Compressor"), "Threshold", c.threshold));
+    }
+}
+
+TEST_F(SpeakerTuningApply, AMainTuningWithoutInputsChangesNothing)
+{
+    store(tunings, "Tessik_Gamma_G9_2026_01_01_10_00.xml",
+          tuning("Gamma", 1, cabinet("Passive", "Gamma", "G9", "", 0)));
+    productWizard().getWizardInfo().buildInfo();
+    choose("MainSpeaker", cabinetRecord("Passive", "Gamma", "G9"));
+    choose("MainSpeakerMode", "Passive");
+    choose("UsingSubSpeaker", "No");
+    setText(productWizard(), "WizardStartFrom", "New Settings");
+    setText(rig->object("Compressor"), "Threshold", "-12dB");
+    try {
+        run(&vellSpeakerTuning::apply);
+        FAIL() << "applied without a main tuning";
+    } catch (const OV2Exception& e) {
+        EXPECT_STREQ("Speaker tuning error! - Main Speaker Tuning not available", e.what());
+    }
+    EXPECT_EQ(4, productWizard().crossoverType) << "the chain as it was";
+    EXPECT_TRUE(holds(rig->object("Compressor"), "Threshold", "-12dB"));
+    EXPECT_FALSE(choicesStored());
+}
+
 TEST_F(SpeakerTuningApply, ConfigChangeRebuildsTheChainWithoutWritingTheTuning)
 {
     choose("UsingSubSpeaker", "No");
