@@ -42,29 +42,6 @@ protected:
 
     void choose(const char* choice, const std::string& text) { setText(*choices, choice, text); }
 
-    static std::string cabinetRecord(const char* type, const char* series, const char* model)
-    {
-        CabinetInfo cabinet;
-        cabinet.Type = type;
-        cabinet.Brand = "Tessik";
-        cabinet.Series = series;
-        cabinet.Model = model;
-        PyxString text;
-        cabinet.createXML(text);
-        return text;
-    }
-
-    static std::string ampRecord(const char* brand, const char* series, const char* model)
-    {
-        AmplifierInfo amp;
-        amp.Brand = brand;
-        amp.Series = series;
-        amp.Model = model;
-        PyxString text;
-        amp.createXML(text);
-        return text;
-    }
-
     int32_t wizardError() { return (productWizard().*(&ErrorProbe::m_Error)).value; }
     std::string message() { return text(productWizard(), "LastLoadStatus"); }
     std::string presetName(int n) { return text(*presets, "Name_" + std::to_string(n)); }

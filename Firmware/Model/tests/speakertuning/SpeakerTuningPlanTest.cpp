@@ -11,29 +11,6 @@
 namespace OV2 {
 namespace {
 
-std::string cabinetRecord(const char* type, const char* series, const char* model)
-{
-    CabinetInfo cabinet;
-    cabinet.Type = type;
-    cabinet.Brand = "Tessik";
-    cabinet.Series = series;
-    cabinet.Model = model;
-    PyxString text;
-    cabinet.createXML(text);
-    return text;
-}
-
-std::string ampRecord(const char* brand, const char* series, const char* model)
-{
-    AmplifierInfo amp;
-    amp.Brand = brand;
-    amp.Series = series;
-    amp.Model = model;
-    PyxString text;
-    amp.createXML(text);
-    return text;
-}
-
 class SpeakerTuningPlan : public SpeakerTuningFixture {
 protected:
     void SetUp() override
