@@ -53,6 +53,19 @@ TEST_F(SpeakerTuningChoiceStore, WithoutAStoreWritesDoNothingAndReadsLeaveTheVal
     EXPECT_EQ("kept", value);
 }
 
+TEST(SpeakerTuningChoiceNode, ANodeWithoutVD0HasNoChoices)
+{
+    Device device(1, 0x1234, 0x5678, "DEV1");
+    VD* preset = new VD(1, 1101, PyxString("Preset"));
+    device.getNode()->addVD(preset);
+    VellWizard* wizard = new VellWizard(1, VellWizard::kClassId, "Wizard", PyxObjectStructure());
+    preset->addChildPO(wizard);
+    PyxString value = "kept";
+    wizard->getSpeakerTuning().setCurrentChoiceSV("InputMixing", "Mono");
+    wizard->getSpeakerTuning().getCurrentChoiceSV("InputMixing", value);
+    EXPECT_EQ("kept", value);
+}
+
 TEST(SpeakerTuningCrossover, LayoutFromModesAndSubUse)
 {
     struct Case {
