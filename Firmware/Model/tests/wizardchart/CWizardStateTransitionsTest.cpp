@@ -848,6 +848,18 @@ TEST(WizardFlowOrder, MeasuringStatesObeyTheUserOnlyWhileIdle)
 
 // With every outcome flag set the first in the fixed order wins; switching them
 // off one by one walks down the rule list to the normal continuation.
+TEST(WizardFlowOrder, MatchingTheNextOutputReentersMatchReference)
+{
+    RecordingChart chart;
+    chart.enter(S::MatchReference);
+    chart.UpdateLevelAssistOutput(3);
+    chart.log.clear();
+    chart.fire(Timer);
+    EXPECT_THAT(chart.log, ::testing::ElementsAre("MatchReference_WizardTimer(50)", "WizardTimerFxn(50)",
+                                                  "exit:MatchReference", "entry:MatchReference"));
+    EXPECT_EQ(chart.m_timerFlag, 0);
+}
+
 TEST(WizardFlowOrder, MeasurementOutcomesBranchInAFixedOrder)
 {
     struct Outcome {
@@ -1127,6 +1139,13 @@ TEST(WizardFlowError, StartPageHandsOverOnItsTimerBeforeTheError)
     // The next evaluation, from the new state, sees the error.
     chart.SetChoiceValue(0);
     EXPECT_EQ(chart.getCWizardStateState(), S::DisplayError);
+
+    // The same when the error comes from the start page's own timer step.
+    RecordingChart failingStep;
+    failingStep.setCWizardStateState(S::StartSetupWizard);
+    failingStep.inHandler[S::StartSetupWizard][index(Timer)] = [&] { failingStep.UpdateError(1); };
+    failingStep.fire(Timer);
+    EXPECT_EQ(failingStep.getCWizardStateState(), S::StartFromWhat);
 
     RecordingChart withoutTimer;
     withoutTimer.setCWizardStateState(S::StartSetupWizard);
