@@ -87,7 +87,8 @@ void CWizardState::onEntryCWizardStateState()
     static constexpr FxnMap<ActionFxn> kMap[kStateCount] = {CWIZARDSTATE_STATES(CWIZARDSTATE_ENTRY_ROW)};
 #undef CWIZARDSTATE_ENTRY_ROW
     if (chartStateHasActions()) {
-        (this->*kMap[m_state].fxn)();
+        const ActionFxn action = kMap[m_state].fxn;
+        (this->*action)();
     }
 }
 
@@ -97,7 +98,8 @@ void CWizardState::onExitCWizardStateState()
     static constexpr FxnMap<ActionFxn> kMap[kStateCount] = {CWIZARDSTATE_STATES(CWIZARDSTATE_EXIT_ROW)};
 #undef CWIZARDSTATE_EXIT_ROW
     if (chartStateHasActions()) {
-        (this->*kMap[m_state].fxn)();
+        const ActionFxn action = kMap[m_state].fxn;
+        (this->*action)();
     }
 }
 
