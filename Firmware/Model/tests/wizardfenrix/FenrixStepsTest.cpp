@@ -20,15 +20,30 @@ protected:
     FenrixWizardRig f;
 };
 
-TEST_F(FenrixSteps, StartMovesOnAtTheFirstTickPastOneSecond)
+// The pages that only wait: each moves on at the first tick past its delay,
+// its time starting again after each move and on each entry.
+TEST_F(FenrixSteps, WaitingPagesMoveOnAtTheFirstTickPastTheirDelay)
 {
-    f.enter(FenrixStepAccess::startFenrixEntry);
-    EXPECT_EQ(21, f.ticksUntilDone(FenrixStepAccess::startFenrixTimer, 100));
-    // The time starts again after each move, and again on each entry.
-    EXPECT_EQ(21, f.ticksUntilDone(FenrixStepAccess::startFenrixTimer, 100));
-    f.ticks(FenrixStepAccess::startFenrixTimer, 15);
-    f.enter(FenrixStepAccess::startFenrixEntry);
-    EXPECT_EQ(21, f.ticksUntilDone(FenrixStepAccess::startFenrixTimer, 100));
+    struct Case {
+        const char* name;
+        FenrixStepAccess::Entry entry;
+        FenrixStepAccess::Timer timer;
+        int ticks;
+    };
+    const Case cases[] = {
+        {"StartFenrix: one second", FenrixStepAccess::startFenrixEntry, FenrixStepAccess::startFenrixTimer, 21},
+        {"GainStop: two seconds", FenrixStepAccess::gainStopEntry, FenrixStepAccess::gainStopTimer, 41},
+        {"FenrixComplete: one second", FenrixStepAccess::fenrixCompleteEntry, FenrixStepAccess::fenrixCompleteTimer,
+         21},
+    };
+    for (const Case& c : cases) {
+        f.enter(c.entry);
+        EXPECT_EQ(c.ticks, f.ticksUntilDone(c.timer, 100)) << c.name;
+        EXPECT_EQ(c.ticks, f.ticksUntilDone(c.timer, 100)) << c.name;
+        f.ticks(c.timer, c.ticks - 5);
+        f.enter(c.entry);
+        EXPECT_EQ(c.ticks, f.ticksUntilDone(c.timer, 100)) << c.name;
+    }
 }
 
 TEST_F(FenrixSteps, LeavingGainDownSwitchesTheSuppressorOffClearsItAndFixesItsMode)
@@ -186,19 +201,6 @@ TEST_F(FenrixSteps, DoneQuestionEnteredWithEveryFilterPlacedEndsAboutASecondLate
     f.setFilterCount(6);
     f.enter(FenrixStepAccess::promptFenrixDoneEntry);
     EXPECT_EQ(22, f.ticksUntilDone(FenrixStepAccess::promptFenrixDoneTimer, 100));
-}
-
-TEST_F(FenrixSteps, StopAndCompletePagesWait)
-{
-    f.enter(FenrixStepAccess::gainStopEntry);
-    EXPECT_EQ(41, f.ticksUntilDone(FenrixStepAccess::gainStopTimer, 100));
-    f.ticks(FenrixStepAccess::gainStopTimer, 30);
-    f.enter(FenrixStepAccess::gainStopEntry);
-    EXPECT_EQ(41, f.ticksUntilDone(FenrixStepAccess::gainStopTimer, 100));
-
-    f.ticks(FenrixStepAccess::fenrixCompleteTimer, 10);
-    f.enter(FenrixStepAccess::fenrixCompleteEntry);
-    EXPECT_EQ(21, f.ticksUntilDone(FenrixStepAccess::fenrixCompleteTimer, 100));
 }
 
 TEST_F(FenrixSteps, ResultSwitchesToLiveFilteringAndKeepsTheFixedFilters)

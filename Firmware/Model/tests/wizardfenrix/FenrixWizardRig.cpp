@@ -46,12 +46,13 @@ void SettingsOrder::onSvChange(PyxObject&, SVBase& sv, bool, const GlobalAddress
         names.push_back(sv.getName());
 }
 
-FenrixWizardRig::FenrixWizardRig(const std::string& name)
+FenrixWizardRig::FenrixWizardRig(const std::string& name, uint16_t classId)
     : wizardRig(nullptr,
-                [name](ConfigVDInstance& preset) {
+                [name, classId](ConfigVDInstance& preset) {
                     PyxObjectSettings settings;
-                    settings.addProperty("NumChans", PyxValue(int32_t{2}));
-                    preset.createChild(100, ::Fenrix::CLASS_ID, name, settings);
+                    if (classId == ::Fenrix::CLASS_ID)
+                        settings.addProperty("NumChans", PyxValue(int32_t{2}));
+                    preset.createChild(100, classId, name, settings);
                 }),
       rig(wizardRig.rig), fenrixName(name)
 {

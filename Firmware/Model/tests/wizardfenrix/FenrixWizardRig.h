@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "objects/Fenrix.h"
 #include "objects/ObjectCallback.h"
 #include "tests/support/ProductRig.h"
 #include "tests/wizard/WizardRig.h"
@@ -53,8 +54,9 @@ public:
 
 class FenrixWizardRig {
 public:
-    // The suppressor gets the given name; the steps look for "Fenrix".
-    explicit FenrixWizardRig(const std::string& fenrixName = "Fenrix");
+    // The suppressor gets the given name (the steps look for "Fenrix"); a
+    // class id other than the suppressor's puts that object there instead.
+    explicit FenrixWizardRig(const std::string& fenrixName = "Fenrix", uint16_t classId = ::Fenrix::CLASS_ID);
     ~FenrixWizardRig();
     FenrixWizardRig(const FenrixWizardRig&) = delete;
     FenrixWizardRig& operator=(const FenrixWizardRig&) = delete;
