@@ -155,6 +155,31 @@ protected:
     // --- Tunora measurement, target curve and microphone response files -----------
 
     // --- Fenrix set-up ------------------------------------------------------------------
+    void onEntry_StartFenrix() override;
+    int StartFenrix_WizardTimer(unsigned long ms) override;
+    void onExit_GainDown() override;
+    void onEntry_PromptDefaultFilters() override;
+    int PromptDefaultFilters_WizardNext() override;
+    void onEntry_GainUp() override;
+    int GainUp_WizardTimer(unsigned long ms) override;
+    void onEntry_PromptFenrixDone() override;
+    int PromptFenrixDone_WizardTimer(unsigned long ms) override;
+    void onEntry_GainStop() override;
+    int GainStop_WizardTimer(unsigned long ms) override;
+    void onEntry_FenrixResult() override;
+    void onEntry_FenrixComplete() override;
+    int FenrixComplete_WizardTimer(unsigned long ms) override;
+    // The "Fenrix" object of the "Preset" VD; null when the VD or the object
+    // is missing, and the steps then leave the suppressor alone.
+    PyxObject* findFenrix();
+    // Once the suppressor holds every wanted fixed filter: 1 (and FenrixDone
+    // set) when the count has stayed full for more than a second, else 0.
+    int settleFenrixDone();
+    // The ring-out's working values, one set for the process: the time the
+    // current step's timer has run, and the most filters seen since GainUp
+    // was entered. Every step that reads them sets them on entry.
+    static uint32_t durationFenrix;
+    static double NumFenrixFilters;
 
 private:
     VellWizardHelper configHelper;
