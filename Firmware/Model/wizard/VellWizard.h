@@ -136,6 +136,78 @@ protected:
     // --- Level assist: chirp level, reference and output matching ------------------
 
     // --- Tunora measurement, target curve and microphone response files -----------
+    void onEntry_PromptMerluxic() override;
+    void onEntry_StartTunora() override;
+    int StartTunora_WizardTimer(unsigned long ms) override;
+    int ExitTunora_WizardTimer(unsigned long ms) override;
+    void onEntry_RunningTunora() override;
+    int RunningTunora_WizardTimer(unsigned long ms) override;
+    void onEntry_PromptTunoraMeasurements() override;
+    void onEntry_TunoraMeasuring() override;
+    int TunoraMeasuring_WizardPrevious() override;
+    int TunoraMeasuring_WizardExit() override;
+    int TunoraMeasuring_WizardCancel() override;
+    int TunoraMeasuring_WizardTimer(unsigned long ms) override;
+    int TunoraMeasuringSignalNotEnough_WizardNext() override;
+    void onEntry_TunoraCalculation() override;
+    int TunoraCalculation_WizardTimer(unsigned long ms) override;
+    void onEntry_TunoraComplete() override;
+    int TunoraComplete_WizardTimer(unsigned long ms) override;
+
+    // Drives the Tunora block back to idle (polling it every 50 ms, at most
+    // kTunoraCancelPolls times, else a DSP error); always true.
+    int TunoraCancel();
+    // Stops a running chirp of the level-assist block; always true.
+    int LevelAssistCancel();
+    void MoveToNextMicPosition();
+    // Puts the user's chain back and writes pending results into it.
+    void GoBackToOriginalConfig();
+    // The chosen target curve into both measuring blocks (and its text), the
+    // chosen microphone response into the Tunora block; flat on any failure.
+    void LoadTargetCurve();
+    void LoadMicResponse();
+
+public:
+    static constexpr int kTunoraPoints = 672;
+    static constexpr int kTunoraFilters = 8;
+    static constexpr int kTunoraCancelPolls = 100;
+    static constexpr const char* kTargetCurvePath = "/mnt/nandfs/usr/xml/TargetCurves/750PersonRoom.xml";
+    static constexpr const char* kTargetCurveDTPath = "/mnt/nandfs/usr/xml/TargetCurves/750PersonRoomDT.xml";
+    // The microphone response file of the unit (its unit path).
+    static PyxString MicResponseFilePath;
+
+    // Working values of the Tunora run.
+    double TunoraStartFrequency = 20.0;
+    double TunoraStopFrequency = 12000.0;
+    double TunoraFreq[kTunoraFilters] = {};
+    double TunoraGain[kTunoraFilters] = {};
+    double TunoraQ[kTunoraFilters] = {};
+    PyxString RoomResponseString;
+    PyxString TargetCurveString;
+    int32_t TunoraNewResults = 0;
+    // The output mutes (units) as the run found them.
+    double MidLeftOutputMute = 0.0;
+    double MidRightOutputMute = 0.0;
+    double HighLeftOutputMute = 0.0;
+    double HighRightOutputMute = 0.0;
+    double LowLeftOutputMute = 0.0;
+    double LowRightOutputMute = 0.0;
+    // The measuring values the level-assist stages share with the Tunora
+    // steps: the steps' time, their started and cancelled flags, the room
+    // noise found by the chirp-level search, and the matched output trims.
+    uint32_t duration = 0;
+    int32_t startedMeasurment = 0;
+    int32_t measurementCancelled = 0;
+    double NoiseFloorReference = -120.0;
+    int32_t LevelAssistNewResults = 0;
+    double MidLeftOutputTrim = 0.0;
+    double MidRightOutputTrim = 0.0;
+    double HighLeftOutputTrim = 0.0;
+    double HighRightOutputTrim = 0.0;
+    double LowLeftOutputTrim = 0.0;
+    double LowRightOutputTrim = 0.0;
+
+protected:
 
     // --- Fenrix set-up ------------------------------------------------------------------
 
