@@ -103,7 +103,10 @@ void FlashRoot::remove(const std::string& unitPath) const { std::remove(Platform
 TunoraRig::TunoraRig(const ChainObjects& objects)
     : rig(registerWithTestWizard, [objects](ConfigVDInstance& preset) { buildChain(objects, preset); })
 {
+    VellWizard::_tolvaneClient = &rig.client;
 }
+
+TunoraRig::~TunoraRig() { VellWizard::_tolvaneClient = nullptr; }
 
 TunoraWizard& TunoraRig::wizard() const
 {

@@ -96,7 +96,11 @@ private:
 
 class TunoraRig {
 public:
+    // The wizard's chain loads reach the rig's DSP client while it lives.
     explicit TunoraRig(const ChainObjects& objects = ChainObjects());
+    ~TunoraRig();
+    TunoraRig(const TunoraRig&) = delete;
+    TunoraRig& operator=(const TunoraRig&) = delete;
 
     TunoraWizard& wizard() const;
     PyxObject& object(const std::string& name) const { return rig.object(name); }
