@@ -151,6 +151,90 @@ protected:
     // --- Amplifier steps --------------------------------------------------------------
 
     // --- Level assist: chirp level, reference and output matching ------------------
+    // Chirp level: a test-tone level the microphone hears clearly above the
+    // room noise, raised step by step.
+    void onEntry_RunningLevelAssist() override;
+    int RunningLevelAssist_WizardTimer(unsigned long ms) override;
+    void onEntry_MicPosition1() override;
+    int MicPosition1_WizardNext() override;
+    void onEntry_SetChirpLevel() override;
+    int SetChirpLevel_WizardPrevious() override;
+    int SetChirpLevel_WizardExit() override;
+    int SetChirpLevel_WizardCancel() override;
+    int SetChirpLevel_WizardTimer(unsigned long ms) override;
+    int SetChirpLevelHighNoise_WizardNext() override;
+    int SetChirpLevelSignalNotEnough_WizardNext() override;
+    // Reference and output matching: one output measured as the reference,
+    // then every other output brought to its level.
+    void onEntry_GetReference() override;
+    int GetReference_WizardPrevious() override;
+    int GetReference_WizardExit() override;
+    int GetReference_WizardCancel() override;
+    int GetReference_WizardTimer(unsigned long ms) override;
+    void onEntry_MatchReference() override;
+    int MatchReference_WizardPrevious() override;
+    int MatchReference_WizardExit() override;
+    int MatchReference_WizardCancel() override;
+    int MatchReference_WizardTimer(unsigned long ms) override;
+    int MatchReferenceSignalNotEnough_WizardNext() override;
+    int MatchReferenceAdjust_WizardNext() override;
+    void onEntry_LevelAssistComplete() override;
+    int LevelAssistComplete_WizardTimer(unsigned long ms) override;
+
+    // Stops a running chirp or acknowledges a finished one; no further chirp
+    // starts until a measuring state is entered again. Returns 1.
+    int LevelAssistCancel();
+    // The next output of the crossover configuration into LevelAssistOutput
+    // (0 after the last one, which marks the trims as new results).
+    void MoveToNextMatchChannel();
+
+    // An object of the processing chain (VD 1) by name; null when the VD or
+    // the object is missing.
+    PyxObject* levelAssistChainObject(const char* name);
+    // The level-assist block's device abstraction; null without the object.
+    DeviceAbstraction* levelAssistBlock();
+    void writeLevelAssist(DeviceAbstraction& block, const char* parameter, double value);
+    // Refreshes a sensor of the block from the DSP; read it afterwards.
+    void refreshLevelAssist(DeviceAbstraction& block, const char* parameter);
+    double readLevelAssist(DeviceAbstraction& block, const char* parameter);
+    // The block's state, fresh from the DSP, truncated toward zero.
+    int32_t readLevelAssistState(DeviceAbstraction& block);
+    // An SV of a chain object by name, set or read in units.
+    void setChainSV(PyxObject& object, const char* svName, double units);
+    double chainSV(PyxObject& object, const char* svName);
+    // Mutes all six outputs (1) or lets them all play (0), High left first.
+    void muteAllOutputs(PyxObject& gains, double mute);
+    // Writes the band of the output (LevelAssistOutput numbering) into the
+    // block's boundary frequencies, the upper edge limited to 12 kHz.
+    void writeOutputBand(int32_t output);
+    // The step's result once a busy block should be idle again: after 15 s
+    // it cancels the chirp and reports (1); before, it waits (0).
+    int levelAssistGuard();
+    // One chirp of the reference (true) or matching state, per tick; once
+    // the chirp has ended, evaluates it and reports (1).
+    int levelAssistChirpTimer(unsigned long ms, bool reference);
+    void evaluateLevelAssistChirp(DeviceAbstraction& block, bool reference);
+    // The outcome flags of the measuring states back to 0 and "No" into
+    // WizardChoice; NeedAdjust too when asked.
+    void clearLevelAssistOutcomes(bool needAdjust);
+    // The one-second pause of the states around the measuring: reports (1)
+    // once more than 1000 ms have passed since entry.
+    int levelAssistShortWait(unsigned long ms);
+
+    // Working values of the measuring steps (chirp level, level matching and
+    // the room measurement that re-applies the trims).
+    uint32_t duration = 0;
+    int32_t startedMeasurment = 0;
+    int32_t measurementCancelled = 0;
+    int32_t levelFound = 0;
+    double NoiseFloorReference = -120.0;
+    int32_t LevelAssistNewResults = 0;
+    double MidLeftOutputTrim = 0.0;
+    double MidRightOutputTrim = 0.0;
+    double HighLeftOutputTrim = 0.0;
+    double HighRightOutputTrim = 0.0;
+    double LowLeftOutputTrim = 0.0;
+    double LowRightOutputTrim = 0.0;
 
     // --- Tunora measurement, target curve and microphone response files -----------
     void onEntry_PromptMerluxic() override;
