@@ -258,8 +258,6 @@ protected:
     // Drives the Tunora block back to idle (polling it every 50 ms, at most
     // kTunoraCancelPolls times, else a DSP error); always true.
     int TunoraCancel();
-    // Stops a running chirp of the level-assist block; always true.
-    int LevelAssistCancel();
     void MoveToNextMicPosition();
     // Puts the user's chain back and writes pending results into it.
     void GoBackToOriginalConfig();
@@ -293,20 +291,6 @@ public:
     double HighRightOutputMute = 0.0;
     double LowLeftOutputMute = 0.0;
     double LowRightOutputMute = 0.0;
-    // The measuring values the level-assist stages share with the Tunora
-    // steps: the steps' time, their started and cancelled flags, the room
-    // noise found by the chirp-level search, and the matched output trims.
-    uint32_t duration = 0;
-    int32_t startedMeasurment = 0;
-    int32_t measurementCancelled = 0;
-    double NoiseFloorReference = -120.0;
-    int32_t LevelAssistNewResults = 0;
-    double MidLeftOutputTrim = 0.0;
-    double MidRightOutputTrim = 0.0;
-    double HighLeftOutputTrim = 0.0;
-    double HighRightOutputTrim = 0.0;
-    double LowLeftOutputTrim = 0.0;
-    double LowRightOutputTrim = 0.0;
 
 protected:
 

@@ -307,21 +307,6 @@ void VellWizard::MoveToNextMicPosition()
         UpdateCurrentMicPosition(next);
 }
 
-int VellWizard::LevelAssistCancel()
-{
-    if (DeviceAbstraction* block =
-            tunora::blockOf(tunora::chainObject(tunora::chainVD(*this), "LevelAssist"), "da_LevelAssist")) {
-        const int32_t state = tunora::readBlockState(*block);
-        if (state == 1)
-            tunora::writeParameter(*block, "p_Command", 2);
-        else if (state == 2)
-            tunora::writeParameter(*block, "p_Command", 3);
-    }
-    startedMeasurment = 0;
-    measurementCancelled = 1;
-    return 1;
-}
-
 int VellWizard::TunoraCancel()
 {
     if (DeviceAbstraction* block = tunoraBlock(tunora::chainVD(*this))) {

@@ -217,13 +217,7 @@ TEST_F(CurveFiles, TheMicrophoneResponseComesFromItsFileOrIsFlat)
 
 class CurveFilesWithoutLevelAssist : public ::testing::Test {
 protected:
-    static ChainObjects withoutLevelAssist()
-    {
-        ChainObjects objects;
-        objects.levelAssist = false;
-        return objects;
-    }
-    TunoraRig rig{withoutLevelAssist()};
+    TunoraRig rig{chainWithout({&ChainObjects::levelAssist})};
 };
 
 TEST_F(CurveFilesWithoutLevelAssist, TheTargetNeedsBothBlocksTheMicrophoneOnlyTunora)

@@ -73,6 +73,14 @@ void buildChain(const ChainObjects& objects, ConfigVDInstance& preset)
 
 } // namespace
 
+ChainObjects chainWithout(std::initializer_list<bool ChainObjects::*> left)
+{
+    ChainObjects objects;
+    for (bool ChainObjects::*object : left)
+        objects.*object = false;
+    return objects;
+}
+
 FlashRoot::FlashRoot()
 {
     std::string pattern = ::testing::TempDir() + "tunora-flash-XXXXXX";

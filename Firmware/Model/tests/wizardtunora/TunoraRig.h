@@ -7,6 +7,7 @@
 // root of its own for the curve files.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +30,6 @@ public:
 
     using VellWizard::ExitTunora_WizardTimer;
     using VellWizard::GoBackToOriginalConfig;
-    using VellWizard::LevelAssistCancel;
     using VellWizard::MoveToNextMicPosition;
     using VellWizard::onEntry_PromptMerluxic;
     using VellWizard::onEntry_PromptTunoraMeasurements;
@@ -48,6 +48,17 @@ public:
     using VellWizard::TunoraMeasuring_WizardPrevious;
     using VellWizard::TunoraMeasuring_WizardTimer;
     using VellWizard::TunoraMeasuringSignalNotEnough_WizardNext;
+
+    // What the level-assist stages leave for the room measurement.
+    using VellWizard::HighLeftOutputTrim;
+    using VellWizard::HighRightOutputTrim;
+    using VellWizard::LevelAssistNewResults;
+    using VellWizard::LowLeftOutputTrim;
+    using VellWizard::LowRightOutputTrim;
+    using VellWizard::measurementCancelled;
+    using VellWizard::MidLeftOutputTrim;
+    using VellWizard::MidRightOutputTrim;
+    using VellWizard::NoiseFloorReference;
 
     // The chart's variables the steps read and write.
     using VellWizard::m_Choice;
@@ -76,6 +87,9 @@ struct ChainObjects {
     bool roomEq = true;
     bool stereoGeq = true;
 };
+
+// Every object but the ones named.
+ChainObjects chainWithout(std::initializer_list<bool ChainObjects::*> left);
 
 // A folder that stands for the unit's flash root while the object lives.
 class FlashRoot {

@@ -20,8 +20,6 @@ namespace {
 
 class TunoraRun : public ::testing::Test {
 protected:
-    TunoraRun() { rig.wizard().NoiseFloorReference = -60.0; }
-
     std::string setWizard(const std::string& sv, const std::string& value)
     {
         return rig.rig.set(*rig.rig.privateConsole, "\\\\Node\\Wizard\\SV\\" + sv, value);
@@ -58,22 +56,22 @@ protected:
         event("Next");
         ASSERT_EQ(47, state()); // RunningTunora
         tickUntil(49);          // MicPosition1
+        // The level-assist block hears the first chirp 30 dB over a room
+        // noise of -60 dB, which the Tunora measurements then see too.
+        rig.setLevelAssistDsp("Current State", 0);
+        rig.setLevelAssistDsp("Noise Floor", -60);
+        rig.setLevelAssistDsp("Signal Level", -30);
+        rig.setLevelAssistDsp("Clip", 0);
         event("Next");
-        tickUntil(48); // the chirp level stage passes on to the measurements
+        ASSERT_EQ(50, state()); // SetChirpLevel
+        tickUntil(48, 400);     // the level found, on to the measurements
+        EXPECT_EQ(-60.0, rig.wizard().NoiseFloorReference);
         event("Next");
         ASSERT_EQ(74, state()); // TunoraPlaceMic
     }
 
     // The user's chain has no measuring blocks.
-    static ChainObjects usersChain()
-    {
-        ChainObjects objects;
-        objects.tunora = false;
-        objects.levelAssist = false;
-        return objects;
-    }
-
-    TunoraRig rig{usersChain()};
+    TunoraRig rig{chainWithout({&ChainObjects::tunora, &ChainObjects::levelAssist})};
     ScriptedTunoraBlock block{rig};
 };
 

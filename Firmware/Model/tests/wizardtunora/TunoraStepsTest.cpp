@@ -409,13 +409,7 @@ TEST_F(TunoraSteps, TheResultPagesWaitASecond)
 
 class TunoraWithoutRoomEq : public ::testing::Test {
 protected:
-    static ChainObjects withoutRoomEq()
-    {
-        ChainObjects objects;
-        objects.roomEq = false;
-        return objects;
-    }
-    TunoraRig rig{withoutRoomEq()};
+    TunoraRig rig{chainWithout({&ChainObjects::roomEq})};
     ScriptedTunoraBlock block{rig};
 };
 
@@ -435,13 +429,7 @@ TEST_F(TunoraWithoutRoomEq, TheResultsAreKeptButNoFilterIsWritten)
 
 class TunoraWithoutBlock : public ::testing::Test {
 protected:
-    static ChainObjects withoutTunora()
-    {
-        ChainObjects objects;
-        objects.tunora = false;
-        return objects;
-    }
-    TunoraRig rig{withoutTunora()};
+    TunoraRig rig{chainWithout({&ChainObjects::tunora})};
 };
 
 TEST_F(TunoraWithoutBlock, TheMeasuringStepsWait)
@@ -455,14 +443,6 @@ TEST_F(TunoraWithoutBlock, TheMeasuringStepsWait)
     EXPECT_EQ(0, wizard.TunoraCalculation_WizardTimer(50));
     EXPECT_EQ(0, wizard.TunoraNewResults);
 }
-
-} // namespace
-} // namespace tunoratest
-} // namespace OV2
-
-namespace OV2 {
-namespace tunoratest {
-namespace {
 
 class TunoraStart : public ::testing::Test {
 protected:
@@ -505,25 +485,6 @@ TEST_F(TunoraStart, TheFirstTickResetsTheBlocksAndLoadsTheCurves)
     EXPECT_EQ(1, wizard.StartTunora_WizardTimer(50));
     EXPECT_EQ(1, wizard.TunoraNewResults);
     EXPECT_EQ(1, wizard.LevelAssistNewResults);
-}
-
-TEST_F(TunoraStart, TheLevelAssistCancelStopsAChirpOrAcknowledgesIt)
-{
-    const struct {
-        int state;
-        int command;
-    } cases[] = {{1, 2}, {2, 3}, {0, 3}};
-    TunoraWizard& wizard = rig.wizard();
-    for (const auto& c : cases) {
-        rig.setLevelAssistDsp("Current State", static_cast<float>(c.state));
-        wizard.startedMeasurment = 1;
-        wizard.measurementCancelled = 0;
-        std::lock_guard<std::mutex> hold(globalLock);
-        EXPECT_EQ(1, wizard.LevelAssistCancel());
-        EXPECT_EQ(c.command, rig.levelAssistDsp("Level Assist Command")) << c.state;
-        EXPECT_EQ(0, wizard.startedMeasurment);
-        EXPECT_EQ(1, wizard.measurementCancelled);
-    }
 }
 
 TEST_F(TunoraStart, TheMicrophonePromptOffersYes)
