@@ -151,8 +151,148 @@ protected:
     // --- Amplifier steps --------------------------------------------------------------
 
     // --- Level assist: chirp level, reference and output matching ------------------
+    // Chirp level: a test-tone level the microphone hears clearly above the
+    // room noise, raised step by step.
+    void onEntry_RunningLevelAssist() override;
+    int RunningLevelAssist_WizardTimer(unsigned long ms) override;
+    void onEntry_MicPosition1() override;
+    int MicPosition1_WizardNext() override;
+    void onEntry_SetChirpLevel() override;
+    int SetChirpLevel_WizardPrevious() override;
+    int SetChirpLevel_WizardExit() override;
+    int SetChirpLevel_WizardCancel() override;
+    int SetChirpLevel_WizardTimer(unsigned long ms) override;
+    int SetChirpLevelHighNoise_WizardNext() override;
+    int SetChirpLevelSignalNotEnough_WizardNext() override;
+    // Reference and output matching: one output measured as the reference,
+    // then every other output brought to its level.
+    void onEntry_GetReference() override;
+    int GetReference_WizardPrevious() override;
+    int GetReference_WizardExit() override;
+    int GetReference_WizardCancel() override;
+    int GetReference_WizardTimer(unsigned long ms) override;
+    void onEntry_MatchReference() override;
+    int MatchReference_WizardPrevious() override;
+    int MatchReference_WizardExit() override;
+    int MatchReference_WizardCancel() override;
+    int MatchReference_WizardTimer(unsigned long ms) override;
+    int MatchReferenceSignalNotEnough_WizardNext() override;
+    int MatchReferenceAdjust_WizardNext() override;
+    void onEntry_LevelAssistComplete() override;
+    int LevelAssistComplete_WizardTimer(unsigned long ms) override;
+
+    // Stops a running chirp or acknowledges a finished one; no further chirp
+    // starts until a measuring state is entered again. Returns 1.
+    int LevelAssistCancel();
+    // The next output of the crossover configuration into LevelAssistOutput
+    // (0 after the last one, which marks the trims as new results).
+    void MoveToNextMatchChannel();
+
+    // An object of the processing chain (VD 1) by name; null when the VD or
+    // the object is missing.
+    PyxObject* levelAssistChainObject(const char* name);
+    // The level-assist block's device abstraction; null without the object.
+    DeviceAbstraction* levelAssistBlock();
+    void writeLevelAssist(DeviceAbstraction& block, const char* parameter, double value);
+    // Refreshes a sensor of the block from the DSP; read it afterwards.
+    void refreshLevelAssist(DeviceAbstraction& block, const char* parameter);
+    double readLevelAssist(DeviceAbstraction& block, const char* parameter);
+    // The block's state, fresh from the DSP, truncated toward zero.
+    int32_t readLevelAssistState(DeviceAbstraction& block);
+    // An SV of a chain object by name, set or read in units.
+    void setChainSV(PyxObject& object, const char* svName, double units);
+    double chainSV(PyxObject& object, const char* svName);
+    // Mutes all six outputs (1) or lets them all play (0), High left first.
+    void muteAllOutputs(PyxObject& gains, double mute);
+    // Writes the band of the output (LevelAssistOutput numbering) into the
+    // block's boundary frequencies, the upper edge limited to 12 kHz.
+    void writeOutputBand(int32_t output);
+    // The step's result once a busy block should be idle again: after 15 s
+    // it cancels the chirp and reports (1); before, it waits (0).
+    int levelAssistGuard();
+    // One chirp of the reference (true) or matching state, per tick; once
+    // the chirp has ended, evaluates it and reports (1).
+    int levelAssistChirpTimer(unsigned long ms, bool reference);
+    void evaluateLevelAssistChirp(DeviceAbstraction& block, bool reference);
+    // The outcome flags of the measuring states back to 0 and "No" into
+    // WizardChoice; NeedAdjust too when asked.
+    void clearLevelAssistOutcomes(bool needAdjust);
+    // The one-second pause of the states around the measuring: reports (1)
+    // once more than 1000 ms have passed since entry.
+    int levelAssistShortWait(unsigned long ms);
+
+    // Working values of the measuring steps (chirp level, level matching and
+    // the room measurement that re-applies the trims).
+    uint32_t duration = 0;
+    int32_t startedMeasurment = 0;
+    int32_t measurementCancelled = 0;
+    int32_t levelFound = 0;
+    double NoiseFloorReference = -120.0;
+    int32_t LevelAssistNewResults = 0;
+    double MidLeftOutputTrim = 0.0;
+    double MidRightOutputTrim = 0.0;
+    double HighLeftOutputTrim = 0.0;
+    double HighRightOutputTrim = 0.0;
+    double LowLeftOutputTrim = 0.0;
+    double LowRightOutputTrim = 0.0;
 
     // --- Tunora measurement, target curve and microphone response files -----------
+    void onEntry_PromptMerluxic() override;
+    void onEntry_StartTunora() override;
+    int StartTunora_WizardTimer(unsigned long ms) override;
+    int ExitTunora_WizardTimer(unsigned long ms) override;
+    void onEntry_RunningTunora() override;
+    int RunningTunora_WizardTimer(unsigned long ms) override;
+    void onEntry_PromptTunoraMeasurements() override;
+    void onEntry_TunoraMeasuring() override;
+    int TunoraMeasuring_WizardPrevious() override;
+    int TunoraMeasuring_WizardExit() override;
+    int TunoraMeasuring_WizardCancel() override;
+    int TunoraMeasuring_WizardTimer(unsigned long ms) override;
+    int TunoraMeasuringSignalNotEnough_WizardNext() override;
+    void onEntry_TunoraCalculation() override;
+    int TunoraCalculation_WizardTimer(unsigned long ms) override;
+    void onEntry_TunoraComplete() override;
+    int TunoraComplete_WizardTimer(unsigned long ms) override;
+
+    // Drives the Tunora block back to idle (polling it every 50 ms, at most
+    // kTunoraCancelPolls times, else a DSP error); always true.
+    int TunoraCancel();
+    void MoveToNextMicPosition();
+    // Puts the user's chain back and writes pending results into it.
+    void GoBackToOriginalConfig();
+    // The chosen target curve into both measuring blocks (and its text), the
+    // chosen microphone response into the Tunora block; flat on any failure.
+    void LoadTargetCurve();
+    void LoadMicResponse();
+
+public:
+    static constexpr int kTunoraPoints = 672;
+    static constexpr int kTunoraFilters = 8;
+    static constexpr int kTunoraCancelPolls = 100;
+    static constexpr const char* kTargetCurvePath = "/mnt/nandfs/usr/xml/TargetCurves/750PersonRoom.xml";
+    static constexpr const char* kTargetCurveDTPath = "/mnt/nandfs/usr/xml/TargetCurves/750PersonRoomDT.xml";
+    // The microphone response file of the unit (its unit path).
+    static PyxString MicResponseFilePath;
+
+    // Working values of the Tunora run.
+    double TunoraStartFrequency = 20.0;
+    double TunoraStopFrequency = 12000.0;
+    double TunoraFreq[kTunoraFilters] = {};
+    double TunoraGain[kTunoraFilters] = {};
+    double TunoraQ[kTunoraFilters] = {};
+    PyxString RoomResponseString;
+    PyxString TargetCurveString;
+    int32_t TunoraNewResults = 0;
+    // The output mutes (units) as the run found them.
+    double MidLeftOutputMute = 0.0;
+    double MidRightOutputMute = 0.0;
+    double HighLeftOutputMute = 0.0;
+    double HighRightOutputMute = 0.0;
+    double LowLeftOutputMute = 0.0;
+    double LowRightOutputMute = 0.0;
+
+protected:
 
     // --- Fenrix set-up ------------------------------------------------------------------
     void onEntry_StartFenrix() override;

@@ -1,0 +1,36 @@
+#ifndef OV2_LEVELASSISTNAMES_H
+#define OV2_LEVELASSISTNAMES_H
+
+// What the level-assist steps of the wizard name in the processing chain and
+// send to the DSP's level-assist block.
+
+#include <cstdint>
+
+namespace OV2 {
+namespace levelassist {
+
+// Objects of the processing chain (VD 1).
+constexpr uint8_t kChainVD = 1;
+constexpr const char* kOutputGains = "OutputGains";
+constexpr const char* kCrossover = "Crossover";
+constexpr const char* kLevelAssist = "LevelAssist";
+
+// "p_Command" values.
+constexpr double kStartChirp = 1.0;
+constexpr double kStopChirp = 2.0;
+constexpr double kAcknowledge = 3.0;
+constexpr double kAccept = 4.0;
+
+// "p_CurrentState" values.
+constexpr int32_t kIdle = 0;
+constexpr int32_t kRunning = 1;
+constexpr int32_t kFinished = 2;
+
+// Microphone and noise limits every evaluation shares, dB.
+constexpr double kNoMicrophoneBelow = -80.0;
+constexpr double kNoiseRiseLimit = 8.0;
+
+} // namespace levelassist
+} // namespace OV2
+
+#endif
