@@ -263,6 +263,14 @@ public:
         }
     }
 
+    // The user's answer on a yes/no page (1 yes), as the controller writes it.
+    void choose(int32_t choice)
+    {
+        const std::string reply = wizardRig.set("WizardChoice", choice == 1 ? "Yes" : "No");
+        EXPECT_EQ(std::string::npos, reply.find("error")) << reply;
+        EXPECT_EQ(choice, wizard.m_Choice.value);
+    }
+
     // --- The wizard's own SVs --------------------------------------------------------------
     std::string wizardText(uint16_t id)
     {

@@ -107,14 +107,16 @@ TEST_F(LevelMatch, TheReferenceIsTheMidBandWhenThereIsOneElseTheHighBandAndPlays
         la.wizard.m_NoMic.value = 1;
         la.wizard.startedMeasurment = 1;
         la.wizard.measurementCancelled = 1;
-        la.wizard.UpdateChoice(1);
+        la.choose(1);
         la.enter(CWizardState::GetReference);
 
         EXPECT_EQ(c.output, la.wizard.m_LevelAssistOutput.value);
+        EXPECT_EQ(std::to_string(c.output), la.wizardText(VellWizard::kLevelAssistOutput));
         EXPECT_EQ(c.playing, la.playing());
         EXPECT_EQ(bandOf(c.band), band());
         EXPECT_EQ(0, la.wizard.m_NeedAdjust.value + la.wizard.m_NoMic.value);
         EXPECT_EQ("No", la.wizardText(VellWizard::kWizardChoice));
+        EXPECT_EQ(0, la.wizard.m_Choice.value);
         for (const double trim :
              {la.wizard.MidLeftOutputTrim, la.wizard.MidRightOutputTrim, la.wizard.HighLeftOutputTrim,
               la.wizard.HighRightOutputTrim, la.wizard.LowLeftOutputTrim, la.wizard.LowRightOutputTrim})
@@ -265,6 +267,7 @@ TEST_F(LevelMatch, EveryOutputOfTheConfigurationIsMatchedInTurnAndTrimmed)
             SCOPED_TRACE("output " + step[0]);
             ASSERT_EQ(CWizardState::MatchReference, la.state());
             EXPECT_EQ(step[0], std::to_string(la.wizard.m_LevelAssistOutput.value));
+            EXPECT_EQ(step[0], la.wizardText(VellWizard::kLevelAssistOutput));
             EXPECT_EQ(step[1], la.playing());
             EXPECT_EQ(bandOf(step[2]), band());
             EXPECT_EQ(0, la.wizard.LevelAssistNewResults);
@@ -413,7 +416,7 @@ TEST_F(LevelMatch, SkippingAnOutputAtAPromptMovesOnAndKeepsItsGain)
         la.wizard.LowLeftOutputTrim = 0.0;
         setOutput(c.from);
         la.enter(c.prompt);
-        la.wizard.UpdateChoice(c.choice);
+        la.choose(c.choice);
         {
             std::lock_guard<std::mutex> hold(globalLock);
             EXPECT_EQ(1, la.wizard.UpdateWizardNext());
