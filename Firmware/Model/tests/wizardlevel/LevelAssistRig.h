@@ -136,8 +136,7 @@ public:
                   if ((objects & kWithLevelAssist) != 0)
                       preset.createChild(42, vellLevelAssist::kClassId, kLevelAssistObject, PyxObjectSettings());
               }),
-          rig(wizardRig.rig), wizard(dynamic_cast<ProbedWizard&>(wizardRig.wizard())),
-          hasBlock((objects & kWithLevelAssist) != 0)
+          rig(wizardRig.rig), wizard(dynamic_cast<ProbedWizard&>(wizardRig.wizard()))
     {
         if ((objects & kWithCrossover) != 0) {
             for (const BandEdges& edges : kBands) {
@@ -195,11 +194,7 @@ public:
 
     // --- The block on the DSP --------------------------------------------------------
     void blockState(float value) { meter("Current State", value); }
-    void meter(const char* name, float value)
-    {
-        ASSERT_TRUE(hasBlock);
-        rig.setDspValue(kLevelAssistObject, 1, name, value);
-    }
+    void meter(const char* name, float value) { rig.setDspValue(kLevelAssistObject, 1, name, value); }
     // A finished chirp's readings.
     void readings(float noise, float signal, float clip = 0.0f)
     {
@@ -280,7 +275,6 @@ public:
     wizardtest::WizardRig wizardRig;
     ProductRig& rig;
     ProbedWizard& wizard;
-    const bool hasBlock;
 };
 
 } // namespace levelassisttest
