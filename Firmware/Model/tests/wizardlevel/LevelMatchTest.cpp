@@ -429,6 +429,24 @@ TEST_F(LevelMatch, SkippingAnOutputAtAPromptMovesOnAndKeepsItsGain)
     }
 }
 
+TEST_F(LevelMatch, AnOutputWithoutABandOfItsOwnIsChirpedOverTheWholeRange)
+{
+    struct Case {
+        int32_t crossover;
+        int32_t output;
+        const char* playing;
+    };
+    // Low outputs carry a band of their own only in configurations 2 and 4.
+    for (const Case& c : {Case{0, 5, "LowLeft"}, Case{3, 6, "LowRight"}, Case{4, 0, ""}}) {
+        SCOPED_TRACE("configuration " + std::to_string(c.crossover) + ", output " + std::to_string(c.output));
+        setCrossover(c.crossover);
+        setOutput(c.output);
+        la.enter(CWizardState::MatchReference);
+        EXPECT_EQ("20-12000", band());
+        EXPECT_EQ(c.playing, la.playing());
+    }
+}
+
 TEST_F(LevelMatch, OnlyKnownOutputsAdvance)
 {
     for (const int32_t output : {0, 8}) {
