@@ -114,6 +114,18 @@ inline const std::vector<LeavingEvent>& leavingEvents()
     return events;
 }
 
+// A busy block state and the command that ends it: a running chirp is
+// stopped, a finished one acknowledged.
+struct BusyBlock {
+    float state;
+    float command;
+};
+inline const std::vector<BusyBlock>& busyBlocks()
+{
+    static const std::vector<BusyBlock> busy = {{1.0f, 2.0f}, {2.0f, 3.0f}};
+    return busy;
+}
+
 class LevelAssistRig {
 public:
     explicit LevelAssistRig(unsigned objects = kFullChain)

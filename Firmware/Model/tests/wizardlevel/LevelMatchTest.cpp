@@ -197,11 +197,7 @@ TEST_F(LevelMatch, TheReferenceOutcomesAreTriedInOrder)
 
 TEST_F(LevelMatch, AChirpTheStepDidNotStartIsStoppedAndNoneOfItsOwnFollows)
 {
-    struct Case {
-        float state;
-        float command;
-    };
-    for (const Case& c : {Case{1.0f, 2.0f}, Case{2.0f, 3.0f}}) {
+    for (const BusyBlock& c : busyBlocks()) {
         SCOPED_TRACE("block state " + std::to_string(c.state));
         la.enter(CWizardState::Inactive);
         la.resetCommand();
