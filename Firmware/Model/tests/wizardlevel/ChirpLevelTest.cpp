@@ -67,7 +67,7 @@ TEST_F(ChirpLevel, EntryResetsTheSearchPlaysEveryOutputAndStartsTheFirstChirpOve
         la.wizard.NoiseFloorReference = -70.0;
         la.wizard.levelFound = 1;
         la.wizard.measurementCancelled = 1;
-        la.wizard.UpdateChoice(1);
+        la.choose(1);
         la.resetCommand();
         la.forgetSent();
         enterSearch();
@@ -78,6 +78,7 @@ TEST_F(ChirpLevel, EntryResetsTheSearchPlaysEveryOutputAndStartsTheFirstChirpOve
               la.wizard.m_HighNoise.value, la.wizard.m_TooMuchNoise.value, la.wizard.m_SignalNotEnough.value})
             EXPECT_EQ(0, flag);
         EXPECT_EQ("No", la.wizardText(VellWizard::kWizardChoice));
+        EXPECT_EQ(0, la.wizard.m_Choice.value);
         EXPECT_EQ(0, la.wizard.m_SweepsDone.value);
         EXPECT_EQ(-59.0f, la.wizard.m_SweepLevel.value);
         EXPECT_EQ(-120.0, la.wizard.NoiseFloorReference);
@@ -101,11 +102,7 @@ TEST_F(ChirpLevel, EntryResetsTheSearchPlaysEveryOutputAndStartsTheFirstChirpOve
 
 TEST_F(ChirpLevel, EntryStopsABusyBlockInsteadOfStartingAChirp)
 {
-    struct Case {
-        float state;
-        float command;
-    };
-    for (const Case& c : {Case{1.0f, 2.0f}, Case{2.0f, 3.0f}}) {
+    for (const BusyBlock& c : busyBlocks()) {
         SCOPED_TRACE("block state " + std::to_string(c.state));
         la.enter(CWizardState::Inactive);
         la.wizard.m_SweepsDone.value = 3;
@@ -368,7 +365,7 @@ TEST_F(ChirpLevel, TheWarningPromptsKeepTheLevelOnTheirOwnChoice)
         SCOPED_TRACE(std::to_string(c.prompt) + " choice " + std::to_string(c.choice));
         la.blockState(0);
         la.enter(c.prompt);
-        la.wizard.UpdateChoice(c.choice);
+        la.choose(c.choice);
         la.forgetSent();
         {
             std::lock_guard<std::mutex> hold(globalLock);

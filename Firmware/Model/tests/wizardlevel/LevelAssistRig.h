@@ -114,6 +114,18 @@ inline const std::vector<LeavingEvent>& leavingEvents()
     return events;
 }
 
+// A busy block state and the command that ends it: a running chirp is
+// stopped, a finished one acknowledged.
+struct BusyBlock {
+    float state;
+    float command;
+};
+inline const std::vector<BusyBlock>& busyBlocks()
+{
+    static const std::vector<BusyBlock> busy = {{1.0f, 2.0f}, {2.0f, 3.0f}};
+    return busy;
+}
+
 class LevelAssistRig {
 public:
     explicit LevelAssistRig(unsigned objects = kFullChain)
@@ -136,8 +148,7 @@ public:
                   if ((objects & kWithLevelAssist) != 0)
                       preset.createChild(42, vellLevelAssist::kClassId, kLevelAssistObject, PyxObjectSettings());
               }),
-          rig(wizardRig.rig), wizard(dynamic_cast<ProbedWizard&>(wizardRig.wizard())),
-          hasBlock((objects & kWithLevelAssist) != 0)
+          rig(wizardRig.rig), wizard(dynamic_cast<ProbedWizard&>(wizardRig.wizard()))
     {
         if ((objects & kWithCrossover) != 0) {
             for (const BandEdges& edges : kBands) {
@@ -195,11 +206,7 @@ public:
 
     // --- The block on the DSP --------------------------------------------------------
     void blockState(float value) { meter("Current State", value); }
-    void meter(const char* name, float value)
-    {
-        ASSERT_TRUE(hasBlock);
-        rig.setDspValue(kLevelAssistObject, 1, name, value);
-    }
+    void meter(const char* name, float value) { rig.setDspValue(kLevelAssistObject, 1, name, value); }
     // A finished chirp's readings.
     void readings(float noise, float signal, float clip = 0.0f)
     {
@@ -263,6 +270,14 @@ public:
         }
     }
 
+    // The user's answer on a yes/no page (1 yes), as the controller writes it.
+    void choose(int32_t choice)
+    {
+        const std::string reply = wizardRig.set("WizardChoice", choice == 1 ? "Yes" : "No");
+        EXPECT_EQ(std::string::npos, reply.find("error")) << reply;
+        EXPECT_EQ(choice, wizard.m_Choice.value);
+    }
+
     // --- The wizard's own SVs --------------------------------------------------------------
     std::string wizardText(uint16_t id)
     {
@@ -272,7 +287,6 @@ public:
     wizardtest::WizardRig wizardRig;
     ProductRig& rig;
     ProbedWizard& wizard;
-    const bool hasBlock;
 };
 
 } // namespace levelassisttest

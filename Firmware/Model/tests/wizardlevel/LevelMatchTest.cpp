@@ -107,14 +107,16 @@ TEST_F(LevelMatch, TheReferenceIsTheMidBandWhenThereIsOneElseTheHighBandAndPlays
         la.wizard.m_NoMic.value = 1;
         la.wizard.startedMeasurment = 1;
         la.wizard.measurementCancelled = 1;
-        la.wizard.UpdateChoice(1);
+        la.choose(1);
         la.enter(CWizardState::GetReference);
 
         EXPECT_EQ(c.output, la.wizard.m_LevelAssistOutput.value);
+        EXPECT_EQ(std::to_string(c.output), la.wizardText(VellWizard::kLevelAssistOutput));
         EXPECT_EQ(c.playing, la.playing());
         EXPECT_EQ(bandOf(c.band), band());
         EXPECT_EQ(0, la.wizard.m_NeedAdjust.value + la.wizard.m_NoMic.value);
         EXPECT_EQ("No", la.wizardText(VellWizard::kWizardChoice));
+        EXPECT_EQ(0, la.wizard.m_Choice.value);
         for (const double trim :
              {la.wizard.MidLeftOutputTrim, la.wizard.MidRightOutputTrim, la.wizard.HighLeftOutputTrim,
               la.wizard.HighRightOutputTrim, la.wizard.LowLeftOutputTrim, la.wizard.LowRightOutputTrim})
@@ -195,11 +197,7 @@ TEST_F(LevelMatch, TheReferenceOutcomesAreTriedInOrder)
 
 TEST_F(LevelMatch, AChirpTheStepDidNotStartIsStoppedAndNoneOfItsOwnFollows)
 {
-    struct Case {
-        float state;
-        float command;
-    };
-    for (const Case& c : {Case{1.0f, 2.0f}, Case{2.0f, 3.0f}}) {
+    for (const BusyBlock& c : busyBlocks()) {
         SCOPED_TRACE("block state " + std::to_string(c.state));
         la.enter(CWizardState::Inactive);
         la.resetCommand();
@@ -265,6 +263,7 @@ TEST_F(LevelMatch, EveryOutputOfTheConfigurationIsMatchedInTurnAndTrimmed)
             SCOPED_TRACE("output " + step[0]);
             ASSERT_EQ(CWizardState::MatchReference, la.state());
             EXPECT_EQ(step[0], std::to_string(la.wizard.m_LevelAssistOutput.value));
+            EXPECT_EQ(step[0], la.wizardText(VellWizard::kLevelAssistOutput));
             EXPECT_EQ(step[1], la.playing());
             EXPECT_EQ(bandOf(step[2]), band());
             EXPECT_EQ(0, la.wizard.LevelAssistNewResults);
@@ -413,7 +412,7 @@ TEST_F(LevelMatch, SkippingAnOutputAtAPromptMovesOnAndKeepsItsGain)
         la.wizard.LowLeftOutputTrim = 0.0;
         setOutput(c.from);
         la.enter(c.prompt);
-        la.wizard.UpdateChoice(c.choice);
+        la.choose(c.choice);
         {
             std::lock_guard<std::mutex> hold(globalLock);
             EXPECT_EQ(1, la.wizard.UpdateWizardNext());
@@ -423,6 +422,24 @@ TEST_F(LevelMatch, SkippingAnOutputAtAPromptMovesOnAndKeepsItsGain)
         EXPECT_EQ(c.output == 0 ? 1 : 0, la.wizard.LevelAssistNewResults);
         EXPECT_EQ(-2.0, la.gain("LowLeft"));
         EXPECT_EQ(0.0, la.wizard.LowLeftOutputTrim);
+    }
+}
+
+TEST_F(LevelMatch, AnOutputWithoutABandOfItsOwnIsChirpedOverTheWholeRange)
+{
+    struct Case {
+        int32_t crossover;
+        int32_t output;
+        const char* playing;
+    };
+    // Low outputs carry a band of their own only in configurations 2 and 4.
+    for (const Case& c : {Case{0, 5, "LowLeft"}, Case{3, 6, "LowRight"}, Case{4, 0, ""}}) {
+        SCOPED_TRACE("configuration " + std::to_string(c.crossover) + ", output " + std::to_string(c.output));
+        setCrossover(c.crossover);
+        setOutput(c.output);
+        la.enter(CWizardState::MatchReference);
+        EXPECT_EQ("20-12000", band());
+        EXPECT_EQ(c.playing, la.playing());
     }
 }
 
