@@ -5,6 +5,7 @@
 // send to the DSP's level-assist block.
 
 #include <cstdint>
+#include <utility>
 
 namespace OV2 {
 namespace levelassist {
@@ -29,6 +30,21 @@ constexpr int32_t kFinished = 2;
 // Microphone and noise limits every evaluation shares, dB.
 constexpr double kNoMicrophoneBelow = -80.0;
 constexpr double kNoiseRiseLimit = 8.0;
+
+// The crossover SVs that bound a signal covering the whole system (the
+// lowest band's high-pass, the top band's low-pass), by the chain's
+// crossover configuration; null for 20 Hz to 20 kHz.
+inline std::pair<const char*, const char*> systemBand(int32_t crossoverConfig)
+{
+    switch (crossoverConfig) {
+    case 0: return {"Band_1_HPFrequency", "Band_1_LPFrequency"};
+    case 1:
+    case 3: return {"MonoSub_HPFrequency", "Band_1_LPFrequency"};
+    case 2: return {"Band_2_HPFrequency", "Band_1_LPFrequency"};
+    case 4: return {"Band_3_HPFrequency", "Band_1_LPFrequency"};
+    default: return {nullptr, nullptr};
+    }
+}
 
 } // namespace levelassist
 } // namespace OV2

@@ -45,20 +45,6 @@ constexpr const char* kMutes[] = {"HighLeftOutputMute", "HighRightOutputMute", "
 constexpr const char* kGains[] = {"HighLeftOutputGain", "HighRightOutputGain", "MidLeftOutputGain",
                                   "MidRightOutputGain", "LowLeftOutputGain",   "LowRightOutputGain"};
 
-// The crossover SVs that bound the chirp of the whole system, by the
-// configuration; null for 20 Hz to 20 kHz.
-std::pair<const char*, const char*> systemBand(int32_t crossoverConfig)
-{
-    switch (crossoverConfig) {
-    case 0: return {"Band_1_HPFrequency", "Band_1_LPFrequency"};
-    case 1:
-    case 3: return {"MonoSub_HPFrequency", "Band_1_LPFrequency"};
-    case 2: return {"Band_2_HPFrequency", "Band_1_LPFrequency"};
-    case 4: return {"Band_3_HPFrequency", "Band_1_LPFrequency"};
-    default: return {nullptr, nullptr};
-    }
-}
-
 // A mono sub on the low outputs plays both at -6 dB during the search.
 bool lowOutputsCarryMonoSub(int32_t crossoverConfig) { return crossoverConfig == 1 || crossoverConfig == 3; }
 

@@ -13,6 +13,7 @@
 #include "values/PyxValue.h"
 #include "values/StringFormat.h"
 #include "values/ValueText.h"
+#include "wizard/LevelAssistNames.h"
 #include "wizard/TunoraChain.h"
 #include "wizard/VellWizard.h"
 
@@ -159,18 +160,10 @@ void VellWizard::onEntry_PromptTunoraMeasurements()
     if (PyxObject* crossover = tunora::chainObject(chain, "Crossover")) {
         // The sweep covers the whole system: from the lowest band's high-pass
         // to the top band's low-pass.
-        const char* low = nullptr;
-        switch (m_CrossoverConfig.value) {
-        case 0: low = "Band_1_HPFrequency"; break;
-        case 1:
-        case 3: low = "MonoSub_HPFrequency"; break;
-        case 2: low = "Band_2_HPFrequency"; break;
-        case 4: low = "Band_3_HPFrequency"; break;
-        default: break;
-        }
-        if (low != nullptr) {
-            TunoraStartFrequency = tunora::svUnits(*crossover, low);
-            TunoraStopFrequency = tunora::svUnits(*crossover, "Band_1_LPFrequency");
+        const auto band = levelassist::systemBand(m_CrossoverConfig.value);
+        if (band.first != nullptr) {
+            TunoraStartFrequency = tunora::svUnits(*crossover, band.first);
+            TunoraStopFrequency = tunora::svUnits(*crossover, band.second);
         }
         if (TunoraStopFrequency > kStopFrequencyLimit)
             TunoraStopFrequency = kStopFrequencyLimit;
