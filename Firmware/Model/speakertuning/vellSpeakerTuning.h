@@ -9,6 +9,9 @@
 // feed; 2 full range with stereo subs, or two-way mains alone; 3 two-way with
 // a mono sub feed; 4 two-way with stereo subs. subMode: 0 no sub, 1 mono, 2 stereo.
 
+#include <initializer_list>
+#include <map>
+
 #include "records/AmplifierData.h"
 #include "records/AmplifierInfo.h"
 #include "records/CabinetInfo.h"
@@ -17,6 +20,7 @@
 
 namespace OV2 {
 
+class Console;
 class VellWizard;
 
 class vellSpeakerTuning {
@@ -106,10 +110,27 @@ public:
 private:
     bool isOlderTuning(const Cabinet& cabinet) const;
     void loadAmplifier(const Amp& amp, AmplifierInfo& info, AmplifierData& data);
+    // The choice as text; empty when the store is absent.
+    PyxString currentChoice(const char* name);
+    // Reads the choices into the plan's speakers, types and amplifiers.
+    void readChoices();
+    // Writes the first usable cabinet of the map into the choice; a powered
+    // one also names its amplifier in ampChoices. Whether it was powered.
+    bool takeFirstUsable(const std::map<CabinetInfo, PyxString>& cabinets, const char* choice,
+                         std::initializer_list<const char*> ampChoices);
+    // Names the current preset when the wizard's automatic naming is on.
+    void nameCurrentPreset(const PyxString& name);
 };
 
 // The maximum input at the amplifier's sensitivity and level, 20 when none is selected.
 float getAmpMaxInput(Amp amp, AmplifierData& data);
+
+// Writes one output band through the console, each value through its SV's
+// law: the crossover band at the prefix path (".../Crossover\\SV\\Band_1_"),
+// the output PEQ, delay and limiter objects at their paths. A line the
+// console refuses or cannot send leaves that SV as it was.
+void setUpBand(Console& console, const CabinetInput& input, const PyxString& crossoverPrefix, const PyxString& peq,
+               const PyxString& delay, const Amp& amp, AmplifierData& data, const PyxString& limiter);
 
 } // namespace OV2
 
