@@ -128,6 +128,23 @@ public:
 
 protected:
     // --- Engine: SV handling, timer tick and the chart hooks it overrides -----------
+    void init(const PyxObjectSettings& settings) override;
+    // The controller's protocol; errors end as the user message.
+    void onSVChange(SVBase& sv, bool changed, const GlobalAddress& requester) override;
+    // Delivers the timer event and publishes the state; a failure resets the chart.
+    void timerTick(uint32_t intervalMs) override;
+    void onEntry_Inactive() override;
+    void onEntry_DisplayError() override;
+    int WizardExitFxn() override;
+    int update_TunoraConfigLoaded(eTunoraConfigLoaded value) override;
+    int update_LevelAssistOutput(eLevelAssistOutput value) override;
+    int update_CurrentMicPosition(eCurrentMicPosition value) override;
+    void handleSVChange(SVBase& sv, bool changed, const GlobalAddress& requester);
+    // Copies every SV of one choice store into the other, id by id.
+    void copyChoices(bool storedToCurrent);
+    // Writes the chart's state into WizardState; callers switch validation off.
+    void publishState();
+    void failTimer(const PyxString& message);
 
     // --- Setup flow and speaker steps ----------------------------------------------
 

@@ -59,7 +59,7 @@ TEST_F(OwnSVs, TextsAndNumbersLandAsTheSVReadsThem)
         {VellWizard::kCurrentMicPosition, "CurrentMicPosition", nullptr, 3, "3"},
         {VellWizard::kWizardState, "WizardState", nullptr, 42, "42"},
         // An enumerated SV takes the number as its index.
-        {VellWizard::kWizardEvent, "WizardEvent", nullptr, 2, "Previous"},
+        {VellWizard::kTargetCurve, "TargetCurve", nullptr, 2, "750 Person Room DT"},
     };
     for (const Case& c : cases) {
         {
