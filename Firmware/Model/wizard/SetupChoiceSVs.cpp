@@ -1,7 +1,6 @@
 #include "wizard/SetupChoiceSVs.h"
 
 #include "addresses/InternalAddress.h"
-#include "exceptions/Exceptions.h"
 #include "laws/ControlLawStringFormat.h"
 #include "objects/PyxObject.h"
 #include "records/AmplifierInfo.h"
@@ -23,10 +22,7 @@ SVBase& svNamed(PyxObject& choices, const PyxString& name)
 
 PyxObject& currentChoices(PyxObject& wizard)
 {
-    PyxObject* parent = wizard.getParentObject();
-    if (parent == nullptr)
-        throw BadObjectException(kCurrentChoices);
-    return *parent->findChildObject(kCurrentChoices, Admin, true);
+    return *wizard.getParentObject()->findChildObject(kCurrentChoices, Admin, true);
 }
 
 SV<PyxString>& textSV(PyxObject& choices, const PyxString& name)

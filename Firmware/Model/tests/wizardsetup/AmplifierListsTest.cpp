@@ -140,6 +140,9 @@ TEST_F(AmplifierListsTest, MissingStoresAndSVsOfAnotherClassAreErrors)
     setChoice("HighAmplifier", ampText("Brisk", "Studio", "S2"));
     EXPECT_THROW(probe->verifyAmplifier("MainSpeakerMode"), std::bad_cast);
 
+    // A wizard outside any node has no choices beside it.
+    EXPECT_THROW(wizard.updateAmpSensitivitySV("High", true), ParentPoNotSetException);
+
     rig->rig.node().findVD(0, Admin)->removeChildPO(choices->getObjectId());
     choices = nullptr;
     EXPECT_THROW(probe->updateAmpSensitivitySV("High", true), BadObjectException);

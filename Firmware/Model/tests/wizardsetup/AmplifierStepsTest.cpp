@@ -1,6 +1,7 @@
 // The amplifier pages: what each step writes into the choices and the chart.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "tests/wizardsetup/WizardSetupRig.h"
@@ -93,11 +94,30 @@ TEST_F(AmplifierStepsTest, AnAmplifierTheListNoLongerHoldsBecomesTheUsersOwn)
     }
 }
 
+TEST_F(AmplifierStepsTest, OnlyAnAmplifierCustomInBrandSeriesAndModelIsTheUsersOwn)
+{
+    std::filesystem::remove(amps + "/Custom_Custom_Custom_2026_01_01_10_00.xml");
+    start();
+    const std::string gone = ampText("Brisk", "Studio", "S9");
+    const char* const partlyCustom[][3] = {
+        {"Custom", "Other", "Custom"}, {"Custom", "Custom", "Other"}, {"Other", "Custom", "Custom"}};
+    for (const auto& amp : partlyCustom) {
+        SCOPED_TRACE(std::string(amp[0]) + " " + amp[1] + " " + amp[2]);
+        std::filesystem::remove_all(amps);
+        std::filesystem::create_directories(amps);
+        storeAmp(amp[0], amp[1], amp[2], "");
+        rescan();
+        probe->UpdateError(0);
+        setChoice("HighAmplifier", gone);
+        probe->verifyAmplifier("HighAmplifier");
+        EXPECT_EQ(choice("HighAmplifier"), gone);
+        EXPECT_EQ(probe->Error(), 1);
+    }
+}
+
 TEST_F(AmplifierStepsTest, WithoutTheUsersOwnAmplifierAnUnlistedOneIsAnError)
 {
     std::filesystem::remove(amps + "/Custom_Custom_Custom_2026_01_01_10_00.xml");
-    // Brand "Custom" alone does not make the user's own amplifier.
-    storeAmp("Custom", "Other", "Custom", "");
     start();
     const std::string gone = ampText("Brisk", "Studio", "S9");
     setChoice("LowAmplifier", gone);
@@ -276,7 +296,9 @@ protected:
                      setting("Sensitivity='+4dBu' SuggestedSelection='0'", "<Data Selection='0'/>"),
                  true);
         storeAmp("Tessik", "Alpha", "PS18",
-                 setting("Sensitivity='0dBu' SuggestedSelection='0'", "<Data Selection='0'/>"), true);
+                 setting("Sensitivity='0dBu' SuggestedSelection='0'", "<Data Selection='0'/>") +
+                     setting("Sensitivity='+6dBu' SuggestedSelection='0'", "<Data Selection='0'/>"),
+                 true);
         start();
     }
 
@@ -294,7 +316,10 @@ TEST_F(PoweredAmplifierTest, APoweredSpeakerBringsItsOwnAmplifier)
     probe->raiseAmplifierVariables();
     probe->highAmplifierChanged = 1;
     probe->lowAmplifierChanged = 0;
+    setChoice("HighAmplifierSensitivity", "1");
+    setChoice("LowAmplifierSensitivity", "1");
 
+    // Another main speaker: its amplifier's first sensitivity.
     probe->onEntry_PoweredHighAmplifier();
     EXPECT_EQ(choice("HighAmplifier"), pa12);
     EXPECT_EQ(offered("HighAmplifier"), (Names{pa12}));
@@ -306,7 +331,9 @@ TEST_F(PoweredAmplifierTest, APoweredSpeakerBringsItsOwnAmplifier)
     probe->onEntry_PoweredLowAmplifier();
     EXPECT_EQ(choice("LowAmplifier"), ps18);
     EXPECT_EQ(offered("LowAmplifier"), (Names{ps18}));
-    EXPECT_EQ(offered("LowAmplifierSensitivity"), (Names{"0dBu"}));
+    // The same sub as before: the user's sensitivity stays.
+    EXPECT_EQ(offered("LowAmplifierSensitivity"), (Names{"0dBu", "+6dBu"}));
+    EXPECT_EQ(choice("LowAmplifierSensitivity"), "+6dBu");
     EXPECT_EQ(probe->bandVariables("Low"), (Variables{0, 0, 0}));
     EXPECT_EQ(probe->SetupLowAmpBridgeMode(), 0);
     EXPECT_EQ(probe->Error(), 0);

@@ -31,6 +31,8 @@ public:
     using VellWizard::applyMode;
     using VellWizard::setupDuration;
 
+    using VellWizard::ConfirmCurrentSettings_WizardTimer;
+    using VellWizard::ConfirmStartNew_WizardTimer;
     using VellWizard::onEntry_ConfirmCurrentSettings;
     using VellWizard::onEntry_ConfirmStartNew;
     using VellWizard::onEntry_PromptApplySetup;
@@ -47,7 +49,10 @@ public:
     using VellWizard::SelectSubSpeaker_WizardNext;
     using VellWizard::SetupApply_WizardTimer;
     using VellWizard::SetupComplete_WizardTimer;
+    using VellWizard::StartGEQ_WizardTimer;
+    using VellWizard::StartInput_WizardTimer;
     using VellWizard::StartSetupWizard_WizardTimer;
+    using VellWizard::StartSpeaker_WizardTimer;
 
     using VellWizard::checkLowAmpBridging;
     using VellWizard::onEntry_PoweredHighAmplifier;
