@@ -178,6 +178,8 @@ protected:
 
     // A timed page's tick: 1 once more than a second has gathered.
     int passTimedPage(unsigned long ms);
+    // A checking page's tick: checks the current choices and passes.
+    int checkCurrentChoices();
     // Offers the database's list on the speaker SV and remembers its record.
     void enterSpeakerPage(const PyxString& svName, const std::vector<PyxString>& list, CabinetInfo& saved);
 

@@ -33,6 +33,13 @@ int VellWizard::passTimedPage(unsigned long ms)
     return 1;
 }
 
+int VellWizard::checkCurrentChoices()
+{
+    // Choices that do not resolve raise the chart's error.
+    speakerTuning.validateCurrentChoices();
+    return 1;
+}
+
 void VellWizard::enterSpeakerPage(const PyxString& svName, const std::vector<PyxString>& list, CabinetInfo& saved)
 {
     SV<PyxString>& sv = textSV(currentChoices(*this), svName);
@@ -60,11 +67,7 @@ int VellWizard::ConfirmStartNew_WizardTimer(unsigned long)
 
 void VellWizard::onEntry_ConfirmCurrentSettings() { setupDuration = 0; }
 
-int VellWizard::ConfirmCurrentSettings_WizardTimer(unsigned long)
-{
-    speakerTuning.validateCurrentChoices();
-    return 1;
-}
+int VellWizard::ConfirmCurrentSettings_WizardTimer(unsigned long) { return checkCurrentChoices(); }
 
 void VellWizard::onEntry_StartInput()
 {
@@ -73,11 +76,7 @@ void VellWizard::onEntry_StartInput()
     SetInputOnlyValue(1);
 }
 
-int VellWizard::StartInput_WizardTimer(unsigned long)
-{
-    speakerTuning.validateCurrentChoices();
-    return 1;
-}
+int VellWizard::StartInput_WizardTimer(unsigned long) { return checkCurrentChoices(); }
 
 void VellWizard::onEntry_StartGEQ()
 {
@@ -86,11 +85,7 @@ void VellWizard::onEntry_StartGEQ()
     SetGEQOnlyValue(1);
 }
 
-int VellWizard::StartGEQ_WizardTimer(unsigned long)
-{
-    speakerTuning.validateCurrentChoices();
-    return 1;
-}
+int VellWizard::StartGEQ_WizardTimer(unsigned long) { return checkCurrentChoices(); }
 
 void VellWizard::onEntry_StartCompressor()
 {
@@ -104,11 +99,7 @@ void VellWizard::onEntry_StartSpeaker()
     setupDuration = 0;
 }
 
-int VellWizard::StartSpeaker_WizardTimer(unsigned long)
-{
-    speakerTuning.validateCurrentChoices();
-    return 1;
-}
+int VellWizard::StartSpeaker_WizardTimer(unsigned long) { return checkCurrentChoices(); }
 
 // --- Speakers ---------------------------------------------------------------------------
 
