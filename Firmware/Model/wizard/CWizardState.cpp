@@ -61,7 +61,7 @@ void CWizardState::CWizardStateResetState()
     m_depth = 0;
 }
 
-bool CWizardState::hasStateActions() const
+bool CWizardState::chartStateHasActions() const
 {
     return static_cast<uint32_t>(m_state) < static_cast<uint32_t>(kStateCount);
 }
@@ -86,7 +86,7 @@ void CWizardState::onEntryCWizardStateState()
 #define CWIZARDSTATE_ENTRY_ROW(number, name) {&CWizardState::onEntry_##name, number},
     static constexpr FxnMap<ActionFxn> kMap[kStateCount] = {CWIZARDSTATE_STATES(CWIZARDSTATE_ENTRY_ROW)};
 #undef CWIZARDSTATE_ENTRY_ROW
-    if (hasStateActions()) {
+    if (chartStateHasActions()) {
         (this->*kMap[m_state].fxn)();
     }
 }
@@ -96,7 +96,7 @@ void CWizardState::onExitCWizardStateState()
 #define CWIZARDSTATE_EXIT_ROW(number, name) {&CWizardState::onExit_##name, number},
     static constexpr FxnMap<ActionFxn> kMap[kStateCount] = {CWIZARDSTATE_STATES(CWIZARDSTATE_EXIT_ROW)};
 #undef CWIZARDSTATE_EXIT_ROW
-    if (hasStateActions()) {
+    if (chartStateHasActions()) {
         (this->*kMap[m_state].fxn)();
     }
 }
@@ -110,14 +110,14 @@ void CWizardState::CWizardStateInitialize()
 
 // --- Events -------------------------------------------------------------------
 
-template <class Handler, class Hook> int CWizardState::runEvent(Handler handler, Hook hook, int32_t& flag)
+template <class Handler, class Hook> int CWizardState::dispatchChartEvent(Handler handler, Hook hook, int32_t& flag)
 {
     int handled = 0;
     int passed = 0;
     {
         DepthScope scope(m_depth);
         // A state outside the tables has no handler: it takes no event.
-        handled = hasStateActions() ? handler() : 0;
+        handled = chartStateHasActions() ? handler() : 0;
         passed = hook();
     }
     // Both must accept the event; any non-zero result counts as acceptance.
@@ -134,7 +134,8 @@ int CWizardState::UpdateWizardNext()
 #define CWIZARDSTATE_NEXT_ROW(number, name) {&CWizardState::name##_WizardNext, number},
     static constexpr FxnMap<EventFxn> kMap[kStateCount] = {CWIZARDSTATE_STATES(CWIZARDSTATE_NEXT_ROW)};
 #undef CWIZARDSTATE_NEXT_ROW
-    return runEvent([this] { return (this->*kMap[m_state].fxn)(); }, [this] { return WizardNextFxn(); }, m_nextFlag);
+    return dispatchChartEvent([this] { return (this->*kMap[m_state].fxn)(); }, [this] { return WizardNextFxn(); },
+                              m_nextFlag);
 }
 
 int CWizardState::UpdateWizardPrevious()
@@ -142,8 +143,8 @@ int CWizardState::UpdateWizardPrevious()
 #define CWIZARDSTATE_PREVIOUS_ROW(number, name) {&CWizardState::name##_WizardPrevious, number},
     static constexpr FxnMap<EventFxn> kMap[kStateCount] = {CWIZARDSTATE_STATES(CWIZARDSTATE_PREVIOUS_ROW)};
 #undef CWIZARDSTATE_PREVIOUS_ROW
-    return runEvent([this] { return (this->*kMap[m_state].fxn)(); }, [this] { return WizardPreviousFxn(); },
-                    m_previousFlag);
+    return dispatchChartEvent([this] { return (this->*kMap[m_state].fxn)(); }, [this] { return WizardPreviousFxn(); },
+                              m_previousFlag);
 }
 
 int CWizardState::UpdateWizardExit()
@@ -151,7 +152,8 @@ int CWizardState::UpdateWizardExit()
 #define CWIZARDSTATE_EXIT_EVENT_ROW(number, name) {&CWizardState::name##_WizardExit, number},
     static constexpr FxnMap<EventFxn> kMap[kStateCount] = {CWIZARDSTATE_STATES(CWIZARDSTATE_EXIT_EVENT_ROW)};
 #undef CWIZARDSTATE_EXIT_EVENT_ROW
-    return runEvent([this] { return (this->*kMap[m_state].fxn)(); }, [this] { return WizardExitFxn(); }, m_exitFlag);
+    return dispatchChartEvent([this] { return (this->*kMap[m_state].fxn)(); }, [this] { return WizardExitFxn(); },
+                              m_exitFlag);
 }
 
 int CWizardState::UpdateWizardCancel()
@@ -159,8 +161,8 @@ int CWizardState::UpdateWizardCancel()
 #define CWIZARDSTATE_CANCEL_ROW(number, name) {&CWizardState::name##_WizardCancel, number},
     static constexpr FxnMap<EventFxn> kMap[kStateCount] = {CWIZARDSTATE_STATES(CWIZARDSTATE_CANCEL_ROW)};
 #undef CWIZARDSTATE_CANCEL_ROW
-    return runEvent([this] { return (this->*kMap[m_state].fxn)(); }, [this] { return WizardCancelFxn(); },
-                    m_cancelFlag);
+    return dispatchChartEvent([this] { return (this->*kMap[m_state].fxn)(); }, [this] { return WizardCancelFxn(); },
+                              m_cancelFlag);
 }
 
 int CWizardState::UpdateWizardTimer(unsigned long ms)
@@ -168,13 +170,13 @@ int CWizardState::UpdateWizardTimer(unsigned long ms)
 #define CWIZARDSTATE_TIMER_ROW(number, name) {&CWizardState::name##_WizardTimer, number},
     static constexpr FxnMap<TimerFxn> kMap[kStateCount] = {CWIZARDSTATE_STATES(CWIZARDSTATE_TIMER_ROW)};
 #undef CWIZARDSTATE_TIMER_ROW
-    return runEvent([this, ms] { return (this->*kMap[m_state].fxn)(ms); }, [this, ms] { return WizardTimerFxn(ms); },
-                    m_timerFlag);
+    return dispatchChartEvent([this, ms] { return (this->*kMap[m_state].fxn)(ms); },
+                              [this, ms] { return WizardTimerFxn(ms); }, m_timerFlag);
 }
 
 // --- Variables ------------------------------------------------------------------
 
-template <class T> int CWizardState::setValue(CWizardStateVariable<T>& variable, T value)
+template <class T> int CWizardState::setChartVariable(CWizardStateVariable<T>& variable, T value)
 {
     // Only an upper bound: the chart compares the values, the steps own their meaning.
     if (value > variable.maximum) {
@@ -188,7 +190,7 @@ template <class T> int CWizardState::setValue(CWizardStateVariable<T>& variable,
 }
 
 template <class T>
-int CWizardState::updateValue(CWizardStateVariable<T>& variable, T value, int (CWizardState::*hook)(T))
+int CWizardState::updateChartVariable(CWizardStateVariable<T>& variable, T value, int (CWizardState::*hook)(T))
 {
     if (value > variable.maximum) {
         return 0;
@@ -206,8 +208,11 @@ int CWizardState::updateValue(CWizardStateVariable<T>& variable, T value, int (C
 }
 
 #define CWIZARDSTATE_VARIABLE_DEFINITIONS(name, type, maximum, initial)                                                \
-    int CWizardState::Set##name##Value(e##name value) { return setValue(m_##name, value); }                            \
-    int CWizardState::Update##name(e##name value) { return updateValue(m_##name, value, &CWizardState::update_##name); }
+    int CWizardState::Set##name##Value(e##name value) { return setChartVariable(m_##name, value); }                    \
+    int CWizardState::Update##name(e##name value)                                                                      \
+    {                                                                                                                  \
+        return updateChartVariable(m_##name, value, &CWizardState::update_##name);                                     \
+    }
 CWIZARDSTATE_VARIABLES(CWIZARDSTATE_VARIABLE_DEFINITIONS)
 #undef CWIZARDSTATE_VARIABLE_DEFINITIONS
 

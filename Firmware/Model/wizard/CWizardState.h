@@ -281,14 +281,15 @@ protected:
 private:
     // One event: the current state's handler, then the hook, then the flag,
     // then the evaluation once no outer call is in progress.
-    template <class Handler, class Hook> int runEvent(Handler handler, Hook hook, int32_t& flag);
+    template <class Handler, class Hook> int dispatchChartEvent(Handler handler, Hook hook, int32_t& flag);
     // Stores a value unless it is above the maximum; the evaluation follows
     // at depth 0. The hook runs only for Update<Variable>.
-    template <class T> int setValue(CWizardStateVariable<T>& variable, T value);
-    template <class T> int updateValue(CWizardStateVariable<T>& variable, T value, int (CWizardState::*hook)(T));
+    template <class T> int setChartVariable(CWizardStateVariable<T>& variable, T value);
+    template <class T>
+    int updateChartVariable(CWizardStateVariable<T>& variable, T value, int (CWizardState::*hook)(T));
     // The current state indexes every handler table; a number outside them
     // (only a derived class writing m_state can make one) runs no action.
-    bool hasStateActions() const;
+    bool chartStateHasActions() const;
 };
 
 } // namespace OV2
