@@ -148,20 +148,24 @@ TEST_F(ModelStartup, WithTheDspTheDesignIsCompiledConnectedPushedAndValidated)
 {
     load(false);
     EXPECT_EQ("", out.str());
-    EXPECT_EQ(1, client.compiles);
-    EXPECT_EQ(1, client.connects);
+    // The design's compile, then the load of the restored chain through the wizard.
+    EXPECT_EQ(2, client.compiles);
+    EXPECT_EQ(2, client.connects);
     EXPECT_TRUE(device.getNode()->findVD(1, Admin)->isValidationEnabled());
-    // The preset store exists: configured between a mute and an unmute.
+    // The preset store exists: configured between a mute and an unmute, the
+    // chain load inside with its own.
     ASSERT_NE(nullptr, gPresetStorage);
-    EXPECT_EQ((std::vector<bool>{true, false}), client.mutes);
+    EXPECT_EQ((std::vector<bool>{true, true, false, false}), client.mutes);
 }
 
 TEST_F(ModelStartup, NodspSkipsTheDspButStillPushesAndValidates)
 {
     load(true);
     EXPECT_EQ("", out.str());
-    EXPECT_EQ(0, client.compiles);
-    EXPECT_EQ(0, client.connects);
+    // The start-up compiles nothing; the wizard has the DSP client all the
+    // same, so the restored chain's load is the one compile.
+    EXPECT_EQ(1, client.compiles);
+    EXPECT_EQ(1, client.connects);
     EXPECT_TRUE(device.getNode()->findVD(1, Admin)->isValidationEnabled());
     // The push ran with validation off: the shutdown variable did nothing.
     EXPECT_EQ(0, shutdownRequests);
@@ -237,7 +241,8 @@ TEST_F(ModelStartup, AfterACompileFailureTheStartUpGoesOn)
     EXPECT_EQ("Design Exception: OpenArchitectureException:no module OA\n", out.str());
     // Identity and preset store still follow.
     EXPECT_EQ("Pelko", nodeAttribute(1));
-    EXPECT_EQ((std::vector<bool>{true, false}), client.mutes);
+    // The restored chain's load fails the same way, after its own mute.
+    EXPECT_EQ((std::vector<bool>{true, true, false}), client.mutes);
 }
 
 TEST_F(ModelStartup, NodePasswordAndDeviceNameFollowTheirStateVariables)

@@ -35,6 +35,7 @@ public:
     using CWizardState::m_RunAll;
     using CWizardState::m_StartFrom;
     using CWizardState::m_TunoraChoice;
+    using CWizardState::m_TunoraConfigLoaded;
     using CWizardState::m_TunoraMeasurements;
 
     static void registerInstead() { objecttest::registerClass<RecordingWizard>(kClassId, "vellPelkoWizard"); }
