@@ -206,7 +206,9 @@ void loadModel(OV2::Device& device, OV2::SecurityManager& security, OV2Tolvane::
         loadDesign(device, classes, client, security, nodsp, out);
     }
     stampNodeIdentity(*device.getNode());
-    OV2::VellWizard::_tolvaneClient = &client;
+    // Without the DSP the wizard's chain loads build the chain only, so a
+    // model started with nodsp never compiles into the DSP.
+    OV2::VellWizard::_tolvaneClient = nodsp ? nullptr : &client;
     if (gPresetStorage != nullptr) {
         client.mute(true);
         gPresetStorage->configure(&OV2::globalLock);

@@ -210,8 +210,8 @@ void VellWizard::reconfigure(bool measurement, InputType input, GEQType geq, XOv
     // load the chain a second time.
     findSV(kConfigString, Admin)->setValueFromString(configString, getMyAddress(), true);
     vLoad(!measurement, true);
-    findSV(kLastLoadStatus, Admin)->setValueFromPyxValue(PyxValue(PyxString("SUCCESS")), Admin, true);
-    findSV(kLoadedConfigString, Admin)->setValueFromPyxValue(PyxValue(configString), Admin, true);
+    setOwnSV(kLastLoadStatus, PyxString("SUCCESS"));
+    setOwnSV(kLoadedConfigString, configString);
 }
 
 void VellWizard::vLoad(bool readTypes, bool keepSettings)

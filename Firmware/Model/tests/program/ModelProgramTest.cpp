@@ -1,6 +1,8 @@
 // The real model program on a temporary flash root, the simulated DSP and a
-// free console port: a TCP client logs in, reads and writes the node and
-// asks for the shutdown, after which the program ends with status 0.
+// free console port: a TCP client logs in, reads and writes the node and an
+// SV of the preset chain (whose new value the simulated DSP receives, as its
+// dspcmd console shows) and asks for the shutdown, after which the program
+// ends with status 0.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -74,10 +76,10 @@ public:
         }
         return got;
     }
+    void send(const std::string& text) { ::send(fd, text.data(), text.size(), MSG_NOSIGNAL); }
     std::string ask(const std::string& command)
     {
-        const std::string sent = command + "\r\n";
-        ::send(fd, sent.data(), sent.size(), MSG_NOSIGNAL);
+        send(command + "\r\n");
         return line();
     }
 
@@ -94,6 +96,9 @@ protected:
         root = folder;
         ASSERT_EQ(0, std::system(("cp -r '" + OV2::productdata::usrFolder() + "' '" + root + "/usr'").c_str()));
         port = freePort();
+        do
+            dspcmdPort = freePort();
+        while (dspcmdPort == port);
     }
 
     void start()
@@ -103,7 +108,7 @@ protected:
         if (program == 0) {
             ::setenv("PELKO_FLASH_ROOT", root.c_str(), 1);
             ::setenv("PELKO_CONSOLE_PORT", std::to_string(port).c_str(), 1);
-            ::setenv("PELKO_DSPCMD_PORT", "0", 1);
+            ::setenv("PELKO_DSPCMD_PORT", std::to_string(dspcmdPort).c_str(), 1);
             ::setenv("PELKO_LCD_MIRROR_PORT", "0", 1);
             ::unsetenv("PELKO_SHUTDOWN_COMMAND");
             const std::string log = root + "/program.log";
@@ -137,8 +142,16 @@ protected:
         return -1;
     }
 
+    // The program's output so far.
+    std::string printed() const
+    {
+        std::ifstream log(root + "/program.log");
+        return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    }
+
     std::string root;
     int port = 0;
+    int dspcmdPort = 0;
     pid_t program = 0;
 };
 
@@ -161,15 +174,55 @@ TEST_F(ModelProgram, ServesTheConsoleAndEndsInOrderOnTheShutdownRequest)
     EXPECT_EQ(0, waitForEnd(std::chrono::seconds(10)));
 }
 
+// What the simulated DSP holds at an element of a param, asked on the dspcmd
+// console; the change notices the console also sends are skipped.
+std::string dspValue(Client& dspcmd, const std::string& param, int row, int column)
+{
+    dspcmd.send("param " + param + " at " + std::to_string(row) + " " + std::to_string(column) + " get\n");
+    for (;;) {
+        const std::string got = dspcmd.line();
+        if (got.rfind("param ", 0) != 0)
+            return got;
+    }
+}
+
+TEST_F(ModelProgram, TheStartUpBuildsThePresetChainWhoseSVsReachTheDSP)
+{
+    start();
+    Client client(port);
+    ASSERT_TRUE(client.connected());
+    client.line();
+    ASSERT_EQ("connect logged in as admin\n", client.ask("connect admin \"\""));
+    // The current settings' restore loaded the chain of the factory preset.
+    const std::string gain = "\\\\Preset\\High Outputs PEQ\\SV\\Band_2_Gain";
+    EXPECT_EQ("get \"\\\\Preset\\High Outputs PEQ\\SV\\Band_2_Gain\" \"0.0dB\"\n", client.ask("get \"" + gain + "\""));
+
+    Client dspcmd(dspcmdPort);
+    ASSERT_TRUE(dspcmd.connected());
+    EXPECT_EQ("Started Dspcmd processor\r\n", dspcmd.line());
+    // The block of the High outputs' PEQ (VD 1, object 1001).
+    const std::string dspGain = "OA/da_PEQ010003E9/Gain";
+    EXPECT_EQ("0\r\n", dspValue(dspcmd, dspGain, 0, 1));
+    for (const char* value : {"4.5", "-3"}) {
+        client.ask("set \"" + gain + "\" " + value);
+        EXPECT_EQ(std::string(value) + "\r\n", dspValue(dspcmd, dspGain, 0, 1)) << value;
+    }
+    EXPECT_EQ("0\r\n", dspValue(dspcmd, dspGain, 0, 0));
+
+    client.ask("set \\\\Node\\SV\\Shutdown Yes");
+    EXPECT_EQ(0, waitForEnd(std::chrono::seconds(10)));
+    const std::string output = printed();
+    EXPECT_EQ(std::string::npos, output.find("not applied")) << output;
+}
+
 TEST_F(ModelProgram, AStartUpWithoutItsDesignEndsWithAFailureStatus)
 {
     ASSERT_EQ(0, std::remove((root + "/usr/xml/Config/TarvoxPelko.xml").c_str()));
     start();
     EXPECT_EQ(1, waitForEnd(std::chrono::seconds(20)));
-    std::ifstream log(root + "/program.log");
-    const std::string printed((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    EXPECT_NE(std::string::npos, printed.find("Parse error Could not load")) << printed;
-    EXPECT_NE(std::string::npos, printed.find("Open architecture exception! ")) << printed;
+    const std::string output = printed();
+    EXPECT_NE(std::string::npos, output.find("Parse error Could not load")) << output;
+    EXPECT_NE(std::string::npos, output.find("Open architecture exception! ")) << output;
 }
 
 } // namespace

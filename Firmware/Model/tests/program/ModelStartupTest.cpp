@@ -148,12 +148,13 @@ TEST_F(ModelStartup, WithTheDspTheDesignIsCompiledConnectedPushedAndValidated)
 {
     load(false);
     EXPECT_EQ("", out.str());
-    // The design's compile, then the load of the restored chain through the wizard.
     EXPECT_EQ(2, client.compiles);
     EXPECT_EQ(2, client.connects);
     EXPECT_TRUE(device.getNode()->findVD(1, Admin)->isValidationEnabled());
-    // The preset store exists: configured between a mute and an unmute, the
-    // chain load inside with its own.
+    // The preset store exists: configured between a mute and an unmute.
+    // Its restore of the current settings loads the chain, which compiles
+    // and connects once more and unmutes after its own push: the mute is a
+    // switch, not a count.
     ASSERT_NE(nullptr, gPresetStorage);
     EXPECT_EQ((std::vector<bool>{true, true, false, false}), client.mutes);
 }
@@ -162,10 +163,11 @@ TEST_F(ModelStartup, NodspSkipsTheDspButStillPushesAndValidates)
 {
     load(true);
     EXPECT_EQ("", out.str());
-    // The start-up compiles nothing; the wizard has the DSP client all the
-    // same, so the restored chain's load is the one compile.
-    EXPECT_EQ(1, client.compiles);
-    EXPECT_EQ(1, client.connects);
+    EXPECT_EQ(0, client.compiles);
+    EXPECT_EQ(0, client.connects);
+    // The restore still builds the chain, without the DSP.
+    EXPECT_TRUE(device.getNode()->findVD(1, Admin)->hasProcessingObject("High Outputs PEQ", Admin, true));
+    EXPECT_EQ((std::vector<bool>{true, false}), client.mutes);
     EXPECT_TRUE(device.getNode()->findVD(1, Admin)->isValidationEnabled());
     // The push ran with validation off: the shutdown variable did nothing.
     EXPECT_EQ(0, shutdownRequests);
@@ -239,9 +241,9 @@ TEST_F(ModelStartup, AfterACompileFailureTheStartUpGoesOn)
     client.compileFailure = "no module OA";
     load(false);
     EXPECT_EQ("Design Exception: OpenArchitectureException:no module OA\n", out.str());
-    // Identity and preset store still follow.
+    // Identity and preset store still follow; the chain load of the restore
+    // fails at the same compile and leaves the unmute to the start-up.
     EXPECT_EQ("Pelko", nodeAttribute(1));
-    // The restored chain's load fails the same way, after its own mute.
     EXPECT_EQ((std::vector<bool>{true, true, false}), client.mutes);
 }
 
