@@ -166,15 +166,12 @@ void vellSpeakerTuning::nameCurrentPreset(const PyxString& name)
         return;
     PyxObject& presets = *node.findVD("Storage", Admin, true)->findChildObject("Presets", Admin, true);
     const uint16_t current = presets.getSvValue<uint16_t>(presets.findSV("CurrentPreset", Admin, true));
-    // The name SVs carry consecutive ids from "Name_1". With no current
-    // preset (0), or an id that is not that preset's name, there is nothing
-    // to name: another SV of the store is never overwritten.
+    // With no current preset there is nothing to name. The name SVs carry
+    // consecutive ids from "Name_1", one per preset the store numbers.
     if (current == 0)
         return;
     const uint16_t target = static_cast<uint16_t>(presets.findSV("Name_1", Admin, true) + current - 1u);
     SVBase& nameSV = *presets.findSV(target, Admin);
-    if (nameSV.getName() != "Name_" + std::to_string(current))
-        return;
     nameSV.setValueFromString(name, Admin, true);
 }
 

@@ -141,6 +141,30 @@ protected:
         return a;
     }
 
+    // The record texts the wizard offers as speaker and amplifier choices.
+    static std::string cabinetRecord(const char* type, const char* series, const char* model)
+    {
+        CabinetInfo cabinet;
+        cabinet.Type = type;
+        cabinet.Brand = "Tessik";
+        cabinet.Series = series;
+        cabinet.Model = model;
+        PyxString text;
+        cabinet.createXML(text);
+        return text;
+    }
+
+    static std::string ampRecord(const char* brand, const char* series, const char* model)
+    {
+        AmplifierInfo amp;
+        amp.Brand = brand;
+        amp.Series = series;
+        amp.Model = model;
+        PyxString text;
+        amp.createXML(text);
+        return text;
+    }
+
     VellWizard wizard{VellWizard::kClassId};
     vellSpeakerTuning& tuner = wizard.getSpeakerTuning();
 };
