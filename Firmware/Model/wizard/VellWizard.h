@@ -147,8 +147,92 @@ protected:
     void failTimer(const PyxString& message);
 
     // --- Setup flow and speaker steps ----------------------------------------------
+    // How the apply page applies the choices (1: the whole tuning, 0: only the
+    // chain for the choices; set by the start page passed last), and the time
+    // the timed pages have held the wizard so far. Shared by every wizard object.
+    static int applyMode;
+    static uint32_t setupDuration;
+
+    void onEntry_StartSetupWizard() override;
+    int StartSetupWizard_WizardTimer(unsigned long ms) override;
+    void onEntry_ConfirmStartNew() override;
+    int ConfirmStartNew_WizardTimer(unsigned long ms) override;
+    void onEntry_ConfirmCurrentSettings() override;
+    int ConfirmCurrentSettings_WizardTimer(unsigned long ms) override;
+    void onEntry_StartInput() override;
+    int StartInput_WizardTimer(unsigned long ms) override;
+    void onEntry_StartGEQ() override;
+    int StartGEQ_WizardTimer(unsigned long ms) override;
+    void onEntry_StartCompressor() override;
+    void onEntry_StartSpeaker() override;
+    int StartSpeaker_WizardTimer(unsigned long ms) override;
+    void onEntry_SelectMainSpeaker() override;
+    int SelectMainSpeaker_WizardNext() override;
+    int PromptUsingSubs_WizardNext() override;
+    void onEntry_SelectSubSpeaker() override;
+    int SelectSubSpeaker_WizardNext() override;
+    void onEntry_PromptApplySetup() override;
+    int SetupApply_WizardTimer(unsigned long ms) override;
+    void onEntry_SetupComplete() override;
+    int SetupComplete_WizardTimer(unsigned long ms) override;
+
+    // A timed page's tick: 1 once more than a second has gathered.
+    int passTimedPage(unsigned long ms);
+    // A checking page's tick: checks the current choices and passes.
+    int checkCurrentChoices();
+    // Offers the database's list on the speaker SV and remembers its record.
+    void enterSpeakerPage(const PyxString& svName, const std::vector<PyxString>& list, CabinetInfo& saved);
 
     // --- Amplifier steps --------------------------------------------------------------
+    // What one band's steps work with: its name, its chart variables and the
+    // fields that remember its amplifier and sensitivity.
+    struct AmpBand;
+    static const AmpBand highBand;
+    static const AmpBand midBand;
+    static const AmpBand lowBand;
+
+    void onEntry_SelectHighAmplifier() override;
+    int SelectHighAmplifier_WizardNext() override;
+    void onEntry_PoweredHighAmplifier() override;
+    void onEntry_SelectHighAmplifierSensitivity() override;
+    void onExit_SelectHighAmplifierSensitivity() override;
+    void onEntry_SelectHighAmplifierLevel() override;
+    void onEntry_SelectHighAmplifierMaxAnalogInputKelvo() override;
+    void onExit_SelectHighAmplifierMaxAnalogInputKelvo() override;
+    void onEntry_SelectHighAmplifierSensitivityKelvo() override;
+    void onEntry_SelectMidAmplifier() override;
+    int SelectMidAmplifier_WizardNext() override;
+    void onEntry_SelectMidAmplifierSensitivity() override;
+    void onExit_SelectMidAmplifierSensitivity() override;
+    void onEntry_SelectMidAmplifierLevel() override;
+    void onEntry_SelectMidAmplifierMaxAnalogInputKelvo() override;
+    void onExit_SelectMidAmplifierMaxAnalogInputKelvo() override;
+    void onEntry_SelectMidAmplifierSensitivityKelvo() override;
+    void onEntry_SelectLowAmplifier() override;
+    int SelectLowAmplifier_WizardNext() override;
+    void onEntry_PoweredLowAmplifier() override;
+    void onEntry_SelectLowAmplifierSensitivity() override;
+    void onExit_SelectLowAmplifierSensitivity() override;
+    void onEntry_SelectLowAmplifierLevel() override;
+    void onEntry_SelectLowAmplifierMaxAnalogInputKelvo() override;
+    void onExit_SelectLowAmplifierMaxAnalogInputKelvo() override;
+    void onEntry_SelectLowAmplifierSensitivityKelvo() override;
+
+    void doEntry_SelectAmplifierSensitivity(const PyxString& band, bool selectDefault);
+    void doEntry_SelectAmplifierLevel(const PyxString& band, bool selectDefault);
+    // Keeps the remembered amplifier when the database lists it, else puts
+    // the all-"Custom" one in its place, else shows an error.
+    void verifyAmplifier(const PyxString& svName);
+    // Whether the Low amplifier may run bridged into the sub speaker.
+    void checkLowAmpBridging();
+
+    void resetAmpVariables(const AmpBand& band);
+    void enterAmplifierPage(const AmpBand& band);
+    int evaluateAmplifier(const AmpBand& band);
+    void enterPoweredAmplifier(const AmpBand& band, const PyxString& speakerSV);
+    void enterSensitivityPage(const AmpBand& band);
+    void leaveSensitivityPage(const AmpBand& band);
+    void enterLevelPage(const AmpBand& band);
 
     // --- Level assist: chirp level, reference and output matching ------------------
     // Chirp level: a test-tone level the microphone hears clearly above the
