@@ -12,13 +12,11 @@
 #include "configstring/VellWizardGuiHelper.h"
 #include "console/ConsoleFormats.h"
 #include "objects/Node.h"
-#include "objects/PyxObjectFactory.h"
 #include "objects/VD.h"
-#include "program/ModelClasses.h"
 #include "statevars/SVBase.h"
-#include "structure/PyxObjectStructure.h"
 #include "tests/speakertuning/SpeakerTuningFixture.h"
 #include "tests/support/ProductRig.h"
+#include "tests/support/WizardRig.h"
 #include "tunings/tests/configstring/ShippedConfigString.h"
 #include "values/PyxValue.h"
 
@@ -29,30 +27,19 @@ protected:
     void SetUp() override
     {
         SpeakerTuningFixture::SetUp();
-        rig = std::make_unique<objecttest::ProductRig>(&registerObjectClasses, [](ConfigVDInstance& preset) {
-            VellWizardGuiHelper helper;
-            helper.setConfigString(shippedConfigString());
-            helper.addChildObjectsToVd(preset);
-            helper.vDoWiring(preset);
-        });
+        rig = std::make_unique<objecttest::ProductRig>(&wizardtest::WizardRig::registerClasses,
+                                                       [](ConfigVDInstance& preset) {
+                                                           VellWizardGuiHelper helper;
+                                                           helper.setConfigString(shippedConfigString());
+                                                           helper.addChildObjectsToVd(preset);
+                                                           helper.vDoWiring(preset);
+                                                       });
     }
 
     void TearDown() override
     {
         rig.reset();
         SpeakerTuningFixture::TearDown();
-    }
-
-    // The product's processing-object classes. The node class stays out: its
-    // password SV would replace the password the rig's user logs in with.
-    static void registerObjectClasses()
-    {
-        for (const ModelClass& entry : modelClasses()) {
-            if (entry.objectCreator == nullptr)
-                continue;
-            PyxObjectFactory::getCreatorsMap()[entry.classId] = entry.objectCreator();
-            PyxObjectFactory::addStructure(entry.classId, entry.className, PyxObjectStructure());
-        }
     }
 
     PyxObject& nodeObject(const char* name)

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "exceptions/OV2Exception.h"
-#include "tests/wizard/WizardRig.h"
+#include "tests/support/WizardRig.h"
 
 namespace OV2 {
 namespace wizardtest {

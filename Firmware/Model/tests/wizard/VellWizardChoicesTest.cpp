@@ -8,7 +8,7 @@
 
 #include "objects/PyxObjectSettings.h"
 #include "statevars/SVBase.h"
-#include "tests/wizard/WizardRig.h"
+#include "tests/support/WizardRig.h"
 #include "wizard/VellWizardChoices.h"
 
 namespace OV2 {

@@ -9,7 +9,7 @@
 #include "laws/ControlLawStringFormat.h"
 #include "objects/VD.h"
 #include "statevars/SVBase.h"
-#include "tests/wizard/WizardRig.h"
+#include "tests/support/WizardRig.h"
 
 namespace OV2 {
 namespace wizardtest {

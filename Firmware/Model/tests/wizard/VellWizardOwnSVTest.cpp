@@ -10,7 +10,7 @@
 #include "laws/ControlLawStringFormat.h"
 #include "objects/ObjectCallback.h"
 #include "statevars/SVBase.h"
-#include "tests/wizard/WizardRig.h"
+#include "tests/support/WizardRig.h"
 
 namespace OV2 {
 namespace wizardtest {

@@ -11,15 +11,13 @@
 #include "addresses/InternalAddress.h"
 #include "dsp/ITolvaneClient.h"
 #include "laws/ControlLawStringFormat.h"
-#include "node/PelkoNode.h"
 #include "objects/Node.h"
 #include "objects/ObjectCallback.h"
 #include "objects/PEQ.h"
 #include "objects/VD.h"
-#include "objects/VDFactory.h"
-#include "program/ModelClasses.h"
 #include "statevars/SVBase.h"
 #include "tests/support/ProductRig.h"
+#include "tests/support/WizardRig.h"
 #include "wizard/VellWizard.h"
 
 namespace OV2 {
@@ -106,14 +104,7 @@ class WizardChain : public ::testing::Test {
 protected:
     // The product's classes without its node class, whose password SV would
     // replace the rig user's password with the design's empty default.
-    WizardChain()
-        : rig(
-              [] {
-                  registerModelClasses();
-                  VDFactory::getCreatorsMap().erase(PelkoNode::CLASS_ID);
-              },
-              nullptr),
-          recorder(rig.client)
+    WizardChain() : rig(&wizardtest::WizardRig::registerClasses, nullptr), recorder(rig.client)
     {
         VellWizard::_tolvaneClient = &recorder;
     }

@@ -13,7 +13,7 @@
 #include "objects/Fenrix.h"
 #include "objects/ObjectCallback.h"
 #include "tests/support/ProductRig.h"
-#include "tests/wizard/WizardRig.h"
+#include "tests/support/WizardRig.h"
 #include "wizard/VellWizard.h"
 
 namespace OV2 {

@@ -27,7 +27,7 @@
 #include "statevars/SVBase.h"
 #include "structure/PyxObjectStructure.h"
 #include "tests/support/ProductRig.h"
-#include "tests/wizard/WizardRig.h"
+#include "tests/support/WizardRig.h"
 #include "values/PyxValue.h"
 #include "wizard/VellWizard.h"
 

@@ -17,7 +17,7 @@
 #include "statevars/SV.h"
 #include "structure/PyxObjectStructure.h"
 #include "tests/speakertuning/SpeakerTuningFixture.h"
-#include "tests/wizard/WizardRig.h"
+#include "tests/support/WizardRig.h"
 #include "wizard/SetupChoiceSVs.h"
 
 namespace OV2 {

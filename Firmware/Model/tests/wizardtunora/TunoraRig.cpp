@@ -13,16 +13,14 @@
 #include "addresses/InternalAddress.h"
 #include "config/Configuration.h"
 #include "flash/FlashPath.h"
-#include "node/PelkoNode.h"
 #include "objects/Node.h"
 #include "objects/PyxObjectFactory.h"
 #include "objects/PyxObjectSettings.h"
 #include "objects/VD.h"
-#include "objects/VDFactory.h"
-#include "program/ModelClasses.h"
 #include "settings/HostSettings.h"
 #include "statevars/SVBase.h"
 #include "structure/PyxObjectStructure.h"
+#include "tests/support/WizardRig.h"
 #include "threads/BoardDelay.h"
 #include "values/PyxValue.h"
 
@@ -35,10 +33,7 @@ constexpr uint32_t kBlock = 1; // the measuring objects' DA id
 
 void registerWithTestWizard()
 {
-    registerModelClasses();
-    // The node stays the framework's own: the product's node would set the
-    // rig user's password from its Password SV.
-    VDFactory::getCreatorsMap().erase(PelkoNode::CLASS_ID);
+    wizardtest::WizardRig::registerClasses();
     static PyxObjectCreator<TunoraWizard, PyxObjectStructure> creator;
     PyxObjectFactory::getCreatorsMap()[VellWizard::kClassId] = &creator;
 }

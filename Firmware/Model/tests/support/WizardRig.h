@@ -1,5 +1,5 @@
-#ifndef MODEL_TESTS_WIZARD_WIZARDRIG_H
-#define MODEL_TESTS_WIZARD_WIZARDRIG_H
+#ifndef MODEL_TESTS_SUPPORT_WIZARDRIG_H
+#define MODEL_TESTS_SUPPORT_WIZARDRIG_H
 
 // The product rig with the model's own classes registered, so that the node
 // VD holds the real wizard object and its two choice stores. A test may put
@@ -29,16 +29,21 @@ public:
                        const objecttest::ProductRig::Chain& chain = nullptr)
         : rig(
               [extra] {
-                  registerModelClasses();
-                  // The product's node class would hand the design's empty
-                  // password to the rig's user; the wizard needs none of its
-                  // behaviour, so the node VD stays a plain one.
-                  VDFactory::getCreatorsMap().erase(kNodeClassId);
+                  registerClasses();
                   if (extra)
                       extra();
               },
               chain)
     {
+    }
+
+    // The model's own classes but the node's: the product's node class would
+    // hand the design's empty password to the rig's user, and the wizard
+    // needs none of its behaviour, so the node VD stays a plain one.
+    static void registerClasses()
+    {
+        registerModelClasses();
+        VDFactory::getCreatorsMap().erase(kNodeClassId);
     }
 
     // An object of the node VD by name.
