@@ -31,7 +31,7 @@ void AmpSpecs::parse(ticpp::Element& element)
     }
 }
 
-const char* const AmpSpecs::ElementName = "Specification";
+const char* const AmpSpecs::ElementName = "SensitivitySetting";
 
 void AmpSpecs::createXML(PyxString& out)
 {

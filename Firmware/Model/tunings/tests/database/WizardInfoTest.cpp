@@ -101,9 +101,10 @@ protected:
         testing::internal::GetCapturedStdout();
     }
 
-    const std::string settings = "<Specification Sensitivity='1.4V' Selections='2'><Data Selection='Lo' Gain='20'/>"
-                                 "<Data Selection='Hi' Gain='26'/></Specification>"
-                                 "<Specification MaxAnalogInput='+4dBu'><Data Selection='X'/></Specification>";
+    const std::string settings =
+        "<SensitivitySetting Sensitivity='1.4V' Selections='2'><Data Selection='Lo' Gain='20'/>"
+        "<Data Selection='Hi' Gain='26'/></SensitivitySetting>"
+        "<SensitivitySetting MaxAnalogInput='+4dBu'><Data Selection='X'/></SensitivitySetting>";
     WizardInfo info;
 };
 
@@ -155,7 +156,7 @@ TEST_F(WizardDatabase, MaxSpeakerInputs)
     EXPECT_EQ(info.getMaxSpeakerInputs(cab("beta", "B", "Sub")), 0u); // subwoofers do not count
 }
 
-TEST_F(WizardDatabase, AmplifierSpecifications)
+TEST_F(WizardDatabase, AmplifierSensitivitySettings)
 {
     storeAll();
     build();
