@@ -11,7 +11,6 @@ namespace OV2 {
 namespace levelassist {
 
 // Objects of the processing chain (VD 1).
-constexpr uint8_t kChainVD = 1;
 constexpr const char* kOutputGains = "OutputGains";
 constexpr const char* kCrossover = "Crossover";
 constexpr const char* kLevelAssist = "LevelAssist";

@@ -10,7 +10,7 @@
 #include "flash/FlashPath.h"
 #include "values/StringFormat.h"
 #include "values/ValueText.h"
-#include "wizard/TunoraChain.h"
+#include "wizard/ChainAccess.h"
 #include "wizard/VellWizard.h"
 #include "xml/ticpp.h"
 
@@ -51,9 +51,10 @@ template <class Write> bool readCurveFile(const std::string& unitPath, const cha
 
 void VellWizard::LoadTargetCurve()
 {
-    VD* chain = tunora::chainVD(*this);
-    DeviceAbstraction* tunoraBlock = tunora::blockOf(tunora::chainObject(chain, "Tunora"), "da_Tunora");
-    DeviceAbstraction* levelBlock = tunora::blockOf(tunora::chainObject(chain, "LevelAssist"), "da_LevelAssist");
+    VD* chain = wizardchain::chainVD(*this);
+    DeviceAbstraction* tunoraBlock = wizardchain::blockOf(wizardchain::chainObject(chain, "Tunora"), "da_Tunora");
+    DeviceAbstraction* levelBlock =
+        wizardchain::blockOf(wizardchain::chainObject(chain, "LevelAssist"), "da_LevelAssist");
     if (tunoraBlock == nullptr || levelBlock == nullptr)
         return;
 
@@ -61,8 +62,8 @@ void VellWizard::LoadTargetCurve()
     const char* path = choice == 0 ? kTargetCurvePath : choice == 2 ? kTargetCurveDTPath : nullptr;
     const auto writePoint = [&](int index, float magnitude) {
         // A negative index is refused by the first block: the curve goes flat.
-        tunora::writeParameter(*levelBlock, "p_TargetCurve", magnitude, static_cast<uint32_t>(index));
-        tunora::writeParameter(*tunoraBlock, "p_TargetCurve", magnitude, static_cast<uint32_t>(index));
+        wizardchain::writeParameter(*levelBlock, "p_TargetCurve", magnitude, static_cast<uint32_t>(index));
+        wizardchain::writeParameter(*tunoraBlock, "p_TargetCurve", magnitude, static_cast<uint32_t>(index));
     };
     if (path != nullptr) {
         try {
@@ -91,12 +92,12 @@ void VellWizard::LoadTargetCurve()
 void VellWizard::LoadMicResponse()
 {
     DeviceAbstraction* tunoraBlock =
-        tunora::blockOf(tunora::chainObject(tunora::chainVD(*this), "Tunora"), "da_Tunora");
+        wizardchain::blockOf(wizardchain::chainObject(wizardchain::chainVD(*this), "Tunora"), "da_Tunora");
     if (tunoraBlock == nullptr)
         return;
 
     const auto writePoint = [&](int index, float magnitude) {
-        tunora::writeParameter(*tunoraBlock, "p_MicResponse", magnitude, static_cast<uint32_t>(index));
+        wizardchain::writeParameter(*tunoraBlock, "p_MicResponse", magnitude, static_cast<uint32_t>(index));
     };
     if (getSvValue<uint32_t>(kMicResponse) == 0) {
         try {

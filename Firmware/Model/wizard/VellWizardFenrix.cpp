@@ -7,18 +7,15 @@
 #include <cstdint>
 
 #include "addresses/InternalAddress.h"
-#include "objects/Device.h"
-#include "objects/Node.h"
-#include "objects/VD.h"
 #include "statevars/SVBase.h"
 #include "values/PyxValue.h"
+#include "wizard/ChainAccess.h"
 #include "wizard/VellWizard.h"
 
 namespace OV2 {
 
 namespace {
 
-constexpr uint8_t kPresetVD = 1;
 const char* const kFenrixName = "Fenrix";
 // The filter count the default answer asks for.
 constexpr double kDefaultFixedFilters = 6.0;
@@ -39,10 +36,7 @@ constexpr uint32_t kQuietWithoutFilter = 30000;
 // WizardRunAll's value for a run of all the wizards.
 constexpr uint32_t kRunAllWizards = 2;
 
-SVBase& fenrixSV(PyxObject& fenrix, const char* name)
-{
-    return *fenrix.findSV(fenrix.findSV(name, Admin, true), Admin);
-}
+SVBase& fenrixSV(PyxObject& fenrix, const char* name) { return wizardchain::svOf(fenrix, PyxString(name)); }
 
 void setFenrixText(PyxObject& fenrix, const char* name, const char* text)
 {
@@ -70,13 +64,7 @@ double VellWizard::NumFenrixFilters = 0.0;
 
 PyxObject* VellWizard::findFenrix()
 {
-    Node* node = getDevice()->getNode();
-    if (node == nullptr || !node->hasVD(kPresetVD, Admin))
-        return nullptr;
-    VD* preset = node->findVD(kPresetVD, Admin);
-    if (!preset->hasProcessingObject(kFenrixName, Admin, true))
-        return nullptr;
-    return preset->findChildObject(kFenrixName, Admin, true);
+    return wizardchain::chainObject(wizardchain::chainVD(*this), PyxString(kFenrixName));
 }
 
 int VellWizard::settleFenrixDone()

@@ -12,11 +12,9 @@
 
 #include "addresses/InternalAddress.h"
 #include "dsp/DATolvane.h"
-#include "objects/Device.h"
 #include "objects/DeviceAbstraction.h"
-#include "objects/Node.h"
-#include "objects/VD.h"
 #include "statevars/SVBase.h"
+#include "wizard/ChainAccess.h"
 #include "wizard/LevelAssistNames.h"
 #include "wizard/VellWizard.h"
 
@@ -54,13 +52,7 @@ bool lowOutputsCarryMonoSub(int32_t crossoverConfig) { return crossoverConfig ==
 
 PyxObject* VellWizard::levelAssistChainObject(const char* name)
 {
-    Node& node = *getDevice()->getNode();
-    if (!node.hasVD(kChainVD, Admin))
-        return nullptr;
-    VD* chain = node.findVD(kChainVD, Admin);
-    if (!chain->hasProcessingObject(PyxString(name), Admin, true))
-        return nullptr;
-    return chain->findChildObject(PyxString(name), Admin, true);
+    return wizardchain::chainObject(wizardchain::chainVD(*this), PyxString(name));
 }
 
 DeviceAbstraction* VellWizard::levelAssistBlock()
@@ -97,14 +89,12 @@ int32_t VellWizard::readLevelAssistState(DeviceAbstraction& block)
 
 void VellWizard::setChainSV(PyxObject& object, const char* svName, double units)
 {
-    SVBase* sv = object.findSV(object.findSV(PyxString(svName), Admin, true), Admin);
-    sv->setValueFromUnits(units, Admin, true);
+    wizardchain::setSvUnits(object, PyxString(svName), units);
 }
 
 double VellWizard::chainSV(PyxObject& object, const char* svName)
 {
-    SVBase* sv = object.findSV(object.findSV(PyxString(svName), Admin, true), Admin);
-    return sv->getValueAsUnits(Admin, true);
+    return wizardchain::svOf(object, PyxString(svName)).getValueAsUnits(Admin, true);
 }
 
 void VellWizard::muteAllOutputs(PyxObject& gains, double mute)

@@ -13,8 +13,8 @@
 #include "values/PyxValue.h"
 #include "values/StringFormat.h"
 #include "values/ValueText.h"
+#include "wizard/ChainAccess.h"
 #include "wizard/LevelAssistNames.h"
-#include "wizard/TunoraChain.h"
 #include "wizard/VellWizard.h"
 
 namespace OV2 {
@@ -85,7 +85,10 @@ void setSvText(PyxObject& object, uint16_t svId, const PyxString& text)
     object.findSV(svId, Admin)->setValueFromPyxValue(PyxValue(text), Admin, true);
 }
 
-DeviceAbstraction* tunoraBlock(VD* chain) { return tunora::blockOf(tunora::chainObject(chain, "Tunora"), "da_Tunora"); }
+DeviceAbstraction* tunoraBlock(VD* chain)
+{
+    return wizardchain::blockOf(wizardchain::chainObject(chain, "Tunora"), "da_Tunora");
+}
 
 // The timer of a page shown for a second.
 int pageTimer(uint32_t& duration, unsigned long ms)
@@ -105,11 +108,11 @@ void VellWizard::onEntry_StartTunora()
 {
     setOwnSV(kTunoraChoice, PyxString("Level Assist & Tunora"));
     setOwnSV(kTunoraMeasurements, PyxString("2 (Good)"));
-    if (PyxObject* gains = tunora::chainObject(tunora::chainVD(*this), "OutputGains")) {
+    if (PyxObject* gains = wizardchain::chainObject(wizardchain::chainVD(*this), "OutputGains")) {
         double* saved[] = {&MidLeftOutputMute,   &MidRightOutputMute, &HighLeftOutputMute,
                            &HighRightOutputMute, &LowLeftOutputMute,  &LowRightOutputMute};
         for (int k = 0; k < 6; ++k)
-            *saved[k] = tunora::svUnits(*gains, PyxString(kOutputs[k]) + "OutputMute");
+            *saved[k] = wizardchain::svUnits(*gains, PyxString(kOutputs[k]) + "OutputMute");
     }
 }
 
@@ -123,11 +126,12 @@ int VellWizard::StartTunora_WizardTimer(unsigned long)
     SetMeasurementsDoneValue(0);
     TunoraCancel();
     LevelAssistCancel();
-    if (VD* chain = tunora::chainVD(*this)) {
+    if (VD* chain = wizardchain::chainVD(*this)) {
         if (DeviceAbstraction* block = tunoraBlock(chain))
-            tunora::writeParameter(*block, "p_Command", kResetBlock);
-        if (DeviceAbstraction* level = tunora::blockOf(tunora::chainObject(chain, "LevelAssist"), "da_LevelAssist"))
-            tunora::writeParameter(*level, "p_Command", 5);
+            wizardchain::writeParameter(*block, "p_Command", kResetBlock);
+        if (DeviceAbstraction* level =
+                wizardchain::blockOf(wizardchain::chainObject(chain, "LevelAssist"), "da_LevelAssist"))
+            wizardchain::writeParameter(*level, "p_Command", 5);
     }
     LoadTargetCurve();
     LoadMicResponse();
@@ -137,11 +141,11 @@ int VellWizard::StartTunora_WizardTimer(unsigned long)
 int VellWizard::ExitTunora_WizardTimer(unsigned long)
 {
     GoBackToOriginalConfig();
-    if (PyxObject* gains = tunora::chainObject(tunora::chainVD(*this), "OutputGains")) {
+    if (PyxObject* gains = wizardchain::chainObject(wizardchain::chainVD(*this), "OutputGains")) {
         const double saved[] = {MidLeftOutputMute,   MidRightOutputMute, HighLeftOutputMute,
                                 HighRightOutputMute, LowLeftOutputMute,  LowRightOutputMute};
         for (int k = 0; k < 6; ++k)
-            tunora::setSvUnits(*gains, PyxString(kOutputs[k]) + "OutputMute", saved[k]);
+            wizardchain::setSvUnits(*gains, PyxString(kOutputs[k]) + "OutputMute", saved[k]);
     }
     return 1;
 }
@@ -152,18 +156,18 @@ int VellWizard::RunningTunora_WizardTimer(unsigned long ms) { return pageTimer(d
 
 void VellWizard::onEntry_PromptTunoraMeasurements()
 {
-    VD* chain = tunora::chainVD(*this);
-    if (PyxObject* gains = tunora::chainObject(chain, "OutputGains")) {
+    VD* chain = wizardchain::chainVD(*this);
+    if (PyxObject* gains = wizardchain::chainObject(chain, "OutputGains")) {
         for (const char* output : kOutputs)
-            tunora::setSvUnits(*gains, PyxString(output) + "OutputMute", 0.0);
+            wizardchain::setSvUnits(*gains, PyxString(output) + "OutputMute", 0.0);
     }
-    if (PyxObject* crossover = tunora::chainObject(chain, "Crossover")) {
+    if (PyxObject* crossover = wizardchain::chainObject(chain, "Crossover")) {
         // The sweep covers the whole system: from the lowest band's high-pass
         // to the top band's low-pass.
         const auto band = levelassist::systemBand(m_CrossoverConfig.value);
         if (band.first != nullptr) {
-            TunoraStartFrequency = tunora::svUnits(*crossover, band.first);
-            TunoraStopFrequency = tunora::svUnits(*crossover, band.second);
+            TunoraStartFrequency = wizardchain::svUnits(*crossover, band.first);
+            TunoraStopFrequency = wizardchain::svUnits(*crossover, band.second);
         }
         if (TunoraStopFrequency > kStopFrequencyLimit)
             TunoraStopFrequency = kStopFrequencyLimit;
@@ -171,9 +175,9 @@ void VellWizard::onEntry_PromptTunoraMeasurements()
             TunoraStartFrequency = kStartFrequencyRaised;
     }
     if (DeviceAbstraction* block = tunoraBlock(chain)) {
-        tunora::writeParameter(*block, "p_StartFrequency", TunoraStartFrequency);
-        tunora::writeParameter(*block, "p_StopFrequency", TunoraStopFrequency);
-        tunora::writeParameter(*block, "p_ChirpGain", m_SweepLevel.value);
+        wizardchain::writeParameter(*block, "p_StartFrequency", TunoraStartFrequency);
+        wizardchain::writeParameter(*block, "p_StopFrequency", TunoraStopFrequency);
+        wizardchain::writeParameter(*block, "p_ChirpGain", m_SweepLevel.value);
     }
     measurementCancelled = 0;
     duration = 0;
@@ -202,15 +206,15 @@ int VellWizard::TunoraMeasuring_WizardCancel() { return TunoraCancel(); }
 
 int VellWizard::TunoraMeasuring_WizardTimer(unsigned long)
 {
-    DeviceAbstraction* block = tunoraBlock(tunora::chainVD(*this));
+    DeviceAbstraction* block = tunoraBlock(wizardchain::chainVD(*this));
     if (block == nullptr)
         return 0;
-    const int32_t state = tunora::readBlockState(*block);
+    const int32_t state = wizardchain::readBlockState(*block);
     SetTunoraStateValue(state);
     switch (state) {
     case kIdle:
         if (measurementCancelled == 0) {
-            tunora::writeParameter(*block, "p_Command", kStartMeasurement);
+            wizardchain::writeParameter(*block, "p_Command", kStartMeasurement);
             startedMeasurment = 1;
         }
         return 0;
@@ -221,7 +225,7 @@ int VellWizard::TunoraMeasuring_WizardTimer(unsigned long)
         return 0;
     case kFinished:
         if (startedMeasurment == 1)
-            tunora::writeParameter(*block, "p_Command", kAcknowledge);
+            wizardchain::writeParameter(*block, "p_Command", kAcknowledge);
         else
             TunoraCancel();
         return 0;
@@ -233,11 +237,11 @@ int VellWizard::TunoraMeasuring_WizardTimer(unsigned long)
         return 0;
     }
 
-    const double noise = tunora::readParameter(*block, "p_NoiseFloorMeter");
-    const double left = tunora::readParameter(*block, "p_LeftSignalLevelMeter");
-    const double right = tunora::readParameter(*block, "p_RightSignalLevelMeter");
-    const double snr = tunora::readParameter(*block, "p_SnrMeter");
-    const double clip = tunora::readParameter(*block, "p_ClipMeter");
+    const double noise = wizardchain::readParameter(*block, "p_NoiseFloorMeter");
+    const double left = wizardchain::readParameter(*block, "p_LeftSignalLevelMeter");
+    const double right = wizardchain::readParameter(*block, "p_RightSignalLevelMeter");
+    const double snr = wizardchain::readParameter(*block, "p_SnrMeter");
+    const double clip = wizardchain::readParameter(*block, "p_ClipMeter");
     const double leftAbove = left - noise;
     const double rightAbove = right - noise;
     if (noise < kNoMicNoise) {
@@ -256,7 +260,7 @@ int VellWizard::TunoraMeasuring_WizardTimer(unsigned long)
         SetRightNotDetectedValue(1);
         TunoraCancel();
     } else if (snr > kAcceptedSnr) {
-        tunora::writeParameter(*block, "p_Command", kAccept);
+        wizardchain::writeParameter(*block, "p_Command", kAccept);
         MoveToNextMicPosition();
     } else if (snr > kWeakSnr) {
         // The measurement stays pending in the block: the prompt decides.
@@ -270,13 +274,13 @@ int VellWizard::TunoraMeasuring_WizardTimer(unsigned long)
 
 int VellWizard::TunoraMeasuringSignalNotEnough_WizardNext()
 {
-    if (DeviceAbstraction* block = tunoraBlock(tunora::chainVD(*this))) {
+    if (DeviceAbstraction* block = tunoraBlock(wizardchain::chainVD(*this))) {
         if (m_Choice.value == 0) {
             // Measure the position again.
-            tunora::writeParameter(*block, "p_Command", kDiscard);
+            wizardchain::writeParameter(*block, "p_Command", kDiscard);
         } else {
             // Keep the weak measurement.
-            tunora::writeParameter(*block, "p_Command", kAccept);
+            wizardchain::writeParameter(*block, "p_Command", kAccept);
             MoveToNextMicPosition();
         }
     }
@@ -302,21 +306,21 @@ void VellWizard::MoveToNextMicPosition()
 
 int VellWizard::TunoraCancel()
 {
-    if (DeviceAbstraction* block = tunoraBlock(tunora::chainVD(*this))) {
+    if (DeviceAbstraction* block = tunoraBlock(wizardchain::chainVD(*this))) {
         // The unit waits for the block without a limit; a block that never
         // comes back to idle would hold the caller (the main loop, or a
         // console thread under the model lock) for ever, so the wait is bounded.
         for (int poll = 0;; ++poll) {
             if (poll == kTunoraCancelPolls)
                 throw OV2Exception("The Tunora block does not return to idle");
-            const int32_t state = tunora::readBlockState(*block);
+            const int32_t state = wizardchain::readBlockState(*block);
             switch (state) {
-            case kMeasuring: tunora::writeParameter(*block, "p_Command", kStopMeasurement); break;
-            case kFinished: tunora::writeParameter(*block, "p_Command", kAcknowledge); break;
-            case kResultReady: tunora::writeParameter(*block, "p_Command", kDiscard); break;
+            case kMeasuring: wizardchain::writeParameter(*block, "p_Command", kStopMeasurement); break;
+            case kFinished: wizardchain::writeParameter(*block, "p_Command", kAcknowledge); break;
+            case kResultReady: wizardchain::writeParameter(*block, "p_Command", kDiscard); break;
             case kBusy:
             case kCalculated:
-                tunora::writeParameter(*block, "p_Command", kResetBlock);
+                wizardchain::writeParameter(*block, "p_Command", kResetBlock);
                 SetMeasurementsDoneValue(0);
                 break;
             default: break;
@@ -339,27 +343,27 @@ int VellWizard::TunoraCalculation_WizardTimer(unsigned long ms)
         GoBackToOriginalConfig();
         return 1;
     }
-    DeviceAbstraction* block = tunoraBlock(tunora::chainVD(*this));
+    DeviceAbstraction* block = tunoraBlock(wizardchain::chainVD(*this));
     if (block == nullptr)
         return 0;
-    const int32_t state = tunora::readBlockState(*block);
+    const int32_t state = wizardchain::readBlockState(*block);
     SetTunoraStateValue(state);
     RoomResponseString.clear();
     if (state == kIdle) {
-        tunora::writeParameter(*block, "p_Command", kCalculate);
+        wizardchain::writeParameter(*block, "p_Command", kCalculate);
         return 0;
     }
     if (state != kCalculated)
         return 0;
     for (int i = 0; i < kTunoraFilters; ++i) {
         const auto column = static_cast<uint32_t>(i);
-        TunoraFreq[i] = tunora::readParameter(*block, "p_Frequency", column);
-        TunoraGain[i] = tunora::readParameter(*block, "p_Gain", column);
-        TunoraQ[i] = tunora::readParameter(*block, "p_Q", column);
+        TunoraFreq[i] = wizardchain::readParameter(*block, "p_Frequency", column);
+        TunoraGain[i] = wizardchain::readParameter(*block, "p_Gain", column);
+        TunoraQ[i] = wizardchain::readParameter(*block, "p_Q", column);
     }
     for (int i = 0; i < kTunoraPoints; ++i) {
         RoomResponseString +=
-            numberText(tunora::readParameter(*block, "p_RoomResponseMeter", static_cast<uint32_t>(i)));
+            numberText(wizardchain::readParameter(*block, "p_RoomResponseMeter", static_cast<uint32_t>(i)));
         if (i < kTunoraPoints - 1)
             RoomResponseString += ' ';
     }
@@ -372,15 +376,15 @@ void VellWizard::GoBackToOriginalConfig()
 {
     if (m_TunoraConfigLoaded.value == 1)
         UpdateTunoraConfigLoaded(0);
-    VD* chain = tunora::chainVD(*this);
+    VD* chain = wizardchain::chainVD(*this);
     if (chain == nullptr)
         return;
     if (LevelAssistNewResults != 0) {
-        if (PyxObject* gains = tunora::chainObject(chain, "OutputGains")) {
+        if (PyxObject* gains = wizardchain::chainObject(chain, "OutputGains")) {
             const double trims[] = {MidLeftOutputTrim,   MidRightOutputTrim, HighLeftOutputTrim,
                                     HighRightOutputTrim, LowLeftOutputTrim,  LowRightOutputTrim};
             for (int k = 0; k < 6; ++k)
-                tunora::setSvUnits(*gains, PyxString(kOutputs[k]) + "OutputGain", trims[k]);
+                wizardchain::setSvUnits(*gains, PyxString(kOutputs[k]) + "OutputGain", trims[k]);
         }
     }
     if (TunoraNewResults == 0)
@@ -390,7 +394,7 @@ void VellWizard::GoBackToOriginalConfig()
     // results again does not add the band twice.
     const PyxString target =
         TargetCurveString + " " + numberText(TunoraStartFrequency) + " " + numberText(TunoraStopFrequency);
-    if (PyxObject* roomEq = tunora::chainObject(chain, "RoomEQ")) {
+    if (PyxObject* roomEq = wizardchain::chainObject(chain, "RoomEQ")) {
         for (int b = 0; b < kTunoraFilters; ++b) {
             const auto first = static_cast<uint16_t>(kRoomEqMeasured + 10 * b);
             setSvUnitsById(*roomEq, first, TunoraFreq[b]);
@@ -405,7 +409,7 @@ void VellWizard::GoBackToOriginalConfig()
         setSvText(*roomEq, kRoomEqTarget, target);
     }
     for (const char* name : kGraphicEqs) {
-        if (PyxObject* geq = tunora::chainObject(chain, name))
+        if (PyxObject* geq = wizardchain::chainObject(chain, name))
             setSvUnitsById(*geq, 0, 0.0);
     }
 }

@@ -1,4 +1,4 @@
-#include "wizard/TunoraChain.h"
+#include "wizard/ChainAccess.h"
 
 #include "addresses/InternalAddress.h"
 #include "devices/DAParameterBase.h"
@@ -10,7 +10,7 @@
 #include "values/ValueHelpers.h"
 
 namespace OV2 {
-namespace tunora {
+namespace wizardchain {
 
 VD* chainVD(PyxObject& self)
 {
@@ -55,15 +55,20 @@ double readParameter(DeviceAbstraction& block, const PyxString& parameter, uint3
 
 int32_t readBlockState(DeviceAbstraction& block) { return truncateToInt32(readParameter(block, "p_CurrentState")); }
 
+SVBase& svOf(PyxObject& object, const PyxString& svName)
+{
+    return *object.findSV(object.findSV(svName, Admin, true), Admin);
+}
+
 double svUnits(PyxObject& object, const PyxString& svName)
 {
-    return object.findSV(object.findSV(svName, Admin, true), Admin)->getValueAsUnits(Admin, false);
+    return svOf(object, svName).getValueAsUnits(Admin, false);
 }
 
 void setSvUnits(PyxObject& object, const PyxString& svName, double units)
 {
-    object.findSV(object.findSV(svName, Admin, true), Admin)->setValueFromUnits(units, Admin, true);
+    svOf(object, svName).setValueFromUnits(units, Admin, true);
 }
 
-} // namespace tunora
+} // namespace wizardchain
 } // namespace OV2

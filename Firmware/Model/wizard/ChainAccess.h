@@ -1,7 +1,7 @@
-#ifndef OV2_TUNORACHAIN_H
-#define OV2_TUNORACHAIN_H
+#ifndef OV2_WIZARDCHAINACCESS_H
+#define OV2_WIZARDCHAINACCESS_H
 
-// What the Tunora steps reach in the processing chain (virtual device 1 of
+// What the wizard's steps reach in the processing chain (virtual device 1 of
 // the node): its objects by name, their device abstractions and parameters,
 // and SVs in units. Every look-up and write is made as Admin. A missing VD,
 // object or DA gives null, so that a step can skip its work; a missing
@@ -10,10 +10,11 @@
 #include "objects/DeviceAbstraction.h"
 #include "objects/PyxObject.h"
 #include "objects/VD.h"
+#include "statevars/SVBase.h"
 #include "text/PyxString.h"
 
 namespace OV2 {
-namespace tunora {
+namespace wizardchain {
 
 // Virtual device 1 of the node that holds the object; null without it.
 VD* chainVD(PyxObject& self);
@@ -29,11 +30,13 @@ double readParameter(DeviceAbstraction& block, const PyxString& parameter, uint3
 // The block's state: its state sensor refreshed, truncated toward zero.
 int32_t readBlockState(DeviceAbstraction& block);
 
+// An SV of an object by its exact name.
+SVBase& svOf(PyxObject& object, const PyxString& svName);
 // An SV of an object by name, in units through its control law.
 double svUnits(PyxObject& object, const PyxString& svName);
 void setSvUnits(PyxObject& object, const PyxString& svName, double units);
 
-} // namespace tunora
+} // namespace wizardchain
 } // namespace OV2
 
 #endif
