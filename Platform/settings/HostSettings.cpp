@@ -19,6 +19,7 @@ struct Overrides {
     std::optional<unsigned> ipcRetryDelayMs;
     std::optional<std::string> earlierProduct;
     std::optional<unsigned> consolePort;
+    std::optional<std::string> shmPrefix;
 };
 
 Overrides& overrides()
@@ -139,6 +140,10 @@ std::string earlierProductName()
 
 void setEarlierProductName(const std::string& name) { setTextSetting(&Overrides::earlierProduct, name); }
 
+std::string sharedMemoryPrefix() { return textSetting(&Overrides::shmPrefix, "PELKO_SHM_PREFIX", ""); }
+
+void setSharedMemoryPrefix(const std::string& prefix) { setTextSetting(&Overrides::shmPrefix, prefix); }
+
 void resetHostSettings()
 {
     std::lock_guard<std::mutex> guard(overrides().lock);
@@ -152,6 +157,7 @@ void resetHostSettings()
     overrides().ipcRetryDelayMs.reset();
     overrides().earlierProduct.reset();
     overrides().consolePort.reset();
+    overrides().shmPrefix.reset();
 }
 
 } // namespace Platform

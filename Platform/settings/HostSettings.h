@@ -57,6 +57,11 @@ void setEarlierProductName(const std::string& name);
 int consolePort();
 void setConsolePort(int port);
 
+// PELKO_SHM_PREFIX: a text put before every shared-memory name (empty on the
+// unit), so several model and controller pairs can run side by side.
+std::string sharedMemoryPrefix();
+void setSharedMemoryPrefix(const std::string& prefix);
+
 // Drops every override, so the environment and the unit's values hold again.
 void resetHostSettings();
 

@@ -1,5 +1,7 @@
 #include "shm/SharedMemory.h"
 
+#include "settings/HostSettings.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -26,40 +28,52 @@ void* mapShared(int descriptor, std::size_t size, const std::string& name)
     return address;
 }
 
+// The name the system sees: the host's prefix goes after the leading "/", so
+// "/Foo" with prefix "t1_" is "/t1_Foo".
+std::string systemName(const std::string& name)
+{
+    const std::string prefix = sharedMemoryPrefix();
+    if (prefix.empty())
+        return name;
+    return "/" + prefix + (name.empty() || name[0] != '/' ? name : name.substr(1));
+}
+
 bool sameObject(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 } // namespace
 
-SharedMemory::SharedMemory(std::string name, int descriptor, void* address, std::size_t size)
-    : m_name(std::move(name)), m_descriptor(descriptor), m_address(address), m_size(size)
+SharedMemory::SharedMemory(std::string name, std::string named, int descriptor, void* address, std::size_t size)
+    : m_name(std::move(name)), m_systemName(std::move(named)), m_descriptor(descriptor), m_address(address), m_size(size)
 {
 }
 
 std::unique_ptr<SharedMemory> SharedMemory::create(const std::string& name, std::size_t size)
 {
-    ::shm_unlink(name.c_str());
-    const int descriptor = ::shm_open(name.c_str(), O_CREAT | O_EXCL | O_RDWR, 0600);
+    const std::string named = systemName(name);
+    ::shm_unlink(named.c_str());
+    const int descriptor = ::shm_open(named.c_str(), O_CREAT | O_EXCL | O_RDWR, 0600);
     if (descriptor < 0)
         fail("shm_open", name, errno);
     if (::ftruncate(descriptor, static_cast<off_t>(size)) != 0) {
         const int error = errno;
         ::close(descriptor);
-        ::shm_unlink(name.c_str());
+        ::shm_unlink(named.c_str());
         fail("ftruncate", name, error);
     }
     void* address = nullptr;
     try {
         address = mapShared(descriptor, size, name);
     } catch (...) {
-        ::shm_unlink(name.c_str());
+        ::shm_unlink(named.c_str());
         throw;
     }
-    return std::unique_ptr<SharedMemory>(new SharedMemory(name, descriptor, address, size));
+    return std::unique_ptr<SharedMemory>(new SharedMemory(name, named, descriptor, address, size));
 }
 
 std::unique_ptr<SharedMemory> SharedMemory::open(const std::string& name, std::size_t size)
 {
-    const int descriptor = ::shm_open(name.c_str(), O_RDWR, 0);
+    const std::string named = systemName(name);
+    const int descriptor = ::shm_open(named.c_str(), O_RDWR, 0);
     if (descriptor < 0)
         fail("shm_open", name, errno);
     struct stat status {};
@@ -68,7 +82,7 @@ std::unique_ptr<SharedMemory> SharedMemory::open(const std::string& name, std::s
         throw SharedMemoryError("Wrong size");
     }
     void* address = mapShared(descriptor, size, name);
-    return std::unique_ptr<SharedMemory>(new SharedMemory(name, descriptor, address, size));
+    return std::unique_ptr<SharedMemory>(new SharedMemory(name, named, descriptor, address, size));
 }
 
 SharedMemory::~SharedMemory()
@@ -82,7 +96,7 @@ bool SharedMemory::stillNamed() const
     struct stat mine {};
     if (::fstat(m_descriptor, &mine) != 0 || mine.st_nlink == 0)
         return false;
-    const int named = ::shm_open(m_name.c_str(), O_RDONLY, 0);
+    const int named = ::shm_open(m_systemName.c_str(), O_RDONLY, 0);
     if (named < 0)
         return false;
     struct stat current {};
@@ -94,7 +108,7 @@ bool SharedMemory::stillNamed() const
 void SharedMemory::unlinkName()
 {
     if (stillNamed())
-        ::shm_unlink(m_name.c_str());
+        ::shm_unlink(m_systemName.c_str());
 }
 
 } // namespace Platform

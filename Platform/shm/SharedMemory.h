@@ -41,9 +41,10 @@ public:
     void unlinkName();
 
 private:
-    SharedMemory(std::string name, int descriptor, void* address, std::size_t size);
+    SharedMemory(std::string name, std::string named, int descriptor, void* address, std::size_t size);
 
     std::string m_name;
+    std::string m_systemName;
     int m_descriptor;
     void* m_address;
     std::size_t m_size;
