@@ -157,10 +157,11 @@ TEST_F(TextServerTest, LineWhoseLineFeedArrivesInTheReadPastTheCapClosesTheClien
 {
     auto client = connect();
     client->send("ab\n" + std::string(TextSocketServer::kMaxLineLength + 4, 'c') + "\nnext\n");
-    EXPECT_EQ("got ab\r\n", client->receive(8));
+    // The reply to "ab" may be lost to the reset of a connection closed with
+    // unread bytes; nothing after it may come.
     bool closed = false;
-    const std::string more = client->receiveUntilClosed(closed);
-    EXPECT_TRUE(more.empty()) << more.size() << " more bytes, starting " << more.substr(0, 10);
+    const std::string got = client->receiveUntilClosed(closed);
+    EXPECT_TRUE(got.empty() || got == "got ab\r\n") << got.size() << " bytes, starting " << got.substr(0, 12);
     EXPECT_TRUE(closed);
 }
 
@@ -188,6 +189,9 @@ TEST_F(TextServerTest, ClosedProcessorSendsNothingQueuedBehindAWriteInProgress)
     for (std::size_t i = 0; i < lines; ++i)
         large += line + "\n";
     ASSERT_TRUE(p->send(large));
+    // Its first bytes have come: the write is under way before the line
+    // that closes the processor is sent.
+    ASSERT_TRUE(eventually([&] { return client.hasPendingBytes(); }));
     client.send("quit\nnever\n");
     // Once the connection is stopping, "gone" has been queued.
     ASSERT_TRUE(eventually([&] { return p->stopped.load(); }));
