@@ -276,8 +276,9 @@ std::vector<uint8_t> SimBrisantServer::dispatch(uint8_t type, uint32_t handle, c
     Node& node = m_nodes[handle];
     SimPayloadReader in(payload);
     auto reply = [](uint8_t t, const SimPayload& p) {
-        std::vector<uint8_t> out{t};
-        out.insert(out.end(), p.bytes().begin(), p.bytes().end());
+        std::vector<uint8_t> out(1 + p.bytes().size());
+        out[0] = t;
+        std::copy(p.bytes().begin(), p.bytes().end(), out.begin() + 1);
         return out;
     };
     auto needs = [&](Kind kind) {
