@@ -33,13 +33,11 @@ void CDisplayFormat::privateSetBit(unsigned x, unsigned y, unsigned long colour,
 
 void CDisplayFormat::Fill(unsigned long colour, rectangle const& rect, eDrawingMethod)
 {
-    // Windows clip what they pass; the display's own bounds are kept anyway,
-    // so no byte outside the buffer is ever written.
-    const int left = std::max(rect.left, 0);
+    // Windows clip what they pass; the display's own bounds are kept anyway
+    // (columns by FillPage), so no byte outside the buffer is ever written.
     const int top = std::max(rect.top, 0);
-    const int right = std::min(rect.right, static_cast<int>(kWidth) - 1);
     const int bottom = std::min(rect.bottom, static_cast<int>(kHeight) - 1);
-    if (left > right || top > bottom) {
+    if (rect.left > rect.right || top > bottom) {
         return;
     }
     const int firstPage = top / 8;
@@ -52,7 +50,7 @@ void CDisplayFormat::Fill(unsigned long colour, rectangle const& rect, eDrawingM
         if (page == lastPage) {
             mask = static_cast<unsigned char>(mask & (0xFF >> (7 - bottom % 8)));
         }
-        FillPage(page, left, right, mask, colour);
+        FillPage(page, rect.left, rect.right, mask, colour);
     }
 }
 
