@@ -12,6 +12,7 @@
 #include "board/Hal.h"
 #include "display/CDisplayFormat.h"
 #include "display/Display.h"
+#include "fonts/BitMapsFont.h"
 #include "fonts/Fonts.h"
 #include "pictures/BitMapsFont.h"
 #include "program/LcdTest.h"
@@ -98,6 +99,18 @@ TEST(LcdTestArguments, ReadsTheNumbersWithoutWrappingThem)
         }
         EXPECT_EQ(c.bitmap, args.bitmap) << label;
     }
+}
+
+TEST(LcdprobePictures, ThreeOfItsOwn64StandApartFromTheLibrarysTable)
+{
+    ASSERT_EQ(64u, Lcdprobe::BitMapsFont.glyphCount);
+    for (unsigned i = 0; i < Lcdprobe::BitMapsFont.glyphCount; ++i) {
+        const sGlyph& g = Lcdprobe::BitMapsFont.glyphs[i];
+        EXPECT_EQ(i < 3 ? 128u : 0u, g.width) << i;
+        EXPECT_EQ(i < 3 ? 64u : 0u, g.height) << i;
+    }
+    EXPECT_EQ(256u, ::BitMapsFont.glyphCount); // the library's pictures, in the same program
+    EXPECT_NE(::BitMapsFont.glyphs, Lcdprobe::BitMapsFont.glyphs);
 }
 
 // A buffer pair on the test raster, with guard bytes around each buffer.

@@ -212,6 +212,8 @@ TEST_F(AudioTestTest, ADspThatCannotBeLoadedOrReachedEndsWithAFailureStatus)
         {"no DSP on the board", [this] { dsp.reset(); }, "DSP Load: the DSP did not leave reset within 200 ms\n"},
         {"no SPI controller", [] { board().spi().failOpen("/dev/spi0", ENODEV); },
          "SPI open failed, spi_fd = -1 errno = 19\n"},
+        {"message link does not open", [] { board().interrupts().refuseAttach(true); },
+         "The DSP message link did not open\n"},
     };
     for (const Case& c : cases) {
         driver.reset();
