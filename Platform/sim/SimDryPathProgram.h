@@ -37,9 +37,8 @@ public:
     };
 
     // Null with the reason for a setting it does not know.
-    static std::shared_ptr<SimDryPathProgram> create(const std::string& name,
-                                                     const std::map<std::string, std::string>& settings,
-                                                     std::string& error);
+    static std::shared_ptr<SimDryPathProgram>
+    create(const std::string& name, const std::map<std::string, std::string>& settings, std::string& error);
 
     SimDryPathProgram(const std::string& name, const std::set<std::string>& omitted,
                       const std::set<std::string>& refused);

@@ -61,7 +61,8 @@ bool simProgramNumber(const std::string& text, uint32_t& value)
 std::shared_ptr<SimDspProgram> loadSimDspProgram(const std::vector<uint8_t>& image, std::string& error)
 {
     const std::size_t start = BootImage::kHeaderSize;
-    if (image.size() < start + kMagicSize || std::memcmp(image.data() + start, SimDspProgram::kTagMagic, kMagicSize) != 0) {
+    if (image.size() < start + kMagicSize ||
+        std::memcmp(image.data() + start, SimDspProgram::kTagMagic, kMagicSize) != 0) {
         return nullptr;
     }
     const std::size_t textStart = start + kMagicSize;

@@ -53,8 +53,7 @@ int SimMemoryTestProgram::write(uint32_t device, const uint8_t* data, int length
     bool lower = false;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        const uint32_t count =
-            length >= 4 ? data[0] | (data[1] << 8) | (data[2] << 16) | (uint32_t(data[3]) << 24) : 0;
+        const uint32_t count = length >= 4 ? data[0] | (data[1] << 8) | (data[2] << 16) | (uint32_t(data[3]) << 24) : 0;
         if ((device & kPollFlag) == 0 || length < 5 || count == 0 || count > kMaxPoll ||
             count != static_cast<uint32_t>(length - 4)) {
             ++m_protocolErrors;

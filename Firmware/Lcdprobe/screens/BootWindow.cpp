@@ -2,16 +2,15 @@
 
 #include <chrono>
 
-#include "pictures/BitMapsFont.h"
 #include "fonts/Fonts.h"
+#include "pictures/BitMapsFont.h"
 #include "threads/BoardDelay.h"
 
 namespace Lcdprobe {
 namespace {
 
 // Screens with more rows repeat the lines from the top.
-constexpr char const* kLines[] = {"ABCDEFGHIJKLMNOPQ", "RSTUVWXYZ123456789", "abcdefghijklmnopq",
-                                  "rstuvwxyz!@#$%^&*("};
+constexpr char const* kLines[] = {"ABCDEFGHIJKLMNOPQ", "RSTUVWXYZ123456789", "abcdefghijklmnopq", "rstuvwxyz!@#$%^&*("};
 constexpr std::size_t kLineCount = sizeof kLines / sizeof kLines[0];
 
 struct Placement {
@@ -65,8 +64,8 @@ void BootWindow::rectangles()
     }
 }
 
-void BootWindow::OnPaint(unsigned char testIndex, unsigned char bitmap, char*, char*, char*, char*, char*, char*,
-                         char*, char*)
+void BootWindow::OnPaint(unsigned char testIndex, unsigned char bitmap, char*, char*, char*, char*, char*, char*, char*,
+                         char*)
 {
     switch (testIndex) {
     case 0:

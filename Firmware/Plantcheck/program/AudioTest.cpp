@@ -19,8 +19,9 @@ int runAudioTest(int argc, char const* const argv[], DSPDriver& driver)
             }
         }
     }
-    std::fprintf(stderr,
-                 "usage is Plantcheck (Unity || UnityLow || UnityMid || UnityHigh || || HighGain || Zero || RtaToAll)\n");
+    std::fprintf(
+        stderr,
+        "usage is Plantcheck (Unity || UnityLow || UnityMid || UnityHigh || || HighGain || Zero || RtaToAll)\n");
     return 0;
 }
 

@@ -77,7 +77,8 @@ TEST(SimDspProgramTag, NamesTheProgramOrIsRefusedWithItsReason)
         {"setting twice", simDspTestImage("DryPath omit=Idle omit=Mute"), nullptr,
          "test program setting omit given twice"},
         {"unknown dry path setting", simDspTestImage("DryPath colour=red"), nullptr, "DryPath has no setting colour"},
-        {"unknown param", simDspTestImage("RtaToOuts refuse=Volume"), nullptr, "test program knows no param \"Volume\""},
+        {"unknown param", simDspTestImage("RtaToOuts refuse=Volume"), nullptr,
+         "test program knows no param \"Volume\""},
         {"unknown memory setting", simDspTestImage("MemoryTest speed=3"), nullptr, "MemoryTest has no setting speed"},
         {"number that is no number", simDspTestImage("MemoryTest cyclesPerPoll=x"), nullptr,
          "MemoryTest setting cyclesPerPoll is not a number: x"},
@@ -120,8 +121,8 @@ TEST(SimDspProgramTag, TheFlashTreeHoldsTheFactoryTestImages)
         EXPECT_EQ(c.program, program->name()) << c.file;
     }
     std::string error;
-    const auto memory = std::dynamic_pointer_cast<SimMemoryTestProgram>(
-        loadSimDspProgram(flashFile("MemoryTest.ldr"), error));
+    const auto memory =
+        std::dynamic_pointer_cast<SimMemoryTestProgram>(loadSimDspProgram(flashFile("MemoryTest.ldr"), error));
     ASSERT_NE(nullptr, memory);
     EXPECT_EQ(1u, memory->settings().cyclesPerPoll);
     EXPECT_EQ(0u, memory->settings().errorAtCycle);
@@ -198,8 +199,8 @@ TEST_F(SimDspProgramBoot, TheMemoryTestTakesTheLinkItself)
 std::shared_ptr<SimMemoryTestProgram> memoryTest(const std::string& settings)
 {
     std::string error;
-    auto program =
-        std::dynamic_pointer_cast<SimMemoryTestProgram>(loadSimDspProgram(simDspTestImage("MemoryTest " + settings), error));
+    auto program = std::dynamic_pointer_cast<SimMemoryTestProgram>(
+        loadSimDspProgram(simDspTestImage("MemoryTest " + settings), error));
     EXPECT_NE(nullptr, program) << error;
     return program;
 }
@@ -277,10 +278,8 @@ TEST_F(SimMemoryTest, RefusesMalformedPollsAndReadsWithoutAnAnswer)
     Bytes mismatch = pollBytes(8);
     mismatch.pop_back();
     const Case cases[] = {
-        {"no message flag", 0x0001, pollBytes(8)},
-        {"count 0", 0x2001, pollBytes(0)},
-        {"count above 32", 0x2001, pollBytes(33)},
-        {"count not the bytes sent", 0x2001, mismatch},
+        {"no message flag", 0x0001, pollBytes(8)}, {"count 0", 0x2001, pollBytes(0)},
+        {"count above 32", 0x2001, pollBytes(33)}, {"count not the bytes sent", 0x2001, mismatch},
         {"no count word", 0x2001, Bytes{8, 0, 0}},
     };
     for (const Case& c : cases) {

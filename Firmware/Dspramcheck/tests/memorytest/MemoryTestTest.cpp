@@ -208,8 +208,8 @@ TEST_F(MemoryTestTest, APollTakesOneTo32BytesOnAnOpenConnection)
 
 TEST_F(MemoryTestTest, ReversesTheBitsOfEveryByte)
 {
-    const std::vector<std::pair<uint8_t, uint8_t>> cases = {
-        {0x01, 0x80}, {0x0F, 0xF0}, {0x00, 0x00}, {0xFF, 0xFF}, {0x12, 0x48}, {0xA5, 0xA5}, {0x80, 0x01}};
+    const std::vector<std::pair<uint8_t, uint8_t>> cases = {{0x01, 0x80}, {0x0F, 0xF0}, {0x00, 0x00}, {0xFF, 0xFF},
+                                                            {0x12, 0x48}, {0xA5, 0xA5}, {0x80, 0x01}};
     for (const auto& c : cases) {
         unsigned char b[2] = {c.first, c.second};
         Dspramcheck::ByteStreamBitTwiddle(b, 2);
@@ -267,8 +267,8 @@ TEST_F(MemoryTestTest, FailsAtOnceWhenThePollingConnectionDoesNotOpen)
 TEST_F(MemoryTestTest, ABadCountPrintsTheUsageAndLeavesTheDspAlone)
 {
     layImage("MemoryTest");
-    const std::vector<std::vector<const char*>> cases = {
-        {"1", "2"}, {"300"}, {"256"}, {"-1"}, {"abc"}, {"5x"}, {""}, {"99999999999999999999"}};
+    const std::vector<std::vector<const char*>> cases = {{"1", "2"}, {"300"}, {"256"}, {"-1"},
+                                                         {"abc"},    {"5x"},  {""},    {"99999999999999999999"}};
     for (const auto& args : cases) {
         EXPECT_EQ(0, run(args)) << args[0];
         EXPECT_EQ("usage is Dspramcheck (#ofcycles)\n", printed) << args[0];
@@ -288,14 +288,21 @@ TEST_F(MemoryTestTest, AnImageThatDoesNotBootEndsTheTestWithoutAVerdict)
         {"no image", [] {}, "DSP Load: Couldn't open ldr file\n"},
         {"image is a folder", [this] { ::mkdir((root + "/usr/MemoryTest.ldr").c_str(), 0755); },
          "DSP Load: Couldn't open ldr file\n"},
-        {"shorter than the first chunk",
-         [this] { writeFile(root + "/usr/MemoryTest.ldr", Bytes(1535, 0x11)); },
+        {"shorter than the first chunk", [this] { writeFile(root + "/usr/MemoryTest.ldr", Bytes(1535, 0x11)); },
          "DSP Load: the image has 1535 bytes, fewer than the 1536-byte first chunk\n"},
         {"refused by the DSP", [this] { layImage("MemoryTest cyclesPerPoll=many"); },
          "DSP Load: the DSP did not start within 200 ms of its image\n"},
-        {"no DSP on the board", [this] { layImage("MemoryTest"); dsp.reset(); },
+        {"no DSP on the board",
+         [this] {
+             layImage("MemoryTest");
+             dsp.reset();
+         },
          "DSP Load: the DSP did not leave reset within 200 ms\n"},
-        {"no SPI controller", [this] { layImage("MemoryTest"); board().spi().failOpen("/dev/spi0", ENODEV); },
+        {"no SPI controller",
+         [this] {
+             layImage("MemoryTest");
+             board().spi().failOpen("/dev/spi0", ENODEV);
+         },
          "SPI open failed, spi_fd = -1 errno = 0\n"},
     };
     for (const Case& c : cases) {

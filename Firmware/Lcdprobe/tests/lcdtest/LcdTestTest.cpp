@@ -39,7 +39,10 @@ Frame frameOf(TestDisplay const& d)
     return f;
 }
 
-bool lit(Frame const& f, int x, int y) { return ((f[static_cast<std::size_t>((y / 8) * 128 + x)] >> (y % 8)) & 1) != 0; }
+bool lit(Frame const& f, int x, int y)
+{
+    return ((f[static_cast<std::size_t>((y / 8) * 128 + x)] >> (y % 8)) & 1) != 0;
+}
 
 Frame inverse(Frame f)
 {
@@ -127,8 +130,8 @@ struct FormatRig {
 TEST(LcdprobeDisplayFormat, FillsExactlyTheRectangleOnTheDisplayAPageAtATime)
 {
     const rectangle cases[] = {
-        {0, 0, 127, 63},  {31, 31, 96, 32}, {5, 3, 9, 5},     {0, 8, 127, 15}, {10, 7, 20, 8},
-        {-5, -5, 3, 2},   {120, 60, 200, 90}, {40, 20, 30, 25}, {3, 9, 3, 9},
+        {0, 0, 127, 63}, {31, 31, 96, 32},   {5, 3, 9, 5},     {0, 8, 127, 15}, {10, 7, 20, 8},
+        {-5, -5, 3, 2},  {120, 60, 200, 90}, {40, 20, 30, 25}, {3, 9, 3, 9},
     };
     for (const rectangle& r : cases) {
         for (unsigned long colour : {1ul, 0ul}) {
@@ -216,8 +219,8 @@ protected:
     {
         args.insert(args.begin(), "Lcdprobe");
         ::testing::internal::CaptureStderr();
-        const int status = Lcdprobe::runLcdTest(static_cast<int>(args.size()), args.data(),
-                                                [&rounds] { return rounds-- > 0; });
+        const int status =
+            Lcdprobe::runLcdTest(static_cast<int>(args.size()), args.data(), [&rounds] { return rounds-- > 0; });
         printed = ::testing::internal::GetCapturedStderr();
         return status;
     }
@@ -376,7 +379,7 @@ TEST_F(LcdTestTest, TestOneAlternatesThePictureAndItsInverseWithoutPauses)
     EXPECT_EQ(0, run({"1", "20", "2"}, 3));
     const std::size_t startUpPauses = pauses.size();
     EXPECT_EQ(2u, startUpPauses); // the reset pulse only
-    EXPECT_EQ(7, lcd->frames()); // the clearing frame and two per round
+    EXPECT_EQ(7, lcd->frames());  // the clearing frame and two per round
     const Frame last = lcd->lastFrame();
     EXPECT_TRUE(lit(inverse(last), 64, 32)); // the ovals' centre, lit in the picture
     EXPECT_FALSE(lit(inverse(last), 64 + 8, 32));
@@ -391,7 +394,7 @@ TEST_F(LcdTestTest, PicturesBeyondTheThreeDrawNothing)
         const char* bitmap;
         bool drawn;
     };
-    const Case cases[] = {{"0", true}, {"1", true}, {"2", true}, {"3", false},
+    const Case cases[] = {{"0", true},   {"1", true},   {"2", true},    {"3", false},
                           {"63", false}, {"64", false}, {"255", false}, {"300", false}};
     for (const Case& c : cases) {
         freshBoard();

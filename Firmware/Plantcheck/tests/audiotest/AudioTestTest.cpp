@@ -249,7 +249,8 @@ TEST_F(AudioTestTest, AParamThatDoesNotResolveOrTakeItsValueFailsButTheOtherStep
         {"DryPath omit=Gain", expectedSets({}), "DSP has no \"Pelko Root Dummy/Output Gain/Gain\" param\n"},
         {"DryPath omit=Idle", expectedSets(unity, false, true), "DSP has no \"Idle\" param\n"},
         {"DryPath omit=Mute", expectedSets(unity, true, false), "DSP has no \"Mute\" param\n"},
-        {"DryPath refuse=Gain", refusedGains, "DSP did not take 0 for \"Pelko Root Dummy/Output Gain/Gain\" at (0, 5)\n"},
+        {"DryPath refuse=Gain", refusedGains,
+         "DSP did not take 0 for \"Pelko Root Dummy/Output Gain/Gain\" at (0, 5)\n"},
         {"DryPath refuse=Idle", refusedIdle, "DSP did not take 0 for \"Idle\" at (0, 0)\n"},
     };
     for (const Case& c : cases) {
