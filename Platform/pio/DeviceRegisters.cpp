@@ -16,6 +16,9 @@ DeviceRegisters* mapDeviceRegisters(uint32_t physicalAddress, uint32_t length)
     if (physicalAddress == kPioBBase) {
         return &board().pioB();
     }
+    if (physicalAddress == kPioCBase) {
+        return &board().pioC();
+    }
     return nullptr;
 }
 

@@ -4,7 +4,7 @@
 
 namespace Platform {
 
-Board::Board() : m_pioA(kPioInterrupt), m_pioB(kPioInterrupt) { reset(); }
+Board::Board() : m_pioA(kPioInterrupt), m_pioB(kPioInterrupt), m_pioC(kPioCInterrupt) { reset(); }
 
 void Board::reset()
 {
@@ -12,6 +12,7 @@ void Board::reset()
     m_spi.reset();
     m_pioA.reset(BoardLine::kPowerOnOutputs);
     m_pioB.reset(0);
+    m_pioC.reset(0);
 }
 
 Board& board()

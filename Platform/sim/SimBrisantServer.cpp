@@ -25,9 +25,10 @@ using Kind = SimBrisantServer::Node::Kind;
 
 } // namespace
 
-SimBrisantServer::SimBrisantServer()
+SimBrisantServer::SimBrisantServer(EmptyRoot) { m_nodes[kRoot] = Node(); }
+
+SimBrisantServer::SimBrisantServer() : SimBrisantServer(EmptyRoot())
 {
-    m_nodes[kRoot] = Node();
     addParam(kRoot, "Idle", 0, 1);
     addParam(kRoot, "Mute", 0, 1);
     addModule(kRoot, "OA");
