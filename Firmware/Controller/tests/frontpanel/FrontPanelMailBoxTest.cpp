@@ -299,20 +299,19 @@ TEST_F(FrontPanelLink, ChangeNotificationsBringOneQueryEach)
         {"encoder 3 changed: no such encoder, no query", {0x85, 0x03, 0x86}, {}},
         {"bad checksum: no query", {0x85, 0x00, 0x84}, {}},
     };
+    // A key-changed notification after each case is the marker: the I/O thread
+    // handles bytes in order, so whatever the case asks for comes before the
+    // marker's one 0x81.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         panel.clearReceived();
-        panel.sendRaw(c.notification);
-        if (!c.query.empty())
-            ASSERT_TRUE(panel.waitForReceived([](const Bytes& got) { return !got.empty(); }, 5000ms));
-        else
-            std::this_thread::sleep_for(20ms); // gives a wrong query time to show; not a timing check
-        driver->flush();
-        ASSERT_TRUE(panel.waitForReceived(
-            [&](const Bytes& got) { return got.size() >= c.query.size() + 27; }, 5000ms));
+        Bytes bytes = c.notification;
+        bytes.push_back(0x84);
+        panel.sendRaw(bytes);
         Bytes expected = c.query;
-        const Bytes frame = framed(0x87, Bytes(12, 0x00));
-        expected.insert(expected.end(), frame.begin(), frame.end());
+        expected.push_back(0x81);
+        ASSERT_TRUE(panel.waitForReceived(
+            [&](const Bytes& got) { return got.size() >= expected.size() && got.back() == 0x81; }, 5000ms));
         EXPECT_EQ(expected, panel.bytesReceived());
     }
     EXPECT_EQ(0u, machines.parser.encoder_changed()) << "every changed bit is cleared";
@@ -361,6 +360,7 @@ TEST_F(FrontPanelLink, ATurnArrivesAsStepsWithTheTicksSinceThePreviousCount)
     start();
     driver->SetFrontPanelMailBoxListener(&listener);
     ticks(1); // the start-up count of 0
+    ASSERT_TRUE(listener.waitForEncoders(1)); // else the next count could join it
     board().timerBlock().presetCount(1000);
     panel.turn(2);
     ASSERT_TRUE(waitUntil([&] { return machines.parser.encoder_data_available() != 0; }));
@@ -436,8 +436,8 @@ TEST_F(FrontPanelLink, ABadReplyIsDroppedAndTheNextChangeBringsTheKeys)
     panel.corruptNextChecksum();
     panel.press(KEY_PEQ);
     ASSERT_TRUE(panel.waitForReceived([](const Bytes& got) { return got.size() > kStartupQueries.size(); }, 5000ms));
-    std::this_thread::sleep_for(20ms); // lets the bad reply arrive; not a timing check
-    ticks(1);
+    ticks(1); // whether the bad reply is in or not, it gives no key image
+    ASSERT_TRUE(listener.waitForEncoders(1)); // the start-up count: nothing else is delivered
     EXPECT_EQ(KEY_RELEASE, driver->getKeyState(KEY_PEQ));
     keyImageArrives([&] { panel.press(KEY_LIMITER); });
     ticks(1);
