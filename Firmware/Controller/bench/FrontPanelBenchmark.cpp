@@ -63,6 +63,7 @@ void benchmarkTicks(unsigned long ticks)
     for (int k = 0; k < kNumberOfKeys; ++k)
         keyboard.setRepeatTime(static_cast<KEY_ID>(k), 25);
     std::vector<double> perTick;
+    perTick.reserve(ticks / 64 + 1); // no allocation of the benchmark's own inside the count
     double total = 0;
     unsigned long measured = 0;
     countAllocations = true;
