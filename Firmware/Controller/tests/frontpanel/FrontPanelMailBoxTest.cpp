@@ -446,6 +446,24 @@ TEST_F(FrontPanelLink, ABadReplyIsDroppedAndTheNextChangeBringsTheKeys)
     EXPECT_EQ(KEY_LIMITER, listener.keyEvents()[1].key);
 }
 
+TEST_F(FrontPanelLink, StopsItsThreadsBeforeItGoes)
+{
+    board().timerBlock().reset(); // real 2 ms ticks
+    driver = std::make_unique<FrontPanelMailBox>(panel.devicePath(), machines.refs());
+    driver->SetFrontPanelMailBoxListener(&listener);
+    ASSERT_TRUE(board().timerBlock().waitForTickWaiter(5000ms));
+    panel.press(KEY_GEQ);
+    ASSERT_TRUE(listener.waitForKeys(1));
+    panel.turn(5);
+    driver.reset(); // while ticks, replies and deliveries go on
+    EXPECT_FALSE(board().interrupts().hasAttachment(kTimerInterrupt)) << "the scan thread has let go of its tick";
+    const std::size_t delivered = listener.keyEvents().size() + listener.encoderEvents().size();
+    panel.release(KEY_GEQ);
+    ASSERT_TRUE(board().timerBlock().advanceTicks(3));
+    EXPECT_EQ(delivered, listener.keyEvents().size() + listener.encoderEvents().size())
+        << "nothing reaches the listener once the driver is gone";
+}
+
 TEST_F(FrontPanelLink, AMissingPortLeavesTheDriverInert)
 {
     testing::internal::CaptureStdout();
