@@ -25,8 +25,6 @@ ConsoleLogin ConsoleLogin::load()
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0)
         return login;
-    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        std::cerr << "Console login: " << path << " can be read by others than its owner (mode 0600 expected)\n";
     std::ifstream file(path);
     std::string user;
     std::string password;

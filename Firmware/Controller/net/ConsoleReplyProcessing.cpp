@@ -33,8 +33,6 @@ SV_ASPECT_TYPE replyAspect(const NetPath& parsed, const OV2::PyxString& pathText
     parsed.getSV(name);
     if (name.empty())
         return SV_ASPECT_ATTRIBUTE;
-    if (pathText.size() < 2)
-        return SV_ASPECT_TEXT;
     if (endsWith(pathText, "\\$"))
         return SV_ASPECT_TEXT;
     if (endsWith(pathText, "\\f"))
@@ -106,13 +104,15 @@ void JunctraConsoleDevice::process()
         if (auto sv = entry.second.lock())
             live.push_back(sv);
     for (const auto& sv : live) {
+        // The step record is cleared too: its reply will never come.
+        for (SV_ASPECT_TYPE a : {SV_ASPECT_TEXT, SV_ASPECT_UNITS, SV_ASPECT_NORMALISED, SV_ASPECT_RAW, SV_ASPECT_ALL,
+                                 SV_ASPECT_ENUMS, SV_ASPECT_STEP, SV_ASPECT_ATTRIBUTE})
+            sv->getAspectForType(a).clearFlags();
         try {
-            for (SV_ASPECT_TYPE a : {SV_ASPECT_TEXT, SV_ASPECT_UNITS, SV_ASPECT_NORMALISED, SV_ASPECT_RAW, SV_ASPECT_ALL,
-                                     SV_ASPECT_ENUMS, SV_ASPECT_STEP, SV_ASPECT_ATTRIBUTE})
-                sv->getAspectForType(a).clearFlags();
             setFlagValue(*sv, SV_ASPECT_ENABLED, 0);
             setFlagValue(*sv, SV_ASPECT_EXISTS, 0);
         } catch (const std::exception& error) {
+            // A handler failed: the others still hear of the loss.
             traceText(std::string("EXCEPTION in deviceInputThread() : ") + error.what() + "\n");
         }
     }
@@ -122,11 +122,7 @@ void JunctraConsoleDevice::process()
         queuedBytes = 0;
     }
     enumListTarget.reset();
-    try {
-        resubscribeAll();
-    } catch (const std::exception& error) {
-        traceText(std::string("EXCEPTION in deviceInputThread() : ") + error.what() + "\n");
-    }
+    resubscribeAll();
     std::lock_guard<std::mutex> cycleGuard(cycleMutex);
     disconnectHandled = 1;
     cycleCondition.notify_all();
@@ -156,8 +152,7 @@ void JunctraConsoleDevice::processLine()
                 entry.pop_back();
             const std::size_t first = entry.find_first_not_of(" \t\n\v\f\r");
             entry.erase(0, first == OV2::PyxString::npos ? entry.size() : first);
-            if (auto& list = enumListTarget->enumList())
-                list->push_back(entry);
+            enumListTarget->enumList()->push_back(entry);
         }
     }
     if (word != nullptr)
@@ -171,8 +166,6 @@ std::shared_ptr<JunctraConsoleGuiSV> JunctraConsoleDevice::findReplyTarget()
     tokens[1].getString(replyPath);
     replyNetPath.parse(replyPath, NetPath::NP_CONSOLE, false);
     replyNetPath.clearNode();
-    if (replyNetPath.unmatchable())
-        return nullptr;
     const auto found = guisvs.find(replyNetPath);
     if (found == guisvs.end())
         return nullptr;

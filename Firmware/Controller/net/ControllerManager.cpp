@@ -193,8 +193,7 @@ void ControllerManager::deviceHasGone(const NetPath& path)
 void ControllerManager::getDiscoveredDevices(std::map<NetPath, DiscoveredDeviceInfo>& out)
 {
     std::lock_guard<std::recursive_mutex> guard(*mutex);
-    if (&out != &discovered)
-        out = discovered;
+    out = discovered;
 }
 
 void ControllerManager::setDeviceTimings(const ConsoleDeviceTimings& timings)

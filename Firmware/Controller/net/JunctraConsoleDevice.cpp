@@ -43,10 +43,8 @@ JunctraConsoleDevice::~JunctraConsoleDevice()
 {
     // The owner stops the device first; a device dropped while running is
     // stopped here rather than leaving threads on a dead object.
-    if (inputThread && inputThread->get_id() != std::this_thread::get_id())
+    if (inputThread)
         stop();
-    else if (inputThread)
-        inputThread->detach();
 }
 
 void JunctraConsoleDevice::traceText(const std::string& text) { manager->trace(text); }
@@ -88,8 +86,14 @@ void JunctraConsoleDevice::resubscribeAll()
     for (const auto& entry : guisvs)
         if (auto sv = entry.second.lock())
             live.push_back(sv);
-    for (const auto& sv : live)
-        sv->resubscribe();
+    for (const auto& sv : live) {
+        try {
+            sv->resubscribe();
+        } catch (const std::exception& error) {
+            // One GuiSV whose lines cannot be sent keeps no other from subscribing.
+            traceText(std::string("EXCEPTION in deviceInputThread() : ") + error.what() + "\n");
+        }
+    }
 }
 
 void JunctraConsoleDevice::start()
@@ -110,10 +114,7 @@ void JunctraConsoleDevice::stop()
     closeTransport();
     wakeOutput();
     if (inputThread) {
-        if (inputThread->get_id() == std::this_thread::get_id())
-            inputThread->detach();
-        else
-            inputThread->join();
+        inputThread->join();
         inputThread.reset();
     }
     {
@@ -250,8 +251,6 @@ bool JunctraConsoleDevice::attemptConnection()
             openChannel();
         else
             openTcp();
-        if (stopRequested)
-            return false;
         connected = 1;
         outputThread = std::make_unique<std::thread>(&JunctraConsoleDevice::deviceOutputThread, this);
         return true;
@@ -286,8 +285,6 @@ void JunctraConsoleDevice::openTcp()
     bool connectedNow = false;
     std::string lastError = "no address";
     for (const auto& entry : endpoints) {
-        if (stopRequested)
-            break;
         boost::system::error_code ignored;
         socket->close(ignored);
         socket->open(entry.endpoint().protocol(), error);
@@ -359,8 +356,6 @@ void JunctraConsoleDevice::logIn()
                                               : "no login answer from the console");
     }
     watchdog.cancel();
-    if (watchdog.fired())
-        throw AttemptFailure("no login answer from the console in time");
     if (line != "connect logged in as " + name + "\n") {
         loginRefused = 1;
         throw AttemptFailure("login refused for user " + name);
@@ -381,8 +376,7 @@ void JunctraConsoleDevice::readLoop()
             runProcessCallback();
         }
     } catch (const std::exception& error) {
-        if (!stopRequested)
-            traceText(std::string("EXCEPTION in deviceInputThread() : ") + error.what() + "\n");
+        traceText(std::string("EXCEPTION in deviceInputThread() : ") + error.what() + "\n");
     }
 }
 

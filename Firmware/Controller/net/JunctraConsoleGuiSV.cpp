@@ -193,7 +193,7 @@ void JunctraConsoleGuiSV::removeCallback(GuiSVHandler* handler, SV_ASPECT_TYPE a
 
 void JunctraConsoleGuiSV::getEnums(std::vector<OV2::PyxString>& out)
 {
-    if (enums && enums.get() != &out)
+    if (enums)
         out = *enums;
 }
 

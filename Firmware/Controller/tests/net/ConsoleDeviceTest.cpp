@@ -7,13 +7,17 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "tests/support/FakeModelConsole.h"
+#include "net/ConsoleLogin.h"
 #include "net/ControllerManager.h"
 #include "net/GuiSVCallback.h"
 #include "net/JunctraConsoleDevice.h"
@@ -179,7 +183,7 @@ TEST_F(ConsoleDevice, ARefusedLoginGivesStatusTwoAndWaitsForTheBackOff)
     const NetPath host = nodePath("127.0.0.1");
     rig.manager.connectDevice(host);
     ASSERT_TRUE(eventually([&] { return rig.manager.getDeviceStatus(host) == JunctraConsoleDevice::STATUS_LOGIN_REFUSED; }));
-    EXPECT_TRUE(rig.traced("login refused for user admin"));
+    EXPECT_TRUE(eventually([&] { return rig.traced("login refused for user admin"); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(1, fake.loginsAnswered()) << "no second attempt before the back-off ends";
     EXPECT_FALSE(rig.manager.isConnected(host));
@@ -283,4 +287,91 @@ TEST_F(ConsoleDevice, AnOverfullOutputQueueDropsItsLinesAndCountsAsALoss)
     device->process();
     EXPECT_EQ(std::vector<OV2::PyxString>{"sub \"\\\\VD\\Obj\\SV\\Gain\\*\"\n"}, device->takeQueuedOutput())
         << "the loss sends the subscriptions again";
+}
+
+TEST_F(ConsoleDevice, TheLoginComesFromTheControllerSettingAndStaysOutOfTraces)
+{
+    char folder[] = "/tmp/controller-login-XXXXXX";
+    ASSERT_NE(nullptr, ::mkdtemp(folder));
+    const std::string root = folder;
+    ASSERT_EQ(0, std::system(("mkdir -p '" + root + "/controller'").c_str()));
+    {
+        std::ofstream file(root + "/controller/ModelLogin");
+        file << "operator\r\nse cret\n";
+    }
+    Platform::setFlashRoot(root);
+    FakeModelConsole::Options options;
+    options.channel = false;
+    options.user = "operator";
+    options.password = "se cret";
+    FakeModelConsole fake(options);
+    Platform::setConsolePort(fake.port());
+    {
+        ClientRig rig;
+        const NetPath host = nodePath("127.0.0.1");
+        rig.manager.connectDevice(host);
+        ASSERT_TRUE(eventually([&] { return rig.manager.isConnected(host); }));
+        EXPECT_EQ("connect \"operator\" \"se cret\"\n", fake.lines().front());
+        rig.manager.reset();
+        for (const std::string& trace : rig.traceCopy())
+            EXPECT_EQ(std::string::npos, trace.find("se cret")) << trace;
+    }
+    std::system(("rm -rf '" + root + "'").c_str());
+}
+
+TEST_F(ConsoleDevice, ADeviceDroppedWhileRunningStopsItself)
+{
+    ControllerManager manager(nullptr);
+    std::vector<std::string> traces;
+    std::mutex traceMutex;
+    manager.trace = [&](const std::string& text) {
+        std::lock_guard<std::mutex> guard(traceMutex);
+        traces.push_back(text);
+    };
+    Platform::setSharedMemoryPrefix("dropped" + std::to_string(::getpid()) + "_");
+    boost::asio::io_context io;
+    ConsoleDeviceTimings timings;
+    timings.firstBackOff = std::chrono::milliseconds(60000);
+    auto device = std::make_shared<JunctraConsoleDevice>(&manager, io, nodePath("JunctraIPC"), "0", timings);
+    device->start();
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard<std::mutex> guard(traceMutex);
+        return std::count(traces.begin(), traces.end(), "Retrying connection\n") == 1;
+    }));
+    device.reset();
+    std::lock_guard<std::mutex> guard(traceMutex);
+    EXPECT_EQ(1, std::count(traces.begin(), traces.end(), "deviceInputThread() exited.\n"));
+}
+
+TEST(ConsoleLogin, TheControllerSettingOrTheDefault)
+{
+    struct Case {
+        const char* name;
+        const char* content; // nullptr: no file
+        const char* user;
+        const char* password;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, "admin", ""},
+        {"user and password", "tech\nsecret\n", "tech", "secret"},
+        {"carriage returns", "tech\r\nsecret\r\n", "tech", "secret"},
+        {"user only", "tech\n", "tech", ""},
+        {"empty file", "", "admin", ""},
+        {"empty user", "\nsecret\n", "admin", ""},
+    };
+    for (const Case& c : cases) {
+        char folder[] = "/tmp/controller-login-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(folder));
+        const std::string root = folder;
+        if (c.content != nullptr) {
+            ASSERT_EQ(0, std::system(("mkdir -p '" + root + "/controller'").c_str()));
+            std::ofstream(root + "/controller/ModelLogin") << c.content;
+        }
+        Platform::setFlashRoot(root);
+        const ConsoleLogin login = ConsoleLogin::load();
+        EXPECT_EQ(c.user, login.user) << c.name;
+        EXPECT_EQ(c.password, login.password) << c.name;
+        std::system(("rm -rf '" + root + "'").c_str());
+    }
+    Platform::resetHostSettings();
 }

@@ -307,3 +307,42 @@ TEST_F(ConsoleReplies, AConnectionLossResetsEveryGuiSVAndQueuesItsSubscriptions)
     device->process();
     EXPECT_TRUE(calls.empty()) << "a loss is handled once";
 }
+
+TEST_F(ConsoleReplies, AHandlerMayChangeTheRegistrationsWhileTheyAreCalled)
+{
+    auto gain = sv(kGain);
+    std::vector<std::unique_ptr<GuiSVCallback>> added;
+    GuiSVCallback growing;
+    growing.create(gain, [&](GuiSV&, SV_ASPECT_TYPE aspect) {
+        if (aspect != SV_ASPECT_EXISTS)
+            return;
+        // Enough new registrations to move the list's storage mid-walk.
+        for (int i = 0; i < 32; ++i) {
+            added.push_back(std::make_unique<GuiSVCallback>());
+            added.back()->create(std::static_pointer_cast<JunctraConsoleGuiSV>(gain), recorder("a"));
+            added.back()->subscribe(SV_ASPECT_ENABLED);
+        }
+    });
+    growing.subscribe(SV_ASPECT_EXISTS);
+    std::vector<std::unique_ptr<GuiSVCallback>> others;
+    for (int i = 0; i < 8; ++i) {
+        others.push_back(std::make_unique<GuiSVCallback>());
+        others.back()->create(gain, recorder("o"));
+        others.back()->subscribe(SV_ASPECT_TEXT);
+    }
+    feed("get " + kQuotedGain + "\\$\" \"1\"\n");
+    EXPECT_EQ(32u, added.size()) << "the handler ran once";
+    EXPECT_EQ(8, std::count(calls.begin(), calls.end(), "o:0"));
+    EXPECT_EQ(32, std::count(calls.begin(), calls.end(), "a:6")) << "registrations made before a walk are called";
+}
+
+TEST_F(ConsoleReplies, AGuiSVThatCannotSubscribeKeepsNoOtherFromIt)
+{
+    auto odd = sv("\\\\VD\\Obj\\SV\\Say\"it'");
+    auto gain = sv(kGain);
+    device->markDisconnected();
+    device->process();
+    EXPECT_EQ(Lines{"sub " + kQuotedGain + "\\*\"\n"}, output());
+    ASSERT_EQ(1u, traces.size());
+    EXPECT_EQ(0u, traces[0].find("EXCEPTION in deviceInputThread() : ")) << traces[0];
+}

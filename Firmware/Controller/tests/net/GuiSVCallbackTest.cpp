@@ -97,6 +97,19 @@ TEST(GuiSVCallback, UnsubscribeClearsTheBitAndDestructionRemovesTheRest)
               log);
 }
 
+TEST(GuiSVCallback, RebindingToNoGuiSVLeavesNothingToRemove)
+{
+    std::vector<std::string> log;
+    auto sv = std::make_shared<RecordingGuiSV>(log, "A");
+    GuiSVCallback callback;
+    callback.create(sv, [](GuiSV&, SV_ASPECT_TYPE) {});
+    callback.subscribe(SV_ASPECT_TEXT);
+    callback.create(nullptr, [](GuiSV&, SV_ASPECT_TYPE) {});
+    callback.destroy();
+    EXPECT_EQ((std::vector<std::string>{"A add 0"}), log);
+    EXPECT_FALSE(callback.isSubscribed(SV_ASPECT_TEXT));
+}
+
 TEST(GuiSVCallback, AnAspectAboveNineIsRefusedWithoutARegistration)
 {
     std::vector<std::string> log;

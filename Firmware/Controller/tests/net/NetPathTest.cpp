@@ -228,6 +228,8 @@ TEST(NetPathHash, MixesWordsOfSignedBytesInElementOrder)
 TEST(NetPathLimits, NamesAndTextsThatDoNotFitAreRefusedWhenBuilt)
 {
     NetPath path;
+    EXPECT_THROW(path.addElement(NetPathElement::NP_EMPTY, "x"), OV2::OV2Exception) << "only the five kinds";
+    EXPECT_EQ((std::vector<int>{255, 255, 255, 255}), types(path));
     EXPECT_NO_THROW(path.setVD(PyxString(255, 'v')));
     EXPECT_THROW(path.setSV(PyxString(256, 's')), OV2::OV2Exception);
     PyxString sv;

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -207,6 +208,9 @@ void FakeModelConsole::acceptLoop()
         if (fd < 0)
             continue;
         ++accepted;
+        // As the model's console does: every answer leaves at once.
+        const int yes = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         auto session = std::make_shared<TcpSession>(fd);
         if (!silent)
             session->send("Rodevi Console\r\n");
