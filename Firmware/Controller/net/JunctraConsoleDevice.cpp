@@ -212,10 +212,12 @@ void JunctraConsoleDevice::deviceInputThread()
 {
     traceText("deviceInputThread() - Started.\n");
     std::chrono::milliseconds backOff = timings.firstBackOff;
+    backOffMs = backOff.count();
     while (!stopRequested) {
         if (attemptConnection()) {
             // A connection that came up starts the pause afresh.
             backOff = timings.firstBackOff;
+            backOffMs = backOff.count();
             readLoop();
         }
         endConnection();
@@ -227,6 +229,7 @@ void JunctraConsoleDevice::deviceInputThread()
         traceText("Retrying connection\n");
         waitBeforeRetry(backOff);
         backOff = std::min(backOff * 2, timings.lastBackOff);
+        backOffMs = backOff.count();
     }
     traceText("deviceInputThread() exited.\n");
 }

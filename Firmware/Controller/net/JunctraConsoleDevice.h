@@ -71,6 +71,8 @@ public:
     // Marks a connection loss for the next process(), as the input thread does.
     void markDisconnected();
     const OV2::PyxString& getHost() const { return host; }
+    // The pause the next failed or lost connection is followed by.
+    std::chrono::milliseconds nextBackOff() const { return std::chrono::milliseconds(backOffMs.load()); }
 
 private:
     void deviceInputThread();
@@ -119,6 +121,7 @@ private:
     std::mutex cycleMutex;
     std::condition_variable cycleCondition;
 
+    std::atomic<long long> backOffMs{0};
     std::atomic<int> stopRequested{0};
     std::atomic<int> connected{0};
     std::atomic<int> loginRefused{0};

@@ -375,3 +375,28 @@ TEST(ConsoleLogin, TheControllerSettingOrTheDefault)
     }
     Platform::resetHostSettings();
 }
+
+TEST_F(ConsoleDevice, TheBackOffDoublesToItsLimitAndStartsAgainAfterAConnection)
+{
+    Platform::setSharedMemoryPrefix("later" + std::to_string(::getpid()) + "_");
+    ControllerManager manager(nullptr);
+    std::atomic<int> retries{0};
+    manager.trace = [&](const std::string& text) {
+        if (text == "Retrying connection\n")
+            ++retries;
+    };
+    boost::asio::io_context io;
+    ConsoleDeviceTimings timings;
+    timings.firstBackOff = std::chrono::milliseconds(2);
+    timings.lastBackOff = std::chrono::milliseconds(16);
+    auto device = std::make_shared<JunctraConsoleDevice>(&manager, io, nodePath("JunctraIPC"), "0", timings);
+    manager.processCallback = [&device] { device->process(); }; // the device is not in the manager's table
+    device->start();
+    ASSERT_TRUE(eventually([&] { return retries >= 6; }));
+    EXPECT_EQ(std::chrono::milliseconds(16), device->nextBackOff()) << "2, 4, 8, 16, then 16 again";
+
+    FakeModelConsole fake; // the channel appears under a prefix of its own
+    ASSERT_TRUE(eventually([&] { return device->isConnected(); }));
+    EXPECT_EQ(std::chrono::milliseconds(2), device->nextBackOff());
+    device->stop();
+}
