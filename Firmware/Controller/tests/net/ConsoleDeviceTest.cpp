@@ -400,3 +400,18 @@ TEST_F(ConsoleDevice, TheBackOffDoublesToItsLimitAndStartsAgainAfterAConnection)
     EXPECT_EQ(std::chrono::milliseconds(2), device->nextBackOff());
     device->stop();
 }
+
+TEST_F(ConsoleDevice, AReplyLineOverTheLineLimitEndsTheConnectionOnly)
+{
+    FakeModelConsole fake;
+    fake.addVariable(kGainPath, {std::string(70 * 1024, 'x'), 0, 0, "0", {}});
+    ClientRig rig;
+    auto gain = rig.manager.getSV(svOn(JunctraConsoleDevice::IPC_HOST, kGainPath), 0, OV2::PyxFloat32);
+    gain->subscribe(SV_ASPECT_ALL, true);
+    const std::string subscription = "sub \"\\\\VD\\Obj\\SV\\Gain\\*\"\n";
+    ASSERT_TRUE(fake.waitForLine(subscription, 2)) << "the device reconnected and subscribed again";
+    EXPECT_TRUE(rig.traced("EXCEPTION in deviceInputThread() : "));
+    EXPECT_FALSE(gain->isCurrentValueValid(SV_ASPECT_TEXT));
+    fake.pushChange(kGainPath, "short");
+    EXPECT_TRUE(eventually([&] { return gain->getCurrentValue(SV_ASPECT_TEXT).toString() == "short"; }));
+}

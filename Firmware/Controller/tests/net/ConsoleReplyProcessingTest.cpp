@@ -155,8 +155,10 @@ TEST_F(ConsoleReplies, ASetReplySendsTheHeldValueOnlyWithAValue)
     gain->setValue(SV_ASPECT_TEXT, OV2::PyxValue(OV2::PyxString("1")));
     gain->setValue(SV_ASPECT_TEXT, OV2::PyxValue(OV2::PyxString("2")));
     output();
+    EXPECT_TRUE(gain->waitingForResponse());
     feed("setr " + kQuotedGain + "\\$\"\n");
     EXPECT_TRUE(output().empty());
+    EXPECT_FALSE(gain->waitingForResponse());
     EXPECT_EQ(0u, gain->getAspectForType(SV_ASPECT_TEXT).setInFlight);
     EXPECT_EQ(1u, gain->getAspectForType(SV_ASPECT_TEXT).hasPendingSet);
 }
