@@ -174,7 +174,10 @@ bool JunctraConsoleDevice::queueLine(const OV2::PyxString& line, bool suppressDu
     traceText("Output queue full: queued lines dropped, connection given up\n");
     closeTransport();
     wakeOutput();
-    markDisconnected();
+    // The next reply processing resets the GuiSVs and subscribes them again.
+    // The pause between attempts does not wait for it: that processing may
+    // come only with the next connection.
+    disconnectPending = 1;
     return false;
 }
 
