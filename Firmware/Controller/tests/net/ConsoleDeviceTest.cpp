@@ -415,3 +415,21 @@ TEST_F(ConsoleDevice, AReplyLineOverTheLineLimitEndsTheConnectionOnly)
     fake.pushChange(kGainPath, "short");
     EXPECT_TRUE(eventually([&] { return gain->getCurrentValue(SV_ASPECT_TEXT).toString() == "short"; }));
 }
+
+TEST_F(ConsoleDevice, AClosedPortEndsTheAttemptWhichIsTracedAndRetried)
+{
+    int port = 0;
+    {
+        FakeModelConsole::Options options;
+        options.channel = false;
+        FakeModelConsole gone(options);
+        port = gone.port();
+    }
+    Platform::setConsolePort(port);
+    ClientRig rig(std::chrono::milliseconds(5));
+    const NetPath host = nodePath("127.0.0.1");
+    rig.manager.connectDevice(host);
+    EXPECT_TRUE(eventually([&] { return rig.traceCount("Retrying connection\n") >= 2; }));
+    EXPECT_TRUE(rig.traced("cannot connect to 127.0.0.1:" + std::to_string(port)));
+    EXPECT_FALSE(rig.manager.isConnected(host));
+}

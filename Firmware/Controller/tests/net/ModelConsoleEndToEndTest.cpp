@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -131,6 +132,11 @@ protected:
         manager.reset();
         stopModel();
         std::system(("rm -rf '" + root + "'").c_str());
+        // The channel's objects of a model that was killed stay behind.
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ignored))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0)
+                std::filesystem::remove(entry.path(), ignored);
         Platform::resetHostSettings();
     }
 
@@ -243,6 +249,8 @@ TEST_F(ModelConsoleEndToEnd, TheModelEndsAndReturnsAndTheSubscriptionsWithIt)
     const double cpu = processCpuSeconds() - cpuBefore;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
     const std::size_t attempts = traceCount("Retrying connection\n") - retriesBefore;
+    RecordProperty("attempts_while_absent", static_cast<int>(attempts));
+    RecordProperty("cpu_permille_while_absent", static_cast<int>(1000 * cpu / wall));
     EXPECT_LE(attempts, 8u) << "a handful of attempts in 3 s";
     EXPECT_GE(attempts, 2u);
     EXPECT_LT(cpu / wall, 0.01) << "cpu " << cpu << " s in " << wall << " s";
