@@ -14,6 +14,8 @@
 #include "net/ControllerManager.h"
 #include "net/JunctraConsoleDevice.h"
 #include "settings/HostSettings.h"
+#include "streams/ContainerStreams.h"
+#include "streams/PyxMemoryStream.h"
 
 using namespace Junctra;
 
@@ -160,4 +162,18 @@ TEST_F(ControllerManagerTest, DiscoveriesAreOwnedOnceAndCalledInOrder)
     EXPECT_EQ("deleted", log.back());
     manager.process();
     EXPECT_EQ("deleted", log.back());
+}
+
+TEST(ControllerMapReader, ReadsTextPairsAndACountOfZeroEmptiesTheMap)
+{
+    OV2::PyxMemoryStream stream;
+    stream.writePyxULong(2);
+    for (const char* text : {"b", "2", "a", "1"})
+        stream.writePyxString(OV2::PyxString(text));
+    stream.writePyxULong(0);
+    std::map<OV2::PyxString, OV2::PyxString> map{{"old", "x"}};
+    OV2::deserializeMap(stream, map);
+    EXPECT_EQ((std::map<OV2::PyxString, OV2::PyxString>{{"a", "1"}, {"b", "2"}}), map);
+    OV2::deserializeMap(stream, map);
+    EXPECT_TRUE(map.empty());
 }
