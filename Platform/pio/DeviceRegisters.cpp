@@ -2,11 +2,17 @@
 
 #include "pio/PioController.h"
 #include "sim/Board.h"
+#include "usb/HostUsbDevice.h"
 
 namespace Platform {
 
 DeviceRegisters* mapDeviceRegisters(uint32_t physicalAddress, uint32_t length)
 {
+    for (const UsbRegisterWindow& window : kUsbRegisterWindows) {
+        if (physicalAddress == window.address && length == window.length) {
+            return HostUsbDevice::instance().mapWindow();
+        }
+    }
     if (length == 0 || length > kPioLength) {
         return nullptr;
     }

@@ -20,6 +20,8 @@ struct Overrides {
     std::optional<std::string> earlierProduct;
     std::optional<unsigned> consolePort;
     std::optional<std::string> shmPrefix;
+    std::optional<std::string> usbSocket;
+    std::optional<unsigned> usbWriteTimeoutMs;
 };
 
 Overrides& overrides()
@@ -144,6 +146,17 @@ std::string sharedMemoryPrefix() { return textSetting(&Overrides::shmPrefix, "PE
 
 void setSharedMemoryPrefix(const std::string& prefix) { setTextSetting(&Overrides::shmPrefix, prefix); }
 
+std::string usbSocketPath() { return textSetting(&Overrides::usbSocket, "PELKO_USB_SOCKET", "/tmp/pelko-usb.sock"); }
+
+void setUsbSocketPath(const std::string& path) { setTextSetting(&Overrides::usbSocket, path); }
+
+unsigned usbWriteTimeoutMs()
+{
+    return numberSetting(&Overrides::usbWriteTimeoutMs, "PELKO_USB_WRITE_TIMEOUT_MS", 5000, 1, 600000);
+}
+
+void setUsbWriteTimeoutMs(unsigned milliseconds) { setNumberSetting(&Overrides::usbWriteTimeoutMs, milliseconds); }
+
 void resetHostSettings()
 {
     std::lock_guard<std::mutex> guard(overrides().lock);
@@ -158,6 +171,8 @@ void resetHostSettings()
     overrides().earlierProduct.reset();
     overrides().consolePort.reset();
     overrides().shmPrefix.reset();
+    overrides().usbSocket.reset();
+    overrides().usbWriteTimeoutMs.reset();
 }
 
 } // namespace Platform
