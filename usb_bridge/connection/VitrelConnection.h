@@ -25,6 +25,16 @@ class GetPropertiesRequest;
 class GetPropertyRequest;
 class SetPropertyRequest;
 class ProcessLaunchRequest;
+class FileSystemEntryInfoRequest;
+class FileSystemEntryCreateRequest;
+class FileSystemEntryMoveRequest;
+class FileSystemEntryDeleteRequest;
+class FileOpenRequest;
+class FileReadRequest;
+class FileWriteRequest;
+class FileSeekRequest;
+class FileCloseRequest;
+class FolderContentsRequest;
 
 // The device end of the Vitrel protocol. Received blocks are assembled into
 // frames on the driver's thread; one receive thread decodes each frame and
@@ -67,6 +77,16 @@ public:
     void handleSetPropertyRequest(const SetPropertyRequest& request);
     void handleProcessLaunchRequest(const ProcessLaunchRequest& request);
     void handleEndPointDisconnectRequest(int requestId);
+    void handleFileSystemEntryInfoRequest(const FileSystemEntryInfoRequest& request);
+    void handleFileSystemEntryCreateRequest(const FileSystemEntryCreateRequest& request);
+    void handleFileSystemEntryMoveRequest(const FileSystemEntryMoveRequest& request);
+    void handleFileSystemEntryDeleteRequest(const FileSystemEntryDeleteRequest& request);
+    void handleFileOpenRequest(const FileOpenRequest& request);
+    void handleFileReadRequest(const FileReadRequest& request);
+    void handleFileWriteRequest(const FileWriteRequest& request);
+    void handleFileSeekRequest(const FileSeekRequest& request);
+    void handleFileCloseRequest(const FileCloseRequest& request);
+    void handleFolderContentsRequest(const FolderContentsRequest& request);
 
     static void* ProcessMonitorThread(void* monitor);
     static void* ShutdownThread(void* connection);
@@ -81,6 +101,10 @@ public:
 
 private:
     void linkEvent();
+    // Maps a path of the request into the flash root; a refused one is answered.
+    bool mapRequestPath(const VitrelRequest& request, const std::string& unitPath, std::string& hostPath);
+    // A duplicate of an open file's descriptor, or -1 when the table lacks it.
+    int borrowOpenFile(int descriptor);
     bool startHelperThread(void* (*body)(void*), void* argument);
     void helperThreadEnded();
 

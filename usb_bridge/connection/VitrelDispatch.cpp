@@ -5,6 +5,7 @@
 
 #include "connection/StatusResponses.h"
 #include "connection/VitrelConnection.h"
+#include "files/FileRequests.h"
 #include "process/ProcessMessages.h"
 #include "properties/PropertyRequests.h"
 #include "vitrel/VitrelMessageType.h"
@@ -40,6 +41,26 @@ int VitrelConnection::ProcessMessage(VitrelRxMessageStream* stream)
             break;
         case VitrelMessageType::EndPointDisconnectRequest: handleEndPointDisconnectRequest(requestId); break;
         case VitrelMessageType::GetPropertyRequest: handleGetPropertyRequest(GetPropertyRequest(requestId, *stream)); break;
+        case VitrelMessageType::FileSystemEntryInfoRequest:
+            handleFileSystemEntryInfoRequest(FileSystemEntryInfoRequest(requestId, *stream));
+            break;
+        case VitrelMessageType::FileSystemEntryCreateRequest:
+            handleFileSystemEntryCreateRequest(FileSystemEntryCreateRequest(requestId, *stream));
+            break;
+        case VitrelMessageType::FileSystemEntryMoveRequest:
+            handleFileSystemEntryMoveRequest(FileSystemEntryMoveRequest(requestId, *stream));
+            break;
+        case VitrelMessageType::FileSystemEntryDeleteRequest:
+            handleFileSystemEntryDeleteRequest(FileSystemEntryDeleteRequest(requestId, *stream));
+            break;
+        case VitrelMessageType::FileOpenRequest: handleFileOpenRequest(FileOpenRequest(requestId, *stream)); break;
+        case VitrelMessageType::FileReadRequest: handleFileReadRequest(FileReadRequest(requestId, *stream)); break;
+        case VitrelMessageType::FileWriteRequest: handleFileWriteRequest(FileWriteRequest(requestId, *stream)); break;
+        case VitrelMessageType::FileSeekRequest: handleFileSeekRequest(FileSeekRequest(requestId, *stream)); break;
+        case VitrelMessageType::FileCloseRequest: handleFileCloseRequest(FileCloseRequest(requestId, *stream)); break;
+        case VitrelMessageType::FolderContentsRequest:
+            handleFolderContentsRequest(FolderContentsRequest(requestId, *stream));
+            break;
         default: sendMessage(FailureResponse(requestId, kUnknownRequestText)); break;
         }
     } catch (const VitrelDecodeError& error) {

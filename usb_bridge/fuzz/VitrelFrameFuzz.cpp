@@ -1,16 +1,19 @@
 // Fuzz target of what a USB host controls: frame assembly from blocks of any
 // size, every request decoder, and the connection's receive path and
-// dispatch. Decoders either decode within the frame or refuse it; nothing
+// dispatch (file requests act inside a temporary flash root). Decoders either decode within the frame or refuse it; nothing
 // reads outside a buffer (run under the sanitizers). libFuzzer target with
 // PELKO_LIBFUZZER, else a random-mutation run: usbbridge_fuzz [rounds] [seed].
 
 #include <cstdint>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "connection/VitrelConnection.h"
+#include "files/FileRequests.h"
 #include "fuzz/RandomMutationDriver.h"
 #include "process/ProcessMessages.h"
 #include "properties/PropertyRequests.h"
@@ -58,7 +61,8 @@ VitrelConnection& connection()
 {
     static SinkDriver driver;
     static VitrelConnection* instance = [] {
-        const std::string root = std::filesystem::temp_directory_path() / "usbbridge-fuzz-flash";
+        const std::string root =
+            std::filesystem::temp_directory_path() / ("usbbridge-fuzz-flash-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root);
         Platform::setFlashRoot(root);
         Platform::setBoardDelayHook([](std::chrono::microseconds) {});
@@ -89,6 +93,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         decode<SetPropertyRequest>(frame);
         decode<IssueCommandRequest>(frame);
         decode<ProcessLaunchRequest>(frame);
+        decode<FileSystemEntryInfoRequest>(frame);
+        decode<FileSystemEntryCreateRequest>(frame);
+        decode<FileSystemEntryMoveRequest>(frame);
+        decode<FileSystemEntryDeleteRequest>(frame);
+        decode<FileOpenRequest>(frame);
+        decode<FileReadRequest>(frame);
+        decode<FileWriteRequest>(frame);
+        decode<FileSeekRequest>(frame);
+        decode<FileCloseRequest>(frame);
+        decode<FolderContentsRequest>(frame);
     }
     // The receive path and dispatch, in blocks; launches and shutdowns
     // (which start programs) become who-am-I requests.
@@ -125,6 +139,16 @@ int main(int argc, char** argv)
         frame({64, 22, 0, 0, 0, 0, 0, 5, 0, 0, 0, 1, 0, 1, 2, 3, 4, 5, 6, 7, 8}),
         frame({3, 23, 0, 0, 0, 0, 0, 6, 0, 0, 0, 2, 0, 0, 0, '/', 'x', 1, 0, 0, 0, 1, 0, 0, 0, 'y', 1}),
         frame({64, 6, 0, 0, 0, 0, 0, 7, 0, 0, 0}),
+        frame({64, 4, 0, 0, 0, 0, 0, 8, 0, 0, 0, 1, 1, 0, 0, 0, '/'}),
+        frame({64, 7, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 3, 0, 0, 0, '/', 'd', 'x', 1}),
+        frame({64, 8, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 2, 0, 0, 0, '/', 'd', 2, 0, 0, 0, '/', 'e', 1, 0}),
+        frame({64, 9, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 2, 0, 0, 0, '/', 'e', 1, 0}),
+        frame({64, 10, 0, 0, 0, 0, 0, 9, 0, 0, 0, 2, 0, 0, 0, '/', 'f', 2, 0}),
+        frame({64, 12, 0, 0, 0, 0, 0, 9, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0}),
+        frame({64, 14, 0, 0, 0, 0, 0, 9, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 'a', 'b'}),
+        frame({64, 15, 0, 0, 0, 0, 0, 9, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1}),
+        frame({64, 16, 0, 0, 0, 0, 0, 9, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0}),
+        frame({64, 17, 0, 0, 0, 0, 0, 9, 0, 0, 0, 1, 0, 0, 0, '/'}),
     };
     std::string alphabet;
     for (int c = 0; c < 256; ++c)
