@@ -94,7 +94,6 @@ public:
     // The open-file table (descriptors the host holds handles to).
     void addOpenFile(int fd);
     bool isOpenFile(int fd);
-    pthread_mutex_t& openFileLock() { return m_filesLock; }
 
     // Set by the program's entry; told of link changes.
     IVitrelConnectionListener* listener = nullptr;

@@ -11,6 +11,9 @@
 #include "flash/UnitPath.h"
 #include "tests/support/ConnectionRig.h"
 #include "threads/BoardDelay.h"
+#include "threads/ThreadStart.h"
+
+#include <sys/wait.h>
 
 namespace {
 
@@ -154,6 +157,29 @@ TEST_F(ProcessRequestsTest, WithoutAShutdownProgramTheCountdownEndsQuietly)
         connection.reset();
     });
     EXPECT_EQ("\nshutting down in 3 2 1 \nshutdown\n", output);
+}
+
+TEST_F(ProcessRequestsTest, HelperThreadsThatCannotStartAreReported)
+{
+    makeFile("bin/quick", "#!/bin/sh\nexit 0\n", 0755);
+    std::string output = capturedOutput([&] {
+        Platform::failNextThreadStarts(1);
+        feed(launch(1, "/mnt/nandfs/bin/quick", {}));
+        written(0);
+    });
+    const int64_t pid = launchedPid(written(0), 1);
+    EXPECT_EQ("error starting ProcessMonitorThread for pid " + std::to_string(pid) + "\n", output);
+    int status = 0;
+    EXPECT_EQ(pid, ::waitpid(static_cast<pid_t>(pid), &status, 0)); // nobody else waits for it
+
+    output = capturedOutput([&] {
+        Platform::failNextThreadStarts(1);
+        feed(VitrelFrameBuilder(25).s32(2).frame());
+        written(1);
+    });
+    EXPECT_EQ("error starting ShutdownThread\n", output);
+    EXPECT_EQ(2, written(1).type);
+    EXPECT_EQ(2u, writtenCount());
 }
 
 } // namespace
