@@ -20,6 +20,11 @@ struct Overrides {
     std::optional<std::string> earlierProduct;
     std::optional<unsigned> consolePort;
     std::optional<std::string> shmPrefix;
+    std::optional<std::string> usbSocket;
+    std::optional<unsigned> usbWriteTimeoutMs;
+    std::optional<std::string> panelSerial;
+    std::optional<unsigned> panelWriteTimeoutMs;
+    std::optional<unsigned> panelSimPort;
 };
 
 Overrides& overrides()
@@ -144,6 +149,40 @@ std::string sharedMemoryPrefix() { return textSetting(&Overrides::shmPrefix, "PE
 
 void setSharedMemoryPrefix(const std::string& prefix) { setTextSetting(&Overrides::shmPrefix, prefix); }
 
+std::string usbSocketPath() { return textSetting(&Overrides::usbSocket, "PELKO_USB_SOCKET", "/tmp/pelko-usb.sock"); }
+
+void setUsbSocketPath(const std::string& path) { setTextSetting(&Overrides::usbSocket, path); }
+
+unsigned usbWriteTimeoutMs()
+{
+    return numberSetting(&Overrides::usbWriteTimeoutMs, "PELKO_USB_WRITE_TIMEOUT_MS", 5000, 1, 600000);
+}
+
+void setUsbWriteTimeoutMs(unsigned milliseconds) { setNumberSetting(&Overrides::usbWriteTimeoutMs, milliseconds); }
+
+std::string panelSerialDevice() { return textSetting(&Overrides::panelSerial, "PELKO_PANEL_SERIAL", ""); }
+
+void setPanelSerialDevice(const std::string& path) { setTextSetting(&Overrides::panelSerial, path); }
+
+unsigned panelWriteTimeoutMs()
+{
+    return numberSetting(&Overrides::panelWriteTimeoutMs, "PELKO_PANEL_WRITE_TIMEOUT_MS", 100, 1, 600000);
+}
+
+void setPanelWriteTimeoutMs(unsigned milliseconds) { setNumberSetting(&Overrides::panelWriteTimeoutMs, milliseconds); }
+
+int panelSimulatorPort()
+{
+    // 65536 stands for "unset": the unit has no such port.
+    const unsigned port = numberSetting(&Overrides::panelSimPort, "PELKO_PANEL_SIM_PORT", 65536, 0, 65535);
+    return port > 65535 ? -1 : static_cast<int>(port);
+}
+
+void setPanelSimulatorPort(int port)
+{
+    setNumberSetting(&Overrides::panelSimPort, port < 0 ? 65536u : static_cast<unsigned>(port));
+}
+
 void resetHostSettings()
 {
     std::lock_guard<std::mutex> guard(overrides().lock);
@@ -158,6 +197,11 @@ void resetHostSettings()
     overrides().earlierProduct.reset();
     overrides().consolePort.reset();
     overrides().shmPrefix.reset();
+    overrides().usbSocket.reset();
+    overrides().usbWriteTimeoutMs.reset();
+    overrides().panelSerial.reset();
+    overrides().panelWriteTimeoutMs.reset();
+    overrides().panelSimPort.reset();
 }
 
 } // namespace Platform
