@@ -23,6 +23,7 @@ struct Overrides {
     std::optional<std::string> panelSerial;
     std::optional<unsigned> panelWriteTimeoutMs;
     std::optional<unsigned> panelSimPort;
+    std::optional<std::string> displayProgram;
 };
 
 Overrides& overrides()
@@ -170,6 +171,10 @@ void setPanelSimulatorPort(int port)
     setNumberSetting(&Overrides::panelSimPort, port < 0 ? 65536u : static_cast<unsigned>(port));
 }
 
+std::string displayProgram() { return textSetting(&Overrides::displayProgram, "PELKO_DISPLAY_PROGRAM", ""); }
+
+void setDisplayProgram(const std::string& path) { setTextSetting(&Overrides::displayProgram, path); }
+
 void resetHostSettings()
 {
     std::lock_guard<std::mutex> guard(overrides().lock);
@@ -187,6 +192,7 @@ void resetHostSettings()
     overrides().panelSerial.reset();
     overrides().panelWriteTimeoutMs.reset();
     overrides().panelSimPort.reset();
+    overrides().displayProgram.reset();
 }
 
 } // namespace Platform

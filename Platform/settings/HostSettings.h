@@ -78,6 +78,12 @@ void setPanelWriteTimeoutMs(unsigned milliseconds);
 int panelSimulatorPort();
 void setPanelSimulatorPort(int port);
 
+// PELKO_DISPLAY_PROGRAM: the host program that stands for the unit's LCD
+// message program "IFSDisplay" (started with its arguments, no shell); empty
+// (the default), the two lines go to standard error.
+std::string displayProgram();
+void setDisplayProgram(const std::string& path);
+
 // Drops every override, so the environment and the unit's values hold again.
 void resetHostSettings();
 
