@@ -130,7 +130,7 @@ uint32_t PanelBootMonitor::read(uint32_t address) const
         if (m_readFault && (*m_readFault & ~3u) == (address & ~3u))
             value ^= 1;
     } else if (address == kFlashStatus) {
-        value = 1;
+        value = m_busy ? 0 : 1;
     } else if (address == kFlashMode) {
         value = m_flashMode;
     }

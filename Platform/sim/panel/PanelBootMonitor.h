@@ -41,6 +41,8 @@ public:
     const std::vector<std::string>& commands() const { return m_commands; }
     // Reads of this address return the word with its lowest bit flipped.
     void setReadFault(std::optional<uint32_t> address) { m_readFault = address; }
+    // A busy flash's status register reads 0.
+    void setBusy(bool busy) { m_busy = busy; }
     bool terminalMode() const { return m_terminal; }
 
 private:
@@ -55,6 +57,7 @@ private:
     bool m_terminal = false;
     bool m_bootFromFlash = true;
     bool m_reset = false;
+    bool m_busy = false;
     uint32_t m_flashMode = 0;
     std::optional<uint32_t> m_readFault;
 };

@@ -138,8 +138,8 @@ void SimulatedPanel::run()
                     continue;
                 if (command.code == 0xBD) {
                     ++m_updates;
-                    if (!std::equal(kPanelUpdateConfirmation.begin(), kPanelUpdateConfirmation.end(),
-                                    command.payload.begin()))
+                    if (m_refuseUpdate || !std::equal(kPanelUpdateConfirmation.begin(),
+                                                      kPanelUpdateConfirmation.end(), command.payload.begin()))
                         continue; // not the confirmation: the application stays
                     m_inMonitor = true;
                     m_monitor.restart();
@@ -290,6 +290,18 @@ void SimulatedPanel::enterBootMonitor()
     std::lock_guard<std::mutex> guard(m_lock);
     m_inMonitor = true;
     m_monitor.restart();
+}
+
+void SimulatedPanel::setRefuseUpdate(bool refuse)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_refuseUpdate = refuse;
+}
+
+void SimulatedPanel::setFlashBusy(bool busy)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_monitor.setBusy(busy);
 }
 
 void SimulatedPanel::setBootMonitorSilent(bool silent)

@@ -69,6 +69,10 @@ public:
     // The factory tools' side: the boot monitor and its flash.
     bool inBootMonitor() const;
     void enterBootMonitor();
+    // A panel that keeps its application whatever update frame it gets.
+    void setRefuseUpdate(bool refuse);
+    // A busy flash: the status register does not show ready.
+    void setFlashBusy(bool busy);
     // A silent boot monitor takes commands but answers nothing.
     void setBootMonitorSilent(bool silent);
     // Reads of the flash word at this address come back with a wrong bit.
@@ -129,6 +133,7 @@ private:
     PanelBootMonitor m_monitor;
     bool m_inMonitor = false;
     bool m_monitorSilent = false;
+    bool m_refuseUpdate = false;
     unsigned m_resets = 0;
     std::optional<unsigned> m_corruptEcho;
     EchoFault m_echoFault = EchoFault::WrongByte;

@@ -278,6 +278,38 @@ TEST_F(PanelflashTest, SilentBootMonitorEndsWithStatusOne)
     EXPECT_EQ(m_lcd, (Lines{{"Front Panel Update", "not responding"}}));
 }
 
+TEST_F(PanelflashTest, PanelThatStaysInItsApplicationEndsBounded)
+{
+    m_panel.setVersion(3);
+    m_panel.setRefuseUpdate(true);
+    writeFile("FPVersion.txt", "9\n");
+    writeImage(Platform::test::makePanelImage(256, 9));
+    m_timeouts.reply = std::chrono::milliseconds(50);
+    m_timeouts.prompt = std::chrono::milliseconds(50);
+
+    EXPECT_EQ(runLoader(), 1);
+
+    EXPECT_EQ(m_panel.updateFrames(), 6u);
+    EXPECT_TRUE(said("Ready to Program\nFront Panel not responding\n"));
+    EXPECT_FALSE(m_panel.inBootMonitor());
+}
+
+TEST_F(PanelflashTest, FlashThatNeverShowsReadyHoldsEachPageOnlyForItsBound)
+{
+    m_panel.setVersion(3);
+    m_panel.setFlashBusy(true);
+    writeFile("FPVersion.txt", "9\n");
+    writeImage(Platform::test::makePanelImage(512, 9));
+    m_timeouts.flashReady = std::chrono::milliseconds(100);
+
+    EXPECT_EQ(runLoader(), 0);
+
+    // Two pages and the boot-from-flash command each polled the status until
+    // their bound; the (simulated) flash was written all the same.
+    EXPECT_GE(monitorCommandsLike("w400e0a08,#").size(), 3u);
+    EXPECT_EQ(readFile("FPVersion.txt"), "9\n");
+}
+
 TEST_F(PanelflashTest, DeadPanelIsProgrammedThroughItsBootMonitor)
 {
     m_panel.enterBootMonitor(); // a panel whose firmware no longer runs
