@@ -101,7 +101,6 @@ TEST_F(ModelMailBoxOnFakeConsole, ReportsReachEveryListenerEntryAndARejectedStri
 
     // One removal takes every entry of the listener.
     mailbox.removeListener(&twice);
-    mailbox.removeListener(&twice);
     fake.pushChange(kFakeConfigPath, kFakeTwoWayChain);
     ASSERT_TRUE(eventually([&] { return once.log.count("start") == 3; }));
     EXPECT_EQ(twice.log.count("start"), 4u);

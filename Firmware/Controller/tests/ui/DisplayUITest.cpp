@@ -19,17 +19,19 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// Waits until the log has stopped growing for a few blink periods.
+// Waits until the log has stopped growing for a few blink periods (5 s at
+// most: a log that never settles is returned as it is, to fail the test).
 Strings settledLog(ControllerTest::CallLog& log)
 {
     Strings before = log.all();
-    for (;;) {
+    for (int round = 0; round < 33; ++round) {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         Strings now = log.all();
         if (now == before)
             return now;
         before = now;
     }
+    return before;
 }
 
 std::size_t countIn(const Strings& calls, const std::string& call)
