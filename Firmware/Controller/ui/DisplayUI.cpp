@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
+#include <string>
 
 #include "frontpanel/IFrontPanelDriver.h"
+#include "objects/ObjectOutput.h"
 #include "process/ProcessObjects.h"
 #include "viewserver/IViewOutbox.h"
 
@@ -219,6 +222,25 @@ bool DisplayUI::sleepInterruptibly(unsigned milliseconds)
 
 void DisplayUI::TimerCallback(DisplayUI* self) { self->TimerFunction(); }
 
+void DisplayUI::blinkCycle()
+{
+    for (const LED_STATE phase : {LED_ON, LED_OFF}) {
+        for (const int led : blinkingLeds())
+            switchLed(static_cast<LED_ID>(led), phase);
+        flushPanel();
+        const unsigned onMs = m_blinkOnMs.load();
+        const unsigned periodMs = m_blinkPeriodMs.load();
+        const unsigned pause = phase == LED_ON ? onMs : periodMs - std::min(periodMs, onMs);
+        if (sleepInterruptibly(pause)) {
+            // Interrupted: what still blinks goes off at once.
+            for (const int led : blinkingLeds())
+                switchLed(static_cast<LED_ID>(led), LED_OFF);
+            flushPanel();
+            return;
+        }
+    }
+}
+
 void DisplayUI::TimerFunction()
 {
     while (m_running.load() == 1) {
@@ -236,23 +258,12 @@ void DisplayUI::TimerFunction()
             }
             m_idle = 0;
         }
-        bool interrupted = false;
-        for (const LED_STATE phase : {LED_ON, LED_OFF}) {
-            for (const int led : blinkingLeds())
-                switchLed(static_cast<LED_ID>(led), phase);
-            flushPanel();
-            const unsigned onMs = m_blinkOnMs.load();
-            const unsigned periodMs = m_blinkPeriodMs.load();
-            const unsigned pause = phase == LED_ON ? onMs : periodMs - std::min(periodMs, onMs);
-            if (sleepInterruptibly(pause)) {
-                interrupted = true;
-                break;
-            }
-        }
-        if (interrupted) {
-            for (const int led : blinkingLeds())
-                switchLed(static_cast<LED_ID>(led), LED_OFF);
-            flushPanel();
+        try {
+            blinkCycle();
+        } catch (const std::exception& error) {
+            // The blinking goes on; the failed phase is lost.
+            OV2::ObjectOutput::handleText(OV2::ObjectOutputType::App, 0,
+                                          std::string("LED blinking: ") + error.what());
         }
     }
     std::lock_guard<std::mutex> guard(m_blinkMutex);

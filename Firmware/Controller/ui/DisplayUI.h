@@ -100,6 +100,8 @@ private:
     // Sleeps for the time unless interrupted first; true when interrupted
     // (the interruption is then taken).
     bool sleepInterruptibly(unsigned milliseconds);
+    // One on and one off phase of the blinking LEDs.
+    void blinkCycle();
     void interruptBlinkThread();
 
     IViewOutbox* m_viewOutbox;

@@ -21,7 +21,7 @@ using ControllerTest::RecordingModelListener;
 
 namespace {
 
-using Strings = std::vector<std::string>;
+using MailboxCalls = std::vector<std::string>;
 
 const char* const kFakeConfigPath = "\\\\Node\\Wizard\\SV\\ConfigString";
 const char* const kFakeLoadedPath = "\\\\Node\\Wizard\\SV\\LoadedConfigString";
@@ -66,7 +66,7 @@ protected:
     }
 
     std::mutex traceMutex;
-    Strings traces;
+    MailboxCalls traces;
 };
 
 TEST_F(ModelMailBoxOnFakeConsole, ReportsReachEveryListenerEntryAndARejectedStringIsDroppedAlone)
@@ -85,8 +85,8 @@ TEST_F(ModelMailBoxOnFakeConsole, ReportsReachEveryListenerEntryAndARejectedStri
     ::testing::internal::CaptureStdout();
     mailbox.startup();
     ASSERT_TRUE(eventually([&] { return twice.log.count("done 1 1 4 1") == 2; }));
-    EXPECT_EQ(twice.log.all(), (Strings{"start", "start", "done 1 1 4 1", "done 1 1 4 1"}));
-    EXPECT_EQ(once.log.all(), (Strings{"start", "done 1 1 4 1"}));
+    EXPECT_EQ(twice.log.all(), (MailboxCalls{"start", "start", "done 1 1 4 1", "done 1 1 4 1"}));
+    EXPECT_EQ(once.log.all(), (MailboxCalls{"start", "done 1 1 4 1"}));
 
     // The same configuration string again is another start.
     fake.pushChange(kFakeConfigPath, kFakeThreeWayChain);
@@ -97,7 +97,7 @@ TEST_F(ModelMailBoxOnFakeConsole, ReportsReachEveryListenerEntryAndARejectedStri
     ASSERT_TRUE(eventually([&] { return traceCount("EXCEPTION in deviceInputThread() : Error parsing config : ") == 1; }));
     fake.pushChange(kFakeLoadedPath, kFakeTwoWayChain);
     ASSERT_TRUE(eventually([&] { return once.log.count("done 0 1 2 1") == 1; }));
-    EXPECT_EQ(once.log.all(), (Strings{"start", "done 1 1 4 1", "start", "done 0 1 2 1"}));
+    EXPECT_EQ(once.log.all(), (MailboxCalls{"start", "done 1 1 4 1", "start", "done 0 1 2 1"}));
 
     // One removal takes every entry of the listener.
     mailbox.removeListener(&twice);

@@ -17,7 +17,7 @@ using ControllerTest::RecordingMode;
 
 namespace {
 
-using Strings = std::vector<std::string>;
+using RoutedCalls = std::vector<std::string>;
 using RecordingSupervisor =
     SupervisorT<ControllerTest::RecordingTech, ControllerTest::RecordingMain, ControllerTest::RecordingLockOut>;
 
@@ -48,14 +48,14 @@ TEST_F(SupervisorRouting, BuildsTheModesInOrderRegistersWithTheModelAndUnwindsIn
 {
     {
         RecordingSupervisor supervisor;
-        EXPECT_EQ(modeCalls().all(), (Strings{"tech constructed", "main constructed", "lockout constructed"}));
+        EXPECT_EQ(modeCalls().all(), (RoutedCalls{"tech constructed", "main constructed", "lockout constructed"}));
         ASSERT_EQ(fakes.model->current().size(), 1u);
         EXPECT_EQ(fakes.model->current()[0], static_cast<IModelDriver::IListener*>(&supervisor));
         EXPECT_EQ(supervisor.getModeId(), UI_MODE_IDLE);
         modeCalls().clear();
     }
     EXPECT_TRUE(fakes.model->current().empty());
-    EXPECT_EQ(modeCalls().all(), (Strings{"lockout destroyed", "main destroyed", "tech destroyed"}));
+    EXPECT_EQ(modeCalls().all(), (RoutedCalls{"lockout destroyed", "main destroyed", "tech destroyed"}));
 }
 
 TEST_F(SupervisorRouting, EventsBeforeTheFirstModeChangeAreDroppedSilently)
@@ -86,7 +86,7 @@ TEST_F(SupervisorRouting, EveryKeyReachesItsHandlerFromThePanelWithItsTimeAndFro
         supervisor.ViewOnKeyChange(static_cast<KEY_ID>(key), static_cast<KEY_STATE>(4));
         const std::string handler = std::string("main ") + kSupervisorKeyHandlers[key];
         EXPECT_EQ(modeCalls().all(),
-                  (Strings{handler + " 2 " + std::to_string(4000000000UL + key), handler + " 4 0"}));
+                  (RoutedCalls{handler + " 2 " + std::to_string(4000000000UL + key), handler + " 4 0"}));
     }
 }
 
@@ -131,7 +131,7 @@ TEST_F(SupervisorRouting, EncoderReconfigurationAndHomeTimerReachTheCurrentModeU
     supervisor.onReconfigDone(false, true, 2, true);
     supervisor.onHomeTimer();
     EXPECT_EQ(modeCalls().all(),
-              (Strings{"lockout OnMainEncoder -3 77", "lockout OnMainEncoder -3 4294967295",
+              (RoutedCalls{"lockout OnMainEncoder -3 77", "lockout OnMainEncoder -3 4294967295",
                        "lockout OnConfigurationChangeStart", "lockout OnConfigurationChangeDone 0 1 2 1",
                        "lockout OnHomeTimer"}));
 }
@@ -140,7 +140,7 @@ TEST_F(SupervisorRouting, ModeChangesEndTheStoredModeThenStartTheNewOne)
 {
     struct Step {
         UIModeId to;
-        Strings calls;
+        RoutedCalls calls;
     };
     const Step steps[] = {
         {UI_MODE_LOCKOUT, {"lockout Initialize"}},
@@ -163,7 +163,7 @@ TEST_F(SupervisorRouting, ModeChangesEndTheStoredModeThenStartTheNewOne)
     }
     modeCalls().clear();
     supervisor.onHomeTimer();
-    EXPECT_EQ(modeCalls().all(), Strings{"tech OnHomeTimer"});
+    EXPECT_EQ(modeCalls().all(), RoutedCalls{"tech OnHomeTimer"});
 
     // After a change to idle every event is dropped.
     supervisor.changeMode(UI_MODE_IDLE);

@@ -16,7 +16,7 @@
 
 namespace {
 
-using Strings = std::vector<std::string>;
+using ViewCalls = std::vector<std::string>;
 
 class RecordingViewListener : public IViewMailBox {
 public:
@@ -33,7 +33,7 @@ public:
         calls.push_back("encoder " + std::to_string(encoder) + " " + std::to_string(steps) + " " +
                         std::to_string(time));
     }
-    Strings calls;
+    ViewCalls calls;
     bool throwNext = false;
 };
 
@@ -41,7 +41,7 @@ class RecordingSender : public IAsyncMessageSender {
 public:
     virtual ~RecordingSender() = default;
     void SendAsyncMessage(const std::string& text) override { sent.push_back(text); }
-    Strings sent;
+    ViewCalls sent;
 };
 
 struct LineCase {
@@ -77,7 +77,7 @@ TEST(ViewMailBoxLines, KeyLinesGiveTheKeyAndStateNumbers)
         SCOPED_TRACE(c.line);
         listener.calls.clear();
         EXPECT_EQ(mailbox.ProcessCommand(c.line), "");
-        EXPECT_EQ(listener.calls, c.call != nullptr ? Strings{c.call} : Strings{});
+        EXPECT_EQ(listener.calls, c.call != nullptr ? ViewCalls{c.call} : ViewCalls{});
     }
 }
 
@@ -149,7 +149,7 @@ TEST(ViewMailBoxLines, EncoderLinesTurnByTheStepsWithTheTicksSinceThePreviousLin
         timer.presetCount(c.count);
         // Every view connection shares the previous time stamp.
         (c.count % 2 == 0 ? first : second).ProcessCommand(c.line);
-        EXPECT_EQ(listener.calls, c.call != nullptr ? Strings{c.call} : Strings{});
+        EXPECT_EQ(listener.calls, c.call != nullptr ? ViewCalls{c.call} : ViewCalls{});
     }
     timer.reset();
 }
@@ -162,7 +162,7 @@ TEST(ViewMailBoxLines, AListenerErrorIsReportedAndTheNextLineIsHandled)
     EXPECT_EQ(mailbox.ProcessCommand("set \\\\Keys\\Back Press\n"), "");
     EXPECT_TRUE(mailbox.isOpen());
     mailbox.ProcessCommand("set \\\\Keys\\Back Release\n");
-    EXPECT_EQ(listener.calls, Strings{"key 1 1"});
+    EXPECT_EQ(listener.calls, ViewCalls{"key 1 1"});
 
     ViewMailBox deaf(nullptr, std::chrono::milliseconds(0));
     EXPECT_EQ(deaf.ProcessCommand("set \\\\Keys\\Back Press\n"), "");
@@ -182,7 +182,7 @@ TEST(ViewMailBoxSender, MirrorLinesGoToTheConnectionWhileItIsSet)
     mailbox.SetAsyncMessageSender(nullptr);
     mailbox.Outbox("ledSetState 3 1\n");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Setting AsyncMessageSender\nClearing AsyncMessageSender\n");
-    EXPECT_EQ(connection.sent, Strings{"ledSetState 2 1\n"});
+    EXPECT_EQ(connection.sent, ViewCalls{"ledSetState 2 1\n"});
 }
 
 } // namespace

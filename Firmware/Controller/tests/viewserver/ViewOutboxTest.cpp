@@ -12,7 +12,7 @@
 
 namespace {
 
-using Strings = std::vector<std::string>;
+using OutboxLines = std::vector<std::string>;
 
 TEST(ViewOutboxLines, EachChangeIsOneLineInTheViewsSpelling)
 {
@@ -33,10 +33,10 @@ TEST(ViewOutboxLines, EachChangeIsOneLineInTheViewsSpelling)
         SCOPED_TRACE(c.name);
         ViewOutbox outbox;
         c.change(outbox); // no sink yet: nothing, and nothing remembered
-        Strings lines;
+        OutboxLines lines;
         outbox.setViewOutbox([&lines](std::string line) { lines.push_back(line); });
         c.change(outbox);
-        EXPECT_EQ(lines, Strings{c.line});
+        EXPECT_EQ(lines, OutboxLines{c.line});
     }
 }
 
@@ -44,7 +44,7 @@ TEST(ViewOutboxLines, AMeterIsSentOnlyWhenItsStateChanges)
 {
     ViewOutbox outbox;
     outbox.setMeterLED(METER_LOW_L, METER_4); // no sink: not recorded as sent
-    Strings lines;
+    OutboxLines lines;
     outbox.setViewOutbox([&lines](std::string line) { lines.push_back(line); });
     outbox.setMeterLED(METER_LOW_R, METER_OFF); // 0 was the last state sent
     outbox.setMeterLED(METER_LOW_L, METER_4);
@@ -53,10 +53,10 @@ TEST(ViewOutboxLines, AMeterIsSentOnlyWhenItsStateChanges)
     outbox.setMeterLED(METER_LOW_L, METER_OFF);
     outbox.setMeterLED(static_cast<METER_ID>(8), METER_2);
     outbox.setMeterLED(static_cast<METER_ID>(-1), METER_2);
-    EXPECT_EQ(lines, (Strings{"meterSetState 2 4\n", "meterSetState 4 4\n", "meterSetState 2 0\n"}));
+    EXPECT_EQ(lines, (OutboxLines{"meterSetState 2 4\n", "meterSetState 4 4\n", "meterSetState 2 0\n"}));
 
     // The table belongs to the outbox, not to a connection.
-    Strings second;
+    OutboxLines second;
     outbox.setViewOutbox([&second](std::string line) { second.push_back(line); });
     outbox.setMeterLED(METER_MID_L, METER_4);
     EXPECT_TRUE(second.empty());
