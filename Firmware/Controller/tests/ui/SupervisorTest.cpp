@@ -3,10 +3,15 @@
 // with its real modes on published fakes.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "modes/LockOutMode.h"
+#include "modes/StateMutex.h"
+#include "tests/support/FakeModelConsole.h"
 #include "supervisor/Supervisor.h"
 #include "tests/support/PublishedFakes.h"
 #include "tests/support/RecordingMode.h"
@@ -224,6 +229,33 @@ TEST(ProgramSupervisor, MainModeIsReachableWhileTheLockOutModeEndsThePowerUpStep
     supervisor.FrontPanelOnKeyChange(KEY_BACK, KEY_PRESS, 0);
     EXPECT_EQ(LockOutFound.load(), 1) << "only the lock-out mode ends the power-up step";
     LockOutFound.store(0);
+}
+
+TEST(ProgramSupervisor, ALockOutKeyWaitsForTheDisplayAndStateMutexes)
+{
+    PublishedFakes fakes;
+    Supervisor supervisor;
+    publishSupervisor(&supervisor);
+    supervisor.changeMode(UI_MODE_LOCKOUT);
+    ::testing::internal::CaptureStdout();
+    struct Held {
+        const char* name;
+        std::recursive_mutex& mutex;
+    };
+    const Held cases[] = {{"display mutex", supervisor.getMainModeInstance().getDisplayMutex()},
+                          {"state mutex", getStateMutex()}};
+    for (const Held& held : cases) {
+        SCOPED_TRACE(held.name);
+        LockOutFound.store(1);
+        std::unique_lock<std::recursive_mutex> holder(held.mutex);
+        std::thread key([&] { supervisor.FrontPanelOnKeyChange(KEY_BACK, KEY_PRESS, 3); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(LockOutFound.load(), 1) << "the step waits for the lock";
+        holder.unlock();
+        EXPECT_TRUE(ControllerTest::eventually([] { return LockOutFound.load() == 0; }));
+        key.join();
+    }
+    ::testing::internal::GetCapturedStdout();
 }
 
 } // namespace

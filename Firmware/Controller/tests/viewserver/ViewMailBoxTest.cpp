@@ -4,8 +4,12 @@
 // sender's replacement.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -183,6 +187,65 @@ TEST(ViewMailBoxSender, MirrorLinesGoToTheConnectionWhileItIsSet)
     mailbox.Outbox("ledSetState 3 1\n");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Setting AsyncMessageSender\nClearing AsyncMessageSender\n");
     EXPECT_EQ(connection.sent, ViewCalls{"ledSetState 2 1\n"});
+}
+
+TEST(ViewMailBoxSender, NoLineReachesAConnectionOnceItsClearingHasReturned)
+{
+    class RetiringSender : public IAsyncMessageSender {
+    public:
+        virtual ~RetiringSender() = default;
+        void SendAsyncMessage(const std::string&) override
+        {
+            if (retired.load())
+                ++late;
+            ++sent;
+        }
+        std::atomic<bool> retired{false};
+        std::atomic<int> late{0};
+        std::atomic<int> sent{0};
+    };
+    ViewMailBox mailbox(nullptr, std::chrono::milliseconds(0));
+    std::atomic<bool> stop{false};
+    std::thread outbox([&] {
+        while (!stop.load())
+            mailbox.Outbox("ledSetState 1 1\n");
+    });
+    ::testing::internal::CaptureStdout();
+    int late = 0;
+    int sent = 0;
+    for (int round = 0; round < 200; ++round) {
+        auto connection = std::make_unique<RetiringSender>();
+        mailbox.SetAsyncMessageSender(connection.get());
+        for (int spin = 0; spin < 100000 && connection->sent.load() == 0; ++spin)
+            std::this_thread::yield();
+        mailbox.SetAsyncMessageSender(nullptr);
+        connection->retired.store(true);
+        std::this_thread::yield();
+        late += connection->late.load();
+        sent += connection->sent.load();
+    }
+    stop.store(true);
+    outbox.join();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(late, 0);
+    EXPECT_GT(sent, 0);
+}
+
+// A fresh process (the death-test child runs this test alone): the first
+// encoder line reports the whole tick count as its elapsed time.
+TEST(ViewMailBoxFirstLineDeathTest, TheFirstEncoderLineReportsTheWholeTickCount)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            Platform::board().timerBlock().setManualTicks(true);
+            Platform::board().timerBlock().presetCount(4321);
+            RecordingViewListener listener;
+            ViewMailBox mailbox(&listener, std::chrono::milliseconds(0));
+            mailbox.ProcessCommand("bump \\\\Encoders\\Main 1\n");
+            std::exit(listener.calls == ViewCalls{"encoder 0 1 4321"} ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
