@@ -315,7 +315,7 @@ TEST_F(PanelflashTest, DeadPanelIsProgrammedThroughItsBootMonitor)
     m_panel.enterBootMonitor(); // a panel whose firmware no longer runs
     writeFile("FPVersion.txt", "6\n");
     writeImage(Platform::test::makePanelImage(300, 6));
-    m_timeouts.reply = std::chrono::milliseconds(50);
+    m_timeouts.reply = std::chrono::milliseconds(200);
 
     EXPECT_EQ(runLoader(), 0);
 

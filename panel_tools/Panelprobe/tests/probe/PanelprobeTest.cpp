@@ -100,6 +100,18 @@ TEST_F(PanelprobeTest, SilentPanelCountsAsCountZeroInsteadOfHanging)
     EXPECT_EQ(m_output.str(), "Dead\nVersion 0x0\nTest Front Panel write and read integrity\nsize: 1count error: 1 0\n");
 }
 
+TEST_F(PanelprobeTest, PortThatDoesNotOpenIsReportedAndEndsThePass)
+{
+    Platform::setPanelSerialDevice("/nonexistent/panel-line");
+    Panelprobe probe(m_parser, m_output, std::chrono::milliseconds(20));
+
+    EXPECT_FALSE(probe.runPass());
+
+    EXPECT_EQ(m_output.str(), "Error with open().  Make sure exists.\nDead\nVersion 0x0\n"
+                              "Test Front Panel write and read integrity\nsize: 1count error: 1 0\n");
+    EXPECT_EQ(m_panel.dataTestFrames(), 0u);
+}
+
 TEST_F(PanelprobeTest, EmptyPayloadSendsNothing)
 {
     Panelprobe probe(m_parser, m_output, std::chrono::milliseconds(50));
