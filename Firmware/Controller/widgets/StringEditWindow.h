@@ -16,8 +16,8 @@
 class StringEditWindow : public window {
 public:
     static const char _legalCharacters[];
-    static const int _numLegalCharacters = 85;
-    static const unsigned kMaximumLength = 128;
+    static constexpr int _numLegalCharacters = 85;
+    static constexpr unsigned kMaximumLength = 128;
 
     StringEditWindow(display_i& d, unsigned maximum);
 
@@ -54,6 +54,8 @@ protected:
     using Lock = std::lock_guard<std::mutex>;
 
     unsigned MaximumLength() const { return m_maximum; }
+    // The whole buffer, blank filler included.
+    char const* Buffer() const { return m_buffer; }
     std::mutex& Mutex() { return m_mutex; }
 
 private:

@@ -130,13 +130,13 @@ std::vector<LcdTextReader::Candidate> LcdTextReader::Candidates(sFont const& fon
         unsigned code = font.firstCode + i;
         sGlyph const& g = font.glyphs[i];
         if (Readable(code) && g.width > 0 && g.height > 0 && g.data != nullptr) {
-            candidates.push_back({code, &g});
+            candidates.push_back({code, &g, UsedWidth(g)});
         }
     }
     // Widest first, then tallest, then the lowest code.
     std::stable_sort(candidates.begin(), candidates.end(), [](Candidate const& a, Candidate const& b) {
-        if (UsedWidth(*a.glyph) != UsedWidth(*b.glyph)) {
-            return UsedWidth(*a.glyph) > UsedWidth(*b.glyph);
+        if (a.used != b.used) {
+            return a.used > b.used;
         }
         return a.glyph->height > b.glyph->height;
     });
@@ -152,9 +152,8 @@ unsigned LcdTextReader::LineHeight(sFont const& font)
     return height;
 }
 
-bool LcdTextReader::GlyphAt(sGlyph const& g, int x, int y, bool inverted) const
+bool LcdTextReader::GlyphAt(sGlyph const& g, unsigned used, int x, int y, bool inverted) const
 {
-    unsigned used = UsedWidth(g);
     unsigned count = g.width * g.height;
     for (unsigned i = 0; i < count; ++i) {
         if (i % g.width >= used) {
@@ -198,16 +197,40 @@ std::optional<LcdTextReader::Match> LcdTextReader::BestAt(std::vector<Candidate>
         if (inkOnly && c.code == 0x20) {
             continue;
         }
-        if (GlyphAt(g, pen + DrawOffset(g, first), y, inverted)) {
+        if (GlyphAt(g, c.used, pen + DrawOffset(g, first), y, inverted)) {
             Match m;
             m.code = static_cast<char>(c.code);
             m.inverted = inverted;
-            m.width = static_cast<int>(UsedWidth(g));
+            m.width = static_cast<int>(c.used);
             m.advance = DrawOffset(g, first) + static_cast<int>(g.width) + g.spacing;
             return m;
         }
     }
     return std::nullopt;
+}
+
+std::vector<LcdTextReader::Match> LcdTextReader::MatchesAt(std::vector<Candidate> const& candidates, int pen, int y,
+                                                           bool inverted, bool first) const
+{
+    std::vector<Match> matches;
+    for (Candidate const& c : candidates) {
+        sGlyph const& g = *c.glyph;
+        if (GlyphAt(g, c.used, pen + DrawOffset(g, first), y, inverted)) {
+            Match m;
+            m.code = static_cast<char>(c.code);
+            m.inverted = inverted;
+            m.width = static_cast<int>(c.used);
+            m.advance = DrawOffset(g, first) + static_cast<int>(g.width) + g.spacing;
+            matches.push_back(m);
+        }
+    }
+    return matches;
+}
+
+bool LcdTextReader::Continues(std::vector<Candidate> const& candidates, int pen, int y) const
+{
+    return pen >= LcdFrame::kWidth || BestAt(candidates, pen, y, false, false, false).has_value() ||
+           BestAt(candidates, pen, y, true, false, false).has_value();
 }
 
 LcdTextReader::Run LcdTextReader::ReadRun(std::vector<Candidate> const& candidates, int x, int y, Polarity polarity,
@@ -221,17 +244,32 @@ LcdTextReader::Run LcdTextReader::ReadRun(std::vector<Candidate> const& candidat
     bool previousInverted = polarity == Inverted;
     while (pen < LcdFrame::kWidth && (limit < 0 || static_cast<int>(run.text.size()) < limit)) {
         bool first = run.text.empty();
-        std::optional<Match> match;
+        std::vector<Match> matches;
         if (polarity != Either) {
-            match = BestAt(candidates, pen, y, polarity == Inverted, first, false);
+            matches = MatchesAt(candidates, pen, y, polarity == Inverted, first);
         } else {
-            // A glyph with ink beats a blank of the other polarity.
-            std::optional<Match> same = BestAt(candidates, pen, y, previousInverted, first, false);
-            std::optional<Match> other = BestAt(candidates, pen, y, !previousInverted, first, false);
-            match = same;
-            if (!same || (same->code == ' ' && other && other->code != ' ')) {
-                match = other;
+            // The previous polarity first, but a glyph with ink beats a
+            // blank of the other polarity.
+            std::vector<Match> same = MatchesAt(candidates, pen, y, previousInverted, first);
+            std::vector<Match> other = MatchesAt(candidates, pen, y, !previousInverted, first);
+            bool sameBlank = same.empty() || same.front().code == ' ';
+            bool otherInk = !other.empty() && other.front().code != ' ';
+            matches = sameBlank && otherInk ? other : same;
+            std::vector<Match> const& rest = sameBlank && otherInk ? same : other;
+            matches.insert(matches.end(), rest.begin(), rest.end());
+        }
+        // Of the glyphs that match, the first after which the text goes on
+        // (a wide glyph with blank margins may also cover a blank and the
+        // next glyph's first column).
+        std::optional<Match> match;
+        for (Match const& m : matches) {
+            if (m.advance > 0 && Continues(candidates, pen + m.advance, y)) {
+                match = m;
+                break;
             }
+        }
+        if (!match && !matches.empty()) {
+            match = matches.front();
         }
         if (!match || match->advance <= 0) {
             break;
@@ -276,7 +314,7 @@ std::optional<LcdTextReader::Run> LcdTextReader::Find(std::string const& text, s
                 sGlyph const& g = font.glyphs[index];
                 bool first = run.text.empty();
                 int drawX = pen + DrawOffset(g, first);
-                bool normal = GlyphAt(g, drawX, y, false), inverted = GlyphAt(g, drawX, y, true);
+                bool normal = GlyphAt(g, UsedWidth(g), drawX, y, false), inverted = GlyphAt(g, UsedWidth(g), drawX, y, true);
                 if (!normal && !inverted) {
                     found = false;
                     break;

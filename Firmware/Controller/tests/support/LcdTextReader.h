@@ -76,6 +76,7 @@ private:
     struct Candidate {
         unsigned code;
         sGlyph const* glyph;
+        unsigned used; // width without the blank columns at its right
     };
     struct Match {
         char code = 0;
@@ -88,9 +89,12 @@ private:
     static unsigned LineHeight(sFont const& font);
     static int DrawOffset(sGlyph const& g, bool first) { return (first && g.xOffset < 0) ? 0 : g.xOffset; }
 
-    bool GlyphAt(sGlyph const& g, int x, int y, bool inverted) const;
+    bool GlyphAt(sGlyph const& g, unsigned used, int x, int y, bool inverted) const;
     std::optional<Match> BestAt(std::vector<Candidate> const& candidates, int pen, int y, bool inverted, bool first,
                                 bool inkOnly) const;
+    std::vector<Match> MatchesAt(std::vector<Candidate> const& candidates, int pen, int y, bool inverted,
+                                 bool first) const;
+    bool Continues(std::vector<Candidate> const& candidates, int pen, int y) const;
     bool GroundColumn(int x, int y, unsigned height, bool inverted) const;
     Run ReadRun(std::vector<Candidate> const& candidates, int x, int y, Polarity polarity, int limit) const;
     std::vector<Run> RunsOnLine(std::vector<Candidate> const& candidates, unsigned height, int y, int left,
