@@ -36,6 +36,7 @@ void TrimTrailingBlanks(LcdTextReader::Run& run)
     while (!run.text.empty() && run.text.back() == ' ') {
         run.text.pop_back();
         run.inverted.pop_back();
+        run.pens.pop_back();
     }
 }
 
@@ -276,6 +277,7 @@ LcdTextReader::Run LcdTextReader::ReadRun(std::vector<Candidate> const& candidat
         }
         run.text += match->code;
         run.inverted.push_back(match->inverted);
+        run.pens.push_back(pen);
         if (match->code != ' ') {
             run.right = pen + match->advance - 1;
             run.inkColumns += match->width;
@@ -358,6 +360,16 @@ std::vector<LcdTextReader::Run> LcdTextReader::RunsOnLine(std::vector<Candidate>
                 if (other.inkColumns > run.inkColumns) {
                     run = other;
                 }
+            }
+            std::size_t gap = run.text.find("  ");
+            if (gap != std::string::npos) {
+                // Cut before the gap; the row scan finds what follows it.
+                int gapPen = run.pens[gap];
+                run.text.resize(gap);
+                run.inverted.resize(gap);
+                run.pens.resize(gap);
+                TrimTrailingBlanks(run);
+                run.right = gapPen - 1;
             }
             if (!run.text.empty()) {
                 runs.push_back(run);

@@ -36,6 +36,7 @@ public:
         std::string text;
         std::vector<bool> inverted;
         int inkColumns = 0; // columns of the glyphs read, blank margins aside
+        std::vector<int> pens; // where each character's pen stood
 
         bool AllInverted() const;
         bool AnyInverted() const;
@@ -69,7 +70,8 @@ public:
     // The text rows of the font inside the area, top to bottom: every y
     // where runs start after ground (a column of ground or the frame's edge
     // on their left); of rows closer than half the font's height the one
-    // with more characters wins.
+    // with more characters wins. Two or more blanks end a run (the next
+    // text may stand at any column).
     std::vector<Row> Rows(sFont const& font, rectangle const& area = rectangle(0, 0, 127, 63)) const;
 
 private:
