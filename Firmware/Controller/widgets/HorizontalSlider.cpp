@@ -19,7 +19,7 @@ void HorizontalSlider::Init(window* w, rectangle const& r, float minimum, float 
 
 float HorizontalSlider::Limited(float value) const
 {
-    if (std::isnan(value) || value < m_minimum) {
+    if (!std::isfinite(value) || value < m_minimum) {
         value = m_minimum;
     }
     if (value > m_maximum) {

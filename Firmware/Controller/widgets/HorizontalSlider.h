@@ -10,7 +10,7 @@ class window;
 class HorizontalSlider {
 public:
     void Init(window* w, rectangle const& r, float minimum, float maximum, float value);
-    // Limited to minimum .. maximum; a value that is not a number counts as
+    // Limited to minimum .. maximum; a value that is not finite counts as
     // the minimum.
     void SetValue(float value);
     float GetValue() const { return m_value; }
