@@ -31,13 +31,22 @@ unsigned UsedWidth(sGlyph const& g)
 
 bool Readable(unsigned code) { return (code >= 0x20 && code <= 0x7E) || code == 0x80; }
 
+// Drops the trailing blanks, but keeps a cursor that stands on a blank: a
+// lone inverted blank between normal text and normal ground.
 void TrimTrailingBlanks(LcdTextReader::Run& run)
 {
-    while (!run.text.empty() && run.text.back() == ' ') {
-        run.text.pop_back();
-        run.inverted.pop_back();
-        run.pens.pop_back();
+    std::size_t keep = run.text.size();
+    while (keep > 0 && run.text[keep - 1] == ' ') {
+        --keep;
     }
+    bool cursorOnBlank = keep < run.text.size() && run.inverted[keep] && (keep == 0 || !run.inverted[keep - 1]) &&
+                         (keep + 1 == run.text.size() || !run.inverted[keep + 1]);
+    if (cursorOnBlank && keep > 0) {
+        ++keep;
+    }
+    run.text.resize(keep);
+    run.inverted.resize(keep);
+    run.pens.resize(keep);
 }
 
 } // namespace

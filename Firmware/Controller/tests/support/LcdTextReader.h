@@ -28,7 +28,8 @@ public:
     enum Polarity { Normal, Inverted, Either };
 
     // Text read from one place: the characters and, per character, whether
-    // it was inverted. Trailing blanks are not part of it.
+    // it was inverted. Trailing blanks are not part of it, except a cursor
+    // on a blank (one inverted blank after normal text).
     struct Run {
         int x = 0;
         int y = 0;
