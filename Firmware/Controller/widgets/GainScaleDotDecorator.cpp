@@ -1,6 +1,6 @@
 #include "widgets/GainScaleDotDecorator.h"
 
-#include "widgets/GraphWidget.h"
+#include "widgets/SavedColours.h"
 #include "widgets/LevelMeterWidget.h"
 
 void GainScaleDotDecorator::Init(LevelMeterWidget* meter, rectangle const& r, Position position)

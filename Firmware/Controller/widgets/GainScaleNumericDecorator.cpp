@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "widgets/GraphWidget.h"
+#include "widgets/SavedColours.h"
 #include "widgets/LevelMeterWidget.h"
 
 void GainScaleNumericDecorator::Init(LevelMeterWidget* meter, rectangle const& r, sFont const* font, window* w,

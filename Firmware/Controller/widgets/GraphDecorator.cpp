@@ -1,7 +1,7 @@
 #include "widgets/GraphDecorator.h"
 
 #include "lcd/LcdDisplay.h"
-#include "widgets/GraphWidget.h"
+#include "widgets/SavedColours.h"
 
 void GraphDecorator::Init(rectangle const& r, unsigned long colour)
 {

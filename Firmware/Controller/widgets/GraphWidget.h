@@ -7,6 +7,7 @@
 
 #include "widgets/GraphDecorator.h"
 #include "widgets/IGraphWidget.h"
+#include "widgets/SavedColours.h"
 
 // The base of the graph widgets: an own window over the widget's screen
 // rectangle (on the LCD display), one drawing colour, an optional title and
@@ -56,24 +57,6 @@ protected:
     std::string m_title;
     window::eJustification m_justification = window::JUSTIFY_LEFT;
     sFont const* m_font = nullptr;
-};
-
-// Saves a window's two colours and puts them back when it goes.
-class SavedColours {
-public:
-    explicit SavedColours(window& w) : m_window(w), m_foreground(w.foreground), m_background(w.background) {}
-    ~SavedColours()
-    {
-        m_window.foreground = m_foreground;
-        m_window.background = m_background;
-    }
-    SavedColours(SavedColours const&) = delete;
-    SavedColours& operator=(SavedColours const&) = delete;
-
-private:
-    window& m_window;
-    unsigned long m_foreground;
-    unsigned long m_background;
 };
 
 #endif

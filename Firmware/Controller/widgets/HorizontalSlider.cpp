@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "widgets/GraphWidget.h"
+#include "widgets/SavedColours.h"
 #include "window/window.h"
 
 void HorizontalSlider::Init(window* w, rectangle const& r, float minimum, float maximum, float value)

@@ -1,23 +1,9 @@
 #include "widgets/LevelMeterWidget.h"
 
-#include <climits>
 #include <cmath>
 
 #include "fonts/Fonts.h"
-
-int TruncatedToInt(double value)
-{
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= static_cast<double>(INT_MAX)) {
-        return INT_MAX;
-    }
-    if (value <= static_cast<double>(INT_MIN)) {
-        return INT_MIN;
-    }
-    return static_cast<int>(value);
-}
+#include "widgets/TruncatedToInt.h"
 
 void LevelMeterWidget::Init(rectangle const& r, Orientation orientation, Origin origin)
 {

@@ -75,8 +75,4 @@ public:
     void Init(rectangle const& r, int maximum, Orientation orientation);
 };
 
-// Float to int with the float first limited to the int's range (NaN gives
-// 0), so no truncation is undefined.
-int TruncatedToInt(double value);
-
 #endif

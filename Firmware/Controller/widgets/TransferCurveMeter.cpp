@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "fonts/Fonts.h"
-#include "widgets/LevelMeterWidget.h"
+#include "widgets/TruncatedToInt.h"
 
 namespace {
 

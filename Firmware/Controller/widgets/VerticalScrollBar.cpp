@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "fonts/BitMapsFont.h"
-#include "widgets/GraphWidget.h"
+#include "widgets/SavedColours.h"
 #include "window/window.h"
 
 void VerticalScrollBar::Init(window* w, unsigned int total, unsigned int perPage, unsigned char top,

@@ -14,6 +14,7 @@
 #include "widgets/HorizontalSlider.h"
 #include "widgets/LevelMeterWidget.h"
 #include "widgets/TransferCurveMeter.h"
+#include "widgets/TruncatedToInt.h"
 #include "widgets/VerticalScrollBar.h"
 
 using ControllerTest::LcdFrame;
