@@ -108,7 +108,7 @@ def gen_da():
     da_file("vellXOverElementDA.xml", 116, "vellXOverElement", [
         "one filter element; the type property selects high-pass (0) or low-pass (1)",
         p("Float32", 1, "Frequency", 10, 24000, 1000),
-        p("Float32", 2, "Slope", 0, 11, 0),
+        p("Float32", 2, "Slope", 0, 11, 11),
         p("Float32", 3, "Bypass", 0, 1, 0),
         X("InPort", {"ID": 1000, "Name": "In"}), X("OutPort", {"ID": 1001, "Name": "Out"}),
     ] + props(type=("Long", 0)))
