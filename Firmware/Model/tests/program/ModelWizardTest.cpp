@@ -201,6 +201,65 @@ TEST_F(ModelWizard, RunAllSetupThroughSpeakersAndAmplifiersAppliesTheChain)
     EXPECT_EQ(0, waitForEnd(std::chrono::seconds(10)));
 }
 
+// Bi-amplified three-way mains with one mono sub, every band on the Kelvo
+// amplifier that new settings start with: the Kelvo pages of the High, Mid
+// and Low bands, and the chain of layout "2Way with mono sub".
+TEST_F(ModelWizard, BiAmplifiedMainsWithAMonoSubOnKelvoAmplifiers)
+{
+    start({"nodsp"});
+    connect();
+    runAllSetup();
+    set(kWizard + "WizardStartFrom", "New Settings");
+    next();
+    ASSERT_TRUE(reaches("7")) << state() << " " << get(kWizard + "LastLoadStatus");
+    EXPECT_EQ("9", next());
+    EXPECT_EQ("13", next());
+    set(kChoices + "MainSpeaker", "<Cabinet Brand='Corvane' Series='Arc' Model='A15'/>");
+    // Two inputs: the mode page.
+    EXPECT_EQ("14", next());
+    set(kChoices + "MainSpeakerMode", "2Way");
+    EXPECT_EQ("15", next());
+    set(kChoices + "UsingSubSpeaker", "Yes");
+    EXPECT_EQ("16", next());
+    set(kChoices + "SubSpeaker", "<Cabinet Brand='Corvane' Series='Arc' Model='A18S' Type='Subwoofer'/>");
+    EXPECT_EQ("17", next());
+    set(kChoices + "SubSpeakerMode", "Mono");
+    EXPECT_EQ("18", next());
+    // Each band: amplifier, Kelvo information, largest input, sensitivity.
+    for (const char* pages : {"22 23 24 25", "28 29 30 31", "35 36 37 39"}) {
+        SCOPED_TRACE(pages);
+        std::string passed;
+        for (int page = 0; page < 4; ++page)
+            passed += (page == 0 ? "" : " ") + next();
+        EXPECT_EQ(pages, passed);
+    }
+    EXPECT_EQ("+4 dBu", get(kChoices + "LowAmplifierSensitivity"));
+    EXPECT_EQ("1.4V", get(kChoices + "LowAmplifierLevel"));
+    next();
+    ASSERT_TRUE(reaches("0")) << state() << " " << get(kWizard + "LastLoadStatus");
+    EXPECT_EQ("SUCCESS", get(kWizard + "LastLoadStatus"));
+
+    // High: the mid-high input; Mid: the low input; the mono sub output: A18S.
+    EXPECT_EQ(500.0f, number(preset("Crossover", "Band_1_HPFrequency")));
+    EXPECT_EQ("LR 36", get(preset("Crossover", "Band_1_HPType")));
+    EXPECT_EQ(45.0f, number(preset("Crossover", "Band_2_HPFrequency")));
+    EXPECT_EQ("BW 48", get(preset("Crossover", "Band_2_HPType")));
+    EXPECT_EQ("Inverted", get(preset("Crossover", "Band_2_Polarity")));
+    EXPECT_EQ(90.0f, number(preset("Crossover", "MonoSub_LPFrequency")));
+    EXPECT_EQ("LR 48", get(preset("Crossover", "MonoSub_LPType")));
+    EXPECT_NEAR(-4.5f, number(preset("Crossover", "Band_1_Gain")), 1e-3);
+    EXPECT_NEAR(-2.0f, number(preset("Crossover", "MonoSub_Gain")), 1e-3);
+    // A Kelvo setting is named by its largest input: +4 dBu, 20 dB over the threshold.
+    for (const char* group : {"High", "Mid", "Low"})
+        EXPECT_NEAR(4.0f - 20.0f, number(preset(std::string(group) + " Outputs Limiter", "Threshold")), 1e-3)
+            << group;
+    const std::string current = get(kPresets + "CurrentPreset");
+    EXPECT_EQ("A15 2Way with mono A18S Sub", get(kPresets + "Name_" + current));
+
+    set("\\\\Node\\SV\\Shutdown", "Yes");
+    EXPECT_EQ(0, waitForEnd(std::chrono::seconds(10)));
+}
+
 // The current preset and its changed mark are current settings: a restart
 // shows them as they were, whether the preset was changed since or not.
 TEST_F(ModelWizard, ARestartKeepsTheCurrentPresetAndItsChangedMark)
