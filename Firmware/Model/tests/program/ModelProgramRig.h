@@ -10,6 +10,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -110,13 +112,15 @@ protected:
     {
         program = ::fork();
         ASSERT_GE(program, 0);
+        if (program > 0)
+            started.push_back(program);
         if (program == 0) {
             ::setenv("PELKO_FLASH_ROOT", root.c_str(), 1);
             ::setenv("PELKO_CONSOLE_PORT", std::to_string(port).c_str(), 1);
             ::setenv("PELKO_DSPCMD_PORT", std::to_string(dspcmdPort).c_str(), 1);
             ::setenv("PELKO_LCD_MIRROR_PORT", "0", 1);
             // Its own shared-memory names, so programs of tests running side by side never meet.
-            ::setenv("PELKO_SHM_PREFIX", ("mp" + std::to_string(::getpid()) + "_").c_str(), 1);
+            ::setenv("PELKO_SHM_PREFIX", shmPrefix(::getpid()).c_str(), 1);
             ::unsetenv("PELKO_SHUTDOWN_COMMAND");
             const std::string log = root + "/program.log";
             freopen(log.c_str(), "w", stdout);
@@ -136,7 +140,16 @@ protected:
             ::waitpid(program, nullptr, 0);
         }
         std::system(("rm -rf '" + root + "'").c_str());
+        // What a program killed here, or one that left its names behind, kept.
+        for (const pid_t pid : started) {
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", error))
+                if (entry.path().filename().string().rfind(shmPrefix(pid), 0) == 0)
+                    ::shm_unlink(("/" + entry.path().filename().string()).c_str());
+        }
     }
+
+    static std::string shmPrefix(pid_t pid) { return "mp" + std::to_string(pid) + "_"; }
 
     // The program's exit status, or -1 when it has not ended in time.
     int waitForEnd(std::chrono::seconds limit)
@@ -164,6 +177,7 @@ protected:
     int port = 0;
     int dspcmdPort = 0;
     pid_t program = 0;
+    std::vector<pid_t> started;
 };
 
 } // namespace modelprogram
