@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <mutex>
 #include <string>
@@ -371,23 +373,25 @@ TEST_F(ConsoleDiscoveryTest, StartedAndStoppedThroughTheManagerWhileReportingNev
     auto cycles = std::async(std::launch::async, [&] {
         for (int round = 0; round < 40; ++round) {
             const std::size_t before = responder.queries();
+            // Mostly a start of a running discovery, which stops it first.
             manager.start("");
             ControllerTest::eventually([&] { return responder.queries() > before + 2; },
                                        std::chrono::milliseconds(2000));
-            manager.stop();
+            if (round % 4 == 3)
+                manager.stop();
         }
         manager.start("");
         ControllerTest::eventually([&] { return manager.countStartingWith("found") > 40; },
                                    std::chrono::milliseconds(2000));
         manager.removeDiscovery(registered); // frees the running discovery
     });
-    const bool finished = cycles.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
-    done = true;
-    holder.join();
-    if (!finished) {
-        ADD_FAILURE() << "the manager and the discovery thread deadlocked";
+    if (cycles.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        // Nothing can be joined any more.
+        std::fprintf(stderr, "the manager and the discovery thread deadlocked\n");
         std::abort();
     }
+    done = true;
+    holder.join();
     EXPECT_GE(manager.countStartingWith("found"), 20u);
     EXPECT_EQ(manager.countStartingWith("found"), manager.countStartingWith("gone"));
 }

@@ -4,6 +4,9 @@
 // Helpers of the network helper tests: a free TCP port, a loopback TCP peer
 // with blocking reads and writes, and a capture of standard output.
 
+#include <poll.h>
+#include <sys/socket.h>
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
@@ -104,6 +107,24 @@ inline std::string readToEnd(boost::asio::ip::tcp::socket& socket)
         if (error)
             return all;
         all.append(chunk, count);
+    }
+}
+
+// True when the peer ends the stream within the limit (what comes first is
+// read and dropped).
+inline bool endedByPeerWithin(boost::asio::ip::tcp::socket& socket, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    char chunk[4096];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd waiting{socket.native_handle(), POLLIN, 0};
+        if (::poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
+            return false;
+        if (::recv(socket.native_handle(), chunk, sizeof chunk, 0) <= 0)
+            return true;
     }
 }
 

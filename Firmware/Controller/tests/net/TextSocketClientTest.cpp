@@ -128,7 +128,7 @@ TEST(TextSocketClient, ALineOverTheCapEndsTheConnection)
             EXPECT_EQ("after", connection.recorder.received()[1]);
         } else {
             // The client shuts its side: the peer sees the end of the stream.
-            NetTest::readToEnd(*connection.peer);
+            EXPECT_TRUE(NetTest::endedByPeerWithin(*connection.peer, std::chrono::seconds(10))) << c.length;
             EXPECT_TRUE(connection.recorder.received().empty()) << c.length;
         }
     }
