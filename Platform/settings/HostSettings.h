@@ -62,6 +62,11 @@ void setConsolePort(int port);
 std::string sharedMemoryPrefix();
 void setSharedMemoryPrefix(const std::string& prefix);
 
+// PELKO_CONSOLE_STALL_MS: how long a console connection whose output queue is
+// full may go without the peer taking any of it before it is cut off.
+unsigned consoleStallTimeoutMs();
+void setConsoleStallTimeoutMs(unsigned milliseconds);
+
 // Drops every override, so the environment and the unit's values hold again.
 void resetHostSettings();
 
