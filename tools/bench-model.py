@@ -187,6 +187,13 @@ def idle(pid, seconds):
     return (cpu_seconds(pid) - cpu0) / seconds * 100, (context_switches(pid) - switches0) / seconds
 
 
+def median_run(run, times=3):
+    """The run of median rate out of a few: the machine is shared, so one
+    run can land on a busy moment."""
+    runs = sorted((run() for _ in range(times)), key=lambda r: r.get("lines_per_s", 0))
+    return runs[len(runs) // 2]
+
+
 def console_figures(bench, pid, port, echo_pid, echo_port):
     print("console (model vs echo server; same client; rr = one request at a time)")
     print(f"  {'SV':5} {'mode':4} {'cl':>3} {'model l/s':>10} {'echo l/s':>10} {'ratio':>6} "
@@ -195,9 +202,9 @@ def console_figures(bench, pid, port, echo_pid, echo_port):
         for clients in (1, 4, 16):
             count = bench.args.rr_lines if mode == "rr" else bench.args.pipe_lines
             count = max(1000, count // clients)
-            echo = bench.client(echo_port, echo_pid, NODE_LINES, mode, clients, count)
+            echo = median_run(lambda: bench.client(echo_port, echo_pid, NODE_LINES, mode, clients, count))
             for name, lines in (("node", NODE_LINES), ("chain", CHAIN_LINES)):
-                model = bench.client(port, pid, lines, mode, clients, count)
+                model = median_run(lambda: bench.client(port, pid, lines, mode, clients, count))
                 ratio = model.get("lines_per_s", 0) / max(echo.get("lines_per_s", 1), 1)
                 cpu_ratio = model.get("server_cpu_us_per_line", 0) / max(echo.get("server_cpu_us_per_line", 0), 0.01)
                 print(f"  {name:5} {mode:4} {clients:3d} {model.get('lines_per_s', 0):10.0f} "
@@ -236,7 +243,7 @@ def callgrind_figures(bench):
     if shutil.which("valgrind") is None or shutil.which("callgrind_control") is None:
         print("callgrind: valgrind not installed, skipped")
         return
-    root = bench.flash_root("warm")
+    root = bench.flash_root("cold")  # laid and started on before: a warm start
     files = sorted(glob.glob(os.path.join(root, "usr/xml/DA/*.xml")) +
                    glob.glob(os.path.join(root, "usr/xml/PO/*.xml")) +
                    glob.glob(os.path.join(root, "usr/xml/Config/*.xml")) +
