@@ -41,6 +41,8 @@ public:
     // is running (so its owner may then go).
     int addIdleHook(int irq, std::function<void()> hook);
     void removeIdleHook(int token);
+    // True while some thread is attached to the line.
+    bool hasAttachment(int irq) const;
     // Test hook: make the next attaches fail.
     void refuseAttach(bool refuse);
     // Power-on state: no attachments (waiters are woken with a failure).
@@ -60,7 +62,7 @@ private:
     bool idleWaiterLocked(int irq) const;
     void runIdleHooks(std::unique_lock<std::mutex>& guard, int irq);
 
-    std::mutex m_lock;
+    mutable std::mutex m_lock;
     std::condition_variable m_changed;
     std::map<int, Attachment> m_attachments;
     int m_nextId = 1;
