@@ -21,6 +21,8 @@ struct Overrides {
     std::optional<unsigned> consolePort;
     std::optional<std::string> shmPrefix;
     std::optional<unsigned> consoleStallMs;
+    std::optional<std::string> usbSocket;
+    std::optional<unsigned> usbWriteTimeoutMs;
     std::optional<std::string> panelSerial;
     std::optional<unsigned> panelWriteTimeoutMs;
     std::optional<unsigned> panelSimPort;
@@ -155,6 +157,17 @@ std::string sharedMemoryPrefix() { return textSetting(&Overrides::shmPrefix, "PE
 
 void setSharedMemoryPrefix(const std::string& prefix) { setTextSetting(&Overrides::shmPrefix, prefix); }
 
+std::string usbSocketPath() { return textSetting(&Overrides::usbSocket, "PELKO_USB_SOCKET", "/tmp/pelko-usb.sock"); }
+
+void setUsbSocketPath(const std::string& path) { setTextSetting(&Overrides::usbSocket, path); }
+
+unsigned usbWriteTimeoutMs()
+{
+    return numberSetting(&Overrides::usbWriteTimeoutMs, "PELKO_USB_WRITE_TIMEOUT_MS", 5000, 1, 600000);
+}
+
+void setUsbWriteTimeoutMs(unsigned milliseconds) { setNumberSetting(&Overrides::usbWriteTimeoutMs, milliseconds); }
+
 std::string panelSerialDevice() { return textSetting(&Overrides::panelSerial, "PELKO_PANEL_SERIAL", ""); }
 
 void setPanelSerialDevice(const std::string& path) { setTextSetting(&Overrides::panelSerial, path); }
@@ -193,6 +206,8 @@ void resetHostSettings()
     overrides().consolePort.reset();
     overrides().shmPrefix.reset();
     overrides().consoleStallMs.reset();
+    overrides().usbSocket.reset();
+    overrides().usbWriteTimeoutMs.reset();
     overrides().panelSerial.reset();
     overrides().panelWriteTimeoutMs.reset();
     overrides().panelSimPort.reset();
