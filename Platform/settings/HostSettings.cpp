@@ -20,6 +20,7 @@ struct Overrides {
     std::optional<std::string> earlierProduct;
     std::optional<unsigned> consolePort;
     std::optional<std::string> shmPrefix;
+    std::optional<unsigned> consoleStallMs;
     std::optional<std::string> usbSocket;
     std::optional<unsigned> usbWriteTimeoutMs;
     std::optional<std::string> panelSerial;
@@ -132,6 +133,13 @@ unsigned ipcRetryDelayMs()
 }
 
 void setIpcRetryDelayMs(unsigned milliseconds) { setNumberSetting(&Overrides::ipcRetryDelayMs, milliseconds); }
+unsigned consoleStallTimeoutMs()
+{
+    return numberSetting(&Overrides::consoleStallMs, "PELKO_CONSOLE_STALL_MS", 2000, 1, 600000);
+}
+
+void setConsoleStallTimeoutMs(unsigned milliseconds) { setNumberSetting(&Overrides::consoleStallMs, milliseconds); }
+
 int consolePort()
 {
     return static_cast<int>(numberSetting(&Overrides::consolePort, "PELKO_CONSOLE_PORT", 19272, 0, 65535));
@@ -202,6 +210,7 @@ void resetHostSettings()
     overrides().earlierProduct.reset();
     overrides().consolePort.reset();
     overrides().shmPrefix.reset();
+    overrides().consoleStallMs.reset();
     overrides().usbSocket.reset();
     overrides().usbWriteTimeoutMs.reset();
     overrides().panelSerial.reset();
