@@ -25,6 +25,7 @@ struct Overrides {
     std::optional<std::string> panelSerial;
     std::optional<unsigned> panelWriteTimeoutMs;
     std::optional<unsigned> panelSimPort;
+    std::optional<unsigned> modelPid;
 };
 
 Overrides& overrides()
@@ -183,6 +184,14 @@ void setPanelSimulatorPort(int port)
     setNumberSetting(&Overrides::panelSimPort, port < 0 ? 65536u : static_cast<unsigned>(port));
 }
 
+int modelProcessId()
+{
+    // 0 stands for "unset": no process has that id.
+    return static_cast<int>(numberSetting(&Overrides::modelPid, "PELKO_MODEL_PID", 0, 1, 4194304));
+}
+
+void setModelProcessId(int pid) { setNumberSetting(&Overrides::modelPid, pid > 0 ? static_cast<unsigned>(pid) : 0u); }
+
 void resetHostSettings()
 {
     std::lock_guard<std::mutex> guard(overrides().lock);
@@ -202,6 +211,7 @@ void resetHostSettings()
     overrides().panelSerial.reset();
     overrides().panelWriteTimeoutMs.reset();
     overrides().panelSimPort.reset();
+    overrides().modelPid.reset();
 }
 
 } // namespace Platform

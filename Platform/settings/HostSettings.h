@@ -87,6 +87,11 @@ void setPanelWriteTimeoutMs(unsigned milliseconds);
 int panelSimulatorPort();
 void setPanelSimulatorPort(int port);
 
+// PELKO_MODEL_PID: the process id of the model program, the only process the
+// controller's "slay Pelko_Model" may end; 0 (unset) ends nothing.
+int modelProcessId();
+void setModelProcessId(int pid);
+
 // Drops every override, so the environment and the unit's values hold again.
 void resetHostSettings();
 
