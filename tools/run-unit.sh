@@ -26,10 +26,22 @@ bash tools/install-deps.sh
 cmake -S . -B build-model -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELKO_TESTS=OFF -DPELKO_EXTRAS=ON
 cmake --build build-model -j "${PELKO_BUILD_JOBS:-$(nproc)}" --target Pelko_Model Pelko_Controller panel_simulator
 
+# The flash root exactly as tools/run-model.sh lays it (a root laid from older
+# product data is moved aside).
 flash="$PWD/build-model/flash"
-if [ ! -d "$flash/usr" ]; then
+stamp_file="$flash/.product-data-stamp"
+stamp=$(cd Firmware/Model/flash && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha1sum | sha1sum | cut -d' ' -f1)
+if [ -d "$flash" ] && [ "$(cat "$stamp_file" 2>/dev/null)" != "$stamp" ]; then
+  aside="$flash.$(date +%Y%m%d-%H%M%S)"
+  n=1
+  while [ -e "$aside" ]; do aside="$flash.$(date +%Y%m%d-%H%M%S).$n"; n=$((n + 1)); done
+  echo "The product data changed since $flash was laid: moving it to $aside"
+  mv "$flash" "$aside"
+fi
+if [ ! -d "$flash" ]; then
   mkdir -p "$flash"
-  cp -r Firmware/Model/flash/usr "$flash/usr"
+  cp -r Firmware/Model/flash/. "$flash/"
+  echo "$stamp" > "$stamp_file"
 fi
 run="$(mktemp -d /tmp/pelko-unit-XXXXXX)"
 console_port="${PELKO_CONSOLE_PORT:-19272}"
