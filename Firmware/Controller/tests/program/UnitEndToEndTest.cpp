@@ -186,4 +186,33 @@ TEST_F(UnitEndToEnd, SelectAndBackEndTheModelAndEnterFactoryTest)
     EXPECT_EQ(std::string::npos, controllerLog().find("Enter Main Mode")) << controllerLog();
 }
 
+TEST_F(UnitEndToEnd, ModelPortZeroRunsWithoutTheModel)
+{
+    // No model program at all: the start-up must not wait for one.
+    startController({"127.0.0.1", "0", "JunctraIPC", "0"});
+    ASSERT_TRUE(controllerPrinted("Enter Main Mode")) << controllerLog();
+    EXPECT_NE(std::string::npos, controllerLog().find("Opening Model Client on JunctraIPC:0")) << controllerLog();
+}
+
+TEST_F(UnitEndToEnd, AControllerStartedBeforeTheModelWaitsAndThenConnects)
+{
+    startController({"127.0.0.1", "0", "JunctraIPC", "19272"});
+    ASSERT_TRUE(controllerPrinted("Starting Server")) << controllerLog();
+    // Still waiting for the model's console: no final mode yet.
+    EXPECT_EQ(std::string::npos, controllerLog().find("Enter Main Mode")) << controllerLog();
+    startModel();
+    EXPECT_TRUE(controllerPrinted("Enter Main Mode")) << controllerLog();
+}
+
+TEST_F(UnitEndToEnd, ABadPortIsRefusedWithTheUsageLines)
+{
+    startController({"127.0.0.1", "12ab", "JunctraIPC", "19272"});
+    int status = 0;
+    ASSERT_EQ(controller, ::waitpid(controller, &status, 0));
+    controller = 0;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(1, WEXITSTATUS(status));
+    EXPECT_NE(std::string::npos, controllerLog().find("Useage: Pelko_Controller")) << controllerLog();
+}
+
 } // namespace
