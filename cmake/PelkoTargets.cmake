@@ -3,6 +3,19 @@
 set(PELKO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     -Woverloaded-virtual -Wcast-qual -Wformat=2 -Wimplicit-fallthrough)
 
+# The sanitizer build is the test build: line tables are enough for the
+# sanitizers' reports and cost far less to write and link than full debug data.
+if(PELKO_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+  string(REPLACE "-g" "-g1" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
+endif()
+
+# mold links the test programs many times faster than the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=mold" PELKO_HAVE_MOLD)
+if(PELKO_HAVE_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
 function(pelko_apply_options target)
   target_compile_options(${target} PRIVATE ${PELKO_WARNINGS})
   if(PELKO_SANITIZE)
@@ -14,8 +27,10 @@ endfunction()
 
 # A library made of every source in the folder's area sub-folders (values/, streams/ ...).
 function(pelko_library name)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/(tests|bench|fuzz)/") # benchmarks and fuzz targets are programs of their own
+  # Matched relative to the folder, so a checkout under a folder named tests
+  # still finds its sources.
+  file(GLOB sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "^(tests|bench|fuzz)/") # benchmarks and fuzz targets are programs of their own
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   pelko_apply_options(${name})

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config mold
   libgtest-dev libgmock-dev googletest
   libboost-dev libboost-system-dev libboost-thread-dev libboost-filesystem-dev
   libboost-regex-dev libboost-date-time-dev

@@ -88,6 +88,16 @@ bool InterruptController::waitForIdleWaiter(int irq, std::chrono::milliseconds t
     return m_changed.wait_for(guard, timeout, [&] { return idleWaiterLocked(irq); });
 }
 
+bool InterruptController::hasAttachment(int irq) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const auto& entry : m_attachments) {
+        if (entry.second.irq == irq)
+            return true;
+    }
+    return false;
+}
+
 void InterruptController::refuseAttach(bool refuse)
 {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -29,6 +29,8 @@ public:
     // For the simulated peers: true once a thread waits on the line with
     // nothing pending, i.e. it has finished handling the last delivery.
     bool waitForIdleWaiter(int irq, std::chrono::milliseconds timeout);
+    // True while some thread is attached to the line.
+    bool hasAttachment(int irq) const;
     // Test hook: make the next attaches fail.
     void refuseAttach(bool refuse);
     // Power-on state: no attachments (waiters are woken with a failure).
@@ -43,7 +45,7 @@ private:
     };
     bool idleWaiterLocked(int irq) const;
 
-    std::mutex m_lock;
+    mutable std::mutex m_lock;
     std::condition_variable m_changed;
     std::map<int, Attachment> m_attachments;
     int m_nextId = 1;

@@ -1,5 +1,7 @@
 #include "pio/DeviceRegisters.h"
 
+#include <cerrno>
+
 #include "pio/PioController.h"
 #include "sim/Board.h"
 
@@ -7,7 +9,17 @@ namespace Platform {
 
 DeviceRegisters* mapDeviceRegisters(uint32_t physicalAddress, uint32_t length)
 {
-    if (length == 0 || length > kPioLength) {
+    if (length == 0 || board().mappingFails(physicalAddress)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    if (physicalAddress == kTimerBlockBase) {
+        return length <= kTimerBlockLength ? &board().timerBlock() : nullptr;
+    }
+    if (physicalAddress == kAdcBase) {
+        return length <= kAdcLength ? &board().adc() : nullptr;
+    }
+    if (length > kPioLength) {
         return nullptr;
     }
     if (physicalAddress == kPioABase) {
@@ -16,6 +28,10 @@ DeviceRegisters* mapDeviceRegisters(uint32_t physicalAddress, uint32_t length)
     if (physicalAddress == kPioBBase) {
         return &board().pioB();
     }
+    if (physicalAddress == kPioCBase) {
+        return &board().pioC();
+    }
+    errno = ENXIO;
     return nullptr;
 }
 

@@ -13,8 +13,10 @@ namespace Platform {
 // Parallel I/O controllers of the board's processor.
 constexpr uint32_t kPioABase = 0xFFFFF400;
 constexpr uint32_t kPioBBase = 0xFFFFF600;
+constexpr uint32_t kPioCBase = 0xFFFFF800;
 constexpr uint32_t kPioLength = 0x118;
 constexpr int kPioInterrupt = 2; // shared by controllers A and B
+constexpr int kPioCInterrupt = 4;
 
 // Register offsets.
 enum PioRegister : uint32_t {

@@ -20,6 +20,9 @@ struct Overrides {
     std::optional<std::string> earlierProduct;
     std::optional<unsigned> consolePort;
     std::optional<std::string> shmPrefix;
+    std::optional<std::string> panelSerial;
+    std::optional<unsigned> panelWriteTimeoutMs;
+    std::optional<unsigned> panelSimPort;
 };
 
 Overrides& overrides()
@@ -144,6 +147,29 @@ std::string sharedMemoryPrefix() { return textSetting(&Overrides::shmPrefix, "PE
 
 void setSharedMemoryPrefix(const std::string& prefix) { setTextSetting(&Overrides::shmPrefix, prefix); }
 
+std::string panelSerialDevice() { return textSetting(&Overrides::panelSerial, "PELKO_PANEL_SERIAL", ""); }
+
+void setPanelSerialDevice(const std::string& path) { setTextSetting(&Overrides::panelSerial, path); }
+
+unsigned panelWriteTimeoutMs()
+{
+    return numberSetting(&Overrides::panelWriteTimeoutMs, "PELKO_PANEL_WRITE_TIMEOUT_MS", 100, 1, 600000);
+}
+
+void setPanelWriteTimeoutMs(unsigned milliseconds) { setNumberSetting(&Overrides::panelWriteTimeoutMs, milliseconds); }
+
+int panelSimulatorPort()
+{
+    // 65536 stands for "unset": the unit has no such port.
+    const unsigned port = numberSetting(&Overrides::panelSimPort, "PELKO_PANEL_SIM_PORT", 65536, 0, 65535);
+    return port > 65535 ? -1 : static_cast<int>(port);
+}
+
+void setPanelSimulatorPort(int port)
+{
+    setNumberSetting(&Overrides::panelSimPort, port < 0 ? 65536u : static_cast<unsigned>(port));
+}
+
 void resetHostSettings()
 {
     std::lock_guard<std::mutex> guard(overrides().lock);
@@ -158,6 +184,9 @@ void resetHostSettings()
     overrides().earlierProduct.reset();
     overrides().consolePort.reset();
     overrides().shmPrefix.reset();
+    overrides().panelSerial.reset();
+    overrides().panelWriteTimeoutMs.reset();
+    overrides().panelSimPort.reset();
 }
 
 } // namespace Platform

@@ -62,6 +62,22 @@ void setConsolePort(int port);
 std::string sharedMemoryPrefix();
 void setSharedMemoryPrefix(const std::string& prefix);
 
+// PELKO_PANEL_SERIAL: the host's device for the front panel's serial line
+// "/dev/ser3" (a simulated panel's pty); empty, the unit's path stays.
+std::string panelSerialDevice();
+void setPanelSerialDevice(const std::string& path);
+
+// PELKO_PANEL_WRITE_TIMEOUT_MS: how long a write to the front panel's line may
+// wait for the line to take it before the rest is dropped (100).
+unsigned panelWriteTimeoutMs();
+void setPanelWriteTimeoutMs(unsigned milliseconds);
+
+// PELKO_PANEL_SIM_PORT: the loopback TCP port on which the panel simulator
+// program takes key lines; -1 (unset) takes them from standard input only, 0
+// picks a free port.
+int panelSimulatorPort();
+void setPanelSimulatorPort(int port);
+
 // Drops every override, so the environment and the unit's values hold again.
 void resetHostSettings();
 

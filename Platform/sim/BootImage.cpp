@@ -1,5 +1,6 @@
 #include "sim/BootImage.h"
 
+#include <algorithm>
 #include <boost/crc.hpp>
 
 namespace Platform {
@@ -47,14 +48,14 @@ std::string check(const std::vector<uint8_t>& image)
 
 std::vector<uint8_t> build(const std::vector<uint8_t>& program)
 {
-    std::vector<uint8_t> image(kHeaderSize);
+    std::vector<uint8_t> image(kHeaderSize + program.size());
     image[0] = 'P';
     image[1] = 'D';
     image[2] = 'S';
     image[3] = 'P';
     image[4] = 1;
     image[6] = kHeaderSize;
-    image.insert(image.end(), program.begin(), program.end());
+    std::copy(program.begin(), program.end(), image.begin() + kHeaderSize);
     putLittle32(image, 8, static_cast<uint32_t>(image.size()));
     putLittle32(image, 12, programCrc(image));
     return image;

@@ -25,9 +25,10 @@ using Kind = SimBrisantServer::Node::Kind;
 
 } // namespace
 
-SimBrisantServer::SimBrisantServer()
+SimBrisantServer::SimBrisantServer(EmptyRoot) { m_nodes[kRoot] = Node(); }
+
+SimBrisantServer::SimBrisantServer() : SimBrisantServer(EmptyRoot())
 {
-    m_nodes[kRoot] = Node();
     addParam(kRoot, "Idle", 0, 1);
     addParam(kRoot, "Mute", 0, 1);
     addModule(kRoot, "OA");
@@ -276,8 +277,9 @@ std::vector<uint8_t> SimBrisantServer::dispatch(uint8_t type, uint32_t handle, c
     Node& node = m_nodes[handle];
     SimPayloadReader in(payload);
     auto reply = [](uint8_t t, const SimPayload& p) {
-        std::vector<uint8_t> out{t};
-        out.insert(out.end(), p.bytes().begin(), p.bytes().end());
+        std::vector<uint8_t> out(1 + p.bytes().size());
+        out[0] = t;
+        std::copy(p.bytes().begin(), p.bytes().end(), out.begin() + 1);
         return out;
     };
     auto needs = [&](Kind kind) {

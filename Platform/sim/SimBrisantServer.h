@@ -54,6 +54,9 @@ public:
     };
 
     SimBrisantServer();
+    // A root that holds nothing yet: a test program builds its own tree.
+    struct EmptyRoot {};
+    explicit SimBrisantServer(EmptyRoot);
 
     uint32_t addModule(uint32_t parent, const std::string& name);
     uint32_t addParam(uint32_t parent, const std::string& name, float minimum, float maximum, int32_t rows = 1,

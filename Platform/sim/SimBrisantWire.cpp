@@ -1,6 +1,8 @@
 #include "sim/SimBrisantWire.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace Platform {
 namespace {
@@ -44,14 +46,16 @@ bool decodeSimBrisant(const std::vector<uint8_t>& frame, SimBrisantMessage& mess
 std::vector<uint8_t> encodeSimBrisant(uint8_t type, uint16_t serial, const std::vector<uint8_t>& payload)
 {
     const uint32_t size = static_cast<uint32_t>(payload.size());
-    std::vector<uint8_t> out{type,
-                             static_cast<uint8_t>(size),
-                             static_cast<uint8_t>(size >> 8),
-                             static_cast<uint8_t>(size >> 16),
-                             static_cast<uint8_t>(size >> 24),
-                             static_cast<uint8_t>(serial),
-                             static_cast<uint8_t>(serial >> 8)};
-    out.insert(out.end(), payload.begin(), payload.end());
+    const uint8_t header[] = {type,
+                              static_cast<uint8_t>(size),
+                              static_cast<uint8_t>(size >> 8),
+                              static_cast<uint8_t>(size >> 16),
+                              static_cast<uint8_t>(size >> 24),
+                              static_cast<uint8_t>(serial),
+                              static_cast<uint8_t>(serial >> 8)};
+    std::vector<uint8_t> out(sizeof header + payload.size());
+    std::copy(std::begin(header), std::end(header), out.begin());
+    std::copy(payload.begin(), payload.end(), out.begin() + sizeof header);
     return out;
 }
 

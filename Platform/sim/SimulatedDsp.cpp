@@ -7,6 +7,7 @@
 #include "sim/BoardLines.h"
 #include "sim/BootImage.h"
 #include "sim/SimBrisantServer.h"
+#include "sim/SimDspProgram.h"
 
 namespace Platform {
 namespace {
@@ -74,6 +75,7 @@ void SimulatedDsp::setFrameHandler(FrameHandler handler)
 void SimulatedDsp::enterResetLocked()
 {
     m_state = State::Reset;
+    m_program.reset();
     m_image.clear();
     m_edges.clear();
     m_lastEdge = Edge::None;
@@ -108,6 +110,9 @@ void SimulatedDsp::finishImageLocked()
         b = reverseBits(b);
     }
     m_bootError = BootImage::check(m_image);
+    if (m_bootError.empty()) {
+        m_program = loadSimDspProgram(m_image, m_bootError);
+    }
     m_state = m_bootError.empty() ? State::Running : State::Failed;
     if (m_state == State::Running) {
         board().pioA().driveInput(BoardLine::kDspHandshake, false);
@@ -132,6 +137,11 @@ int SimulatedDsp::write(uint32_t device, const uint8_t* data, int length)
         }
         return length;
     }
+    if (m_state == State::Running && m_program && !m_program->framed()) {
+        const std::shared_ptr<SimDspProgram> program = m_program;
+        guard.unlock();
+        return program->write(device, data, length);
+    }
     const uint32_t announced = length >= 4 ? data[0] | (data[1] << 8) | (data[2] << 16) | (uint32_t(data[3]) << 24) : 0;
     if (m_state != State::Running || (device & kMessageFlag) == 0 || length < 5 ||
         announced != static_cast<uint32_t>(length - 4) || announced > kMaxFrame) {
@@ -139,7 +149,10 @@ int SimulatedDsp::write(uint32_t device, const uint8_t* data, int length)
         return -1;
     }
     m_events.push_back(Event::FrameIn);
-    const FrameHandler handler = m_handler;
+    FrameHandler handler = m_handler;
+    if (m_program) {
+        handler = [program = m_program](const std::vector<uint8_t>& frame) { return program->answer(frame); };
+    }
     guard.unlock();
     const std::vector<uint8_t> answer = handler(std::vector<uint8_t>(data + 4, data + length));
     guard.lock();
@@ -170,9 +183,14 @@ void SimulatedDsp::sendFrame(const std::vector<uint8_t>& payload, int32_t length
 
 // Reads follow the edge just applied: after a falling edge that starts a
 // frame the host reads the length word, after the rising edge the payload.
-int SimulatedDsp::read(uint32_t, uint8_t* buffer, int length)
+int SimulatedDsp::read(uint32_t device, uint8_t* buffer, int length)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::unique_lock<std::mutex> guard(m_lock);
+    if (m_state == State::Running && m_program && !m_program->framed()) {
+        const std::shared_ptr<SimDspProgram> program = m_program;
+        guard.unlock();
+        return program->read(device, buffer, length);
+    }
     std::memset(buffer, 0, static_cast<std::size_t>(length));
     if (m_outgoing.empty()) {
         ++m_protocolErrors;
@@ -243,6 +261,12 @@ std::vector<uint8_t> SimulatedDsp::image() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_image;
+}
+
+std::shared_ptr<SimDspProgram> SimulatedDsp::program() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_program;
 }
 
 std::string SimulatedDsp::bootError() const

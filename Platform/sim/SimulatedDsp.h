@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,6 +16,8 @@
 
 namespace Platform {
 
+class SimDspProgram;
+
 // The external DSP as the board shows it.
 //
 // Boot: while its reset line (A19) is low the DSP is held in reset (reset-out
@@ -22,7 +25,8 @@ namespace Platform {
 // takes its image over SPI: bit-reversed bytes, first to the plain chip
 // select, the last part with flag 0x8000, which ends the image. It then checks
 // the image (see BootImage.h); a good image makes it run, and a running DSP
-// idles A18 low.
+// idles A18 low. An image whose program names a test program runs that
+// program (see SimDspProgram.h) until the next reset.
 //
 // Frames: every frame the host writes (flag 0x2000: a 32-bit little-endian
 // length and the payload) is answered with one frame of its own, paced by five
@@ -75,6 +79,8 @@ public:
     // The image as the DSP took it (bit order restored) and why it was refused.
     std::vector<uint8_t> image() const;
     std::string bootError() const;
+    // The test program the running image named; null for the product design.
+    std::shared_ptr<SimDspProgram> program() const;
     // Sizes and device words of the image transfers, in order.
     std::vector<std::pair<uint32_t, int>> imageTransfers() const;
     std::vector<SpiConfig> configurations() const;
@@ -106,6 +112,7 @@ private:
     mutable std::condition_variable m_changed;
     State m_state = State::Reset;
     FrameHandler m_handler;
+    std::shared_ptr<SimDspProgram> m_program;
     std::vector<uint8_t> m_image;
     std::string m_bootError;
     std::vector<std::pair<uint32_t, int>> m_imageTransfers;

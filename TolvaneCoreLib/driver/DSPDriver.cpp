@@ -7,6 +7,8 @@
 #include <iostream>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "board/Hal.h"
 #include "board/NetworkIdentity.h"
 #include "browser/BrisantModuleBrowser.h"
@@ -207,18 +209,18 @@ void DSPDriver::writeImage(int fd, unsigned int device, std::vector<unsigned cha
 
 namespace {
 
-// The whole file, or false when it cannot be opened or read.
+// The whole file, or false when it cannot be opened or read. Only a regular
+// file has a size to read: a folder opens, but its end lies nowhere.
 bool readImage(std::string const& path, std::vector<unsigned char>& image)
 {
     std::FILE* file = std::fopen(path.c_str(), "r");
     if (file == nullptr) {
         return false;
     }
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    struct stat status {};
+    bool ok = ::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode);
     if (ok) {
-        image.resize(static_cast<std::size_t>(size));
+        image.resize(static_cast<std::size_t>(status.st_size));
         ok = std::fread(image.data(), 1, image.size(), file) == image.size();
     }
     std::fclose(file);

@@ -24,10 +24,12 @@ protected:
     }
 };
 
-TEST_F(PioTest, OnlyTheTwoControllersMap)
+TEST_F(PioTest, OnlyTheThreeControllersMap)
 {
     EXPECT_NE(nullptr, mapDeviceRegisters(kPioBBase, kPioLength));
-    EXPECT_EQ(nullptr, mapDeviceRegisters(0xFFFFF800, kPioLength));
+    EXPECT_NE(nullptr, mapDeviceRegisters(kPioCBase, kPioLength));
+    EXPECT_EQ(&board().pioC(), mapDeviceRegisters(kPioCBase, kPioLength));
+    EXPECT_EQ(nullptr, mapDeviceRegisters(0xFFFFFA00, kPioLength));
     EXPECT_EQ(nullptr, mapDeviceRegisters(kPioABase, kPioLength + 4));
 }
 

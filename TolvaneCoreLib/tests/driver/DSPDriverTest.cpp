@@ -230,6 +230,12 @@ TEST_F(DSPDriverTest, ABootThatCannotSucceedFailsStartAndStartsNothing)
          },
          "DSP Load: the DSP did not start within 200 ms of its image"},
         {"no DSP on the board", [this] { dsp.reset(); }, "DSP Load: the DSP did not leave reset within 200 ms"},
+        {"image is a folder", // it opens, but has no size to read (last: it stays a folder)
+         [this] {
+             ::unlink(imagePath().c_str());
+             ::mkdir(imagePath().c_str(), 0755);
+         },
+         "DSP Load: Couldn't open ldr file"},
     };
     for (const auto& c : cases) {
         writeBytes(imagePath(), image);

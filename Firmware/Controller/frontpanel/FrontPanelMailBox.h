@@ -1,0 +1,126 @@
+#ifndef CONTROLLER_FRONTPANELMAILBOX_H
+#define CONTROLLER_FRONTPANELMAILBOX_H
+
+#include <array>
+#include <atomic>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/serial_port.hpp>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "frontpanel/IFrontPanelDriver.h"
+
+class Encoder;
+class FrontPanel;
+class Keyboard;
+namespace Platform {
+class DeviceRegisters;
+}
+
+// The controller's front-panel driver. It owns the serial line to the panel's
+// microcontroller, keeps the LED image and sends it on flush, asks for the key
+// image and the encoder count whenever the panel announces a change, runs the
+// key and encoder machines on the 2 ms timer interrupt and hands every event
+// to one listener.
+//
+// Threads: the I/O thread reads and parses the line and sends the follow-up
+// queries; the scan thread (round robin 23) makes one machine step per tick
+// and wakes the send thread; the send thread delivers to the listener without
+// holding the scan mutex, so a slow listener never holds up the tick and no
+// tick is lost. Writes to the line are serialised by the write mutex and
+// bounded in time: a line that takes nothing is reported and the rest of the
+// frame dropped, never hanging the caller. The destructor stops all three
+// threads before the port and the locks go.
+class FrontPanelMailBox : public IFrontPanelDriver {
+public:
+    // The machines the driver runs; the process-wide ones by default.
+    struct Machines {
+        FrontPanel& parser;
+        Keyboard& keyboard;
+        Encoder& encoder;
+    };
+
+    static constexpr unsigned char _areYouAliveCmd = 0x80;
+    static constexpr unsigned char _getKeysPressedCmd = 0x81;
+    static constexpr unsigned char _getEncoderValueCmd = 0x82;
+    static constexpr unsigned char _setLedCmd = 0x87;
+    static constexpr unsigned char _getVersionCmd = 0xBF;
+    static constexpr std::size_t kLedImageBytes = 12;
+    static constexpr std::size_t kBufferBytes = 128;
+    static constexpr std::size_t kFrameFill = 13;
+
+    // Opens the line on the device ("/dev/ser3" on the unit, mapped by the
+    // platform) and starts the threads. A device that does not open prints
+    // "no serial Port found: <device>" and leaves the driver inert: the LED
+    // image still changes, nothing is sent, keys read released.
+    explicit FrontPanelMailBox(const std::string& deviceName);
+    FrontPanelMailBox(const std::string& deviceName, Machines machines);
+    virtual ~FrontPanelMailBox();
+    FrontPanelMailBox(const FrontPanelMailBox&) = delete;
+    FrontPanelMailBox& operator=(const FrontPanelMailBox&) = delete;
+
+    KEY_STATE getKeyState(KEY_ID key) override;
+    void setHoldTime(KEY_ID key, unsigned ticks) override;
+    unsigned getHoldTime(KEY_ID key) override;
+    void setRepeatTime(KEY_ID key, unsigned ticks) override;
+    unsigned getRepeatTime(KEY_ID key) override;
+    void flush() override;
+    void ledOnOff(LED_ID led, LED_STATE state) override;
+    void allLedsOff() override;
+    void dualLedOnOff(DLED_ID led, DLED_STATE state) override;
+    void allDualLedsOff() override;
+    void setMeter(METER_ID meter, METER_STATE state) override;
+
+    // Stores the listener (not owned); the next wake-up delivers what waits.
+    void SetFrontPanelMailBoxListener(IFrontPanelListener* listener);
+
+    // Sends one command byte.
+    void Write(const unsigned char* command);
+    // Sends the framed command: command, n data bytes, their XOR, 13 zero
+    // bytes. Nothing for n = 0 or a frame larger than the transmit buffer.
+    void Write(const unsigned char* command, const unsigned char* data, unsigned char n);
+
+    bool isStarted() const { return m_started.load() != 0; }
+    std::array<unsigned char, kLedImageBytes> ledImage() const;
+
+private:
+    // machines null: the process-wide ones, taken once the port is open.
+    void construct(const std::string& deviceName, const Machines* machines);
+    void programTimer();
+    bool openPort(const std::string& path);
+    // Writes the bytes under the write mutex (held by the caller), within the
+    // write time-out; failures are reported, never thrown.
+    void writeLine(const unsigned char* bytes, std::size_t count);
+    void StartRead();
+    void OnDataReceived(const char* data, unsigned long n);
+    void AsyncThread();
+    void scanThread();
+    void sendThread();
+    void signalSender();
+    void stop();
+
+    std::atomic<IFrontPanelListener*> m_listener{nullptr};
+    std::atomic<int> m_started{0};
+    std::atomic<bool> m_stopping{false};
+    Platform::DeviceRegisters* m_timer = nullptr;
+    std::thread m_scanThread;
+    std::thread m_sendThread;
+    std::condition_variable m_wake;
+    std::mutex m_scanMutex;
+    FrontPanel* m_parser = nullptr;
+    Keyboard* m_keyboard = nullptr;
+    Encoder* m_encoder = nullptr;
+    std::mutex m_writeMutex;
+    boost::asio::io_context m_ioService;
+    boost::asio::serial_port m_port;
+    std::array<char, kBufferBytes> m_receiveBuffer{};
+    std::array<unsigned char, kBufferBytes> m_transmitBuffer{};
+    std::thread m_ioThread;
+    std::array<std::atomic<unsigned char>, kLedImageBytes> m_ledImage{};
+    std::atomic<int> m_interruptId{-1};
+};
+
+#endif

@@ -1,0 +1,566 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdlib.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "frontpanel/Encoder.h"
+#include "frontpanel/FrontPanel.h"
+#include "frontpanel/FrontPanelMailBox.h"
+#include "frontpanel/Keyboard.h"
+#include "frontpanel/TickCount.h"
+#include "objects/ObjectOutput.h"
+#include "settings/HostSettings.h"
+#include "sim/Board.h"
+#include "sim/panel/SimulatedPanel.h"
+#include "tests/frontpanel/PanelTestSupport.h"
+#include "threads/BoardDelay.h"
+
+namespace {
+
+using Platform::board;
+using Platform::SimulatedPanel;
+using Bytes = std::vector<uint8_t>;
+using namespace std::chrono_literals;
+
+constexpr int kTimerInterrupt = 17;
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5000ms)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// Keeps the framework's diagnostic lines while it lives.
+class DiagnosticCapture : public OV2::ObjectOutputHandler {
+public:
+    DiagnosticCapture() { OV2::ObjectOutput::setHandler(this); }
+    ~DiagnosticCapture() override { OV2::ObjectOutput::setHandler(nullptr); }
+    void handleText(OV2::ObjectOutputType, uint32_t, const std::string& text) override
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        lines.push_back(text);
+    }
+    bool saw(const std::string& part)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (const std::string& line : lines) {
+            if (line.find(part) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    std::mutex lock;
+    std::vector<std::string> lines;
+};
+
+// The machines of one driver, fresh for each test, reading the board's timer.
+struct Machines {
+    FrontPanel parser;
+    Keyboard keyboard{parser, mapTickTimer()};
+    Encoder encoder{parser, mapTickTimer()};
+    FrontPanelMailBox::Machines refs() { return {parser, keyboard, encoder}; }
+};
+
+Bytes framed(uint8_t command, const Bytes& data)
+{
+    Bytes frame = {command};
+    uint8_t checksum = command;
+    for (uint8_t b : data) {
+        frame.push_back(b);
+        checksum = static_cast<uint8_t>(checksum ^ b);
+    }
+    frame.push_back(checksum);
+    frame.insert(frame.end(), 13, 0x00);
+    return frame;
+}
+
+const Bytes kStartupQueries = [] {
+    Bytes bytes = {0x80, 0xBF, 0x81};
+    const Bytes query = framed(0x82, {0x00});
+    bytes.insert(bytes.end(), query.begin(), query.end());
+    return bytes;
+}();
+
+class FrontPanelLink : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        board().reset();
+        board().timerBlock().setManualTicks(true);
+        Platform::setBoardDelayHook([this](std::chrono::microseconds wait) {
+            std::lock_guard<std::mutex> guard(delayLock);
+            delays.push_back(wait);
+        });
+    }
+    void TearDown() override
+    {
+        driver.reset();
+        Platform::setBoardDelayHook(nullptr);
+        Platform::resetHostSettings();
+        board().reset();
+    }
+
+    // Starts the driver on the simulated panel and waits until the start-up
+    // queries are answered and the scan thread waits for its tick.
+    void start()
+    {
+        driver = std::make_unique<FrontPanelMailBox>(panel.devicePath(), machines.refs());
+        ASSERT_TRUE(driver->isStarted());
+        ASSERT_TRUE(panel.waitForReceived([](const Bytes& got) { return got.size() >= kStartupQueries.size(); }, 5000ms));
+        ASSERT_TRUE(waitUntil([&] {
+            return machines.parser.key_data_available() != 0 && machines.parser.encoder_data_available() != 0;
+        }));
+        ASSERT_TRUE(board().timerBlock().waitForTickWaiter(5000ms));
+    }
+    void ticks(unsigned n) { ASSERT_TRUE(board().timerBlock().advanceTicks(n)); }
+    // Waits until the driver has the key image the panel shows now.
+    void keyImageArrives(const std::function<void()>& change)
+    {
+        change();
+        ASSERT_TRUE(waitUntil([&] { return machines.parser.key_data_available() != 0; }));
+    }
+
+    std::mutex delayLock;
+    std::vector<std::chrono::microseconds> delays;
+    SimulatedPanel panel;
+    Machines machines;
+    RecordingPanelListener listener;
+    std::unique_ptr<FrontPanelMailBox> driver;
+};
+
+TEST_F(FrontPanelLink, ProgramsTheTimerAndSendsTheStartupQueries)
+{
+    start();
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {
+        {0xC4, 0x2A},     {0x84, 0x07},     {0x80, 0x01},    {0x80, 0x04},  {0xA8, 0xFFFFF},
+        {0x44, 0x468006}, {0x40, 0x01},     {0x5C, 0},       {0x54, 0x8000}, {0x40, 0x04},
+        {0x68, 0xFFFFF},  {0x04, 0x46C001}, {0x00, 0x01},    {0x1C, 33334}, {0x14, 16667},
+        {0x00, 0x04},     {0x28, 0xFFFFF},  {0x24, 0x10},    {0x2C, 0x10},  {0xC4, 0x3A},
+    };
+    EXPECT_EQ(expected, board().timerBlock().writes());
+    {
+        std::lock_guard<std::mutex> guard(delayLock);
+        EXPECT_EQ(std::vector<std::chrono::microseconds>{10000us}, delays);
+    }
+    const Bytes received = panel.bytesReceived();
+    EXPECT_EQ(kStartupQueries, Bytes(received.begin(), received.begin() + kStartupQueries.size()));
+    EXPECT_TRUE(waitUntil([&] { return machines.parser.firmwareVersion() == 0x12 && machines.parser.alive() == 1; }));
+}
+
+TEST_F(FrontPanelLink, LedOperationsChangeOnlyTheirBits)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FrontPanelMailBox&)> change;
+        std::array<unsigned char, 12> image;
+    };
+    const std::array<unsigned char, 12> wizardOn = {0, 3, 0, 3, 0, 3, 0, 3, 0, 3, 0, 3};
+    const std::vector<Case> cases = {
+        {"LED 0 lights both bits of every odd byte", [](FrontPanelMailBox& d) { d.ledOnOff(LED_WIZARD, LED_ON); },
+         wizardOn},
+        {"state 2 is off",
+         [](FrontPanelMailBox& d) {
+             d.ledOnOff(LED_WIZARD, LED_ON);
+             d.ledOnOff(LED_WIZARD, static_cast<LED_STATE>(2));
+         },
+         {}},
+        {"clip right and mute high right",
+         [](FrontPanelMailBox& d) {
+             d.ledOnOff(LED_CLIP_R, LED_ON);
+             d.ledOnOff(LED_MUTE_HIGH_R, LED_ON);
+             d.ledOnOff(LED_RTA, LED_ON);
+         },
+         {0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0x80, 0, 0x04}},
+        {"meter 3 keeps bits 0 and 1 of its byte",
+         [](FrontPanelMailBox& d) {
+             d.dualLedOnOff(DLED_LOW_R, DLED_YELLOW);
+             d.setMeter(METER_LOW_R, METER_6);
+             d.setMeter(METER_LOW_R, METER_4);
+         },
+         {0xF3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"meter 8 and meter state 12 change nothing",
+         [](FrontPanelMailBox& d) {
+             d.setMeter(static_cast<METER_ID>(8), METER_4);
+             d.setMeter(METER_INPUT_L, static_cast<METER_STATE>(12));
+         },
+         {}},
+        {"segment 6 alone on input right", [](FrontPanelMailBox& d) { d.setMeter(METER_INPUT_R, METER_SEG_6); },
+         {0, 0, 0, 0, 0, 0, 0, 0x04, 0, 0, 0, 0}},
+        {"dual LED 0 yellow, then state 4 changes nothing",
+         [](FrontPanelMailBox& d) {
+             d.dualLedOnOff(DLED_LOW_L, DLED_YELLOW);
+             d.dualLedOnOff(DLED_LOW_L, static_cast<DLED_STATE>(4));
+         },
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x03, 0}},
+        {"red, then green",
+         [](FrontPanelMailBox& d) {
+             d.dualLedOnOff(DLED_HIGH_R, DLED_RED);
+             d.dualLedOnOff(DLED_MID_L, DLED_RED);
+             d.dualLedOnOff(DLED_MID_L, DLED_GREEN);
+         },
+         {0, 0, 0x02, 0, 0, 0, 0, 0, 0x01, 0, 0, 0}},
+        {"all LEDs off keeps dual LEDs and meters",
+         [](FrontPanelMailBox& d) {
+             for (int led = 0; led < kNumberOfLeds; ++led)
+                 d.ledOnOff(static_cast<LED_ID>(led), LED_ON);
+             d.dualLedOnOff(DLED_HIGH_L, DLED_GREEN);
+             d.setMeter(METER_INPUT_L, METER_1);
+             d.allLedsOff();
+         },
+         {0, 0, 0, 0, 0, 0x80, 0x02, 0, 0, 0, 0, 0}},
+        {"all dual LEDs off keeps meters and LEDs",
+         [](FrontPanelMailBox& d) {
+             for (int led = 0; led < kNumberOfDualLeds; ++led)
+                 d.dualLedOnOff(static_cast<DLED_ID>(led), DLED_YELLOW);
+             d.setMeter(METER_HIGH_R, METER_2);
+             d.ledOnOff(LED_WIZARD, LED_ON);
+             d.allDualLedsOff();
+         },
+         {0, 3, 0, 3, 0, 3, 0, 3, 0xC0, 3, 0, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrontPanelMailBox inert("/nonexistent/ser3", machines.refs());
+        c.change(inert);
+        EXPECT_EQ(c.image, inert.ledImage());
+    }
+}
+
+TEST_F(FrontPanelLink, FramesGoOutWholeAndTheSimulatedPanelKeepsTheImage)
+{
+    start();
+    panel.clearReceived();
+    driver->flush();
+    ASSERT_TRUE(panel.waitForLedFrames(1, 5000ms));
+    EXPECT_EQ(framed(0x87, Bytes(12, 0x00)), panel.bytesReceived()) << "the fresh flush frame";
+
+    driver->ledOnOff(LED_STORE, LED_ON);
+    driver->dualLedOnOff(DLED_MID_R, DLED_GREEN);
+    driver->setMeter(METER_MID_R, METER_5);
+    driver->flush();
+    ASSERT_TRUE(panel.waitForLedFrames(2, 5000ms));
+    const std::array<unsigned char, 12> mine = driver->ledImage();
+    const std::array<uint8_t, 12> theirs = panel.ledImage();
+    EXPECT_TRUE(std::equal(mine.begin(), mine.end(), theirs.begin()));
+    EXPECT_EQ(0u, panel.badFrames());
+
+    struct WriteCase {
+        const char* name;
+        unsigned char n;
+        std::size_t bytesOnTheLine;
+    };
+    const std::vector<WriteCase> writes = {{"encoder query", 1, 16}, {"no data: nothing", 0, 0},
+                                           {"the largest frame", 113, 128}, {"too large: nothing", 114, 0}};
+    const unsigned char command = 0x82;
+    const Bytes data(114, 0x00);
+    for (const WriteCase& w : writes) {
+        SCOPED_TRACE(w.name);
+        panel.clearReceived();
+        driver->Write(&command, data.data(), w.n);
+        driver->flush(); // a marker that ends what the write sent
+        ASSERT_TRUE(panel.waitForReceived([](const Bytes& got) { return got.size() >= 27; }, 5000ms));
+        ASSERT_TRUE(panel.waitForReceived(
+            [&](const Bytes& got) { return got.size() >= w.bytesOnTheLine + 27; }, 5000ms));
+        const Bytes got = panel.bytesReceived();
+        EXPECT_EQ(w.bytesOnTheLine + 27, got.size());
+        if (w.n == 1) {
+            EXPECT_EQ(framed(0x82, {0x00}), Bytes(got.begin(), got.begin() + 16));
+        }
+    }
+}
+
+TEST_F(FrontPanelLink, ChangeNotificationsBringOneQueryEach)
+{
+    start();
+    struct Case {
+        const char* name;
+        Bytes notification;
+        Bytes query;
+    };
+    const std::vector<Case> cases = {
+        {"key changed", {0x84}, {0x81}},
+        {"encoder 0 changed", {0x85, 0x00, 0x85}, framed(0x82, {0x00})},
+        {"encoder 3 changed: no such encoder, no query", {0x85, 0x03, 0x86}, {}},
+        {"bad checksum: no query", {0x85, 0x00, 0x84}, {}},
+    };
+    // A key-changed notification after each case is the marker: the I/O thread
+    // handles bytes in order, so whatever the case asks for comes before the
+    // marker's one 0x81.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel.clearReceived();
+        Bytes bytes = c.notification;
+        bytes.push_back(0x84);
+        panel.sendRaw(bytes);
+        Bytes expected = c.query;
+        expected.push_back(0x81);
+        ASSERT_TRUE(panel.waitForReceived(
+            [&](const Bytes& got) { return got.size() >= expected.size() && got.back() == 0x81; }, 5000ms));
+        EXPECT_EQ(expected, panel.bytesReceived());
+    }
+    EXPECT_EQ(0u, machines.parser.encoder_changed()) << "every changed bit is cleared";
+}
+
+TEST_F(FrontPanelLink, KeyHeldAtPowerUpIsAPressThenHeldExactly500TicksLater)
+{
+    panel.holdAtPowerUp(KEY_STORE);
+    start();
+    driver->SetFrontPanelMailBoxListener(&listener);
+    board().timerBlock().presetCount(0xFFFFFF00u); // the hold spans the wrap of channel 1
+    ticks(1);
+    ASSERT_TRUE(listener.waitForKeys(1));
+    EXPECT_EQ((KeyEventRecord{KEY_STORE, KEY_PRESS, 0xFFFFFF01u}), listener.keyEvents()[0]);
+    EXPECT_EQ(KEY_PRESS, driver->getKeyState(KEY_STORE));
+    ticks(499);
+    EXPECT_EQ(KEY_PRESS, driver->getKeyState(KEY_STORE));
+    ticks(1);
+    ASSERT_TRUE(listener.waitForKeys(2));
+    EXPECT_EQ((KeyEventRecord{KEY_STORE, KEY_HELD, 0}), listener.keyEvents()[1]);
+    EXPECT_EQ(500u, driver->getHoldTime(KEY_STORE));
+    driver->setRepeatTime(KEY_STORE, 7);
+    EXPECT_EQ(7u, driver->getRepeatTime(KEY_STORE));
+    driver->setHoldTime(KEY_STORE, 9);
+    EXPECT_EQ(9u, driver->getHoldTime(KEY_STORE));
+}
+
+TEST_F(FrontPanelLink, ReleaseAndPressInOneTickArriveReleaseFirst)
+{
+    panel.holdAtPowerUp(KEY_SELECT);
+    start();
+    driver->SetFrontPanelMailBoxListener(&listener);
+    ticks(1);
+    ASSERT_TRUE(listener.waitForKeys(1));
+    // Select (key 0) up and Utility (key 5) down in one image.
+    keyImageArrives([&] { panel.setKeyImage(1u << 0); });
+    ticks(1);
+    ASSERT_TRUE(listener.waitForKeys(3));
+    const uint32_t now = board().timerBlock().count();
+    EXPECT_EQ((KeyEventRecord{KEY_SELECT, KEY_RELEASE, now}), listener.keyEvents()[1]);
+    EXPECT_EQ((KeyEventRecord{KEY_UTILITY, KEY_PRESS, now}), listener.keyEvents()[2]);
+}
+
+TEST_F(FrontPanelLink, ATurnArrivesAsStepsWithTheTicksSinceThePreviousCount)
+{
+    start();
+    driver->SetFrontPanelMailBoxListener(&listener);
+    ticks(1); // the start-up count of 0
+    ASSERT_TRUE(listener.waitForEncoders(1)); // else the next count could join it
+    board().timerBlock().presetCount(1000);
+    panel.turn(2);
+    ASSERT_TRUE(waitUntil([&] { return machines.parser.encoder_data_available() != 0; }));
+    ticks(1);
+    ASSERT_TRUE(listener.waitForEncoders(2));
+    ticks(40);
+    panel.turn(3);
+    ASSERT_TRUE(waitUntil([&] { return machines.parser.encoder_data_available() != 0; }));
+    ticks(1);
+    ASSERT_TRUE(listener.waitForEncoders(3));
+    const std::vector<EncoderEventRecord> events = listener.encoderEvents();
+    EXPECT_EQ((EncoderEventRecord{ENCODER_MAIN, 0, 1}), events[0]) << "the start-up count";
+    EXPECT_EQ((EncoderEventRecord{ENCODER_MAIN, 2, 1000}), events[1]);
+    EXPECT_EQ((EncoderEventRecord{ENCODER_MAIN, 3, 41}), events[2]);
+}
+
+TEST_F(FrontPanelLink, ALargeTurnArrivesInClampedCountsThatAddUp)
+{
+    start();
+    driver->SetFrontPanelMailBoxListener(&listener);
+    ticks(1);
+    ASSERT_TRUE(listener.waitForEncoders(1));
+    panel.turn(-300);
+    int total = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        ticks(1);
+        total = 0;
+        for (const EncoderEventRecord& e : listener.encoderEvents())
+            total += e.steps;
+        return total == -300;
+    }));
+}
+
+TEST_F(FrontPanelLink, EventsWaitForTheListenerAndASlowListenerLosesNoTick)
+{
+    panel.holdAtPowerUp(KEY_RECALL);
+    start();
+    ticks(3);
+    EXPECT_TRUE(listener.keyEvents().empty()) << "no listener: nothing delivered";
+    EXPECT_EQ(KEY_PRESS, driver->getKeyState(KEY_RECALL));
+
+    // The listener blocks on the press until the test lets it go; ticks go
+    // on meanwhile, so the held event comes 500 ticks after the press.
+    std::mutex gate;
+    std::unique_lock<std::mutex> closed(gate);
+    struct BlockingListener : RecordingPanelListener {
+        std::mutex* gate = nullptr;
+        void FrontPanelOnKeyChange(KEY_ID key, KEY_STATE state, unsigned long timeStamp) override
+        {
+            RecordingPanelListener::FrontPanelOnKeyChange(key, state, timeStamp);
+            std::lock_guard<std::mutex> wait(*gate);
+        }
+    } blocking;
+    blocking.gate = &gate;
+    driver->SetFrontPanelMailBoxListener(&blocking);
+    ticks(1);
+    ASSERT_TRUE(blocking.waitForKeys(1));
+    EXPECT_EQ(KEY_PRESS, blocking.keyEvents()[0].state);
+    ticks(496); // the press came with tick 1: this is tick 500
+    EXPECT_EQ(KEY_PRESS, driver->getKeyState(KEY_RECALL));
+    ticks(1);
+    EXPECT_EQ(KEY_HELD, driver->getKeyState(KEY_RECALL));
+    closed.unlock();
+    ASSERT_TRUE(blocking.waitForKeys(2));
+    EXPECT_EQ((KeyEventRecord{KEY_RECALL, KEY_HELD, 0}), blocking.keyEvents()[1]);
+    driver.reset(); // the send thread may still be in the listener: stop it first
+}
+
+TEST_F(FrontPanelLink, ABadReplyIsDroppedAndTheNextChangeBringsTheKeys)
+{
+    start();
+    driver->SetFrontPanelMailBoxListener(&listener);
+    panel.corruptNextChecksum();
+    panel.press(KEY_PEQ);
+    ASSERT_TRUE(panel.waitForReceived([](const Bytes& got) { return got.size() > kStartupQueries.size(); }, 5000ms));
+    ticks(1); // whether the bad reply is in or not, it gives no key image
+    ASSERT_TRUE(listener.waitForEncoders(1)); // the start-up count: nothing else is delivered
+    EXPECT_EQ(KEY_RELEASE, driver->getKeyState(KEY_PEQ));
+    keyImageArrives([&] { panel.press(KEY_LIMITER); });
+    ticks(1);
+    ASSERT_TRUE(listener.waitForKeys(2));
+    EXPECT_EQ(KEY_PEQ, listener.keyEvents()[0].key);
+    EXPECT_EQ(KEY_LIMITER, listener.keyEvents()[1].key);
+}
+
+TEST_F(FrontPanelLink, StopsItsThreadsBeforeItGoes)
+{
+    board().timerBlock().reset(); // real 2 ms ticks
+    driver = std::make_unique<FrontPanelMailBox>(panel.devicePath(), machines.refs());
+    driver->SetFrontPanelMailBoxListener(&listener);
+    ASSERT_TRUE(board().timerBlock().waitForTickWaiter(5000ms));
+    panel.press(KEY_GEQ);
+    ASSERT_TRUE(listener.waitForKeys(1));
+    panel.turn(5);
+    driver.reset(); // while ticks, replies and deliveries go on
+    EXPECT_FALSE(board().interrupts().hasAttachment(kTimerInterrupt)) << "the scan thread has let go of its tick";
+    const std::size_t delivered = listener.keyEvents().size() + listener.encoderEvents().size();
+    panel.release(KEY_GEQ);
+    ASSERT_TRUE(board().timerBlock().advanceTicks(3));
+    EXPECT_EQ(delivered, listener.keyEvents().size() + listener.encoderEvents().size())
+        << "nothing reaches the listener once the driver is gone";
+}
+
+TEST_F(FrontPanelLink, AMissingPortLeavesTheDriverInert)
+{
+    testing::internal::CaptureStdout();
+    FrontPanelMailBox inert("/nonexistent/ser3");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, printed.find("no serial Port found: /nonexistent/ser3\n"));
+    EXPECT_FALSE(inert.isStarted());
+    EXPECT_FALSE(board().interrupts().hasAttachment(kTimerInterrupt)) << "no scan thread";
+    EXPECT_EQ(KEY_RELEASE, inert.getKeyState(KEY_STORE));
+    EXPECT_EQ(0u, inert.getHoldTime(KEY_STORE));
+    EXPECT_EQ(0u, inert.getRepeatTime(KEY_STORE));
+    inert.setHoldTime(KEY_STORE, 5);
+    inert.ledOnOff(LED_STORE, LED_ON);
+    inert.flush(); // nothing to send it on
+    EXPECT_EQ(0x10, inert.ledImage()[1]);
+}
+
+TEST_F(FrontPanelLink, TheUnitsLineMapsToTheHostSetting)
+{
+    testing::internal::CaptureStdout();
+    { FrontPanelMailBox unset("/dev/ser3", machines.refs()); }
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("no serial Port found: /dev/ser3\n"));
+
+    Platform::setPanelSerialDevice(panel.devicePath());
+    driver = std::make_unique<FrontPanelMailBox>("/dev/ser3", machines.refs());
+    EXPECT_TRUE(driver->isStarted());
+    EXPECT_TRUE(panel.waitForReceived([](const Bytes& got) { return got.size() >= kStartupQueries.size(); }, 5000ms));
+}
+
+TEST_F(FrontPanelLink, WithoutATimerNoScanThreadRunsButLedsStillWork)
+{
+    DiagnosticCapture diagnostics;
+    board().failMapping(0xF8008000);
+    testing::internal::CaptureStdout();
+    driver = std::make_unique<FrontPanelMailBox>(panel.devicePath(), machines.refs());
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, printed.find("failed to map address 0xf8008000\n"));
+    EXPECT_TRUE(diagnostics.saw("keys and the encoder are not scanned"));
+    EXPECT_FALSE(driver->isStarted());
+    EXPECT_FALSE(board().interrupts().hasAttachment(kTimerInterrupt));
+    driver->ledOnOff(LED_DELAY, LED_ON);
+    driver->flush();
+    ASSERT_TRUE(panel.waitForLedFrames(1, 5000ms));
+    EXPECT_EQ(0x40, panel.ledImage()[3]);
+}
+
+TEST_F(FrontPanelLink, AFailedInterruptAttachEndsTheProgramWithAFailure)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            board().interrupts().refuseAttach(true);
+            FrontPanelMailBox failing(panel.devicePath(), machines.refs());
+            std::this_thread::sleep_for(10s);
+        },
+        testing::ExitedWithCode(1), "");
+}
+
+// A pseudo-terminal whose far side never reads, or goes away.
+struct DeadLine {
+    int master = -1;
+    std::string path;
+    DeadLine()
+    {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        grantpt(master);
+        unlockpt(master);
+        path = ptsname(master);
+    }
+    ~DeadLine()
+    {
+        if (master >= 0)
+            ::close(master);
+    }
+};
+
+TEST_F(FrontPanelLink, AWriteTheLineDoesNotTakeIsReportedAndDropped)
+{
+    DiagnosticCapture diagnostics;
+    Platform::setPanelWriteTimeoutMs(20);
+    DeadLine line;
+    driver = std::make_unique<FrontPanelMailBox>(line.path, machines.refs());
+    // Fill the line until a frame does not fit; each flush returns.
+    for (int i = 0; i < 100000 && !diagnostics.saw("took nothing for 20 ms"); ++i)
+        driver->flush();
+    EXPECT_TRUE(diagnostics.saw("took nothing for 20 ms"));
+}
+
+TEST_F(FrontPanelLink, ALineThatGoesAwayIsReported)
+{
+    DiagnosticCapture diagnostics;
+    auto line = std::make_unique<DeadLine>();
+    driver = std::make_unique<FrontPanelMailBox>(line->path, machines.refs());
+    line.reset();
+    EXPECT_TRUE(waitUntil([&] { return diagnostics.saw("reading the serial line ended"); }));
+    driver->flush();
+    EXPECT_TRUE(diagnostics.saw("writing the serial line failed"));
+}
+
+} // namespace

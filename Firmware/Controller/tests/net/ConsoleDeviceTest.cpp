@@ -1,0 +1,435 @@
+// The console device against the fake model console: connecting over the
+// channel and over TCP with a login, reconnection after a drop, a refused
+// login, a silent console, the model's unsubscription, stop while callbacks
+// run, and the capped output queue.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/support/FakeModelConsole.h"
+#include "net/ConsoleLogin.h"
+#include "net/ControllerManager.h"
+#include "net/GuiSVCallback.h"
+#include "net/JunctraConsoleDevice.h"
+#include "net/JunctraConsoleGuiSV.h"
+#include "settings/HostSettings.h"
+
+using namespace Junctra;
+using ControllerTest::eventually;
+using ControllerTest::FakeModelConsole;
+
+namespace {
+
+const char* const kGainPath = "\\\\VD\\Obj\\SV\\Gain";
+
+NetPath nodePath(const std::string& host)
+{
+    NetPath path;
+    path.setNode(host);
+    return path;
+}
+
+NetPath svOn(const std::string& host, const char* text)
+{
+    NetPath path;
+    path.parse(text, NetPath::NP_CONSOLE, false);
+    path.setNode(host);
+    return path;
+}
+
+// A manager with short pauses and a trace kept for the test.
+class ClientRig {
+public:
+    explicit ClientRig(std::chrono::milliseconds backOff = std::chrono::milliseconds(20),
+                       std::chrono::milliseconds handshake = std::chrono::milliseconds(2000))
+    {
+        ConsoleDeviceTimings timings;
+        timings.firstBackOff = backOff;
+        timings.lastBackOff = backOff * 4;
+        timings.handshakeTimeout = handshake;
+        manager.setDeviceTimings(timings);
+        manager.trace = [this](const std::string& text) {
+            std::lock_guard<std::mutex> guard(traceMutex);
+            traces.push_back(text);
+        };
+    }
+    ~ClientRig() { manager.reset(); }
+
+    std::size_t traceCount(const std::string& text)
+    {
+        std::lock_guard<std::mutex> guard(traceMutex);
+        return static_cast<std::size_t>(std::count(traces.begin(), traces.end(), text));
+    }
+    bool traced(const std::string& part)
+    {
+        std::lock_guard<std::mutex> guard(traceMutex);
+        return std::any_of(traces.begin(), traces.end(),
+                           [&](const std::string& t) { return t.find(part) != std::string::npos; });
+    }
+    std::vector<std::string> traceCopy()
+    {
+        std::lock_guard<std::mutex> guard(traceMutex);
+        return traces;
+    }
+
+    ControllerManager manager{nullptr};
+    std::mutex traceMutex;
+    std::vector<std::string> traces;
+};
+
+// Watches aspects 0, 6 and 7 of a GuiSV and keeps what the handler saw.
+class Watcher {
+public:
+    Watcher(std::shared_ptr<GuiSV> sv)
+    {
+        callback.create(std::move(sv), [this](GuiSV& gsv, SV_ASPECT_TYPE aspect) {
+            std::lock_guard<std::mutex> guard(mutex);
+            if (aspect == SV_ASPECT_TEXT)
+                texts.push_back(gsv.getCurrentValue(SV_ASPECT_TEXT).toString());
+            if (aspect == SV_ASPECT_ENABLED)
+                enabled = gsv.getCurrentValue(SV_ASPECT_ENABLED).get<uint8_t>();
+            if (aspect == SV_ASPECT_EXISTS)
+                exists = gsv.getCurrentValue(SV_ASPECT_EXISTS).get<uint8_t>();
+        });
+        callback.subscribe(SV_ASPECT_TEXT);
+    }
+    bool sawText(const std::string& text)
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+
+    GuiSVCallback callback;
+    std::mutex mutex;
+    std::vector<std::string> texts;
+    std::atomic<int> enabled{-1};
+    std::atomic<int> exists{-1};
+};
+
+class ConsoleDevice : public ::testing::Test {
+protected:
+    void TearDown() override { Platform::resetHostSettings(); }
+};
+
+} // namespace
+
+TEST_F(ConsoleDevice, OverTheChannelItSubscribesWithoutLoginAndAgainAfterADrop)
+{
+    FakeModelConsole fake;
+    fake.addVariable(kGainPath, {"1.0 dB", 1, 50, "1", {}});
+    ClientRig rig;
+    const NetPath host = nodePath(JunctraConsoleDevice::IPC_HOST);
+    Watcher watcher(rig.manager.getSV(svOn(JunctraConsoleDevice::IPC_HOST, kGainPath), 0, OV2::PyxFloat32));
+
+    const std::string subscription = "sub \"\\\\VD\\Obj\\SV\\Gain\\*\"\n";
+    ASSERT_TRUE(fake.waitForLine(subscription));
+    ASSERT_TRUE(eventually([&] { return watcher.sawText("1.0 dB") && watcher.enabled == 1; }));
+    EXPECT_TRUE(rig.manager.isConnected(host));
+    EXPECT_EQ(JunctraConsoleDevice::STATUS_CONNECTED, rig.manager.getDeviceStatus(host));
+    EXPECT_EQ(subscription, fake.lines().front()) << "no login line over the channel";
+
+    fake.pushChange(kGainPath, "2.0 dB");
+    EXPECT_TRUE(eventually([&] { return watcher.sawText("2.0 dB"); }));
+
+    fake.dropConnections();
+    EXPECT_TRUE(eventually([&] { return watcher.exists == 0 && watcher.enabled == 0; }));
+    ASSERT_TRUE(fake.waitForLine(subscription, 2)) << "subscribed again after the reconnection";
+    EXPECT_TRUE(eventually([&] { return watcher.enabled == 1 && rig.manager.isConnected(host); }));
+    EXPECT_GE(rig.traceCount("Retrying connection\n"), 1u);
+}
+
+TEST_F(ConsoleDevice, OverTcpItLogsInWithQuotedValuesAndReconnectsAfterADrop)
+{
+    FakeModelConsole fake;
+    fake.addVariable(kGainPath, {"-6 dB", -6, 10, "-6", {}});
+    Platform::setConsolePort(fake.port());
+    ClientRig rig;
+    const NetPath host = nodePath("127.0.0.1");
+    Watcher watcher(rig.manager.getSV(svOn("127.0.0.1", kGainPath), 0, OV2::PyxFloat32));
+
+    const std::string subscription = "sub \"\\\\VD\\Obj\\SV\\Gain\\*\"\n";
+    ASSERT_TRUE(fake.waitForLine(subscription));
+    EXPECT_EQ("connect \"admin\" \"\"\n", fake.lines().front());
+    ASSERT_TRUE(eventually([&] { return watcher.sawText("-6 dB"); }));
+    EXPECT_EQ(JunctraConsoleDevice::STATUS_CONNECTED, rig.manager.getDeviceStatus(host));
+
+    fake.dropConnections();
+    EXPECT_TRUE(eventually([&] { return watcher.enabled == 0; }));
+    ASSERT_TRUE(fake.waitForLine(subscription, 2));
+    EXPECT_TRUE(fake.waitForLine("connect \"admin\" \"\"\n", 2));
+    EXPECT_TRUE(eventually([&] { return rig.manager.isConnected(host); }));
+    for (const std::string& trace : rig.traceCopy())
+        EXPECT_EQ(std::string::npos, trace.find("connect \"")) << "the login line is never traced: " << trace;
+}
+
+TEST_F(ConsoleDevice, ARefusedLoginGivesStatusTwoAndWaitsForTheBackOff)
+{
+    FakeModelConsole::Options options;
+    options.channel = false;
+    FakeModelConsole fake(options);
+    fake.refuseLogins(true);
+    Platform::setConsolePort(fake.port());
+    ClientRig rig(std::chrono::milliseconds(60000));
+    const NetPath host = nodePath("127.0.0.1");
+    rig.manager.connectDevice(host);
+    ASSERT_TRUE(eventually([&] { return rig.manager.getDeviceStatus(host) == JunctraConsoleDevice::STATUS_LOGIN_REFUSED; }));
+    EXPECT_TRUE(eventually([&] { return rig.traced("login refused for user admin"); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(1, fake.loginsAnswered()) << "no second attempt before the back-off ends";
+    EXPECT_FALSE(rig.manager.isConnected(host));
+
+    rig.manager.setUserAndPassword(host, "admin", "secret");
+    EXPECT_EQ(JunctraConsoleDevice::STATUS_NOT_CONNECTED, rig.manager.getDeviceStatus(host));
+    rig.manager.stop(); // wakes the minute-long pause at once
+    EXPECT_EQ(1u, rig.traceCount("deviceInputThread() exited.\n"));
+}
+
+TEST_F(ConsoleDevice, ASilentConsoleEndsTheAttemptAfterTheTimeOut)
+{
+    FakeModelConsole::Options options;
+    options.channel = false;
+    FakeModelConsole fake(options);
+    fake.fallSilent(true);
+    Platform::setConsolePort(fake.port());
+    ClientRig rig(std::chrono::milliseconds(60000), std::chrono::milliseconds(100));
+    const NetPath host = nodePath("127.0.0.1");
+    rig.manager.connectDevice(host);
+    ASSERT_TRUE(eventually([&] { return rig.traced("no greeting from the console in time"); }));
+    EXPECT_TRUE(eventually([&] { return rig.traceCount("Retrying connection\n") == 1; }));
+    EXPECT_EQ(1, fake.acceptedConnections());
+    EXPECT_EQ(JunctraConsoleDevice::STATUS_NOT_CONNECTED, rig.manager.getDeviceStatus(host));
+}
+
+TEST_F(ConsoleDevice, AnAbsentModelIsRetriedAfterTheBackOffOnly)
+{
+    // A prefix under which no model serves the channel.
+    Platform::setSharedMemoryPrefix("absent" + std::to_string(::getpid()) + "_");
+    ClientRig rig(std::chrono::milliseconds(60000));
+    const NetPath host = nodePath(JunctraConsoleDevice::IPC_HOST);
+    auto gain = rig.manager.getSV(svOn(JunctraConsoleDevice::IPC_HOST, kGainPath), 0, OV2::PyxFloat32);
+    ASSERT_TRUE(eventually([&] { return rig.traced("channel did not open"); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(1u, rig.traceCount("Retrying connection\n"));
+    EXPECT_FALSE(rig.manager.isConnected(host)) << "connected only with an open channel";
+    EXPECT_EQ(JunctraConsoleDevice::STATUS_NOT_CONNECTED, rig.manager.getDeviceStatus(host));
+}
+
+TEST_F(ConsoleDevice, TheModelsUnsubscriptionDisablesTheGuiSV)
+{
+    FakeModelConsole fake;
+    fake.addVariable(kGainPath, {"0 dB", 0, 0, "0", {}});
+    ClientRig rig;
+    Watcher watcher(rig.manager.getSV(svOn(JunctraConsoleDevice::IPC_HOST, kGainPath), 0, OV2::PyxFloat32));
+    ASSERT_TRUE(eventually([&] { return watcher.enabled == 1 && watcher.exists == 1; }));
+    fake.pushUnsub("\\\\VD\\Obj\\SV\\Gain\\*");
+    EXPECT_TRUE(eventually([&] { return watcher.enabled == 0 && watcher.exists == 0; }));
+}
+
+TEST_F(ConsoleDevice, StopWaitsForARunningCallbackWithoutDeadlock)
+{
+    FakeModelConsole fake;
+    fake.addVariable(kGainPath, {"0 dB", 0, 0, "0", {}});
+    ClientRig rig;
+    auto gain = rig.manager.getSV(svOn(JunctraConsoleDevice::IPC_HOST, kGainPath), 0, OV2::PyxFloat32);
+    std::atomic<bool> entered{false};
+    std::atomic<bool> left{false};
+    GuiSVCallback slow;
+    slow.create(gain, [&](GuiSV& sv, SV_ASPECT_TYPE aspect) {
+        if (aspect != SV_ASPECT_TEXT || entered.exchange(true))
+            return;
+        // Works with the state mutex held, as a menu would.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sv.requestValue(SV_ASPECT_UNITS);
+        left = true;
+    });
+    slow.subscribe(SV_ASPECT_TEXT);
+    ASSERT_TRUE(eventually([&] { return entered.load(); }));
+    rig.manager.stop();
+    EXPECT_TRUE(left);
+    EXPECT_FALSE(rig.manager.isConnected(nodePath(JunctraConsoleDevice::IPC_HOST)));
+    EXPECT_EQ(1u, rig.traceCount("deviceInputThread() exited.\n"));
+    // The GuiSV still works under the lock after the stop.
+    gain->setValue(SV_ASPECT_TEXT, OV2::PyxValue(OV2::PyxString("1")));
+}
+
+TEST_F(ConsoleDevice, AnOverfullOutputQueueDropsItsLinesAndCountsAsALoss)
+{
+    ControllerManager manager(nullptr);
+    std::vector<std::string> traces;
+    manager.trace = [&](const std::string& text) { traces.push_back(text); };
+    boost::asio::io_context io;
+    ConsoleDeviceTimings timings;
+    timings.outputQueueCap = 100;
+    auto device = std::make_shared<JunctraConsoleDevice>(&manager, io, nodePath("JunctraIPC"), "0", timings);
+    std::shared_ptr<DeviceInfo> self = device;
+    auto gain = device->getSV(self, svOn("", kGainPath), 0, OV2::PyxFloat32);
+    const OV2::PyxString line(45, 'x'); // 2 lines fit in 100 bytes, a third does not
+    device->sendMsgToOutputQueue(line);
+    device->sendMsgToOutputQueue(line);
+    EXPECT_EQ(2u, device->takeQueuedOutput().size());
+    device->sendMsgToOutputQueue(line);
+    device->sendMsgToOutputQueue(line);
+    EXPECT_TRUE(traces.empty());
+    device->sendMsgToOutputQueue(line);
+    EXPECT_EQ(1, std::count(traces.begin(), traces.end(),
+                            "Output queue full: queued lines dropped, connection given up\n"));
+    EXPECT_TRUE(device->takeQueuedOutput().empty());
+    device->process();
+    EXPECT_EQ(std::vector<OV2::PyxString>{"sub \"\\\\VD\\Obj\\SV\\Gain\\*\"\n"}, device->takeQueuedOutput())
+        << "the loss sends the subscriptions again";
+}
+
+TEST_F(ConsoleDevice, TheLoginComesFromTheControllerSettingAndStaysOutOfTraces)
+{
+    char folder[] = "/tmp/controller-login-XXXXXX";
+    ASSERT_NE(nullptr, ::mkdtemp(folder));
+    const std::string root = folder;
+    ASSERT_EQ(0, std::system(("mkdir -p '" + root + "/controller'").c_str()));
+    {
+        std::ofstream file(root + "/controller/ModelLogin");
+        file << "operator\r\nse cret\n";
+    }
+    Platform::setFlashRoot(root);
+    FakeModelConsole::Options options;
+    options.channel = false;
+    options.user = "operator";
+    options.password = "se cret";
+    FakeModelConsole fake(options);
+    Platform::setConsolePort(fake.port());
+    {
+        ClientRig rig;
+        const NetPath host = nodePath("127.0.0.1");
+        rig.manager.connectDevice(host);
+        ASSERT_TRUE(eventually([&] { return rig.manager.isConnected(host); }));
+        EXPECT_EQ("connect \"operator\" \"se cret\"\n", fake.lines().front());
+        rig.manager.reset();
+        for (const std::string& trace : rig.traceCopy())
+            EXPECT_EQ(std::string::npos, trace.find("se cret")) << trace;
+    }
+    std::system(("rm -rf '" + root + "'").c_str());
+}
+
+TEST_F(ConsoleDevice, ADeviceDroppedWhileRunningStopsItself)
+{
+    ControllerManager manager(nullptr);
+    std::vector<std::string> traces;
+    std::mutex traceMutex;
+    manager.trace = [&](const std::string& text) {
+        std::lock_guard<std::mutex> guard(traceMutex);
+        traces.push_back(text);
+    };
+    Platform::setSharedMemoryPrefix("dropped" + std::to_string(::getpid()) + "_");
+    boost::asio::io_context io;
+    ConsoleDeviceTimings timings;
+    timings.firstBackOff = std::chrono::milliseconds(60000);
+    auto device = std::make_shared<JunctraConsoleDevice>(&manager, io, nodePath("JunctraIPC"), "0", timings);
+    device->start();
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard<std::mutex> guard(traceMutex);
+        return std::count(traces.begin(), traces.end(), "Retrying connection\n") == 1;
+    }));
+    device.reset();
+    std::lock_guard<std::mutex> guard(traceMutex);
+    EXPECT_EQ(1, std::count(traces.begin(), traces.end(), "deviceInputThread() exited.\n"));
+}
+
+TEST(ConsoleLogin, TheControllerSettingOrTheDefault)
+{
+    struct Case {
+        const char* name;
+        const char* content; // nullptr: no file
+        const char* user;
+        const char* password;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, "admin", ""},
+        {"user and password", "tech\nsecret\n", "tech", "secret"},
+        {"carriage returns", "tech\r\nsecret\r\n", "tech", "secret"},
+        {"user only", "tech\n", "tech", ""},
+        {"empty file", "", "admin", ""},
+        {"empty user", "\nsecret\n", "admin", ""},
+    };
+    for (const Case& c : cases) {
+        char folder[] = "/tmp/controller-login-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(folder));
+        const std::string root = folder;
+        if (c.content != nullptr) {
+            ASSERT_EQ(0, std::system(("mkdir -p '" + root + "/controller'").c_str()));
+            std::ofstream(root + "/controller/ModelLogin") << c.content;
+        }
+        Platform::setFlashRoot(root);
+        const ConsoleLogin login = ConsoleLogin::load();
+        EXPECT_EQ(c.user, login.user) << c.name;
+        EXPECT_EQ(c.password, login.password) << c.name;
+        std::system(("rm -rf '" + root + "'").c_str());
+    }
+    Platform::resetHostSettings();
+}
+
+TEST_F(ConsoleDevice, TheBackOffDoublesToItsLimitAndStartsAgainAfterAConnection)
+{
+    Platform::setSharedMemoryPrefix("later" + std::to_string(::getpid()) + "_");
+    ControllerManager manager(nullptr);
+    std::atomic<int> retries{0};
+    manager.trace = [&](const std::string& text) {
+        if (text == "Retrying connection\n")
+            ++retries;
+    };
+    boost::asio::io_context io;
+    ConsoleDeviceTimings timings;
+    timings.firstBackOff = std::chrono::milliseconds(2);
+    timings.lastBackOff = std::chrono::milliseconds(16);
+    auto device = std::make_shared<JunctraConsoleDevice>(&manager, io, nodePath("JunctraIPC"), "0", timings);
+    manager.processCallback = [&device] { device->process(); }; // the device is not in the manager's table
+    device->start();
+    ASSERT_TRUE(eventually([&] { return retries >= 6; }));
+    EXPECT_EQ(std::chrono::milliseconds(16), device->nextBackOff()) << "2, 4, 8, 16, then 16 again";
+
+    FakeModelConsole fake; // the channel appears under a prefix of its own
+    ASSERT_TRUE(eventually([&] { return device->isConnected(); }));
+    EXPECT_EQ(std::chrono::milliseconds(2), device->nextBackOff());
+    device->stop();
+}
+
+TEST_F(ConsoleDevice, AReplyLineOverTheLineLimitEndsTheConnectionOnly)
+{
+    FakeModelConsole fake;
+    fake.addVariable(kGainPath, {std::string(70 * 1024, 'x'), 0, 0, "0", {}});
+    ClientRig rig;
+    auto gain = rig.manager.getSV(svOn(JunctraConsoleDevice::IPC_HOST, kGainPath), 0, OV2::PyxFloat32);
+    gain->subscribe(SV_ASPECT_ALL, true);
+    const std::string subscription = "sub \"\\\\VD\\Obj\\SV\\Gain\\*\"\n";
+    ASSERT_TRUE(fake.waitForLine(subscription, 2)) << "the device reconnected and subscribed again";
+    EXPECT_TRUE(rig.traced("EXCEPTION in deviceInputThread() : "));
+    EXPECT_FALSE(gain->isCurrentValueValid(SV_ASPECT_TEXT));
+    fake.pushChange(kGainPath, "short");
+    EXPECT_TRUE(eventually([&] { return gain->getCurrentValue(SV_ASPECT_TEXT).toString() == "short"; }));
+}
+
+TEST_F(ConsoleDevice, AClosedPortEndsTheAttemptWhichIsTracedAndRetried)
+{
+    int port = 0;
+    {
+        FakeModelConsole::Options options;
+        options.channel = false;
+        FakeModelConsole gone(options);
+        port = gone.port();
+    }
+    Platform::setConsolePort(port);
+    ClientRig rig(std::chrono::milliseconds(5));
+    const NetPath host = nodePath("127.0.0.1");
+    rig.manager.connectDevice(host);
+    EXPECT_TRUE(eventually([&] { return rig.traceCount("Retrying connection\n") >= 2; }));
+    EXPECT_TRUE(rig.traced("cannot connect to 127.0.0.1:" + std::to_string(port)));
+    EXPECT_FALSE(rig.manager.isConnected(host));
+}

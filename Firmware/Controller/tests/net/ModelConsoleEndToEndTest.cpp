@@ -1,0 +1,262 @@
+// The console client against the real model program (nodsp) on its own
+// flash root, free ports and shared-memory prefix: the wizard's loaded
+// configuration string, a numeric SV set from the controller, the same over
+// TCP with the default login, and the model ended and restarted.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/FakeModelConsole.h"
+#include "net/ControllerManager.h"
+#include "net/GuiSVCallback.h"
+#include "net/JunctraConsoleDevice.h"
+#include "settings/HostSettings.h"
+
+using namespace Junctra;
+using ControllerTest::eventually;
+
+namespace {
+
+int freePort()
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(probe);
+    return ntohs(address.sin_port);
+}
+
+double processCpuSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+NetPath svOn(const std::string& host, const char* text)
+{
+    NetPath path;
+    path.parse(text, NetPath::NP_CONSOLE, false);
+    path.setNode(host);
+    return path;
+}
+
+NetPath nodePath(const std::string& host)
+{
+    NetPath path;
+    path.setNode(host);
+    return path;
+}
+
+// Keeps the values a handler saw for each aspect.
+class Seen {
+public:
+    explicit Seen(std::shared_ptr<GuiSV> sv, std::vector<SV_ASPECT_TYPE> aspects)
+    {
+        callback.create(std::move(sv), [this](GuiSV& gsv, SV_ASPECT_TYPE aspect) {
+            std::lock_guard<std::mutex> guard(mutex);
+            values.push_back(std::to_string(aspect) + "=" + gsv.getCurrentValue(aspect).toString());
+            if (aspect == SV_ASPECT_ENABLED)
+                enabled = gsv.getCurrentValue(aspect).get<uint8_t>();
+            if (aspect == SV_ASPECT_EXISTS)
+                exists = gsv.getCurrentValue(aspect).get<uint8_t>();
+        });
+        for (SV_ASPECT_TYPE aspect : aspects)
+            callback.subscribe(aspect);
+    }
+    bool saw(const std::string& entry)
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        return std::find(values.begin(), values.end(), entry) != values.end();
+    }
+    std::string first(SV_ASPECT_TYPE aspect)
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        const std::string prefix = std::to_string(aspect) + "=";
+        for (const std::string& value : values)
+            if (value.rfind(prefix, 0) == 0)
+                return value.substr(prefix.size());
+        return {};
+    }
+
+    GuiSVCallback callback;
+    std::mutex mutex;
+    std::vector<std::string> values;
+    std::atomic<int> enabled{-1};
+    std::atomic<int> exists{-1};
+};
+
+class ModelConsoleEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char folder[] = "/tmp/controller-model-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(folder));
+        root = folder;
+        ASSERT_EQ(0, std::system(("cp -r '" PELKO_MODEL_USR_FOLDER "' '" + root + "/usr'").c_str()));
+        port = freePort();
+        do
+            dspcmdPort = freePort();
+        while (dspcmdPort == port);
+        prefix = "e2e" + std::to_string(::getpid()) + "_";
+        Platform::setSharedMemoryPrefix(prefix);
+        Platform::setConsolePort(port);
+        Platform::setFlashRoot(root); // no controller login file there: the default login
+        manager.trace = [this](const std::string& text) {
+            std::lock_guard<std::mutex> guard(traceMutex);
+            traces.push_back(text);
+        };
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        stopModel();
+        std::system(("rm -rf '" + root + "'").c_str());
+        // The channel's objects of a model that was killed stay behind.
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ignored))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0)
+                std::filesystem::remove(entry.path(), ignored);
+        Platform::resetHostSettings();
+    }
+
+    void startModel()
+    {
+        program = ::fork();
+        ASSERT_GE(program, 0);
+        if (program == 0) {
+            ::setenv("PELKO_FLASH_ROOT", root.c_str(), 1);
+            ::setenv("PELKO_CONSOLE_PORT", std::to_string(port).c_str(), 1);
+            ::setenv("PELKO_DSPCMD_PORT", std::to_string(dspcmdPort).c_str(), 1);
+            ::setenv("PELKO_SHM_PREFIX", prefix.c_str(), 1);
+            ::setenv("PELKO_LCD_MIRROR_PORT", "0", 1);
+            ::unsetenv("PELKO_SHUTDOWN_COMMAND");
+            const std::string log = root + "/program.log";
+            freopen(log.c_str(), "a", stdout);
+            freopen(log.c_str(), "a", stderr);
+            ::execl(PELKO_MODEL_PROGRAM, PELKO_MODEL_PROGRAM, "nodsp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    bool waitForModelEnd(std::chrono::seconds limit)
+    {
+        return eventually(
+            [this] {
+                int status = 0;
+                if (::waitpid(program, &status, WNOHANG) != program)
+                    return false;
+                program = 0;
+                return true;
+            },
+            limit);
+    }
+    void stopModel()
+    {
+        if (program > 0) {
+            ::kill(program, SIGKILL);
+            ::waitpid(program, nullptr, 0);
+            program = 0;
+        }
+    }
+    std::size_t traceCount(const std::string& text)
+    {
+        std::lock_guard<std::mutex> guard(traceMutex);
+        return static_cast<std::size_t>(std::count(traces.begin(), traces.end(), text));
+    }
+
+    // Checks the configuration string and a set that comes back, on one host.
+    void checkHost(const std::string& host)
+    {
+        auto config = manager.getSV(svOn(host, "\\\\Node\\Wizard\\SV\\LoadedConfigString"), GUISV_REPORT_ALWAYS,
+                                    OV2::PyxStringType);
+        Seen configSeen(config, {SV_ASPECT_TEXT});
+        ASSERT_TRUE(eventually([&] { return !configSeen.first(SV_ASPECT_TEXT).empty(); }, std::chrono::seconds(60)))
+            << "no configuration string from the model";
+        EXPECT_EQ(0u, configSeen.first(SV_ASPECT_TEXT).rfind("PRESET,", 0)) << configSeen.first(SV_ASPECT_TEXT);
+        EXPECT_TRUE(manager.isConnected(nodePath(host)));
+
+        auto gain = manager.getSV(svOn(host, "\\\\Preset\\High Outputs PEQ\\SV\\Band_2_Gain"), 0, OV2::PyxFloat32);
+        Seen gainSeen(gain, {SV_ASPECT_TEXT, SV_ASPECT_UNITS});
+        ASSERT_TRUE(eventually([&] { return gainSeen.saw("0=0.0dB"); }));
+        gain->setValue(SV_ASPECT_TEXT, OV2::PyxValue(OV2::PyxString("-4.5")));
+        EXPECT_TRUE(eventually([&] { return gainSeen.saw("0=-4.5dB"); })) << "the set comes back through the callbacks";
+        EXPECT_TRUE(eventually([&] { return gain->getCurrentValue(SV_ASPECT_UNITS).toDouble() == -4.5; }));
+    }
+
+    std::string root;
+    std::string prefix;
+    int port = 0;
+    int dspcmdPort = 0;
+    pid_t program = 0;
+    ControllerManager manager{nullptr};
+    std::mutex traceMutex;
+    std::vector<std::string> traces;
+};
+
+} // namespace
+
+TEST_F(ModelConsoleEndToEnd, OverTheChannel)
+{
+    startModel();
+    checkHost(JunctraConsoleDevice::IPC_HOST);
+}
+
+TEST_F(ModelConsoleEndToEnd, OverTcpWithTheDefaultLogin)
+{
+    startModel();
+    checkHost("127.0.0.1");
+}
+
+TEST_F(ModelConsoleEndToEnd, TheModelEndsAndReturnsAndTheSubscriptionsWithIt)
+{
+    startModel();
+    const std::string host = JunctraConsoleDevice::IPC_HOST;
+    auto name = manager.getSV(svOn(host, "\\\\Node\\SV\\DeviceName"), 0, OV2::PyxStringType);
+    Seen seen(name, {SV_ASPECT_TEXT});
+    ASSERT_TRUE(eventually([&] { return seen.enabled == 1 && seen.exists == 1; }, std::chrono::seconds(60)));
+    const std::size_t retriesBefore = traceCount("Retrying connection\n");
+
+    auto shutdown = manager.getSV(svOn(host, "\\\\Node\\SV\\Shutdown"), 0, NO_PYX_DATA_TYPE);
+    shutdown->setValue(SV_ASPECT_TEXT, OV2::PyxValue(OV2::PyxString("Yes")));
+    ASSERT_TRUE(waitForModelEnd(std::chrono::seconds(30)));
+    EXPECT_TRUE(eventually([&] { return seen.enabled == 0 && seen.exists == 0; }));
+    EXPECT_FALSE(manager.isConnected(nodePath(host)));
+
+    // While the model is away the device retries after its pauses only.
+    const double cpuBefore = processCpuSeconds();
+    const auto wallBefore = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const double cpu = processCpuSeconds() - cpuBefore;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    const std::size_t attempts = traceCount("Retrying connection\n") - retriesBefore;
+    RecordProperty("attempts_while_absent", static_cast<int>(attempts));
+    RecordProperty("cpu_permille_while_absent", static_cast<int>(1000 * cpu / wall));
+    EXPECT_LE(attempts, 8u) << "a handful of attempts in 3 s";
+    EXPECT_GE(attempts, 2u);
+    EXPECT_LT(cpu / wall, 0.01) << "cpu " << cpu << " s in " << wall << " s";
+
+    startModel();
+    EXPECT_TRUE(eventually([&] { return seen.enabled == 1 && seen.exists == 1; }, std::chrono::seconds(60)))
+        << "subscribed again after the model returned";
+    EXPECT_TRUE(manager.isConnected(nodePath(host)));
+}

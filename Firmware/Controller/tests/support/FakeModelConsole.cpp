@@ -1,0 +1,432 @@
+#include "FakeModelConsole.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/Console.h"
+#include "console/ConsoleString.h"
+#include "settings/HostSettings.h"
+#include "streams/PyxSocketStream.h"
+#include "transports/BoostIPC.h"
+
+namespace ControllerTest {
+
+namespace {
+
+std::atomic<int> instances{0};
+
+const std::set<std::string> kViews = {"$", "f", "%", "r", "*", "Enabled", "step", "EN"};
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string number(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
+}
+
+// Splits "path\view" into the path and a known view (empty when none).
+void splitView(const std::string& full, std::string& path, std::string& view)
+{
+    const std::size_t last = full.rfind('\\');
+    if (last != std::string::npos && last >= 2 && kViews.count(full.substr(last + 1)) != 0) {
+        path = full.substr(0, last);
+        view = full.substr(last + 1);
+    } else {
+        path = full;
+        view.clear();
+    }
+}
+
+} // namespace
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+struct FakeModelConsole::Session {
+    virtual ~Session() = default;
+    virtual void send(const std::string& text) = 0;
+    virtual bool needsLogin() const = 0;
+    std::set<std::string> subscriptions;
+    bool loggedIn = false;
+};
+
+struct FakeModelConsole::TcpSession : Session {
+    explicit TcpSession(int descriptor) : fd(descriptor) {}
+    ~TcpSession() override { ::close(fd); }
+    void send(const std::string& text) override
+    {
+        std::lock_guard<std::mutex> guard(sendMutex);
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t sent = ::send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+            if (sent <= 0)
+                return;
+            done += static_cast<std::size_t>(sent);
+        }
+    }
+    bool needsLogin() const override { return true; }
+    void shutdown() { ::shutdown(fd, SHUT_RDWR); }
+    int fd;
+    std::mutex sendMutex;
+};
+
+// The server side of the channel: one conversation at a time, reopened for
+// the next controller when it ends.
+class FakeModelConsole::ChannelSide : public Session {
+public:
+    explicit ChannelSide(FakeModelConsole& owner)
+        : fake(owner), transport(OV2::PyxString(kChannel), true), stream(transport, 2000, 2000)
+    {
+        reader = std::thread([this] { run(); });
+    }
+    ~ChannelSide() override
+    {
+        ending = true;
+        transport.close();
+        reader.join();
+    }
+    void send(const std::string& text) override
+    {
+        std::lock_guard<std::mutex> guard(sendMutex);
+        try {
+            stream.write(text.data(), static_cast<uint32_t>(text.size()));
+            stream.flush();
+        } catch (const std::exception&) {
+            // The controller has gone; the reader reopens the channel.
+        }
+    }
+    bool needsLogin() const override { return false; }
+    void drop() { transport.close(); }
+
+private:
+    static constexpr const char* kChannel = "Model";
+
+    void run()
+    {
+        std::string line;
+        bool counted = false;
+        while (!ending) {
+            try {
+                stream.readLine(line, '\n');
+                if (!counted) {
+                    counted = true;
+                    ++fake.channelSessions;
+                }
+                std::lock_guard<std::mutex> guard(fake.mutex);
+                fake.handleLine(*this, line);
+            } catch (const std::exception&) {
+                if (ending)
+                    return;
+                std::lock_guard<std::mutex> guard(fake.mutex);
+                std::lock_guard<std::mutex> sending(sendMutex);
+                subscriptions.clear();
+                counted = false;
+                try {
+                    transport.reopen();
+                } catch (const std::exception&) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            }
+        }
+    }
+
+    FakeModelConsole& fake;
+    OV2::BoostIPC transport;
+    OV2::PyxSocketStream stream;
+    std::mutex sendMutex;
+    std::atomic<bool> ending{false};
+    std::thread reader;
+};
+
+FakeModelConsole::FakeModelConsole() : FakeModelConsole(Options()) {}
+
+FakeModelConsole::FakeModelConsole(const Options& givenOptions) : options(givenOptions)
+{
+    prefix = "fakecon" + std::to_string(::getpid()) + "_" + std::to_string(instances++) + "_";
+    Platform::setSharedMemoryPrefix(prefix);
+    if (options.channel)
+        channel = std::make_unique<ChannelSide>(*this);
+    if (options.tcp) {
+        listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int yes = 1;
+        ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener, 16) != 0)
+            std::abort();
+        socklen_t length = sizeof address;
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+        tcpPort = ntohs(address.sin_port);
+        acceptThread = std::thread([this] { acceptLoop(); });
+    }
+}
+
+FakeModelConsole::~FakeModelConsole()
+{
+    stopping = true;
+    if (acceptThread.joinable())
+        acceptThread.join();
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        for (const auto& session : tcpSessions)
+            session->shutdown();
+    }
+    for (auto& thread : tcpThreads)
+        thread.join();
+    channel.reset();
+    if (listener >= 0)
+        ::close(listener);
+}
+
+void FakeModelConsole::acceptLoop()
+{
+    while (!stopping) {
+        pollfd watched{listener, POLLIN, 0};
+        if (::poll(&watched, 1, 20) <= 0)
+            continue;
+        const int fd = ::accept(listener, nullptr, nullptr);
+        if (fd < 0)
+            continue;
+        ++accepted;
+        // As the model's console does: every answer leaves at once.
+        const int yes = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        auto session = std::make_shared<TcpSession>(fd);
+        if (!silent)
+            session->send("Rodevi Console\r\n");
+        std::lock_guard<std::mutex> guard(mutex);
+        tcpSessions.push_back(session);
+        tcpThreads.emplace_back([this, session] { tcpReader(session); });
+    }
+}
+
+void FakeModelConsole::tcpReader(const std::shared_ptr<TcpSession>& session)
+{
+    std::string pending;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::recv(session->fd, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            break;
+        pending.append(buffer, static_cast<std::size_t>(got));
+        std::size_t end;
+        while ((end = pending.find('\n')) != std::string::npos) {
+            const std::string line = pending.substr(0, end + 1);
+            pending.erase(0, end + 1);
+            std::lock_guard<std::mutex> guard(mutex);
+            handleLine(*session, line);
+        }
+    }
+    std::lock_guard<std::mutex> guard(mutex);
+    tcpSessions.erase(std::remove(tcpSessions.begin(), tcpSessions.end(), session), tcpSessions.end());
+}
+
+std::string FakeModelConsole::fields(const std::string& path, const std::string& view)
+{
+    const Variable& v = variables[path];
+    if (view == "f")
+        return quoted(number(v.units));
+    if (view == "%")
+        return quoted(number(v.percent));
+    if (view == "r")
+        return quoted(v.raw);
+    if (view == "*")
+        return quoted(v.text) + " " + quoted(number(v.units)) + " " + quoted(number(v.percent) + "%") + " " +
+               quoted(v.raw);
+    if (view == "Enabled")
+        return quoted("true");
+    return quoted(v.text);
+}
+
+void FakeModelConsole::notifySubscribers(const std::string& path)
+{
+    std::vector<Session*> sessions;
+    for (const auto& session : tcpSessions)
+        sessions.push_back(session.get());
+    if (channel)
+        sessions.push_back(channel.get());
+    for (Session* session : sessions) {
+        for (const std::string& full : session->subscriptions) {
+            std::string subscribed;
+            std::string view;
+            splitView(full, subscribed, view);
+            if (subscribed == path)
+                session->send("set " + quoted(full) + " " + fields(path, view) + "\n");
+        }
+    }
+}
+
+void FakeModelConsole::handleLine(Session& session, const std::string& line)
+{
+    received.push_back(line);
+    changed.notify_all();
+    if (silent)
+        return;
+    const OV2::PyxString text(line);
+    std::vector<OV2::ConsoleString> tokens;
+    OV2::Console::tokenise(text, tokens);
+    if (tokens.empty())
+        return;
+    const std::string word = tokens[0].toString();
+    const std::string argument = tokens.size() > 1 ? std::string(tokens[1].toString()) : std::string();
+    if (session.needsLogin() && !session.loggedIn) {
+        if (word != "connect" || tokens.size() < 3) {
+            session.send("error user name and password required\n");
+            return;
+        }
+        ++logins;
+        const std::string password = tokens[2].toString();
+        if (refuse || argument != options.user || password != options.password) {
+            session.send("error could not connect as " + argument + "\n");
+            return;
+        }
+        session.loggedIn = true;
+        session.send("connect logged in as " + argument + "\n");
+        return;
+    }
+    std::string path;
+    std::string view;
+    splitView(argument, path, view);
+    const bool isVariable = variables.count(path) != 0;
+    const auto attribute = attributes.find(argument);
+    if (word == "get" && attribute != attributes.end()) {
+        session.send("get " + quoted(argument) + " " + quoted(attribute->second) + "\n");
+        return;
+    }
+    if (!isVariable) {
+        session.send("error " + word + " " + argument + " not found\n");
+        return;
+    }
+    Variable& v = variables[path];
+    if (word == "sub") {
+        session.subscriptions.insert(argument);
+        session.send("subr " + quoted(argument) + " " + fields(path, view) + "\n");
+    } else if (word == "unsub") {
+        session.subscriptions.erase(argument);
+        session.send("unsubr " + quoted(argument) + "\n");
+    } else if (word == "get" || word == "asyncget") {
+        session.send("get " + quoted(argument) + " " + fields(path, view) + "\n");
+    } else if ((word == "set" || word == "bump") && tokens.size() > 2) {
+        const std::string value = tokens[2].toString();
+        if (word == "bump" || view == "step") {
+            v.units += std::atof(value.c_str());
+            v.text = number(v.units);
+        } else {
+            v.text = value;
+            v.units = std::atof(value.c_str());
+        }
+        v.percent = v.units;
+        v.raw = v.text;
+        session.send((word == "set" ? "setr " : "bumpr ") + quoted(argument) + " " + fields(path, view) + "\n");
+        notifySubscribers(path);
+    } else if (word == "lc") {
+        std::string answer = "lc " + quoted(argument) + "\n";
+        for (const std::string& entry : v.enums)
+            answer += "\t" + entry + "\n";
+        session.send(answer + "endlc\n");
+    } else if (word == "lock" || word == "unlock") {
+        session.send(word + " " + quoted(argument) + "\n");
+    } else {
+        session.send("error unknown command " + word + "\n");
+    }
+}
+
+void FakeModelConsole::addVariable(const std::string& path, const Variable& variable)
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    variables[path] = variable;
+}
+
+void FakeModelConsole::addAttribute(const std::string& path, const std::string& text)
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    attributes[path] = text;
+}
+
+FakeModelConsole::Variable FakeModelConsole::variable(const std::string& path)
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    return variables[path];
+}
+
+std::vector<std::string> FakeModelConsole::lines()
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    return received;
+}
+
+std::size_t FakeModelConsole::countLines(const std::string& line)
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    return static_cast<std::size_t>(std::count(received.begin(), received.end(), line));
+}
+
+void FakeModelConsole::clearLines()
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    received.clear();
+}
+
+bool FakeModelConsole::waitForLine(const std::string& line, std::size_t occurrences, std::chrono::milliseconds limit)
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    return changed.wait_for(lock, limit, [&] {
+        return static_cast<std::size_t>(std::count(received.begin(), received.end(), line)) >= occurrences;
+    });
+}
+
+void FakeModelConsole::pushChange(const std::string& path, const std::string& value)
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    Variable& v = variables[path];
+    v.text = value;
+    v.units = std::atof(value.c_str());
+    v.percent = v.units;
+    v.raw = value;
+    notifySubscribers(path);
+}
+
+void FakeModelConsole::pushUnsub(const std::string& pathWithView)
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    const std::string line = "unsub " + quoted(pathWithView) + "\n";
+    for (const auto& session : tcpSessions)
+        session->send(line);
+    if (channel)
+        channel->send(line);
+}
+
+void FakeModelConsole::dropConnections()
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    for (const auto& session : tcpSessions)
+        session->shutdown();
+    if (channel)
+        channel->drop();
+}
+
+void FakeModelConsole::refuseLogins(bool value) { refuse = value; }
+
+void FakeModelConsole::fallSilent(bool value) { silent = value; }
+
+} // namespace ControllerTest

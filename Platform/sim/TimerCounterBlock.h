@@ -1,0 +1,91 @@
+#ifndef PLATFORM_TIMERCOUNTERBLOCK_H
+#define PLATFORM_TIMERCOUNTERBLOCK_H
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "pio/DeviceRegisters.h"
+
+namespace Platform {
+
+class InterruptController;
+
+// Timer/counter block 0 of the board's processor (channels 0 to 2).
+constexpr uint32_t kTimerBlockBase = 0xF8008000;
+constexpr uint32_t kTimerBlockLength = 0x100;
+constexpr int kTimerInterrupt = 17;
+
+// Register offsets the front-panel tick uses.
+enum TimerRegister : uint32_t {
+    kTimerCh0Control = 0x00,
+    kTimerCh0Status = 0x20,   // reading clears the status bits
+    kTimerCh1Counter = 0x50,  // ticks, low 16 bits of the tick count
+    kTimerCh2Counter = 0x90,  // wraps of channel 1, high 16 bits
+};
+constexpr uint32_t kTimerRcCompare = 0x10;  // status bit of the RC compare
+constexpr uint32_t kTimerClockEnable = 0x01;
+constexpr uint32_t kTimerSoftwareTrigger = 0x04;
+
+// The timer block as the front-panel tick sees it: every write is recorded,
+// channels 1 and 2 read back the low and high halves of a 32-bit tick count,
+// and each tick sets channel 0's RC-compare status bit (cleared by reading
+// the status) and raises interrupt 17. Ticks come from a 2 ms host thread once
+// channel 0 has been enabled and triggered, or, in manual mode, only from
+// advanceTicks.
+class TimerCounterBlock : public DeviceRegisters {
+public:
+    explicit TimerCounterBlock(InterruptController& interrupts);
+    ~TimerCounterBlock() override;
+    TimerCounterBlock(const TimerCounterBlock&) = delete;
+    TimerCounterBlock& operator=(const TimerCounterBlock&) = delete;
+
+    uint32_t read(uint32_t offset) override;
+    void write(uint32_t offset, uint32_t value) override;
+
+    // Test side. Manual mode: no host thread; ticks only from advanceTicks.
+    void setManualTicks(bool manual);
+    // Raises n ticks one by one; after each, goes on only once the thread
+    // attached to the interrupt waits again (at once when none is attached).
+    // False when that thread did not come back within 5 s.
+    bool advanceTicks(unsigned n);
+    // Waits until a thread waits on the timer's interrupt.
+    bool waitForTickWaiter(std::chrono::milliseconds timeout);
+    void presetCount(uint32_t ticks);
+    uint32_t count() const;
+    std::vector<std::pair<uint32_t, uint32_t>> writes() const;
+    bool ticking() const;
+
+    // Power-on state: counters 0, nothing recorded, no host thread, real ticks.
+    void reset();
+
+private:
+    void tick();
+    void startHostTicks();
+    void stopHostTicks();
+    void hostTicks();
+
+    InterruptController& m_interrupts;
+    mutable std::mutex m_lock;
+    std::map<uint32_t, uint32_t> m_registers;
+    std::vector<std::pair<uint32_t, uint32_t>> m_writes;
+    uint32_t m_status = 0;
+    std::atomic<uint32_t> m_count{0};
+    bool m_ch0Enabled = false;
+    bool m_manual = false;
+
+    mutable std::mutex m_threadLock;
+    std::condition_variable m_stopSignal;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+} // namespace Platform
+
+#endif

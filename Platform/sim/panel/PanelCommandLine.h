@@ -1,0 +1,18 @@
+#ifndef PLATFORM_PANELCOMMANDLINE_H
+#define PLATFORM_PANELCOMMANDLINE_H
+
+#include <string>
+
+namespace Platform {
+
+class SimulatedPanel;
+
+// One line a person types to the simulated panel: "press Store", "release
+// Store", "hold Wizard 1.5" (seconds), "turn -3". Key names as the panel
+// labels them, in any letter case. False with a message for anything else;
+// an empty line does nothing.
+bool runPanelLine(SimulatedPanel& panel, const std::string& line, std::string& error);
+
+} // namespace Platform
+
+#endif

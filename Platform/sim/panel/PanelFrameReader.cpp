@@ -1,0 +1,44 @@
+#include "sim/panel/PanelFrameReader.h"
+
+namespace Platform {
+
+bool PanelFrameReader::feed(uint8_t byte, PanelCommand& command)
+{
+    if (m_expected != 0) {
+        if (!m_awaitChecksum) {
+            m_data[m_received++] = byte;
+            m_checksum = static_cast<uint8_t>(m_checksum ^ byte);
+            m_awaitChecksum = m_received == m_expected;
+            return false;
+        }
+        const bool valid = byte == m_checksum;
+        command.code = m_code;
+        command.length = m_expected;
+        command.data = m_data;
+        m_expected = 0;
+        m_awaitChecksum = false;
+        if (!valid)
+            ++m_badFrames;
+        return valid;
+    }
+    switch (byte) {
+    case 0x00: return false; // fill
+    case 0x80:
+    case 0x81:
+    case 0xBF:
+        command.code = byte;
+        command.length = 0;
+        return true;
+    case 0x82:
+    case 0x87:
+        m_code = byte;
+        m_expected = byte == 0x82 ? 1 : 12;
+        m_received = 0;
+        m_checksum = byte;
+        m_awaitChecksum = false;
+        return false;
+    default: ++m_unknownBytes; return false;
+    }
+}
+
+} // namespace Platform

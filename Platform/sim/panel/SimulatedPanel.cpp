@@ -1,0 +1,344 @@
+#include "sim/panel/SimulatedPanel.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <termios.h>
+#include <unistd.h>
+
+#include "sim/panel/PanelKeys.h"
+
+namespace Platform {
+namespace {
+
+constexpr uint8_t kKeyChanged = 0x84;
+constexpr uint8_t kEncoderChanged = 0x85;
+
+void closeFd(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+uint32_t keyMask(int key)
+{
+    const int bit = panelKeyBit(key);
+    return bit < 0 ? 0 : 1u << bit;
+}
+
+} // namespace
+
+SimulatedPanel::SimulatedPanel()
+{
+    m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) {
+        closeFd(m_master);
+        throw std::runtime_error("simulated panel: no pseudo-terminal");
+    }
+    m_slavePath = ::ptsname(m_master);
+    // Holding the slave open keeps the master from hanging up while the
+    // controller's side is closed, and lets the line be raw from the start.
+    m_slave = ::open(m_slavePath.c_str(), O_RDWR | O_NOCTTY);
+    termios settings{};
+    if (m_slave < 0 || ::tcgetattr(m_slave, &settings) != 0 || ::pipe(m_wakePipe) != 0) {
+        closeFd(m_slave);
+        closeFd(m_master);
+        throw std::runtime_error("simulated panel: pseudo-terminal not usable");
+    }
+    ::cfmakeraw(&settings);
+    ::cfsetispeed(&settings, B115200);
+    ::cfsetospeed(&settings, B115200);
+    ::tcsetattr(m_slave, TCSANOW, &settings);
+    m_thread = std::thread([this] { run(); });
+}
+
+SimulatedPanel::~SimulatedPanel()
+{
+    m_stop.store(true);
+    wake();
+    if (m_thread.joinable())
+        m_thread.join();
+    closeFd(m_wakePipe[0]);
+    closeFd(m_wakePipe[1]);
+    closeFd(m_slave);
+    closeFd(m_master);
+}
+
+void SimulatedPanel::wake()
+{
+    const char byte = 1;
+    if (m_wakePipe[1] >= 0 && ::write(m_wakePipe[1], &byte, 1) < 0) {
+        // the pipe is full: the thread wakes anyway
+    }
+}
+
+void SimulatedPanel::run()
+{
+    std::array<uint8_t, 256> buffer{};
+    while (!m_stop.load()) {
+        int timeout = 100;
+        std::vector<int> due;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            const auto now = std::chrono::steady_clock::now();
+            for (auto it = m_releases.begin(); it != m_releases.end();) {
+                if (it->first <= now) {
+                    due.push_back(it->second);
+                    it = m_releases.erase(it);
+                    continue;
+                }
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(it->first - now).count() + 1;
+                timeout = std::min<int>(timeout, static_cast<int>(left));
+                ++it;
+            }
+        }
+        for (int key : due)
+            release(key);
+        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wakePipe[0], POLLIN, 0}};
+        if (::poll(fds, 2, timeout) <= 0)
+            continue;
+        if ((fds[1].revents & POLLIN) != 0) {
+            char drain[64];
+            if (::read(m_wakePipe[0], drain, sizeof drain) < 0) {
+                // nothing to drain
+            }
+        }
+        if ((fds[0].revents & POLLIN) == 0)
+            continue;
+        const ssize_t n = ::read(m_master, buffer.data(), buffer.size());
+        if (n <= 0)
+            continue;
+        std::vector<PanelCommand> commands;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            for (ssize_t i = 0; i < n; ++i) {
+                m_received.push_back(buffer[static_cast<std::size_t>(i)]);
+                PanelCommand command;
+                if (m_reader.feed(buffer[static_cast<std::size_t>(i)], command))
+                    commands.push_back(command);
+            }
+            m_changed.notify_all();
+        }
+        for (const PanelCommand& command : commands)
+            handle(command);
+    }
+}
+
+void SimulatedPanel::handle(const PanelCommand& command)
+{
+    switch (command.code) {
+    case 0x80: send({0xC0}, false); break;
+    case 0xBF: {
+        std::unique_lock<std::mutex> guard(m_lock);
+        const uint8_t version = m_version;
+        guard.unlock();
+        send({0xFF, version}, true);
+        break;
+    }
+    case 0x81: {
+        const uint32_t image = keyImage();
+        send({0xC1, static_cast<uint8_t>(image), static_cast<uint8_t>(image >> 8), static_cast<uint8_t>(image >> 16)},
+             true);
+        break;
+    }
+    case 0x82: {
+        const uint8_t encoder = command.data[0];
+        int count = 0;
+        bool more = false;
+        if (encoder == 0) {
+            std::lock_guard<std::mutex> guard(m_lock);
+            count = std::max(-128, std::min(127, m_steps));
+            m_steps -= count;
+            more = m_steps != 0;
+        }
+        send({0xC2, encoder, static_cast<uint8_t>(count)}, true);
+        if (more)
+            send({kEncoderChanged, 0}, true);
+        break;
+    }
+    case 0x87: {
+        FrameListener listener;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_ledImage = command.data;
+            listener = m_frameListener;
+        }
+        if (listener)
+            listener(command.data);
+        // Counted once the listener has seen it, so a waiter sees both.
+        std::lock_guard<std::mutex> guard(m_lock);
+        ++m_ledFrames;
+        m_changed.notify_all();
+        break;
+    }
+    default: break;
+    }
+}
+
+void SimulatedPanel::send(std::vector<uint8_t> bytes, bool withChecksum)
+{
+    std::lock_guard<std::mutex> writing(m_writeLock);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_silent)
+            return;
+        if (withChecksum) {
+            uint8_t checksum = 0;
+            for (uint8_t b : bytes)
+                checksum = static_cast<uint8_t>(checksum ^ b);
+            if (m_corruptNext)
+                checksum = static_cast<uint8_t>(checksum ^ 0x5A);
+            m_corruptNext = false;
+            bytes.push_back(checksum);
+        }
+        const std::size_t dropped = std::min<std::size_t>(m_drop, bytes.size());
+        m_drop -= static_cast<unsigned>(dropped);
+        bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(dropped));
+        m_sent.insert(m_sent.end(), bytes.begin(), bytes.end());
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(m_master, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void SimulatedPanel::holdAtPowerUp(int key)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_keyImage |= keyMask(key);
+}
+
+void SimulatedPanel::press(int key) { setKeyImage(keyImage() | keyMask(key)); }
+
+void SimulatedPanel::release(int key) { setKeyImage(keyImage() & ~keyMask(key)); }
+
+void SimulatedPanel::hold(int key, std::chrono::milliseconds duration)
+{
+    press(key);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_releases.emplace_back(std::chrono::steady_clock::now() + duration, key);
+    }
+    wake();
+}
+
+void SimulatedPanel::setKeyImage(uint32_t image)
+{
+    bool changed = false;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        changed = m_keyImage != (image & 0xFFFFFF);
+        m_keyImage = image & 0xFFFFFF;
+    }
+    if (changed)
+        send({kKeyChanged}, false);
+}
+
+uint32_t SimulatedPanel::keyImage() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_keyImage;
+}
+
+void SimulatedPanel::turn(int steps)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_steps += steps;
+    }
+    if (steps != 0)
+        send({kEncoderChanged, 0}, true);
+}
+
+void SimulatedPanel::setVersion(uint8_t version)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_version = version;
+}
+
+void SimulatedPanel::corruptNextChecksum()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_corruptNext = true;
+}
+
+void SimulatedPanel::dropBytes(unsigned n)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_drop += n;
+}
+
+void SimulatedPanel::setSilent(bool silent)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_silent = silent;
+}
+
+void SimulatedPanel::sendNotAlive() { send({0xFD}, false); }
+
+void SimulatedPanel::sendRaw(const std::vector<uint8_t>& bytes) { send(bytes, false); }
+
+std::array<uint8_t, 12> SimulatedPanel::ledImage() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_ledImage;
+}
+
+unsigned SimulatedPanel::ledFrames() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_ledFrames;
+}
+
+unsigned SimulatedPanel::badFrames() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_reader.badFrames();
+}
+
+std::vector<uint8_t> SimulatedPanel::bytesReceived() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_received;
+}
+
+std::vector<uint8_t> SimulatedPanel::bytesSent() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_sent;
+}
+
+void SimulatedPanel::clearReceived()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_received.clear();
+}
+
+bool SimulatedPanel::waitForReceived(const std::function<bool(const std::vector<uint8_t>&)>& condition,
+                                     std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    return m_changed.wait_for(guard, timeout, [&] { return condition(m_received); });
+}
+
+bool SimulatedPanel::waitForLedFrames(unsigned count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    return m_changed.wait_for(guard, timeout, [&] { return m_ledFrames >= count; });
+}
+
+void SimulatedPanel::setFrameListener(FrameListener listener)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_frameListener = std::move(listener);
+}
+
+} // namespace Platform

@@ -1,0 +1,127 @@
+// The front panel for a person: makes the pseudo-terminal the controller opens
+// (its path is printed; give it to the controller as PELKO_PANEL_SERIAL),
+// prints the LEDs and meters on every LED frame, and takes key lines from
+// standard input or, with PELKO_PANEL_SIM_PORT set, from TCP clients on the
+// loopback interface: "press Store", "release Store", "hold Wizard 1.5",
+// "turn -3".
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "settings/HostSettings.h"
+#include "sim/panel/PanelCommandLine.h"
+#include "sim/panel/PanelKeys.h"
+#include "sim/panel/SimulatedPanel.h"
+
+namespace {
+
+std::mutex printLock;
+
+void say(const std::string& text)
+{
+    std::lock_guard<std::mutex> guard(printLock);
+    std::cout << text << std::flush;
+}
+
+void runLine(Platform::SimulatedPanel& panel, const std::string& line)
+{
+    std::string error;
+    if (!Platform::runPanelLine(panel, line, error))
+        say(error + "\n");
+}
+
+// Key lines from one TCP client, until it closes.
+void serveClient(Platform::SimulatedPanel& panel, int client)
+{
+    std::string pending;
+    char buffer[256];
+    for (;;) {
+        const ssize_t n = ::read(client, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        pending.append(buffer, static_cast<std::size_t>(n));
+        if (pending.size() > 4096)
+            break; // no line is that long
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+            std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            runLine(panel, line);
+        }
+    }
+    ::close(client);
+}
+
+int listenOnLoopback(int port)
+{
+    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (server < 0)
+        return -1;
+    const int yes = 1;
+    ::setsockopt(server, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(server, 4) != 0) {
+        ::close(server);
+        return -1;
+    }
+    socklen_t length = sizeof address;
+    ::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length);
+    say("Key lines on 127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "\n");
+    return server;
+}
+
+} // namespace
+
+int main()
+{
+    try {
+        Platform::SimulatedPanel panel;
+        panel.setFrameListener([](const std::array<uint8_t, 12>& image) { say(Platform::describeLedImage(image)); });
+        say("Front panel on " + panel.devicePath() + "\n");
+        say("Keys:");
+        for (const Platform::PanelKey& key : Platform::panelKeys())
+            say(std::string(" ") + key.name);
+        say("\n");
+
+        const int port = Platform::panelSimulatorPort();
+        if (port >= 0) {
+            const int server = listenOnLoopback(port);
+            if (server < 0) {
+                std::cerr << "panel simulator: TCP port " << port << " cannot be opened\n";
+                return 1;
+            }
+            std::thread([&panel, server] {
+                for (;;) {
+                    const int client = ::accept(server, nullptr, nullptr);
+                    if (client < 0)
+                        return;
+                    std::thread(serveClient, std::ref(panel), client).detach();
+                }
+            }).detach();
+        }
+        std::string line;
+        while (std::getline(std::cin, line))
+            runLine(panel, line);
+        if (port >= 0) {
+            for (;;)
+                ::pause(); // standard input closed: the TCP clients still steer the panel
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "panel simulator: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

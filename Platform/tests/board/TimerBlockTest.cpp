@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "interrupts/InterruptController.h"
+#include "pio/DeviceRegisters.h"
+#include "serial/SerialDevice.h"
+#include "tests/board/BoardFixture.h"
+
+namespace Platform {
+namespace test {
+namespace {
+
+using namespace std::chrono_literals;
+
+using TimerBlockTest = BoardTest;
+
+TEST_F(TimerBlockTest, ChannelsGiveTheHalvesOfTheCountAndStatusClearsOnRead)
+{
+    DeviceRegisters* timer = mapDeviceRegisters(kTimerBlockBase, kTimerBlockLength);
+    ASSERT_EQ(&board().timerBlock(), timer);
+    board().timerBlock().setManualTicks(true);
+    board().timerBlock().presetCount(0x0001FFFF);
+    EXPECT_EQ(0xFFFFu, readRegister(timer, kTimerCh1Counter));
+    EXPECT_EQ(0x0001u, readRegister(timer, kTimerCh2Counter));
+    EXPECT_EQ(0u, readRegister(timer, kTimerCh0Status));
+    EXPECT_TRUE(board().timerBlock().advanceTicks(1));
+    EXPECT_EQ(0x0000u, readRegister(timer, kTimerCh1Counter));
+    EXPECT_EQ(0x0002u, readRegister(timer, kTimerCh2Counter));
+    EXPECT_EQ(kTimerRcCompare, readRegister(timer, kTimerCh0Status));
+    EXPECT_EQ(0u, readRegister(timer, kTimerCh0Status)) << "reading the status clears it";
+
+    writeRegister(timer, 0x1C, 33334);
+    EXPECT_EQ(33334u, readRegister(timer, 0x1C));
+    const std::vector<std::pair<uint32_t, uint32_t>> writes = {{0x1C, 33334}};
+    EXPECT_EQ(writes, board().timerBlock().writes());
+}
+
+TEST_F(TimerBlockTest, ManualTicksWaitForTheWaiterToComeBack)
+{
+    board().timerBlock().setManualTicks(true);
+    std::atomic<int> handled{0};
+    std::atomic<bool> stop{false};
+    const int id = InterruptAttachEvent(kTimerInterrupt);
+    ASSERT_GE(id, 0);
+    std::thread waiter([&] {
+        while (InterruptWait(id) == 0) {
+            std::this_thread::sleep_for(1ms); // a slow handler: the tick waits for it
+            ++handled;
+            InterruptUnmask(kTimerInterrupt, id);
+        }
+    });
+    ASSERT_TRUE(board().timerBlock().waitForTickWaiter(5000ms));
+    EXPECT_TRUE(board().timerBlock().advanceTicks(25));
+    EXPECT_EQ(25, handled.load()) << "every tick handled before the next";
+    InterruptDetach(id);
+    waiter.join();
+    EXPECT_TRUE(board().timerBlock().advanceTicks(3)) << "nobody attached: no wait";
+    EXPECT_EQ(28u, board().timerBlock().count());
+    EXPECT_FALSE(board().timerBlock().ticking());
+}
+
+TEST_F(TimerBlockTest, HostTicksStartOnceChannel0RunsUnlessManual)
+{
+    DeviceRegisters* timer = mapDeviceRegisters(kTimerBlockBase, kTimerBlockLength);
+    writeRegister(timer, 0x00, 0x04);
+    EXPECT_FALSE(board().timerBlock().ticking()) << "triggered without a clock";
+    writeRegister(timer, 0x00, 0x01);
+    writeRegister(timer, 0x00, 0x04);
+    EXPECT_TRUE(board().timerBlock().ticking());
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (board().timerBlock().count() < 3 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_GE(board().timerBlock().count(), 3u);
+    board().timerBlock().setManualTicks(true);
+    EXPECT_FALSE(board().timerBlock().ticking());
+
+    board().timerBlock().reset();
+    board().timerBlock().setManualTicks(true);
+    writeRegister(timer, 0x00, 0x01);
+    writeRegister(timer, 0x00, 0x04);
+    EXPECT_FALSE(board().timerBlock().ticking());
+}
+
+TEST_F(TimerBlockTest, MappingTheTimerAndTheAdcAndInjectedFailures)
+{
+    EXPECT_EQ(&board().adc(), mapDeviceRegisters(kAdcBase, kAdcLength));
+    EXPECT_EQ(nullptr, mapDeviceRegisters(kAdcBase, kAdcLength + 4));
+    EXPECT_EQ(nullptr, mapDeviceRegisters(kTimerBlockBase, kTimerBlockLength + 4));
+    board().failMapping(kTimerBlockBase);
+    errno = 0;
+    EXPECT_EQ(nullptr, mapDeviceRegisters(kTimerBlockBase, kTimerBlockLength));
+    EXPECT_NE(0, errno);
+    EXPECT_EQ(&board().adc(), mapDeviceRegisters(kAdcBase, kAdcLength));
+    board().reset();
+    EXPECT_EQ(&board().timerBlock(), mapDeviceRegisters(kTimerBlockBase, kTimerBlockLength));
+    writeRegister(&board().adc(), 0, 2);
+    EXPECT_EQ(2u, board().adc().read(0));
+    EXPECT_EQ(1u, board().adc().writes().size());
+}
+
+TEST_F(TimerBlockTest, ThePanelLineMapsToItsHostSetting)
+{
+    EXPECT_EQ("/dev/ser3", serialDevicePath("/dev/ser3"));
+    setPanelSerialDevice("/dev/pts/9");
+    EXPECT_EQ("/dev/pts/9", serialDevicePath("/dev/ser3"));
+    EXPECT_EQ("/dev/ser1", serialDevicePath("/dev/ser1"));
+    EXPECT_EQ(100u, panelWriteTimeoutMs());
+    EXPECT_EQ(-1, panelSimulatorPort());
+    setPanelSimulatorPort(0);
+    EXPECT_EQ(0, panelSimulatorPort());
+    setPanelSimulatorPort(-1);
+    EXPECT_EQ(-1, panelSimulatorPort());
+}
+
+} // namespace
+} // namespace test
+} // namespace Platform

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+#include "sim/panel/PanelCommandLine.h"
+#include "sim/panel/PanelFrameReader.h"
+#include "sim/panel/PanelKeys.h"
+#include "sim/panel/SimulatedPanel.h"
+
+namespace {
+
+using Platform::PanelCommand;
+using Platform::PanelFrameReader;
+using Platform::SimulatedPanel;
+using Bytes = std::vector<uint8_t>;
+using namespace std::chrono_literals;
+
+Bytes framed(uint8_t command, const Bytes& data)
+{
+    Bytes frame = {command};
+    uint8_t checksum = command;
+    for (uint8_t b : data) {
+        frame.push_back(b);
+        checksum = static_cast<uint8_t>(checksum ^ b);
+    }
+    frame.push_back(checksum);
+    frame.insert(frame.end(), 13, 0x00);
+    return frame;
+}
+
+TEST(PanelFrameReader, TakesCommandsSkipsFillAndCountsBadFrames)
+{
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::vector<uint8_t> codes; // commands taken, in order
+        unsigned badFrames;
+        unsigned unknownBytes;
+    };
+    const Bytes image = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    Bytes badLed = framed(0x87, image);
+    badLed[13] ^= 0x01;
+    Bytes ledThenAlive = framed(0x87, image);
+    ledThenAlive.push_back(0x80);
+    const std::vector<Case> cases = {
+        {"bare commands between fill", {0x00, 0x80, 0x00, 0x00, 0xBF, 0x81}, {0x80, 0xBF, 0x81}, 0, 0},
+        {"encoder query", framed(0x82, {0x00}), {0x82}, 0, 0},
+        {"LED frame then a bare command", ledThenAlive, {0x87, 0x80}, 0, 0},
+        {"LED frame with a bad XOR", badLed, {}, 1, 0},
+        {"a byte that starts no command", {0x37, 0x80}, {0x80}, 0, 1},
+        {"command codes inside a frame are data", framed(0x82, {0x80}), {0x82}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelFrameReader reader;
+        std::vector<uint8_t> codes;
+        PanelCommand command;
+        for (uint8_t b : c.bytes) {
+            if (reader.feed(b, command))
+                codes.push_back(command.code);
+        }
+        EXPECT_EQ(c.codes, codes);
+        EXPECT_EQ(c.badFrames, reader.badFrames());
+        EXPECT_EQ(c.unknownBytes, reader.unknownBytes());
+        EXPECT_TRUE(reader.idle());
+    }
+    PanelFrameReader reader;
+    PanelCommand command;
+    for (uint8_t b : framed(0x87, image))
+        reader.feed(b, command);
+    EXPECT_EQ(12, command.length);
+    EXPECT_EQ(image, Bytes(command.data.begin(), command.data.end()));
+}
+
+// The controller's side of the line, played by the test.
+class ControllerSide {
+public:
+    explicit ControllerSide(const std::string& path) : fd(::open(path.c_str(), O_RDWR | O_NOCTTY)) {}
+    ~ControllerSide() { ::close(fd); }
+    void send(const Bytes& bytes) { ASSERT_EQ(static_cast<ssize_t>(bytes.size()), ::write(fd, bytes.data(), bytes.size())); }
+    // Reads what arrives until count bytes came or nothing comes for a while.
+    Bytes receive(std::size_t count, int quietMs = 2000)
+    {
+        Bytes got;
+        uint8_t buffer[256];
+        while (got.size() < count) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, quietMs) != 1)
+                break;
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            got.insert(got.end(), buffer, buffer + n);
+        }
+        return got;
+    }
+    int fd;
+};
+
+TEST(SimulatedPanel, AnswersTheControllersQueries)
+{
+    SimulatedPanel panel;
+    panel.holdAtPowerUp(4);  // Store, bit 1
+    panel.holdAtPowerUp(0);  // Select, bit 17
+    panel.setVersion(0x21);
+    ControllerSide line(panel.devicePath());
+    struct Case {
+        const char* name;
+        Bytes query;
+        Bytes answer;
+    };
+    const std::vector<Case> cases = {
+        {"alive", {0x80}, {0xC0}},
+        {"version", {0xBF}, {0xFF, 0x21, 0xDE}},
+        {"keys held at power-up, nothing announced", {0x81}, {0xC1, 0x02, 0x00, 0x02, 0xC1}},
+        {"encoder count with no steps", framed(0x82, {0x00}), {0xC2, 0x00, 0x00, 0xC2}},
+        {"a query for another encoder counts nothing", framed(0x82, {0x02}), {0xC2, 0x02, 0x00, 0xC0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        line.send(c.query);
+        EXPECT_EQ(c.answer, line.receive(c.answer.size()));
+    }
+}
+
+TEST(SimulatedPanel, AnnouncesChangesAndClampsCountsKeepingTheRest)
+{
+    SimulatedPanel panel;
+    ControllerSide line(panel.devicePath());
+    panel.press(5); // Utility, bit 0
+    EXPECT_EQ(Bytes{0x84}, line.receive(1));
+    panel.press(5); // no change: no announcement
+    panel.release(5);
+    EXPECT_EQ(Bytes{0x84}, line.receive(1));
+    EXPECT_EQ(0u, panel.keyImage());
+
+    panel.turn(200);
+    EXPECT_EQ((Bytes{0x85, 0x00, 0x85}), line.receive(3));
+    line.send(framed(0x82, {0x00}));
+    EXPECT_EQ((Bytes{0xC2, 0x00, 0x7F, 0xBD, 0x85, 0x00, 0x85}), line.receive(7)) << "127 now, the rest announced";
+    line.send(framed(0x82, {0x00}));
+    EXPECT_EQ((Bytes{0xC2, 0x00, 0x49, 0x8B}), line.receive(4)) << "the remaining 73";
+    panel.turn(-300);
+    line.receive(3);
+    line.send(framed(0x82, {0x00}));
+    EXPECT_EQ((Bytes{0xC2, 0x00, 0x80, 0x42, 0x85, 0x00, 0x85}), line.receive(7));
+}
+
+TEST(SimulatedPanel, KeepsLedFramesAndCountsBadOnes)
+{
+    std::vector<std::array<uint8_t, 12>> seen; // outlives the panel's thread
+    SimulatedPanel panel;
+    panel.setFrameListener([&](const std::array<uint8_t, 12>& image) { seen.push_back(image); });
+    ControllerSide line(panel.devicePath());
+    const Bytes image = {0, 3, 0, 3, 0, 3, 0, 3, 0, 3, 0, 3};
+    Bytes bad = framed(0x87, Bytes(12, 0xFF));
+    bad[13] ^= 0x01;
+    line.send(bad);
+    line.send(framed(0x87, image));
+    ASSERT_TRUE(panel.waitForLedFrames(1, 5000ms));
+    const std::array<uint8_t, 12> kept = panel.ledImage();
+    EXPECT_EQ(image, Bytes(kept.begin(), kept.end()));
+    EXPECT_EQ(1u, panel.ledFrames());
+    EXPECT_EQ(1u, panel.badFrames());
+    EXPECT_EQ(1u, seen.size());
+    EXPECT_EQ(bad.size() + 27, panel.bytesReceived().size());
+}
+
+TEST(SimulatedPanel, FaultsTheTestAsksFor)
+{
+    SimulatedPanel panel;
+    ControllerSide line(panel.devicePath());
+    panel.corruptNextChecksum();
+    line.send({0xBF});
+    EXPECT_EQ((Bytes{0xFF, 0x12, 0xED ^ 0x5A}), line.receive(3));
+    line.send({0xBF});
+    EXPECT_EQ((Bytes{0xFF, 0x12, 0xED}), line.receive(3)) << "only the next one";
+
+    panel.dropBytes(2);
+    line.send({0xBF});
+    EXPECT_EQ((Bytes{0xED}), line.receive(3, 200));
+
+    panel.sendNotAlive();
+    EXPECT_EQ(Bytes{0xFD}, line.receive(1));
+
+    panel.setSilent(true);
+    line.send({0x80});
+    panel.press(3);
+    EXPECT_TRUE(line.receive(1, 200).empty());
+    panel.setSilent(false);
+    line.send({0x80});
+    EXPECT_EQ(Bytes{0xC0}, line.receive(1));
+}
+
+TEST(SimulatedPanel, KeyLinesSteerThePanel)
+{
+    SimulatedPanel panel;
+    struct Case {
+        const char* line;
+        bool accepted;
+        uint32_t image; // the key image afterwards
+    };
+    const std::vector<Case> cases = {
+        {"press Store", true, 1u << 1},
+        {"press wizard", true, 1u << 1 | 1u << 2},
+        {"release Store", true, 1u << 2},
+        {"", true, 1u << 2},
+        {"press Nothing", false, 1u << 2},
+        {"press", false, 1u << 2},
+        {"press Store now", false, 1u << 2},
+        {"jump Store", false, 1u << 2},
+        {"turn 3", true, 1u << 2},
+        {"turn x", false, 1u << 2},
+        {"turn 999999", false, 1u << 2},
+        {"hold Back", false, 1u << 2},
+        {"hold Back -1", false, 1u << 2},
+        {"hold Back 100000", false, 1u << 2},
+        {"hold Back 60", true, 1u << 2 | 1u << 3},
+        {"release Wizard", true, 1u << 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string error;
+        EXPECT_EQ(c.accepted, Platform::runPanelLine(panel, c.line, error));
+        EXPECT_EQ(c.accepted, error.empty());
+        EXPECT_EQ(c.image, panel.keyImage());
+    }
+}
+
+TEST(SimulatedPanel, AHeldKeyIsReleasedAfterItsTime)
+{
+    SimulatedPanel panel;
+    std::string error;
+    ASSERT_TRUE(Platform::runPanelLine(panel, "hold MuteHighR 0.05", error));
+    EXPECT_EQ(1u << 18, panel.keyImage());
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (panel.keyImage() != 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(0u, panel.keyImage());
+}
+
+TEST(PanelKeys, NamesBitsAndTheLedPicture)
+{
+    EXPECT_EQ(17, Platform::panelKeyBit(0));
+    EXPECT_EQ(21, Platform::panelKeyBit(12));
+    EXPECT_EQ(-1, Platform::panelKeyBit(21));
+    EXPECT_EQ(-1, Platform::panelKeyBit(-1));
+    EXPECT_EQ(20, Platform::panelKeyIdByName("MUTEHIGHR"));
+    EXPECT_EQ(-1, Platform::panelKeyIdByName("MuteHigh"));
+    const std::array<uint8_t, 12> image = {0x01, 0x13, 0, 0x03, 0, 0x03, 0x02, 0x03, 0x03, 0x03, 0xF0, 0x0B};
+    EXPECT_EQ("LEDs: Wizard Store ClipL\n"
+              "Dual LEDs: LowL=off LowR=red MidL=off MidR=off HighL=green HighR=yellow\n"
+              "Meters: InL=...... InR=...... LowL=####.. LowR=...... MidL=...... MidR=...... HighL=...... "
+              "HighR=......\n",
+              Platform::describeLedImage(image));
+}
+
+} // namespace
