@@ -62,6 +62,13 @@ function(pelko_tests prefix library)
     endif()
     set(exe ${prefix}_${area_name}_tests)
     add_executable(${exe} ${test_sources})
+    # Each test program compiles as one unit: the test files of an area share
+    # their heavy headers and inline code, which would otherwise be compiled
+    # and instrumented again for every file.
+    set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+    # Every test file is an included file there, so GCC would take a fixture
+    # in a file's anonymous namespace for one declared in a header.
+    target_compile_options(${exe} PRIVATE -Wno-subobject-linkage)
     target_link_libraries(${exe} PRIVATE ${library} GTest::gtest_main GTest::gmock)
     if(support_sources)
       target_link_libraries(${exe} PRIVATE ${prefix}_test_support)

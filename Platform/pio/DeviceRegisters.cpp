@@ -4,6 +4,7 @@
 
 #include "pio/PioController.h"
 #include "sim/Board.h"
+#include "usb/HostUsbDevice.h"
 
 namespace Platform {
 
@@ -12,6 +13,11 @@ DeviceRegisters* mapDeviceRegisters(uint32_t physicalAddress, uint32_t length)
     if (length == 0 || board().mappingFails(physicalAddress)) {
         errno = ENOMEM;
         return nullptr;
+    }
+    for (const UsbRegisterWindow& window : kUsbRegisterWindows) {
+        if (physicalAddress == window.address && length == window.length) {
+            return HostUsbDevice::instance().mapWindow();
+        }
     }
     if (physicalAddress == kTimerBlockBase) {
         return length <= kTimerBlockLength ? &board().timerBlock() : nullptr;

@@ -20,6 +20,8 @@ struct Overrides {
     std::optional<std::string> earlierProduct;
     std::optional<unsigned> consolePort;
     std::optional<std::string> shmPrefix;
+    std::optional<std::string> usbSocket;
+    std::optional<unsigned> usbWriteTimeoutMs;
     std::optional<std::string> panelSerial;
     std::optional<unsigned> panelWriteTimeoutMs;
     std::optional<unsigned> panelSimPort;
@@ -147,6 +149,17 @@ std::string sharedMemoryPrefix() { return textSetting(&Overrides::shmPrefix, "PE
 
 void setSharedMemoryPrefix(const std::string& prefix) { setTextSetting(&Overrides::shmPrefix, prefix); }
 
+std::string usbSocketPath() { return textSetting(&Overrides::usbSocket, "PELKO_USB_SOCKET", "/tmp/pelko-usb.sock"); }
+
+void setUsbSocketPath(const std::string& path) { setTextSetting(&Overrides::usbSocket, path); }
+
+unsigned usbWriteTimeoutMs()
+{
+    return numberSetting(&Overrides::usbWriteTimeoutMs, "PELKO_USB_WRITE_TIMEOUT_MS", 5000, 1, 600000);
+}
+
+void setUsbWriteTimeoutMs(unsigned milliseconds) { setNumberSetting(&Overrides::usbWriteTimeoutMs, milliseconds); }
+
 std::string panelSerialDevice() { return textSetting(&Overrides::panelSerial, "PELKO_PANEL_SERIAL", ""); }
 
 void setPanelSerialDevice(const std::string& path) { setTextSetting(&Overrides::panelSerial, path); }
@@ -184,6 +197,8 @@ void resetHostSettings()
     overrides().earlierProduct.reset();
     overrides().consolePort.reset();
     overrides().shmPrefix.reset();
+    overrides().usbSocket.reset();
+    overrides().usbWriteTimeoutMs.reset();
     overrides().panelSerial.reset();
     overrides().panelWriteTimeoutMs.reset();
     overrides().panelSimPort.reset();

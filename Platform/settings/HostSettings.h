@@ -62,6 +62,15 @@ void setConsolePort(int port);
 std::string sharedMemoryPrefix();
 void setSharedMemoryPrefix(const std::string& prefix);
 
+// PELKO_USB_SOCKET: the AF_UNIX packet socket where the host's stand-in of the
+// USB device port listens for a USB host (a test client).
+std::string usbSocketPath();
+void setUsbSocketPath(const std::string& path);
+
+// PELKO_USB_WRITE_TIMEOUT_MS: how long a USB write waits for its completion
+// (the unit's 5000).
+unsigned usbWriteTimeoutMs();
+void setUsbWriteTimeoutMs(unsigned milliseconds);
 // PELKO_PANEL_SERIAL: the host's device for the front panel's serial line
 // "/dev/ser3" (a simulated panel's pty); empty, the unit's path stays.
 std::string panelSerialDevice();

@@ -4,7 +4,7 @@
 
 namespace {
 
-const auto NORMAL = window_types::DRAW_NORMAL;
+const auto LINE_NORMAL = window_types::DRAW_NORMAL;
 
 TEST(LineDraw, ThinLinesSetTheSteppedPixels)
 {
@@ -26,7 +26,7 @@ TEST(LineDraw, ThinLinesSetTheSteppedPixels)
     };
     for (auto const& c : cases) {
         TestDisplay d;
-        d.LineDraw(c.x1, c.y1, c.x2, c.y2, d.GetBounds(), 1, NORMAL);
+        d.LineDraw(c.x1, c.y1, c.x2, c.y2, d.GetBounds(), 1, LINE_NORMAL);
         EXPECT_EQ(c.expected, d.Pixels()) << c.name;
         EXPECT_EQ(0, d.writesOutsideSection) << c.name;
         EXPECT_EQ(0, d.depth) << c.name;
@@ -36,16 +36,16 @@ TEST(LineDraw, ThinLinesSetTheSteppedPixels)
 TEST(LineDraw, ClippedToTheRectangle)
 {
     TestDisplay d;
-    d.LineDraw(0, 10, 20, 10, rectangle(5, 0, 9, 63), 1, NORMAL);
+    d.LineDraw(0, 10, 20, 10, rectangle(5, 0, 9, 63), 1, LINE_NORMAL);
     EXPECT_EQ((PixelSet{{5, 10}, {6, 10}, {7, 10}, {8, 10}, {9, 10}}), d.Pixels());
 
     TestDisplay zero;
-    zero.LineDraw(7, 7, 7, 7, rectangle(0, 0, 6, 6), 1, NORMAL);
+    zero.LineDraw(7, 7, 7, 7, rectangle(0, 0, 6, 6), 1, LINE_NORMAL);
     EXPECT_TRUE(zero.Pixels().empty());
 
     // Off the display entirely: nothing, and no byte outside the frame.
     TestDisplay off;
-    off.LineDraw(-50, -3, 200, 70, rectangle(-1000, -1000, 1000, 1000), 1, NORMAL);
+    off.LineDraw(-50, -3, 200, 70, rectangle(-1000, -1000, 1000, 1000), 1, LINE_NORMAL);
     EXPECT_TRUE(off.GuardsIntact());
 }
 
@@ -79,12 +79,12 @@ TEST(LineDraw, ThickLinesDrawRunsAcrossTheMajorDirection)
     };
     for (auto const& c : cases) {
         TestDisplay d;
-        d.LineDraw(c.x1, c.y1, c.x2, c.y2, d.GetBounds(), 1, c.thickness, NORMAL);
+        d.LineDraw(c.x1, c.y1, c.x2, c.y2, d.GetBounds(), 1, c.thickness, LINE_NORMAL);
         EXPECT_EQ(c.expected, d.Pixels()) << c.name;
         EXPECT_EQ(0, d.writesOutsideSection) << c.name;
     }
     TestDisplay clipped;
-    clipped.LineDraw(2, 10, 4, 10, rectangle(0, 10, 127, 10), 1, 3, NORMAL);
+    clipped.LineDraw(2, 10, 4, 10, rectangle(0, 10, 127, 10), 1, 3, LINE_NORMAL);
     EXPECT_EQ((PixelSet{{2, 10}, {3, 10}, {4, 10}}), clipped.Pixels());
 }
 

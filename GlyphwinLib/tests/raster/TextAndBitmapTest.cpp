@@ -7,7 +7,7 @@ namespace {
 
 using testfonts::FixedFont;
 using testfonts::OddFont;
-const auto NORMAL = window_types::DRAW_NORMAL;
+const auto TEXT_NORMAL = window_types::DRAW_NORMAL;
 
 // The pixels of "A" of the fixed font with its top-left at (x, y).
 PixelSet LetterA(int x, int y)
@@ -77,7 +77,7 @@ TEST(PutString, EveryJustification)
     };
     for (auto const& c : cases) {
         TestDisplay d;
-        d.PutString(FixedFont, d.GetBounds(), c.x, c.y, "AA", 0, 1, 0, c.justification, NORMAL);
+        d.PutString(FixedFont, d.GetBounds(), c.x, c.y, "AA", 0, 1, 0, c.justification, TEXT_NORMAL);
         EXPECT_EQ(c.expected, d.Pixels()) << c.name;
         EXPECT_EQ(0, d.writesOutsideSection) << c.name;
         EXPECT_EQ(0, d.depth) << c.name;
@@ -87,23 +87,23 @@ TEST(PutString, EveryJustification)
 TEST(PutString, TextIsTransparentAndClipped)
 {
     TestDisplay d;
-    d.Fill(1, rectangle(0, 0, 127, 63), NORMAL);
-    d.PutString(FixedFont, d.GetBounds(), 10, 20, "A", 0, 0, 1, window_types::JUSTIFY_LEFT, NORMAL);
+    d.Fill(1, rectangle(0, 0, 127, 63), TEXT_NORMAL);
+    d.PutString(FixedFont, d.GetBounds(), 10, 20, "A", 0, 0, 1, window_types::JUSTIFY_LEFT, TEXT_NORMAL);
     // Foreground 0 clears the ink; the background colour is not drawn.
     EXPECT_EQ(Lines({"#.#", ".#.", "...", ".#.", ".#."}), d.Art(10, 20, 12, 24));
 
     TestDisplay clipped;
-    clipped.PutString(FixedFont, rectangle(11, 21, 30, 30), 10, 20, "AB", 0, 1, 0, window_types::JUSTIFY_LEFT, NORMAL);
+    clipped.PutString(FixedFont, rectangle(11, 21, 30, 30), 10, 20, "AB", 0, 1, 0, window_types::JUSTIFY_LEFT, TEXT_NORMAL);
     EXPECT_EQ(Lines({".......", "..#.#.#", ".##.##.", "..#.#.#", "..#.##."}), clipped.Art(10, 20, 16, 24));
 
     TestDisplay limited, none;
-    limited.PutString(FixedFont, limited.GetBounds(), 10, 20, "AAA", 1, 1, 0, window_types::JUSTIFY_LEFT, NORMAL);
+    limited.PutString(FixedFont, limited.GetBounds(), 10, 20, "AAA", 1, 1, 0, window_types::JUSTIFY_LEFT, TEXT_NORMAL);
     EXPECT_EQ(LetterA(10, 20), limited.Pixels());
     EXPECT_EQ(1, limited.yields); // one yield per drawn character
-    limited.PutString(FixedFont, limited.GetBounds(), 10, 30, "AAA", 0, 1, 0, window_types::JUSTIFY_LEFT, NORMAL);
+    limited.PutString(FixedFont, limited.GetBounds(), 10, 30, "AAA", 0, 1, 0, window_types::JUSTIFY_LEFT, TEXT_NORMAL);
     EXPECT_EQ(4, limited.yields);
-    none.PutString(sFont{nullptr, 0, 0}, none.GetBounds(), 10, 20, "A", 0, 1, 0, window_types::JUSTIFY_LEFT, NORMAL);
-    none.PutString(FixedFont, none.GetBounds(), 10, 20, nullptr, 0, 1, 0, window_types::JUSTIFY_LEFT, NORMAL);
+    none.PutString(sFont{nullptr, 0, 0}, none.GetBounds(), 10, 20, "A", 0, 1, 0, window_types::JUSTIFY_LEFT, TEXT_NORMAL);
+    none.PutString(FixedFont, none.GetBounds(), 10, 20, nullptr, 0, 1, 0, window_types::JUSTIFY_LEFT, TEXT_NORMAL);
     EXPECT_TRUE(none.Pixels().empty());
 }
 
@@ -111,18 +111,18 @@ TEST(PutString, BearingAndSpacing)
 {
     // The first glyph's negative bearing is not applied; later ones are.
     TestDisplay d;
-    d.PutString(OddFont, d.GetBounds(), 10, 10, "a", 0, 1, 0, window_types::JUSTIFY_LEFT, NORMAL);
+    d.PutString(OddFont, d.GetBounds(), 10, 10, "a", 0, 1, 0, window_types::JUSTIFY_LEFT, TEXT_NORMAL);
     EXPECT_EQ((PixelSet{{10, 10}, {11, 10}, {10, 11}, {11, 11}}), d.Pixels());
 
     // b: bearing 1, then width 1 and spacing -1 leave the pen at 11; a's
     // bearing -1 draws it from 10.
     TestDisplay ba;
-    ba.PutString(OddFont, ba.GetBounds(), 10, 10, "ba", 0, 1, 0, window_types::JUSTIFY_LEFT, NORMAL);
+    ba.PutString(OddFont, ba.GetBounds(), 10, 10, "ba", 0, 1, 0, window_types::JUSTIFY_LEFT, TEXT_NORMAL);
     EXPECT_EQ((PixelSet{{11, 10}, {11, 11}, {11, 12}, {10, 10}, {10, 11}}), ba.Pixels());
 
     // The empty glyph draws nothing but moves the pen by 2 + 1.
     TestDisplay cb;
-    cb.PutString(OddFont, cb.GetBounds(), 10, 10, "cb", 0, 1, 0, window_types::JUSTIFY_LEFT, NORMAL);
+    cb.PutString(OddFont, cb.GetBounds(), 10, 10, "cb", 0, 1, 0, window_types::JUSTIFY_LEFT, TEXT_NORMAL);
     EXPECT_EQ((PixelSet{{14, 10}, {14, 11}, {14, 12}}), cb.Pixels());
 }
 
@@ -131,7 +131,7 @@ TEST(PutString, InvalidGlyphForCodesOutsideTheFont)
     const std::string crossed = Lines({"#...#", ".#.#.", ".#.#.", "#.#.#", ".#.#.", ".###.", "#...#"});
     for (const char* text : {"\x10", "\x90", "\xff"}) {
         TestDisplay d;
-        d.PutString(FixedFont, d.GetBounds(), 10, 10, text, 0, 1, 0, window_types::JUSTIFY_LEFT, NORMAL);
+        d.PutString(FixedFont, d.GetBounds(), 10, 10, text, 0, 1, 0, window_types::JUSTIFY_LEFT, TEXT_NORMAL);
         // Its bearing of 1 moves it one column right.
         EXPECT_EQ(crossed, d.Art(11, 10, 15, 16));
         EXPECT_EQ(Lines({".", ".", ".", ".", ".", ".", "."}), d.Art(10, 10, 10, 16));
@@ -145,24 +145,24 @@ TEST(Bitmaps, OpaqueAndTransparentRowsNotByteAligned)
     const sBitMap bmp{3, 3, bits};
 
     TestDisplay opaque;
-    opaque.Fill(1, rectangle(0, 0, 127, 63), NORMAL);
-    opaque.DrawMonoBmp(5, 5, &bmp, 0, 1, opaque.GetBounds(), NORMAL);
+    opaque.Fill(1, rectangle(0, 0, 127, 63), TEXT_NORMAL);
+    opaque.DrawMonoBmp(5, 5, &bmp, 0, 1, opaque.GetBounds(), TEXT_NORMAL);
     EXPECT_EQ(Lines({"#####", "#.#.#", "##.##", "#..##", "#####"}), opaque.Art(4, 4, 8, 8));
 
     // Transparent: only the set bits are drawn, in the foreground (0 here).
     TestDisplay overlay;
-    overlay.Fill(1, rectangle(0, 0, 127, 63), NORMAL);
-    overlay.OverlayMonoBmp(5, 5, &bmp, 0, overlay.GetBounds(), NORMAL);
+    overlay.Fill(1, rectangle(0, 0, 127, 63), TEXT_NORMAL);
+    overlay.OverlayMonoBmp(5, 5, &bmp, 0, overlay.GetBounds(), TEXT_NORMAL);
     EXPECT_EQ(Lines({".#.", "#.#", "..#"}), overlay.Art(5, 5, 7, 7));
     EXPECT_EQ(0, overlay.writesOutsideSection);
 
     TestDisplay clipped;
-    clipped.DrawMonoBmp(5, 5, &bmp, 1, 0, rectangle(6, 0, 127, 63), NORMAL);
+    clipped.DrawMonoBmp(5, 5, &bmp, 1, 0, rectangle(6, 0, 127, 63), TEXT_NORMAL);
     EXPECT_EQ(Lines({"..#", ".#.", ".#."}), clipped.Art(5, 5, 7, 7));
 
     TestDisplay nothing;
-    nothing.DrawMonoBmp(5, 5, nullptr, 1, 0, nothing.GetBounds(), NORMAL);
-    nothing.BitBlt(5, 5, &bmp, nothing.GetBounds(), NORMAL);
+    nothing.DrawMonoBmp(5, 5, nullptr, 1, 0, nothing.GetBounds(), TEXT_NORMAL);
+    nothing.BitBlt(5, 5, &bmp, nothing.GetBounds(), TEXT_NORMAL);
     sBitMap target{0, 0, nullptr};
     nothing.ExtractBmp(0, 0, &target);
     EXPECT_TRUE(nothing.Pixels().empty());

@@ -11,7 +11,7 @@
 namespace OV2::test {
 namespace {
 
-std::vector<std::string> tokensOf(const PyxString& line)
+std::vector<std::string> tokeniserTokens(const PyxString& line)
 {
     std::vector<ConsoleString> tokens;
     Console::tokenise(line, tokens);
@@ -49,7 +49,7 @@ TEST(ConsoleTokeniser, Table)
         {"NUL is a word byte", std::string("a\0b c", 5), V{std::string("a\0b", 3), "c"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.expected, tokensOf(c.line)) << c.name;
+        EXPECT_EQ(c.expected, tokeniserTokens(c.line)) << c.name;
 }
 
 TEST(ConsoleTokeniser, TokensAreViewsOnTheLine)
@@ -122,7 +122,7 @@ TEST(ConsoleQuoting, Table)
         const PyxString quoted = Console::quoteArgument(c.value);
         EXPECT_EQ(c.quoted, quoted);
         // The quoted value comes back from the tokeniser as one token, unchanged.
-        EXPECT_EQ(std::vector<std::string>({"set", "p", c.value}), tokensOf("set p " + quoted + "\n")) << c.value;
+        EXPECT_EQ(std::vector<std::string>({"set", "p", c.value}), tokeniserTokens("set p " + quoted + "\n")) << c.value;
     }
 }
 

@@ -25,7 +25,7 @@ constexpr uint32_t kType = 0x67;
 
 // Parameters 1 "Level" Long 4 x 1 (-100 .. 100), 2 "Gain" Float32, 3 "Taps"
 // Float32 sized by the option "Taps".
-DeviceAbstractionInterface* makeType()
+DeviceAbstractionInterface* makeDefinitionType()
 {
     auto* type = new DeviceAbstractionInterface(kType, "Eq");
     const PyxString none;
@@ -61,7 +61,7 @@ protected:
     DADefinitionTest()
         : object(tree.add(tree.vd, 7, "P")), structure(object, &factory, &tree.device.getDeviceAbstractions())
     {
-        factory.addInterface(makeType());
+        factory.addInterface(makeDefinitionType());
     }
 
     // The object's DA 5 "EQ", made through a definition.
@@ -223,7 +223,7 @@ TEST_F(DADefinitionTest, TheTypeNumberWinsAndATypeNameServesWithoutOne)
 
 TEST_F(DADefinitionTest, ADeviceAbstractionTheDeviceKeepsIsReattached)
 {
-    std::unique_ptr<DeviceAbstractionInterface> type(makeType());
+    std::unique_ptr<DeviceAbstractionInterface> type(makeDefinitionType());
     auto* kept = new DeviceAbstraction(5, "Old", *type, nullptr);
     kept->setInstanceProperty("Stale", PyxValue(int32_t{1}));
     tree.device.getDeviceAbstractions()[LocalDeviceAbstractionAddress(object->getLocalAddress(), 5)] = kept;

@@ -307,7 +307,7 @@ TEST(DeviceAbstraction, StreamsWithABadParameterAreReadErrors)
 
 TEST(DeviceAbstraction, WithoutAKnownLengthTheParameterCountIsCapped)
 {
-    class EndlessStream : public PyxMemoryStream {
+    class EndlessTypeStream : public PyxMemoryStream {
     public:
         uint64_t available() const override { return UNKNOWN_AVAILABLE; }
     };
@@ -318,7 +318,7 @@ TEST(DeviceAbstraction, WithoutAKnownLengthTheParameterCountIsCapped)
     const size_t head = 4 + 4 + 4 + 1; // count, type, name "D"
     const Bytes parameter(bytes.begin() + head, bytes.end() - 4);
     bytes.insert(bytes.end() - 4, parameter.begin(), parameter.end());
-    EndlessStream stream;
+    EndlessTypeStream stream;
     stream.write(bytes.data(), uint32_t(bytes.size()));
     DeviceAbstraction da(nullptr);
     EXPECT_THROW(da.deserialize(stream), PyxStreamReadException);

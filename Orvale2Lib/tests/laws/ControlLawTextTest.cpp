@@ -208,7 +208,7 @@ TEST(ControlLawText, LargeNumbersKeepTheirMagnitude)
     EXPECT_EQ("3.4e+38%", text);
 }
 
-struct ParseCase {
+struct UnitParseCase {
     const char* text;
     double expected;
 };
@@ -216,7 +216,7 @@ struct ParseCase {
 TEST(ControlLawText, ReadsANumberWithAnOptionalUnitWord)
 {
     const ControlLaw<double> hz(hzFormatter(), -1e9, 1e9);
-    const ParseCase hzCases[] = {
+    const UnitParseCase hzCases[] = {
         {"1.5kHz", 1500},       {"1.5 KHz", 1500}, {"1.5 k", 1500},    {"  1.5   kHz more", 1500},
         {"1.5 kilohertz", 1.5}, {"2 m", 2000000},  {"2 MHz", 2000000}, {"440", 440},
         {"440 Hz", 440},        {"-3 k", -3000},   {"xyz", 0},         {"", 0},
@@ -226,7 +226,7 @@ TEST(ControlLawText, ReadsANumberWithAnOptionalUnitWord)
         EXPECT_DOUBLE_EQ(c.expected, hz.fromString(c.text)) << "'" << c.text << "'";
 
     const ControlLaw<double> seconds(secondsFormatter(), -1e9, 1e9);
-    const ParseCase secondCases[] = {
+    const UnitParseCase secondCases[] = {
         {"2 m", 0.002}, {"500ms", 0.5}, {"500 us", 0.0005}, {"3 s", 3}, {"3", 3},
     };
     for (const auto& c : secondCases)

@@ -9,7 +9,7 @@
 namespace OV2 {
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kLogNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(LogControlLaw, PositionFollowsTheLogarithmOfTheUnits)
 {
@@ -50,7 +50,7 @@ TEST(LogControlLaw, OutValuesSitAtTheEnds)
     EXPECT_EQ(1.0, law.toNormalized(30000.0f, 20.0f, 100.0f));
     EXPECT_EQ(15.9f, law.fromNormalized(0.0, 20.0f, 20000.0f, 0.0f));
     EXPECT_EQ(15.9f, law.fromNormalized(-1.0, 20.0f, 20000.0f, 0.0f));
-    EXPECT_EQ(15.9f, law.fromNormalized(NaN, 20.0f, 20000.0f, 0.0f));
+    EXPECT_EQ(15.9f, law.fromNormalized(kLogNaN, 20.0f, 20000.0f, 0.0f));
     EXPECT_EQ(30000.0f, law.fromNormalized(1.0, 20.0f, 20000.0f, 0.0f));
     EXPECT_EQ(30000.0f, law.fromNormalized(1.5, 20.0f, 20000.0f, 0.0f));
 
@@ -60,7 +60,7 @@ TEST(LogControlLaw, OutValuesSitAtTheEnds)
 }
 
 // A lower end of 0 has no logarithm: the scale starts five decades below the
-// upper end, position 0 stays the lower end itself, and nothing is NaN.
+// upper end, position 0 stays the lower end itself, and nothing is kLogNaN.
 TEST(LogControlLaw, LowerEndAtZeroWorksOnAPositiveFloor)
 {
     const LogControlLaw<float> law(hzFormatter(), 0.0f, 96000.0f);
@@ -87,7 +87,7 @@ TEST(LogControlLaw, LowerEndAtZeroWorksOnAPositiveFloor)
             EXPECT_NEAR(position, back, 1e-4) << position;
         }
     }
-    EXPECT_FALSE(std::isnan(law.fromNormalized(NaN, 0.0f, 96000.0f, 0.0f)));
+    EXPECT_FALSE(std::isnan(law.fromNormalized(kLogNaN, 0.0f, 96000.0f, 0.0f)));
     EXPECT_TRUE(std::isfinite(law.toNormalized(std::numeric_limits<float>::quiet_NaN(), 0.0f, 96000.0f)));
 }
 
@@ -112,7 +112,7 @@ TEST(LogControlLaw, RangeCheckRejectsNaN)
     float value = std::numeric_limits<float>::quiet_NaN();
     EXPECT_TRUE(law.rangeCheckValue(20.0f, 20000.0f, false, false, value));
     EXPECT_EQ(20.0f, value);
-    EXPECT_EQ(0.0f, law.fromUnits(NaN));
+    EXPECT_EQ(0.0f, law.fromUnits(kLogNaN));
 }
 
 TEST(LogControlLaw, EverythingElseIsTheTypedLaw)

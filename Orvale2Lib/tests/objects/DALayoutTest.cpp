@@ -32,7 +32,7 @@ public:
     LocalObjectAddress getLocalAddress() override { return kAddress; }
 };
 
-std::unique_ptr<DeviceAbstractionInterface> makeType()
+std::unique_ptr<DeviceAbstractionInterface> makeLayoutType()
 {
     auto type = std::make_unique<DeviceAbstractionInterface>(0x67, "Block");
     const PyxString none;
@@ -49,7 +49,7 @@ std::unique_ptr<DeviceAbstractionInterface> makeType()
 // EQ (id 4), Gain (id 6), X (id 8), Y (id 9), all of one type.
 class DALayoutTest : public ::testing::Test {
 protected:
-    DALayoutTest() : type(makeType())
+    DALayoutTest() : type(makeLayoutType())
     {
         object.addInput(PyxObjectPort("L", 1, nullptr));
         object.addInput(PyxObjectPort("R", 1, nullptr));

@@ -11,8 +11,8 @@ namespace OV2::test {
 namespace {
 
 constexpr uint32_t kClass = 0x67;
-constexpr uint32_t kIn = 0x670001;
-constexpr uint32_t kOut = 0x670002;
+constexpr uint32_t kCompilerIn = 0x670001;
+constexpr uint32_t kCompilerOut = 0x670002;
 
 WireEnd portEnd(uint32_t type, uint32_t object, uint32_t portIndex, uint32_t portType = 1)
 {
@@ -49,7 +49,7 @@ std::string show(const WireEnd& end)
            std::to_string(end.parameterId) + "/" + std::to_string(end.portIndex);
 }
 
-void expectWiring(const WiringMap& expected, const WiringMap& actual)
+void expectCompiledWiring(const WiringMap& expected, const WiringMap& actual)
 {
     ASSERT_EQ(expected.size(), actual.size());
     for (const auto& [sink, source] : expected) {
@@ -74,7 +74,7 @@ public:
     BlockFactory()
     {
         auto* type = new DeviceAbstractionInterface(kClass, "Block");
-        addAudioPorts(*type, kIn, kOut);
+        addAudioPorts(*type, kCompilerIn, kCompilerOut);
         addInterface(type);
     }
 };
@@ -92,8 +92,8 @@ TEST(OpenArchitectureCompilerTest, CompilesTheExampleVDToDirectRoutesAndItsOneBl
     WiringMap wiring;
     OpenArchitectureCompiler::RunOrder order{LocalDeviceAbstractionAddress(9, 9, 9)};
     OpenArchitectureCompiler().compile(*chain.vd, wiring, 1, order);
-    expectWiring(
-        {{output(0, 1), daPort(7, 3, kOut)}, {daPort(7, 3, kIn), input(0, 0)}, {output(7, 0), daPort(7, 3, kOut)}},
+    expectCompiledWiring(
+        {{output(0, 1), daPort(7, 3, kCompilerOut)}, {daPort(7, 3, kCompilerIn), input(0, 0)}, {output(7, 0), daPort(7, 3, kCompilerOut)}},
         wiring);
     EXPECT_EQ(std::vector<std::string>{"1.7.3"}, addresses(order));
 }
@@ -117,11 +117,11 @@ TEST(OpenArchitectureCompilerTest, NestedObjectsBetweenTwoBlocksReduceToOneEntry
     OpenArchitectureCompiler().compile(*chain.vd, wiring, 1, order);
     // Y in <- X out; the outputs of the inner and outer objects keep their
     // sources; the open input of IA stays a free end.
-    expectWiring({{daPort(21, 1, kIn), daPort(11, 1, kOut)},
-                  {daPort(11, 1, kIn), input(11, 0)},
-                  {output(10, 0), daPort(11, 1, kOut)},
-                  {output(11, 0), daPort(11, 1, kOut)},
-                  {output(21, 0), daPort(21, 1, kOut)}},
+    expectCompiledWiring({{daPort(21, 1, kCompilerIn), daPort(11, 1, kCompilerOut)},
+                  {daPort(11, 1, kCompilerIn), input(11, 0)},
+                  {output(10, 0), daPort(11, 1, kCompilerOut)},
+                  {output(11, 0), daPort(11, 1, kCompilerOut)},
+                  {output(21, 0), daPort(21, 1, kCompilerOut)}},
                  wiring);
     EXPECT_EQ((std::vector<std::string>{"1.11.1", "1.21.1"}), addresses(order));
 }
@@ -137,17 +137,17 @@ TEST(OpenArchitectureCompilerTest, ReductionStopsAtDAPortsFreeEndsAndSelfLoops)
         {"empty", {}, {}},
         {"self loop keeps its source", {{output(5, 0), output(5, 0)}}, {{output(5, 0), output(5, 0)}}},
         {"a DA source is not followed",
-         {{daPort(4, 1, kIn), daPort(3, 1, kOut)}, {daPort(3, 1, kOut), input(0, 0)}},
-         {{daPort(4, 1, kIn), daPort(3, 1, kOut)}, {daPort(3, 1, kOut), input(0, 0)}}},
+         {{daPort(4, 1, kCompilerIn), daPort(3, 1, kCompilerOut)}, {daPort(3, 1, kCompilerOut), input(0, 0)}},
+         {{daPort(4, 1, kCompilerIn), daPort(3, 1, kCompilerOut)}, {daPort(3, 1, kCompilerOut), input(0, 0)}}},
         {"a chain through object ports",
-         {{daPort(4, 1, kIn), input(4, 0)}, {input(4, 0), output(3, 0)}, {output(3, 0), daPort(3, 1, kOut)}},
-         {{daPort(4, 1, kIn), daPort(3, 1, kOut)}, {output(3, 0), daPort(3, 1, kOut)}}},
+         {{daPort(4, 1, kCompilerIn), input(4, 0)}, {input(4, 0), output(3, 0)}, {output(3, 0), daPort(3, 1, kCompilerOut)}},
+         {{daPort(4, 1, kCompilerIn), daPort(3, 1, kCompilerOut)}, {output(3, 0), daPort(3, 1, kCompilerOut)}}},
     };
     for (const Case& c : cases) {
         WiringMap wiring = c.wiring;
         OpenArchitectureCompiler().removeNonTerminals(wiring);
         SCOPED_TRACE(c.name);
-        expectWiring(c.reduced, wiring);
+        expectCompiledWiring(c.reduced, wiring);
     }
 }
 
@@ -166,14 +166,14 @@ TEST(OpenArchitectureCompilerTest, ACircleThroughObjectPortsIsAnErrorNotAHang)
          "Wiring loop through object ports at output 0 of object 1.3"},
         // A in <- B out <- C in <- B out ...: the walk never comes back to A.
         {"a circle beside the chain",
-         {{daPort(9, 1, kIn), input(1, 0)},
+         {{daPort(9, 1, kCompilerIn), input(1, 0)},
           {input(1, 0), output(2, 0)},
           {output(2, 0), input(3, 0)},
           {input(3, 0), output(2, 0)}},
          "Wiring loop through object ports at input 0 of object 1.1"},
         // A source that feeds itself, met on the way.
         {"through a self loop",
-         {{daPort(9, 1, kIn), output(2, 0)}, {output(2, 0), output(2, 0)}},
+         {{daPort(9, 1, kCompilerIn), output(2, 0)}, {output(2, 0), output(2, 0)}},
          "Wiring loop through object ports at DA port 6750209 of object 1.9"},
     };
     for (const Case& c : cases) {
@@ -192,11 +192,11 @@ TEST(OpenArchitectureCompilerTest, RunOrderListsBlocksWithAWiredPortOfTheMaskInA
     const uint32_t audio = 1, logic = 2;
     // Block 8 feeds block 5 (only audio); block 6 has only a logic port; block
     // 7 one audio and one logic port; block 9 only an audio+logic port.
-    const WiringMap wiring{{daPort(5, 1, kIn, audio), daPort(8, 2, kOut, audio)},
-                           {daPort(6, 1, kIn, logic), input(0, 1, logic)},
-                           {daPort(7, 1, kIn, logic), input(0, 1, logic)},
-                           {output(0, 0), daPort(7, 1, kOut, audio)},
-                           {output(0, 1), daPort(9, 4, kOut, audio | logic)}};
+    const WiringMap wiring{{daPort(5, 1, kCompilerIn, audio), daPort(8, 2, kCompilerOut, audio)},
+                           {daPort(6, 1, kCompilerIn, logic), input(0, 1, logic)},
+                           {daPort(7, 1, kCompilerIn, logic), input(0, 1, logic)},
+                           {output(0, 0), daPort(7, 1, kCompilerOut, audio)},
+                           {output(0, 1), daPort(9, 4, kCompilerOut, audio | logic)}};
     OpenArchitectureCompiler::RunOrder order{LocalDeviceAbstractionAddress(9, 9, 9)};
     OpenArchitectureCompiler().calculateRunOrder(wiring, audio, order);
     EXPECT_EQ((std::vector<std::string>{"1.5.1", "1.7.1", "1.8.2", "1.9.4"}), addresses(order));

@@ -14,14 +14,14 @@ namespace {
 using test::Bytes;
 using test::ByteStream;
 
-template <class Address> Bytes bytesOf(const Address& address)
+template <class Address> Bytes addressBytes(const Address& address)
 {
     ByteStream s;
     s << address;
     return s.bytes;
 }
 
-template <class Address> Address readBack(const Bytes& bytes)
+template <class Address> Address readAddressBack(const Bytes& bytes)
 {
     ByteStream s(bytes);
     Address a;
@@ -33,24 +33,24 @@ template <class Address> Address readBack(const Bytes& bytes)
 TEST(Addresses, LocalStreamFormsAreGoldenAndRoundTrip)
 {
     const LocalObjectAddress object(1, 0x11);
-    EXPECT_EQ((Bytes{0x01, 0, 0, 0, 0x11}), bytesOf(object));
-    EXPECT_TRUE(readBack<LocalObjectAddress>(bytesOf(object)) == object);
+    EXPECT_EQ((Bytes{0x01, 0, 0, 0, 0x11}), addressBytes(object));
+    EXPECT_TRUE(readAddressBack<LocalObjectAddress>(addressBytes(object)) == object);
 
     // The id comes first in every derived local form.
     const LocalSVAddress sv(1, 17, 3);
-    EXPECT_EQ((Bytes{0, 0x03, 0x01, 0, 0, 0, 0x11}), bytesOf(sv));
-    EXPECT_TRUE(readBack<LocalSVAddress>(bytesOf(sv)) == sv);
+    EXPECT_EQ((Bytes{0, 0x03, 0x01, 0, 0, 0, 0x11}), addressBytes(sv));
+    EXPECT_TRUE(readAddressBack<LocalSVAddress>(addressBytes(sv)) == sv);
 
     const LocalAttributeAddress attribute(LocalObjectAddress(2, 0x05060708), 0x0102);
-    EXPECT_EQ((Bytes{0x01, 0x02, 0x02, 0x05, 0x06, 0x07, 0x08}), bytesOf(attribute));
-    const auto attributeBack = readBack<LocalAttributeAddress>(bytesOf(attribute));
+    EXPECT_EQ((Bytes{0x01, 0x02, 0x02, 0x05, 0x06, 0x07, 0x08}), addressBytes(attribute));
+    const auto attributeBack = readAddressBack<LocalAttributeAddress>(addressBytes(attribute));
     EXPECT_EQ(0x0102, attributeBack.getAttributeId());
     EXPECT_EQ(2, attributeBack.getVirtualDevice());
     EXPECT_EQ(0x05060708u, attributeBack.getObjectNumber());
 
     const LocalDeviceAbstractionAddress da(1, 2, 0x00050001);
-    EXPECT_EQ((Bytes{0, 0x05, 0, 0x01, 0x01, 0, 0, 0, 0x02}), bytesOf(da));
-    const auto daBack = readBack<LocalDeviceAbstractionAddress>(bytesOf(da));
+    EXPECT_EQ((Bytes{0, 0x05, 0, 0x01, 0x01, 0, 0, 0, 0x02}), addressBytes(da));
+    const auto daBack = readAddressBack<LocalDeviceAbstractionAddress>(addressBytes(da));
     EXPECT_EQ(0x00050001u, daBack.getDeviceAbstractionId());
     EXPECT_TRUE(daBack.getObjectAddress() == LocalObjectAddress(1, 2));
 }
@@ -124,7 +124,7 @@ TEST(Addresses, NetObjectStreamFormAndSessionByVersion)
     NetObjectAddress a(0x0102, 3, 0x10);
     a.setSessionNumber(4);
     const Bytes golden{0, 0x04, 0x01, 0x02, 0x03, 0, 0, 0, 0x10};
-    EXPECT_EQ(golden, bytesOf(a));
+    EXPECT_EQ(golden, addressBytes(a));
 
     struct Case {
         const char* name;

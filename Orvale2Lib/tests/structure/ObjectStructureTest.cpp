@@ -43,7 +43,7 @@ public:
     explicit TestClass(bool dynamicNames = false) { setDynamicSvNames(dynamicNames); }
 };
 
-SVDefinitionBase* floatSV(uint16_t id, const char* name, const char* alias = "")
+SVDefinitionBase* aliasedFloatSV(uint16_t id, const char* name, const char* alias = "")
 {
     return new SVDefinition<float>(id, 0xDFFF, name, alias, 0x50000, 0x7, -100.0f, 100.0f, 0.0f);
 }
@@ -120,12 +120,12 @@ TEST_F(ObjectStructure, GroupsRepeatTheirMembersWithShiftedIdsAndQualifiedNames)
 {
     TestClass structure;
     MemberGroup* channels = group(GroupChannel, "Channel", 2, StartDelta(100, 20));
-    channels->addMember(floatSV(1, "Gain", "G"));
+    channels->addMember(aliasedFloatSV(1, "Gain", "G"));
     MemberGroup* slots = group(GroupSlot, "Slot", 2, StartDelta(0, 5));
-    slots->addMember(floatSV(2, "Mute"));
+    slots->addMember(aliasedFloatSV(2, "Mute"));
     channels->addMember(slots);
     structure.addMember(channels);
-    structure.addMember(floatSV(3, "Master"));
+    structure.addMember(aliasedFloatSV(3, "Master"));
 
     PyxObject* object = build(structure);
     const std::map<uint16_t, std::string> expected = {
@@ -159,12 +159,12 @@ TEST_F(ObjectStructure, SlotGroupsLabelTheirSlotsUnlessGivenLabels)
 
     TestClass structure;
     MemberGroup* slots = group(GroupSlot, "Slot", 3, StartDelta(0, 1));
-    slots->addMember(floatSV(0, "Gain"));
+    slots->addMember(aliasedFloatSV(0, "Gain"));
     MemberGroup* labelled = group(GroupSlot, "Out", 2, StartDelta(10, 1));
     labelled->setEnums("A,B");
-    labelled->addMember(floatSV(0, "Trim"));
+    labelled->addMember(aliasedFloatSV(0, "Trim"));
     MemberGroup* bands = group(GroupBand, "Band", 2, StartDelta(20, 1));
-    bands->addMember(floatSV(0, "Q"));
+    bands->addMember(aliasedFloatSV(0, "Q"));
     structure.addMember(slots);
     structure.addMember(labelled);
     structure.addMember(bands);
@@ -188,7 +188,7 @@ TEST_F(ObjectStructure, ScriptedCountsFailuresAndTheCap)
         TestClass structure;
         MemberGroup* loop = scriptedGroup("Loop", row.script);
         loop->setDebugInfo("@ LINE : 4");
-        loop->addMember(floatSV(0, "N"));
+        loop->addMember(aliasedFloatSV(0, "N"));
         structure.addMember(loop);
         PyxObject* object = build(structure);
         EXPECT_EQ(row.svs, object->getSVs().size()) << row.script;
@@ -202,20 +202,20 @@ TEST_F(ObjectStructure, ConditionsSwitchMembersPerRepetitionAndFailuresAreReport
     TestClass structure;
     MemberGroup* channels = group(GroupChannel, "Channel", 3, StartDelta(0, 10));
     auto* onlySecond = new IfDefinition("Channel == 2");
-    onlySecond->addMember(floatSV(1, "Two"));
+    onlySecond->addMember(aliasedFloatSV(1, "Two"));
     auto* both = new IfDefinition("Channel > 1");
     auto* inner = new IfDefinition("Channel < 3");
-    inner->addMember(floatSV(2, "Inner"));
+    inner->addMember(aliasedFloatSV(2, "Inner"));
     both->addMember(inner);
     auto* broken = new IfDefinition("this is not lua");
     broken->setDebugInfo("@ LINE : 9");
-    broken->addMember(floatSV(3, "Broken"));
+    broken->addMember(aliasedFloatSV(3, "Broken"));
     channels->addMember(onlySecond);
     channels->addMember(both);
     channels->addMember(broken);
     structure.addMember(channels);
     auto* never = new IfDefinition("0");
-    never->addMember(floatSV(5, "Never"));
+    never->addMember(aliasedFloatSV(5, "Never"));
     structure.addMember(never);
 
     PyxObject* object = build(structure);
@@ -252,11 +252,11 @@ TEST_F(ObjectStructure, AFailureCarriesTheDebugTextOfEveryEnclosingMember)
 TEST_F(ObjectStructure, TheSVHookGivesTextsInitialValuesAndKeepsOrder)
 {
     TestClass structure;
-    SVDefinitionBase* withTexts = floatSV(1, "Mode");
+    SVDefinitionBase* withTexts = aliasedFloatSV(1, "Mode");
     withTexts->addMember(new LabelMember("Off"));
     withTexts->addMember(new LabelMember("On"));
     structure.addMember(withTexts);
-    structure.addMember(floatSV(2, "ByName"));
+    structure.addMember(aliasedFloatSV(2, "ByName"));
     PyxObjectSettings settings;
     settings.addSVValue(1, PyxValue(5.0f));
     settings.addSVValue(PyxString("ByName"), PyxValue(7.0f));
@@ -272,7 +272,7 @@ TEST_F(ObjectStructure, TheSVHookGivesTextsInitialValuesAndKeepsOrder)
 TEST_F(ObjectStructure, EnumerationDefinitionsGiveTheSVItsTextsInDocumentOrder)
 {
     TestClass structure;
-    SVDefinitionBase* mode = floatSV(1, "Mode");
+    SVDefinitionBase* mode = aliasedFloatSV(1, "Mode");
     mode->addMember(new EnumDefinition("Off", false));
     mode->addMember(new EnumDefinition("", false));
     mode->addMember(new EnumDefinition("1 + 1", true));
@@ -292,7 +292,7 @@ TEST_F(ObjectStructure, DynamicNamesAreGeneratedAndDecodedThroughTheGroups)
 {
     TestClass structure(true);
     MemberGroup* channels = group(GroupChannel, "Channel", 4, StartDelta(100, 20));
-    channels->addMember(floatSV(1, "Gain"));
+    channels->addMember(aliasedFloatSV(1, "Gain"));
     structure.addMember(channels);
     PyxObject* object = build(structure);
     ASSERT_EQ(4u, object->getSVs().size());
@@ -316,13 +316,13 @@ TEST_F(ObjectStructure, DecodingFollowsMemberOrderAndSubstrings)
 {
     // "InputGain" contains "Gain": the first definition in member order wins.
     TestClass structure(true);
-    structure.addMember(floatSV(1, "Gain"));
-    structure.addMember(floatSV(2, "InputGain"));
+    structure.addMember(aliasedFloatSV(1, "Gain"));
+    structure.addMember(aliasedFloatSV(2, "InputGain"));
     MemberGroup* outs = group(GroupNumber, "Out", 3, StartDelta(10, 1));
-    outs->addMember(floatSV(0, "Level"));
+    outs->addMember(aliasedFloatSV(0, "Level"));
     TestClass reversed(true);
-    reversed.addMember(floatSV(2, "InputGain"));
-    reversed.addMember(floatSV(1, "Gain"));
+    reversed.addMember(aliasedFloatSV(2, "InputGain"));
+    reversed.addMember(aliasedFloatSV(1, "Gain"));
     uint32_t id = 0;
     EXPECT_TRUE(structure.decodeName("InputGain", id));
     EXPECT_EQ(1u, id);
@@ -347,7 +347,7 @@ TEST_F(ObjectStructure, AGroupWithoutSVStepNamesItsFirstRepetition)
 {
     TestClass structure(true);
     MemberGroup* flat = group(GroupChannel, "Ch", 3, StartDelta(5, 0));
-    flat->addMember(floatSV(0, "Same"));
+    flat->addMember(aliasedFloatSV(0, "Same"));
     structure.addMember(flat);
     MemberInfo info;
     EXPECT_TRUE(flat->calculateSvInfo(5, info));
@@ -361,14 +361,14 @@ TEST_F(ObjectStructure, GroupMembershipAndGroupVariables)
     MemberGroup* outer = group(GroupChannel, "Channel", 2, StartDelta(0, 10), 7);
     outer->setStartNumber(0);
     auto* block = new IfDefinition();
-    SVDefinitionBase* inside = floatSV(1, "In");
+    SVDefinitionBase* inside = aliasedFloatSV(1, "In");
     inside->addMember(new PropertyInstanceDefinition<int32_t>("Number", true, "Channel * 100 + id"));
     block->addMember(inside);
     outer->addMember(block);
     MemberGroup* sibling = group(GroupBand, "Band", 1, StartDelta(50, 1), 8);
     structure.addMember(outer);
     structure.addMember(sibling);
-    SVDefinitionBase* top = floatSV(2, "Top");
+    SVDefinitionBase* top = aliasedFloatSV(2, "Top");
     structure.addMember(top);
 
     EXPECT_TRUE(static_cast<SVDefinition<float>*>(inside)->isMemberOfGroup(7));
@@ -390,7 +390,7 @@ TEST_F(ObjectStructure, CloneGivesTheSameStreamFormForEveryMemberKind)
     channels->setDelimiterString(".");
     auto* block = new IfDefinition("Slot > 1");
     block->addProperty("Kind", PyxValue(PyxString("k")));
-    SVDefinitionBase* sv = floatSV(1, "Gain");
+    SVDefinitionBase* sv = aliasedFloatSV(1, "Gain");
     sv->addMember(new AttributeValueDefinition("Max", "3"));
     block->addMember(sv);
     block->addMember(new AttributeDefinition<int32_t>(4, "A", 0, 9, 1));
@@ -473,7 +473,7 @@ TEST_F(ObjectStructure, GroupRecordsAreCheckedAndOldOnesKeepTheirSeparators)
     EXPECT_EQ(GroupBand, read.getGroupType());
     EXPECT_EQ(2u, read.getCount());
     MemberInfo info;
-    read.addMember(floatSV(0, "Q"));
+    read.addMember(aliasedFloatSV(0, "Q"));
     EXPECT_TRUE(read.calculateSvInfo(1, info));
     PyxString name;
     info.getFullName(name);
@@ -488,7 +488,7 @@ TEST_F(ObjectStructure, GroupRecordsAreCheckedAndOldOnesKeepTheirSeparators)
 TEST_F(ObjectStructure, SVAndAttributeRecordsNameTheirDefinitions)
 {
     TestClass structure;
-    structure.addMember(floatSV(1, "Gain"));
+    structure.addMember(aliasedFloatSV(1, "Gain"));
     structure.addMember(new AttributeDefinition<int32_t>(40, "A", 0, 100, 7));
     PyxObject* object = build(structure);
     auto* own = dynamic_cast<PyxObjectStructure*>(object->getStructure());
@@ -553,7 +553,7 @@ TEST_F(ObjectStructure, SVIdsWrapAtSixteenBitsAndDefinitionsAreNumberedFromOne)
 {
     TestClass structure;
     MemberGroup* high = group(GroupNumber, "N", 1, StartDelta(65535, 1));
-    high->addMember(floatSV(2, "Wrapped"));
+    high->addMember(aliasedFloatSV(2, "Wrapped"));
     structure.addMember(high);
     structure.addMember(new AttributeDefinition<int32_t>(40, "A", 0, 100, 7));
     PyxObject* object = build(structure);
@@ -572,16 +572,16 @@ TEST_F(ObjectStructure, PortDefinitionsMakePortsThatHoldTheirMembers)
 {
     TestClass structure;
     auto* input = new InputDefinition("In", PORT_TYPE_AUDIO);
-    input->addMember(floatSV(1, "Gain"));
+    input->addMember(aliasedFloatSV(1, "Gain"));
     input->addMember(new PropertyInstanceDefinition<PyxString>("Label", true, "\"left\""));
     structure.addMember(input);
     auto* output = new OutputDefinition("Out", PORT_TYPE_AUDIO | PORT_TYPE_LOGIC);
-    output->addMember(floatSV(2, "Level"));
+    output->addMember(aliasedFloatSV(2, "Level"));
     structure.addMember(output);
-    structure.addMember(floatSV(3, "Outside"));
+    structure.addMember(aliasedFloatSV(3, "Outside"));
     auto* hidden = new OutputDefinition("Hidden", PORT_TYPE_ANY);
     hidden->setCondition("0");
-    hidden->addMember(floatSV(4, "NotMade"));
+    hidden->addMember(aliasedFloatSV(4, "NotMade"));
     structure.addMember(hidden);
     MemberGroup* channels = group(GroupChannel, "Channel", 2);
     channels->addMember(new InputDefinition("Sense", PORT_TYPE_LOGIC));

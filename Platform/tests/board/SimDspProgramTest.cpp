@@ -28,7 +28,7 @@ Bytes flashFile(const std::string& name)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool lineHigh(uint32_t line) { return (board().pioA().pinLevels() & line) != 0; }
+bool programLineHigh(uint32_t line) { return (board().pioA().pinLevels() & line) != 0; }
 
 // An image whose program bytes are given as they are (after the header).
 Bytes rawImage(const Bytes& programStart)
@@ -160,7 +160,7 @@ TEST_F(SimDspProgramBoot, ATaggedImageRunsItsProgramUntilTheNextReset)
     ASSERT_EQ(SimulatedDsp::State::Running, dsp.state()) << dsp.bootError();
     ASSERT_NE(nullptr, dsp.program());
     EXPECT_EQ("MemoryTest", dsp.program()->name());
-    EXPECT_FALSE(lineHigh(BoardLine::kDspHandshake));
+    EXPECT_FALSE(programLineHigh(BoardLine::kDspHandshake));
 
     boot(flashFile("PelkoDsp.ldr")); // the reset ends the test program
     ASSERT_EQ(SimulatedDsp::State::Running, dsp.state());
@@ -174,7 +174,7 @@ TEST_F(SimDspProgramBoot, AnUnreadableTagIsRefusedLikeABadImage)
     EXPECT_EQ(SimulatedDsp::State::Failed, dsp.state());
     EXPECT_EQ("MemoryTest setting cyclesPerPoll is not a number: fast", dsp.bootError());
     EXPECT_EQ(nullptr, dsp.program());
-    EXPECT_TRUE(lineHigh(BoardLine::kDspHandshake));
+    EXPECT_TRUE(programLineHigh(BoardLine::kDspHandshake));
 }
 
 TEST_F(SimDspProgramBoot, TheMemoryTestTakesTheLinkItself)
@@ -217,7 +217,7 @@ bool poll(SimMemoryTestProgram& program, uint32_t& cycles, uint32_t& error)
 {
     const Bytes message = pollBytes(8);
     EXPECT_EQ(12, program.write(0x2001, message.data(), 12));
-    if (lineHigh(BoardLine::kDspHandshake)) {
+    if (programLineHigh(BoardLine::kDspHandshake)) {
         return false;
     }
     Bytes answer(8);
@@ -316,12 +316,12 @@ TEST_F(SimMemoryTest, AHeldAnswerKeepsTheLineHighUntilItIsReady)
     program->holdAnswer(true);
     const Bytes message = pollBytes(8);
     program->write(0x2001, message.data(), 12);
-    EXPECT_TRUE(lineHigh(BoardLine::kDspHandshake));
+    EXPECT_TRUE(programLineHigh(BoardLine::kDspHandshake));
     Bytes answer(8);
     program->read(0x1001, answer.data(), 8); // too early
     EXPECT_EQ(1, program->protocolErrors());
     program->holdAnswer(false);
-    EXPECT_FALSE(lineHigh(BoardLine::kDspHandshake));
+    EXPECT_FALSE(programLineHigh(BoardLine::kDspHandshake));
     program->read(0x1001, answer.data(), 8);
     EXPECT_EQ(1, answer[0]);
     EXPECT_EQ(1, program->answersRead());

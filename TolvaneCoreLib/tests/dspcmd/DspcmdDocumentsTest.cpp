@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::string kHint = "Try: 'dspcmd --help' for more information.\r\n";
+const std::string kHelpHint = "Try: 'dspcmd --help' for more information.\r\n";
 
 std::string readFile(const std::string& path)
 {
@@ -60,7 +60,7 @@ TEST_F(DspcmdDocuments, SavedPresetHoldsTheSubtreeWithoutTheModuleItself)
 {
     EXPECT_EQ("", ask("module Test save p.xml\n"));
     EXPECT_EQ(kSavedTest, readFile(hostFile("p.xml")));
-    EXPECT_EQ("error: only modules can be saved as presets\r\n" + kHint, ask("param Test/Gain save q.xml\n"));
+    EXPECT_EQ("error: only modules can be saved as presets\r\n" + kHelpHint, ask("param Test/Gain save q.xml\n"));
     EXPECT_EQ("", ask("savepreset all.xml\n")); // the default context saves the whole tree
     const std::string all = readFile(hostFile("all.xml"));
     EXPECT_NE(std::string::npos, all.find("<param name=\"Idle\">")) << all;
@@ -122,11 +122,11 @@ TEST_F(DspcmdDocuments, LoadReportsWhatItCannotUseAndGoesOn)
         std::string reply;
     };
     const Case cases[] = {
-        {"load other.xml\n", "error: invalid preset file\r\n" + kHint},
-        {"load missing.xml\n", "error: preset file not found\r\n" + kHint},
-        {"load broken.xml\n", "error: preset file not found\r\n" + kHint},
-        {"param Test/Gain load mixed.xml\n", "error: only modules can load presets\r\n" + kHint},
-        {"param Test/Gain load other.xml\n", "error: invalid preset file\r\n" + kHint},
+        {"load other.xml\n", "error: invalid preset file\r\n" + kHelpHint},
+        {"load missing.xml\n", "error: preset file not found\r\n" + kHelpHint},
+        {"load broken.xml\n", "error: preset file not found\r\n" + kHelpHint},
+        {"param Test/Gain load mixed.xml\n", "error: only modules can load presets\r\n" + kHelpHint},
+        {"param Test/Gain load other.xml\n", "error: invalid preset file\r\n" + kHelpHint},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.reply, ask(c.line)) << c.line;
@@ -149,12 +149,12 @@ TEST_F(DspcmdDocuments, FailedSavesAreReportedAndKeepTheOldFile)
 {
     ASSERT_EQ("", ask("module Test save p.xml\n"));
     tree.failReads(trim);
-    EXPECT_EQ("error: preset not saved: the DSP did not give every value\r\n" + kHint, ask("module Test save p.xml\n"));
+    EXPECT_EQ("error: preset not saved: the DSP did not give every value\r\n" + kHelpHint, ask("module Test save p.xml\n"));
     EXPECT_EQ(kSavedTest, readFile(hostFile("p.xml")));
 
     ::mkdir(hostFile("taken").c_str(), 0755); // a folder cannot be replaced by a file
     tree.addModule(Platform::SimBrisantServer::kRoot, "Empty");
-    EXPECT_EQ("error: preset file could not be written: taken\r\n" + kHint, ask("module Empty save taken\n"));
+    EXPECT_EQ("error: preset file could not be written: taken\r\n" + kHelpHint, ask("module Empty save taken\n"));
     struct stat info {};
     ASSERT_EQ(0, ::stat(hostFile("taken").c_str(), &info));
     EXPECT_TRUE(S_ISDIR(info.st_mode));
@@ -171,7 +171,7 @@ TEST_F(DspcmdDocuments, EchoFileSendsTheFileInChunksAndAnswersNothingForItsLine)
     EXPECT_EQ("", ask("echofile echo.bin\n"));
     EXPECT_EQ(3 + 1, tree.requests(0xAA) - before);          // 120 + 120 + 60, and the rig's marker line
     EXPECT_EQ("\"Test\"\r\n", ask("module Test getpath\n")); // later lines answer again
-    EXPECT_EQ("echo file nofile\r\ncouldn't open nofile\r\n" + kHint, ask("echofile nofile\n"));
+    EXPECT_EQ("echo file nofile\r\ncouldn't open nofile\r\n" + kHelpHint, ask("echofile nofile\n"));
     EXPECT_EQ("0102\r\n", ask("mid 0102 id\n"));
 }
 

@@ -25,6 +25,26 @@ inline Junctra::NetPath pathOf(const char* text)
     return path;
 }
 
+// The path of a console host itself.
+inline Junctra::NetPath nodePath(const std::string& host)
+{
+    Junctra::NetPath path;
+    path.setNode(host);
+    return path;
+}
+
+// A console path on a host.
+inline Junctra::NetPath svOn(const std::string& host, const char* text)
+{
+    Junctra::NetPath path = pathOf(text);
+    path.setNode(host);
+    return path;
+}
+
+// The SV most tests subscribe, as sent and as quoted on a command line.
+const char* const kGain = "\\\\VD\\Obj\\SV\\Gain";
+const std::string kQuotedGain = "\"\\\\VD\\Obj\\SV\\Gain";
+
 class ConsoleClientRig : public ::testing::Test {
 protected:
     void SetUp() override

@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ConsoleClientRig.h"
 #include "tests/support/FakeModelConsole.h"
 #include "net/ConsoleLogin.h"
 #include "net/ControllerManager.h"
@@ -26,26 +27,15 @@
 
 using namespace Junctra;
 using ControllerTest::eventually;
+using ControllerTest::nodePath;
+using ControllerTest::svOn;
 using ControllerTest::FakeModelConsole;
 
 namespace {
 
 const char* const kGainPath = "\\\\VD\\Obj\\SV\\Gain";
 
-NetPath nodePath(const std::string& host)
-{
-    NetPath path;
-    path.setNode(host);
-    return path;
-}
 
-NetPath svOn(const std::string& host, const char* text)
-{
-    NetPath path;
-    path.parse(text, NetPath::NP_CONSOLE, false);
-    path.setNode(host);
-    return path;
-}
 
 // A manager with short pauses and a trace kept for the test.
 class ClientRig {

@@ -18,8 +18,8 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-const char* const kGain = "\\\\VD\\Obj\\SV\\Gain";
-const std::string kQuotedGain = "\"\\\\VD\\Obj\\SV\\Gain";
+using ControllerTest::kGain;
+using ControllerTest::kQuotedGain;
 
 OV2::PyxValue text(const char* value) { return OV2::PyxValue(OV2::PyxString(value)); }
 

@@ -20,8 +20,8 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-const char* const kGain = "\\\\VD\\Obj\\SV\\Gain";
-const std::string kQuotedGain = "\"\\\\VD\\Obj\\SV\\Gain";
+using ControllerTest::kGain;
+using ControllerTest::kQuotedGain;
 
 // Registers one recorder for the aspects given (every aspect 0 to 9 by
 // default). Enabled and exists reach every registration, so a recorder

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ConsoleClientRig.h"
 #include "exceptions/OV2Exception.h"
 #include "net/ControllerManager.h"
 #include "net/JunctraConsoleDevice.h"
@@ -19,16 +20,12 @@
 
 using namespace Junctra;
 
+using ControllerTest::nodePath;
+
 namespace {
 
-NetPath nodePath(const std::string& host)
-{
-    NetPath path;
-    path.setNode(host);
-    return path;
-}
 
-NetPath svOn(const std::string& host, const char* name)
+NetPath objectSV(const std::string& host, const char* name)
 {
     NetPath path = nodePath(host);
     path.setVD("VD").addObject("Obj").setSV(name);
@@ -114,17 +111,17 @@ TEST_F(ControllerManagerTest, OneDevicePerHostCreatedAndStartedOnFirstUse)
 
     manager.connectDevice(host);
     manager.connectDevice(host);
-    auto a = manager.getSV(svOn(JunctraConsoleDevice::IPC_HOST, "A"), 0, OV2::PyxFloat32);
-    auto b = manager.getSV(svOn(JunctraConsoleDevice::IPC_HOST, "B"), 0, OV2::PyxFloat32);
+    auto a = manager.getSV(objectSV(JunctraConsoleDevice::IPC_HOST, "A"), 0, OV2::PyxFloat32);
+    auto b = manager.getSV(objectSV(JunctraConsoleDevice::IPC_HOST, "B"), 0, OV2::PyxFloat32);
     EXPECT_EQ(1u, startedEventually(1));
     EXPECT_NE(a.get(), b.get());
-    EXPECT_EQ(a.get(), manager.getSV(svOn(JunctraConsoleDevice::IPC_HOST, "A"), 0, NO_PYX_DATA_TYPE).get());
+    EXPECT_EQ(a.get(), manager.getSV(objectSV(JunctraConsoleDevice::IPC_HOST, "A"), 0, NO_PYX_DATA_TYPE).get());
 
-    manager.getSV(svOn("127.0.0.1", "A"), 0, OV2::PyxFloat32);
+    manager.getSV(objectSV("127.0.0.1", "A"), 0, OV2::PyxFloat32);
     EXPECT_EQ(2u, startedEventually(2)) << "another host, another device";
 
     manager.reset();
-    manager.getSV(svOn(JunctraConsoleDevice::IPC_HOST, "A"), 0, OV2::PyxFloat32);
+    manager.getSV(objectSV(JunctraConsoleDevice::IPC_HOST, "A"), 0, OV2::PyxFloat32);
     EXPECT_EQ(3u, startedEventually(3)) << "reset empties the table";
 }
 

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "ConsoleClientRig.h"
 #include "tests/support/FakeModelConsole.h"
 #include "net/ControllerManager.h"
 #include "net/GuiSVCallback.h"
@@ -30,6 +31,8 @@
 
 using namespace Junctra;
 using ControllerTest::eventually;
+using ControllerTest::nodePath;
+using ControllerTest::svOn;
 
 namespace {
 
@@ -53,20 +56,7 @@ double processCpuSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-NetPath svOn(const std::string& host, const char* text)
-{
-    NetPath path;
-    path.parse(text, NetPath::NP_CONSOLE, false);
-    path.setNode(host);
-    return path;
-}
 
-NetPath nodePath(const std::string& host)
-{
-    NetPath path;
-    path.setNode(host);
-    return path;
-}
 
 // Keeps the values a handler saw for each aspect.
 class Seen {

@@ -21,36 +21,36 @@ using OV2Tolvane::DATolvane;
 using OV2Tolvane::OATolvaneClient;
 using OV2Tolvane::OATolvaneException;
 
-constexpr uint32_t kComp = OV2Tolvane::DATolvaneCompressor::kClassId;
-constexpr uint32_t kGain = OV2Tolvane::DATolvaneGain::kClassId;
+constexpr uint32_t kCompressorClass = OV2Tolvane::DATolvaneCompressor::kClassId;
+constexpr uint32_t kGainClass = OV2Tolvane::DATolvaneGain::kClassId;
 
 class Client : public DspRig {
 protected:
     Client() : client(&browser)
     {
-        auto* compType = new OV2::DeviceAbstractionInterface(kComp, "Compressor");
-        addParameter<float>(*compType, pid(kComp, 2), "Threshold", 0, 1, 1, -60.0f, 0.0f);
-        addParameter<float>(*compType, pid(kComp, 6), "GR", OV2::DAParameterBase::FLAG_SENSOR, 1, 1, -60.0f, 0.0f);
-        addParameter<uint8_t>(*compType, pid(kComp, 7), "TM", OV2::DAParameterBase::FLAG_SENSOR, 1, 1, 0, 255);
-        addParameter<float>(*compType, pid(kComp, 8), "IL", OV2::DAParameterBase::FLAG_SENSOR, 1, 1, -60.0f, 0.0f);
-        OV2::test::addAudioPorts(*compType, pid(kComp, 20), pid(kComp, 21));
+        auto* compType = new OV2::DeviceAbstractionInterface(kCompressorClass, "Compressor");
+        addParameter<float>(*compType, pid(kCompressorClass, 2), "Threshold", 0, 1, 1, -60.0f, 0.0f);
+        addParameter<float>(*compType, pid(kCompressorClass, 6), "GR", OV2::DAParameterBase::FLAG_SENSOR, 1, 1, -60.0f, 0.0f);
+        addParameter<uint8_t>(*compType, pid(kCompressorClass, 7), "TM", OV2::DAParameterBase::FLAG_SENSOR, 1, 1, 0, 255);
+        addParameter<float>(*compType, pid(kCompressorClass, 8), "IL", OV2::DAParameterBase::FLAG_SENSOR, 1, 1, -60.0f, 0.0f);
+        OV2::test::addAudioPorts(*compType, pid(kCompressorClass, 20), pid(kCompressorClass, 21));
         client.addInterface(compType);
-        auto* gainType = new OV2::DeviceAbstractionInterface(kGain, "Gain");
-        addParameter<float>(*gainType, pid(kGain, 1), "Gain", 0, 2, 1, -100.0f, 10.0f);
-        OV2::test::addAudioPorts(*gainType, pid(kGain, 20), pid(kGain, 21), 2);
+        auto* gainType = new OV2::DeviceAbstractionInterface(kGainClass, "Gain");
+        addParameter<float>(*gainType, pid(kGainClass, 1), "Gain", 0, 2, 1, -100.0f, 10.0f);
+        OV2::test::addAudioPorts(*gainType, pid(kGainClass, 20), pid(kGainClass, 21), 2);
         client.addInterface(gainType);
     }
     ~Client() override { client.shutdown(); }
     // Two blocks as a design would make them, downloaded into "OA".
     void makeDesign()
     {
-        comp.reset(client.CreateDeviceAbstraction(kComp, 1, "Comp", nullptr));
-        gain.reset(client.CreateDeviceAbstraction(kGain, 2, "Gain", nullptr));
+        comp.reset(client.CreateDeviceAbstraction(kCompressorClass, 1, "Comp", nullptr));
+        gain.reset(client.CreateDeviceAbstraction(kGainClass, 2, "Gain", nullptr));
         comp->setParentPO(&parent);
         gain->setParentPO(&parent);
         gain->setInstanceProperty("channels", OV2::PyxValue(int32_t{2}));
-        comp->setParameterFromDouble(pid(kComp, 2), -20.0, DAParameterIndex(0, 0));
-        gain->setParameterFromDouble(pid(kGain, 1), -3.0, DAParameterIndex(1, 0));
+        comp->setParameterFromDouble(pid(kCompressorClass, 2), -20.0, DAParameterIndex(0, 0));
+        gain->setParameterFromDouble(pid(kGainClass, 1), -3.0, DAParameterIndex(1, 0));
         EXPECT_EQ("Gain00000000", OATolvaneClient::getDALabel(*gain));
         downloadDesign({{&block(0), "Comp00000000"}, {&block(1), "Gain00000000"}});
     }
@@ -63,7 +63,7 @@ protected:
 
 TEST_F(Client, MakesAndListsBlocksOnlyForBlockClassIds)
 {
-    std::unique_ptr<OV2::DeviceAbstraction> c(client.CreateDeviceAbstraction(kComp, 1, "Comp", nullptr));
+    std::unique_ptr<OV2::DeviceAbstraction> c(client.CreateDeviceAbstraction(kCompressorClass, 1, "Comp", nullptr));
     EXPECT_NE(nullptr, dynamic_cast<OV2Tolvane::DATolvaneCompressor*>(c.get()));
     std::unique_ptr<OV2::DeviceAbstraction> plain(client.CreateDeviceAbstraction(104, 2, "Other", nullptr));
     EXPECT_EQ(nullptr, dynamic_cast<DATolvane*>(plain.get()));
@@ -114,7 +114,7 @@ TEST_F(Client, ConnectPushesEveryValueAndWorksAgain)
 
 TEST_F(Client, ConnectErrorsCarryThePrefixAndStopAtTheFailingBlock)
 {
-    client.CreateDeviceAbstraction(kComp, 1, "Comp", nullptr);
+    client.CreateDeviceAbstraction(kCompressorClass, 1, "Comp", nullptr);
     comp.reset(client.getBlockDAs()[0]);
     try {
         client.connect(); // never compiled: its path is "/Bypass"
@@ -139,16 +139,16 @@ TEST_F(Client, TickReadsDueSensorsAndOneSilentReadDoesNotStopTheOthers)
     makeDesign();
     client.connect();
     server.setValue(handle("Comp00000000", "Input Level"), 0, 0, -12.0f);
-    block(0).startSensorRead(pid(kComp, 8), DAParameterIndex(0, 0));
+    block(0).startSensorRead(pid(kCompressorClass, 8), DAParameterIndex(0, 0));
     client.timerTick(modelLock, 50);
-    EXPECT_EQ(-12.0, block(0).getParameterBase(pid(kComp, 8))->getValueAsDouble(DAParameterIndex(0, 0)));
+    EXPECT_EQ(-12.0, block(0).getParameterBase(pid(kCompressorClass, 8))->getValueAsDouble(DAParameterIndex(0, 0)));
 
     port.silent = true;
-    block(0).startSensorRead(pid(kComp, 8), DAParameterIndex(0, 0));
+    block(0).startSensorRead(pid(kCompressorClass, 8), DAParameterIndex(0, 0));
     ::testing::internal::CaptureStderr();
     EXPECT_NO_THROW(client.timerTick(modelLock, 50));
     EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr("Cannot read tolvane meter"));
-    EXPECT_EQ(-12.0, block(0).getParameterBase(pid(kComp, 8))->getValueAsDouble(DAParameterIndex(0, 0)));
+    EXPECT_EQ(-12.0, block(0).getParameterBase(pid(kCompressorClass, 8))->getValueAsDouble(DAParameterIndex(0, 0)));
     EXPECT_TRUE(modelLock.try_lock()); // released after the tick
     modelLock.unlock();
 }
@@ -159,9 +159,9 @@ TEST_F(Client, DisabledClientNeitherConnectsNorTicksButStillMutes)
     client.setEnabled(false);
     client.connect();
     EXPECT_EQ(nullptr, block(0).getBrowser());
-    block(0).startSensorRead(pid(kComp, 8), DAParameterIndex(0, 0));
+    block(0).startSensorRead(pid(kCompressorClass, 8), DAParameterIndex(0, 0));
     client.timerTick(modelLock, 50);
-    EXPECT_TRUE(block(0).isDirty(pid(kComp, 8), DAParameterIndex(0, 0), false));
+    EXPECT_TRUE(block(0).isDirty(pid(kCompressorClass, 8), DAParameterIndex(0, 0), false));
     client.mute(true);
     EXPECT_EQ(1.0f, server.value(server.find("Mute"), 0, 0));
 }
@@ -174,14 +174,14 @@ protected:
     ClientCompile() : chain(client, 1)
     {
         chain.vd->setInstanceProperty("OpenArchitecturePath", OV2::PyxValue(OV2::PyxString("OA")));
-        chain.addBlock(chain.vd, 5, "C", kComp, 1, "Comp");
-        OV2::PyxObject* g = chain.addBlock(chain.vd, 6, "G", kGain, 2, "Gain", 1);
+        chain.addBlock(chain.vd, 5, "C", kCompressorClass, 1, "Comp");
+        OV2::PyxObject* g = chain.addBlock(chain.vd, 6, "G", kGainClass, 2, "Gain", 1);
         g->findDeviceAbstraction(2)->setInstanceProperty("channels", OV2::PyxValue(int32_t{2}));
         OV2::test::SignalChain::wire(chain.vd, "", 0, false, "C", 0, false);
         OV2::test::SignalChain::wire(chain.vd, "C", 0, true, "G", 0, false);
         OV2::test::SignalChain::wire(chain.vd, "G", 0, true, "", 1, true);
-        block(0).setParameterFromDouble(pid(kComp, 2), -20.0, DAParameterIndex(0, 0));
-        block(1).setParameterFromDouble(pid(kGain, 1), -3.0, DAParameterIndex(1, 0));
+        block(0).setParameterFromDouble(pid(kCompressorClass, 2), -20.0, DAParameterIndex(0, 0));
+        block(1).setParameterFromDouble(pid(kGainClass, 1), -3.0, DAParameterIndex(1, 0));
     }
     ~ClientCompile() override { client.clearDAs(); }
 

@@ -26,6 +26,9 @@ namespace dsptest {
 using Bytes = std::vector<uint8_t>;
 using OV2::DAParameterIndex;
 
+// The flag of a DA parameter that is read from the DSP rather than set.
+constexpr uint32_t kSensor = OV2::DAParameterBase::FLAG_SENSOR;
+
 // The simulated DSP's protocol side behind a port that answers at once; a
 // silent port lets every exchange run into its time-out.
 class LoopbackPort : public IPort {

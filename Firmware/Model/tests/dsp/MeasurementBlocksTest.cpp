@@ -17,11 +17,10 @@ using OV2Tolvane::DATolvaneTunora;
 
 constexpr uint32_t kTunora = DATolvaneTunora::kClassId;
 constexpr uint32_t kAssist = DATolvaneLevelAssist::kClassId;
-constexpr uint32_t kSensor = DAParameterBase::FLAG_SENSOR;
 
 // One read of a table: DA parameter n at a column, the DSP param ('P') or
 // meter ('G') it must come from, and the DSP's value.
-struct ReadCase {
+struct MeasurementRead {
     uint32_t n;
     uint32_t column;
     char kind;
@@ -33,9 +32,9 @@ class Measurement : public DspRig {
 protected:
     // Reads each element directly, as the setup wizard does, and checks the
     // one DSP read and the value the element holds right after the call.
-    void checkReads(DATolvane& block, uint32_t classId, const char* label, const std::vector<ReadCase>& cases)
+    void checkReads(DATolvane& block, uint32_t classId, const char* label, const std::vector<MeasurementRead>& cases)
     {
-        for (const ReadCase& c : cases) {
+        for (const MeasurementRead& c : cases) {
             const std::string what = std::to_string(c.n) + " " + c.dspName;
             const uint32_t node = handle(label, c.dspName);
             server.setValue(node, 0, static_cast<int32_t>(c.column), c.reading);

@@ -13,7 +13,6 @@ using OV2Tolvane::DATolvaneRealTimeAnalyzer;
 
 constexpr uint32_t kMeter = DATolvaneLevelMeter::kClassId;
 constexpr uint32_t kRta = DATolvaneRealTimeAnalyzer::kClassId;
-constexpr uint32_t kSensor = DAParameterBase::FLAG_SENSOR;
 
 std::unique_ptr<OV2::DeviceAbstractionInterface> meterType(OV2::PyxDataType sensorType = OV2::PyxFloat32)
 {

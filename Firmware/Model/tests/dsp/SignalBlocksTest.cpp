@@ -21,7 +21,6 @@ constexpr uint32_t kXOver = DATolvaneXOverElement::kClassId;
 constexpr uint32_t kDelay = DATolvaneDelay::kClassId;
 constexpr uint32_t kSub = DATolvaneSubSynth::kClassId;
 constexpr uint32_t kGen = DATolvaneSignalGen::kClassId;
-constexpr uint32_t kSensor = DAParameterBase::FLAG_SENSOR;
 
 class SignalBlocks : public DspRig {};
 

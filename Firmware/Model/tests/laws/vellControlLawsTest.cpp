@@ -15,10 +15,10 @@
 namespace OV2 {
 namespace {
 
-using Law = ControlLaw<float>;
+using VellLaw = ControlLaw<float>;
 
 // One instance of each stepping class over the range the registration gives it.
-struct Laws {
+struct VellLaws {
     vellControlLaw<float> linear{dBFormatter(), -200.0f, 200.0f};
     vellLogControlLaw<float> frequency{hzFormatter(), 20.0f, 22000.0f};
     vellQControlLaw<float> q{noUnits(), 0.1f, 16.0f};
@@ -28,13 +28,13 @@ struct Laws {
     vellLongTimeControlLaw longTime;
 };
 
-const Laws& laws()
+const VellLaws& vellLaws()
 {
-    static const Laws instance;
+    static const VellLaws instance;
     return instance;
 }
 
-float stepped(const Law& law, float value, int steps)
+float stepped(const VellLaw& law, float value, int steps)
 {
     law.step(steps, law.getMin(), law.getMax(), false, false, value);
     return value;
@@ -42,10 +42,10 @@ float stepped(const Law& law, float value, int steps)
 
 TEST(vellControlLaws, StepsLandOnTheGridOfTheirSize)
 {
-    const Laws& l = laws();
+    const VellLaws& l = vellLaws();
     const struct {
         const char* name;
-        const Law* law;
+        const VellLaw* law;
         float from;
         int steps;
         float to;
@@ -99,23 +99,23 @@ TEST(vellControlLaws, StepsLandOnTheGridOfTheirSize)
 // above 4.2, not 4.2 itself.
 TEST(vellControlLaws, SlopeStepsComputeInFloat)
 {
-    EXPECT_EQ(std::nextafter(4.2f, 5.0f), stepped(laws().slope, 4.05f, 1));
+    EXPECT_EQ(std::nextafter(4.2f, 5.0f), stepped(vellLaws().slope, 4.05f, 1));
 }
 
 TEST(vellControlLaws, StepsIgnoreTheRange)
 {
-    EXPECT_FLOAT_EQ(200.1f, stepped(laws().linear, 200.0f, 1));
-    EXPECT_FLOAT_EQ(0.0f, stepped(laws().ratio, 1.0f, -10));
+    EXPECT_FLOAT_EQ(200.1f, stepped(vellLaws().linear, 200.0f, 1));
+    EXPECT_FLOAT_EQ(0.0f, stepped(vellLaws().ratio, 1.0f, -10));
 }
 
 TEST(vellControlLaws, HugeStepCountsStopOnceTheValueRests)
 {
-    EXPECT_EQ(100.0f, stepped(laws().ratio, 1.0f, std::numeric_limits<int>::max()));
+    EXPECT_EQ(100.0f, stepped(vellLaws().ratio, 1.0f, std::numeric_limits<int>::max()));
     // Beyond the float range a step gives an infinity, never a smaller number.
     EXPECT_EQ(std::numeric_limits<float>::infinity(),
-              stepped(laws().linear, std::numeric_limits<float>::max(), std::numeric_limits<int>::max()));
+              stepped(vellLaws().linear, std::numeric_limits<float>::max(), std::numeric_limits<int>::max()));
     EXPECT_TRUE(
-        std::isnan(stepped(laws().q, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<int>::min())));
+        std::isnan(stepped(vellLaws().q, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<int>::min())));
 }
 
 // A huge step count ends a bounded number of steps past the range end: what
@@ -123,12 +123,12 @@ TEST(vellControlLaws, HugeStepCountsStopOnceTheValueRests)
 // step, and the raw value shows how many steps were made.
 TEST(vellControlLaws, HugeStepCountsEndJustPastTheCallersRange)
 {
-    const Laws& l = laws();
+    const VellLaws& l = vellLaws();
     const vellLogControlLaw<float> crossover{hzFormatter(), 15.9f, 20100.0f};
     const vellLogControlLaw<float> fenrix{hzFormatter(), 0.0f, 20000.0f};
     const struct {
         const char* name;
-        const Law* law;
+        const VellLaw* law;
     } cases[] = {
         {"delay", &l.delay},
         {"ratio", &l.ratio},
@@ -195,7 +195,7 @@ TEST(vellGrids, StepLimitCoversTheRangeAndBoundsTheLoop)
 TEST(vellValidators, SnapToGridsAndPushOutOfGaps)
 {
     const ControlLaw<float> plain(noUnits(), -3.4e38f, 3.4e38f);
-    const vellDelayControlLaw& delay = laws().delay;
+    const vellDelayControlLaw& delay = vellLaws().delay;
     const SnapvellFrequencyUnits<float> frequency;
     const SnapvellRatioUnits<float> ratio;
     const SnapvellQUnits<float> q;
@@ -210,7 +210,7 @@ TEST(vellValidators, SnapToGridsAndPushOutOfGaps)
     const struct {
         const char* name;
         const ControlLaw<float>::Validator* validator;
-        const Law* law;
+        const VellLaw* law;
         float value;
         float result;
         bool changed;
@@ -267,13 +267,13 @@ TEST(vellValidators, SnappedValuesAreStepPointsAndStayPut)
     const SnapvellRatioUnits<float> ratio;
     const struct {
         const ControlLaw<float>::Validator* validator;
-        const Law* stepper;
+        const VellLaw* stepper;
         float start;
     } cases[] = {
-        {&q, &laws().q, 0.1f},
-        {&slope, &laws().slope, 3.0f},
-        {&frequency, &laws().frequency, 20.0f},
-        {&ratio, &laws().ratio, 1.0f},
+        {&q, &vellLaws().q, 0.1f},
+        {&slope, &vellLaws().slope, 3.0f},
+        {&frequency, &vellLaws().frequency, 20.0f},
+        {&ratio, &vellLaws().ratio, 1.0f},
     };
     for (const auto& c : cases) {
         float value = c.start;
@@ -291,7 +291,7 @@ TEST(vellValidators, SnappedValuesAreStepPointsAndStayPut)
 
 TEST(vellDelayControlLaw, PrintsTimeFeetAndMetres)
 {
-    const vellDelayControlLaw& delay = laws().delay;
+    const vellDelayControlLaw& delay = vellLaws().delay;
     const ControlLawStringFormat exponent(5, StringFormat::FLAG_EXPONENT, UnitsFormatter::Kilo);
     const struct {
         float value;
@@ -311,7 +311,7 @@ TEST(vellDelayControlLaw, PrintsTimeFeetAndMetres)
 
 TEST(vellDelayControlLaw, ReadsTimeFeetOrMetres)
 {
-    const vellDelayControlLaw& delay = laws().delay;
+    const vellDelayControlLaw& delay = vellLaws().delay;
     const struct {
         const char* text;
         float value;
@@ -338,7 +338,7 @@ TEST(vellDelayControlLaw, ReadsTimeFeetOrMetres)
 // its first number in seconds.
 TEST(vellDelayControlLaw, TextsThatDoNotReadBackAsTimes)
 {
-    const vellDelayControlLaw& delay = laws().delay;
+    const vellDelayControlLaw& delay = vellLaws().delay;
     EXPECT_NEAR(1457.73f, delay.fromString("5 m"), 0.01f);
     EXPECT_NE(delay.fromString("5 ms"), delay.fromString("5 m"));
     const PyxString printed = delay.toString(100.0f, 0.0f, 10000.0f, false, false, ControlLawStringFormat());
@@ -348,7 +348,7 @@ TEST(vellDelayControlLaw, TextsThatDoNotReadBackAsTimes)
 
 TEST(vellDelayControlLaw, MembersKeepTheirOwnScales)
 {
-    const vellDelayControlLaw& delay = laws().delay;
+    const vellDelayControlLaw& delay = vellLaws().delay;
     EXPECT_DOUBLE_EQ(0.00001, delay.getLinearScale());
     EXPECT_DOUBLE_EQ(0.01127, delay.getFeetLaw().getLinearScale());
     EXPECT_EQ(343 * 0.00001, delay.getMetresLaw().getLinearScale());
@@ -359,7 +359,7 @@ TEST(vellDelayControlLaw, MembersKeepTheirOwnScales)
 
 TEST(vellLongTimeControlLaw, PrintsMinutesAndSeconds)
 {
-    const vellLongTimeControlLaw& law = laws().longTime;
+    const vellLongTimeControlLaw& law = vellLaws().longTime;
     const ControlLawStringFormat exponent(5, StringFormat::FLAG_EXPONENT, UnitsFormatter::Kilo);
     const struct {
         float value;
@@ -384,7 +384,7 @@ TEST(vellLongTimeControlLaw, PrintsMinutesAndSeconds)
 // The printed form "2m 5s" reads as 2 with the milli word "m": 0.002 s.
 TEST(vellLongTimeControlLaw, PrintedFormDoesNotReadBack)
 {
-    const vellLongTimeControlLaw& law = laws().longTime;
+    const vellLongTimeControlLaw& law = vellLaws().longTime;
     const PyxString printed = law.toString(125.0f, 0.0f, 3.4e38f, false, false, ControlLawStringFormat());
     EXPECT_EQ("2m 5s", printed);
     EXPECT_FLOAT_EQ(0.002f, law.fromString(printed));
@@ -394,7 +394,7 @@ TEST(vellLongTimeControlLaw, PrintedFormDoesNotReadBack)
 
 TEST(vellLongTimeControlLaw, ValidationPutsTheValueOnItsGrid)
 {
-    const vellLongTimeControlLaw& law = laws().longTime;
+    const vellLongTimeControlLaw& law = vellLaws().longTime;
     const struct {
         float value;
         float result;
@@ -412,8 +412,8 @@ TEST(vellLongTimeControlLaw, ValidationPutsTheValueOnItsGrid)
 
 TEST(vellLongTimeControlLaw, OwnFormatHasOneDecimal)
 {
-    EXPECT_EQ(1, laws().longTime.getFormat().getPrecision());
-    EXPECT_EQ(3.4e38f, laws().longTime.getMax());
+    EXPECT_EQ(1, vellLaws().longTime.getFormat().getPrecision());
+    EXPECT_EQ(3.4e38f, vellLaws().longTime.getMax());
 }
 
 } // namespace

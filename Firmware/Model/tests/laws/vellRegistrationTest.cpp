@@ -51,23 +51,23 @@ protected:
     }
 };
 
-struct OutRow {
+struct VellOutRow {
     const char* text; // nullptr: the law has no such out value
     float value;
 };
-constexpr OutRow NONE{nullptr, 0.0f};
+constexpr VellOutRow NO_OUT{nullptr, 0.0f};
 
 constexpr uint32_t Z = StringFormat::FLAG_STRIP_ZEROS;
 constexpr uint32_t ZU = Z | ControlLawStringFormat::FLAG_SHOW_UNITS;
 constexpr uint32_t U = ControlLawStringFormat::FLAG_SHOW_UNITS;
 
-struct Row {
+struct VellRow {
     uint16_t id;
     const char* name;
     std::type_index type;
     const char* unit;
     float min, max;
-    OutRow minOut, maxOut;
+    VellOutRow minOut, maxOut;
     std::vector<std::string> enums;
     std::vector<float> marks;
     int32_t precision;
@@ -76,7 +76,7 @@ struct Row {
     std::vector<std::type_index> validators;
 };
 
-std::vector<Row> floatRows()
+std::vector<VellRow> floatRows()
 {
     const std::vector<float> frequencyMarks = {20, 1000, 5000, 20000, 100, 2000, 10000, 50, 500, 200};
     const std::type_index illegal = typeid(IllegalRange<float>);
@@ -89,8 +89,8 @@ std::vector<Row> floatRows()
          "",
          0,
          2,
-         NONE,
-         NONE,
+         NO_OUT,
+         NO_OUT,
          {"Off", "On", "Maybe"},
          {},
          6,
@@ -103,8 +103,8 @@ std::vector<Row> floatRows()
          "s",
          0,
          10000,
-         NONE,
-         NONE,
+         NO_OUT,
+         NO_OUT,
          {},
          {},
          6,
@@ -117,7 +117,7 @@ std::vector<Row> floatRows()
          ":1",
          1,
          100,
-         NONE,
+         NO_OUT,
          {"Inf:1", 100},
          {},
          {},
@@ -145,8 +145,8 @@ std::vector<Row> floatRows()
          "Hz",
          20,
          22000,
-         NONE,
-         NONE,
+         NO_OUT,
+         NO_OUT,
          {},
          {20, 1000, 5000, 22000, 100, 2000, 10000, 50, 500, 200},
          2,
@@ -160,23 +160,23 @@ std::vector<Row> floatRows()
          0,
          20000,
          {"-", 0},
-         NONE,
+         NO_OUT,
          {},
          frequencyMarks,
          0,
          ZU,
          UnitsFormatter::Base,
          {}},
-        {2709, "vellFenrixGain", typeid(ControlLaw<float>), "dB", -200, 0, NONE, {"-", 0}, {}, {}, 1, U, A, {}},
-        {2710, "vellFenrixQ", typeid(ControlLaw<float>), "", 0, 200, {"-", 0}, NONE, {}, {}, 1, U, A, {}},
+        {2709, "vellFenrixGain", typeid(ControlLaw<float>), "dB", -200, 0, NO_OUT, {"-", 0}, {}, {}, 1, U, A, {}},
+        {2710, "vellFenrixQ", typeid(ControlLaw<float>), "", 0, 200, {"-", 0}, NO_OUT, {}, {}, 1, U, A, {}},
         {2703,
          "vellLinearGain",
          typeid(vellControlLaw<float>),
          "dB",
          -200,
          200,
-         NONE,
-         NONE,
+         NO_OUT,
+         NO_OUT,
          {},
          {0, -50, 50, -20, 20, -10, 10},
          1,
@@ -189,8 +189,8 @@ std::vector<Row> floatRows()
          "",
          0.1f,
          16,
-         NONE,
-         NONE,
+         NO_OUT,
+         NO_OUT,
          {},
          {},
          3,
@@ -203,19 +203,19 @@ std::vector<Row> floatRows()
          "",
          3,
          15,
-         NONE,
-         NONE,
+         NO_OUT,
+         NO_OUT,
          {},
          {},
          3,
          ZU,
          A,
          {typeid(SnapvellSlopeUnits<float>)}},
-        {2711, "vellLongTime", typeid(vellLongTimeControlLaw), "s", 0, 3.4e38f, NONE, NONE, {}, {}, 1, ZU, A, {}},
+        {2711, "vellLongTime", typeid(vellLongTimeControlLaw), "s", 0, 3.4e38f, NO_OUT, NO_OUT, {}, {}, 1, ZU, A, {}},
     };
 }
 
-void expectOut(const OutRow& row, const OutValue<float>& out, const char* which)
+void expectOut(const VellOutRow& row, const OutValue<float>& out, const char* which)
 {
     EXPECT_EQ(row.text != nullptr, out.isPresent()) << which;
     if (row.text != nullptr && out.isPresent()) {
@@ -226,7 +226,7 @@ void expectOut(const OutRow& row, const OutValue<float>& out, const char* which)
 
 TEST_F(vellRegistration, EveryFloatLawHasItsClassRangeFormatMarksAndValidators)
 {
-    for (const Row& row : floatRows()) {
+    for (const VellRow& row : floatRows()) {
         SCOPED_TRACE(row.id);
         const ControlLawBase* base = ControlLawFactory::getControlLaw(row.id);
         EXPECT_EQ(row.type, std::type_index(typeid(*base)));

@@ -19,8 +19,8 @@ namespace OV2 {
 namespace objecttest {
 namespace {
 
-constexpr unsigned kBands = 8;
-constexpr uint32_t kDA = 1;
+constexpr unsigned kPeqBands = 8;
+constexpr uint32_t kPeqDA = 1;
 const char* const kPeq = "High Outputs PEQ";
 
 std::string bandSv(unsigned band, const char* value) { return "Band_" + std::to_string(band) + "_" + value; }
@@ -32,7 +32,7 @@ protected:
               [](ConfigVDInstance& preset) {
                   PyxObjectSettings settings;
                   settings.addProperty("NumChans", PyxValue(uint8_t{2}));
-                  settings.addProperty("NumBands", PyxValue(uint8_t{kBands}));
+                  settings.addProperty("NumBands", PyxValue(uint8_t{kPeqBands}));
                   settings.addProperty("PEQType", PyxValue(uint8_t{2}));
                   preset.createChild(30, PEQ::CLASS_ID, kPeq, settings);
               })
@@ -49,9 +49,9 @@ protected:
     // Every gain SV and the DSP block's gain of every band.
     void expectGains(const std::vector<float>& gains, const std::string& what)
     {
-        for (unsigned band = 1; band <= kBands; ++band) {
+        for (unsigned band = 1; band <= kPeqBands; ++band) {
             EXPECT_EQ(gains[band - 1], gain(band)) << what << " band " << band;
-            EXPECT_EQ(gains[band - 1], rig.dspValue(kPeq, kDA, "Gain", 0, static_cast<int32_t>(band - 1)))
+            EXPECT_EQ(gains[band - 1], rig.dspValue(kPeq, kPeqDA, "Gain", 0, static_cast<int32_t>(band - 1)))
                 << what << " band " << band;
         }
     }
@@ -78,7 +78,7 @@ TEST_F(ParametricEQ, FlattenSetsEveryGainToZeroAndRestoreBringsThemBack)
 
     set("Flatten", "Flat");
     EXPECT_EQ("Flat", flatten()); // the class's own gain resets leave the switch
-    expectGains(std::vector<float>(kBands, 0.0f), "flat");
+    expectGains(std::vector<float>(kPeqBands, 0.0f), "flat");
     // Frequencies and Qs are not the switch's business; editing one while
     // flattened keeps the flat curve.
     EXPECT_EQ(250.0f, peq().getSvValue<float>(15));
@@ -99,12 +99,12 @@ TEST_F(ParametricEQ, AGainEditedWhileFlatMakesTheFlatCurveWithTheEditTheCurve)
     set("Flatten", "Flat");
     set(bandSv(3, "Gain"), "5");
     EXPECT_EQ("Restore", flatten());
-    std::vector<float> edited(kBands, 0.0f);
+    std::vector<float> edited(kPeqBands, 0.0f);
     edited[2] = 5.0f;
     expectGains(edited, "edited while flat");
     // The curve from before flattening is gone; the edited one is remembered.
     set("Flatten", "Flat");
-    expectGains(std::vector<float>(kBands, 0.0f), "flat again");
+    expectGains(std::vector<float>(kPeqBands, 0.0f), "flat again");
     set("Flatten", "Restore");
     expectGains(edited, "restored");
 }
@@ -116,7 +116,7 @@ TEST_F(ParametricEQ, AGainSetToItsOwnValueChangesNeitherTheSwitchNorTheCurve)
     set(bandSv(5, "Gain"), "0"); // the value it has while flattened
     EXPECT_EQ("Flat", flatten());
     set("Flatten", "Restore");
-    std::vector<float> curve(kBands, 0.0f);
+    std::vector<float> curve(kPeqBands, 0.0f);
     curve[1] = 3.0f;
     expectGains(curve, "restored");
 }
@@ -133,10 +133,10 @@ TEST_F(ParametricEQ, APresetRecallTouchesNeitherTheRememberedCurveNorTheSwitch)
     // Stored while flattened: 0 dB and the flattened switch come back.
     rig.node().recallScene(flatPreset, Admin);
     EXPECT_EQ("Flat", flatten());
-    expectGains(std::vector<float>(kBands, 0.0f), "recalled");
+    expectGains(std::vector<float>(kPeqBands, 0.0f), "recalled");
     // "Restore" brings back what the object remembered before the recall.
     set("Flatten", "Restore");
-    std::vector<float> remembered(kBands, 0.0f);
+    std::vector<float> remembered(kPeqBands, 0.0f);
     remembered[0] = -3.0f;
     remembered[1] = 2.0f;
     expectGains(remembered, "remembered");
@@ -147,9 +147,9 @@ TEST_F(ParametricEQ, AGainsRecalledUnderRestoreAreStoredByTheNextFlatten)
     // The recalled gains never pass through the scene (validation is off);
     // the flatten stores them, since the scene knows every gain from the
     // object's start.
-    std::vector<float> recalled(kBands, 0.0f);
+    std::vector<float> recalled(kPeqBands, 0.0f);
     Scene scene = preset();
-    for (unsigned band = 1; band <= kBands; ++band) {
+    for (unsigned band = 1; band <= kPeqBands; ++band) {
         recalled[band - 1] = static_cast<float>(band) - 4.0f;
         scene[LocalSVAddress(peq().getLocalAddress(), PEQ::gainSvId(band))] = PyxValue(recalled[band - 1]);
     }
@@ -181,14 +181,14 @@ TEST_F(ParametricEQ, EveryBandValueAndTheEnableReachTheDspBlock)
     for (const Case& c : cases) {
         const std::string reply = set(bandSv(c.band, c.sv), c.text);
         EXPECT_EQ(std::string::npos, reply.find("error")) << reply;
-        EXPECT_EQ(c.dsp, rig.dspValue(kPeq, kDA, c.member, 0, static_cast<int32_t>(c.band - 1)))
+        EXPECT_EQ(c.dsp, rig.dspValue(kPeq, kPeqDA, c.member, 0, static_cast<int32_t>(c.band - 1)))
             << c.sv << " of band " << c.band;
     }
     // The enable reaches the block as its bypass.
     set("ParametricEQ", "Off");
-    EXPECT_EQ(1.0f, rig.dspValue(kPeq, kDA, "Bypass", 0, 0));
+    EXPECT_EQ(1.0f, rig.dspValue(kPeq, kPeqDA, "Bypass", 0, 0));
     set("ParametricEQ", "On");
-    EXPECT_EQ(0.0f, rig.dspValue(kPeq, kDA, "Bypass", 0, 0));
+    EXPECT_EQ(0.0f, rig.dspValue(kPeq, kPeqDA, "Bypass", 0, 0));
 }
 
 TEST_F(ParametricEQ, AShelfTypeEnablesTheSlopeAndABellTheQ)

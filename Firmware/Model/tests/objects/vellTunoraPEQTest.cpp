@@ -20,8 +20,8 @@ namespace OV2 {
 namespace objecttest {
 namespace {
 
-constexpr unsigned kBands = 8;
-constexpr uint32_t kDA = 1;
+constexpr unsigned kRoomBands = 8;
+constexpr uint32_t kRoomDA = 1;
 const char* const kRoomEQ = "RoomEQ";
 using Curve = std::vector<std::array<float, vellTunoraPEQ::VALUES_PER_BAND>>; // by band, then k
 
@@ -29,8 +29,8 @@ using Curve = std::vector<std::array<float, vellTunoraPEQ::VALUES_PER_BAND>>; //
 // (whole hertz and dB, Qs 1 and 2); frequencies and gains differ for each seed.
 Curve makeCurve(float seed)
 {
-    Curve curve(kBands);
-    for (unsigned b = 0; b < kBands; ++b)
+    Curve curve(kRoomBands);
+    for (unsigned b = 0; b < kRoomBands; ++b)
         curve[b] = {100.0f * static_cast<float>(b + 1) + seed, static_cast<float>(b) - 3.0f + seed,
                     b % 2 == 0 ? 1.0f : 2.0f, 6.0f, static_cast<float>(b % 3)};
     return curve;
@@ -43,7 +43,7 @@ protected:
               [](ConfigVDInstance& preset) {
                   PyxObjectSettings settings;
                   settings.addProperty("NumChans", PyxValue(uint8_t{2}));
-                  settings.addProperty("NumBands", PyxValue(uint8_t{kBands}));
+                  settings.addProperty("NumBands", PyxValue(uint8_t{kRoomBands}));
                   preset.createChild(40, vellTunoraPEQ::CLASS_ID, kRoomEQ, settings);
               })
     {
@@ -63,7 +63,7 @@ protected:
     // enable and the selector from units, as Admin with notification.
     void writeMeasurement(const Curve& curve)
     {
-        for (unsigned b = 1; b <= kBands; ++b)
+        for (unsigned b = 1; b <= kRoomBands; ++b)
             for (unsigned k = 0; k < vellTunoraPEQ::VALUES_PER_BAND; ++k)
                 eq().findSV(vellTunoraPEQ::measuredSvId(b, k), Admin)->setValueFromUnits(curve[b - 1][k], Admin, true);
         eq().findSV(vellTunoraPEQ::SV_ID_ENABLE, Admin)->setValueFromUnits(1.0, Admin, true);
@@ -73,7 +73,7 @@ protected:
     void editCurve(const Curve& curve)
     {
         const char* names[] = {"Frequency", "Gain", "Q", "Slope", "Type"};
-        for (unsigned b = 1; b <= kBands; ++b)
+        for (unsigned b = 1; b <= kRoomBands; ++b)
             for (unsigned k = 0; k < vellTunoraPEQ::VALUES_PER_BAND; ++k) {
                 const std::string reply = setBand(b, names[k], std::to_string(curve[b - 1][k]));
                 ASSERT_EQ(std::string::npos, reply.find("error")) << reply;
@@ -81,8 +81,8 @@ protected:
     }
     Curve live()
     {
-        Curve curve(kBands);
-        for (unsigned b = 1; b <= kBands; ++b)
+        Curve curve(kRoomBands);
+        for (unsigned b = 1; b <= kRoomBands; ++b)
             for (unsigned k = 0; k < vellTunoraPEQ::VALUES_PER_BAND; ++k)
                 curve[b - 1][k] = eq().getSvValue<float>(vellTunoraPEQ::liveSvId(b, k));
         return curve;
@@ -91,11 +91,11 @@ protected:
     void expectLive(const Curve& curve, const std::string& what)
     {
         EXPECT_EQ(curve, live()) << what;
-        for (unsigned b = 1; b <= kBands; ++b) {
+        for (unsigned b = 1; b <= kRoomBands; ++b) {
             const auto column = static_cast<int32_t>(b - 1);
-            EXPECT_EQ(curve[b - 1][0], rig.dspValue(kRoomEQ, kDA, "Frequency", 0, column)) << what << " band " << b;
-            EXPECT_EQ(curve[b - 1][1], rig.dspValue(kRoomEQ, kDA, "Gain", 0, column)) << what << " band " << b;
-            EXPECT_EQ(curve[b - 1][4], rig.dspValue(kRoomEQ, kDA, "Filter Type", 0, column)) << what << " band " << b;
+            EXPECT_EQ(curve[b - 1][0], rig.dspValue(kRoomEQ, kRoomDA, "Frequency", 0, column)) << what << " band " << b;
+            EXPECT_EQ(curve[b - 1][1], rig.dspValue(kRoomEQ, kRoomDA, "Gain", 0, column)) << what << " band " << b;
+            EXPECT_EQ(curve[b - 1][4], rig.dspValue(kRoomEQ, kRoomDA, "Filter Type", 0, column)) << what << " band " << b;
         }
     }
     static Curve flat(Curve curve)
@@ -117,7 +117,7 @@ TEST_F(RoomEQ, TheMeasuredCurveIsCopiedOnlyWhenTunoraIsSelected)
     // Writing the measured bands is no edit of the shown curve, here the flat one.
     choose("Flat");
     const Curve measured = makeCurve(7.0f);
-    for (unsigned b = 1; b <= kBands; ++b)
+    for (unsigned b = 1; b <= kRoomBands; ++b)
         for (unsigned k = 0; k < vellTunoraPEQ::VALUES_PER_BAND; ++k)
             eq().findSV(vellTunoraPEQ::measuredSvId(b, k), Admin)->setValueFromUnits(measured[b - 1][k], Admin, true);
     EXPECT_EQ("Flat", selector());
@@ -207,9 +207,9 @@ TEST_F(RoomEQ, APresetRecallTouchesNeitherTheManualCurveNorTheSelector)
 TEST_F(RoomEQ, TheWizardsTextsAndEnableAreKept)
 {
     eq().findSV(vellTunoraPEQ::SV_ID_ENABLE, Admin)->setValueFromUnits(0.0, Admin, true);
-    EXPECT_EQ(1.0f, rig.dspValue(kRoomEQ, kDA, "Bypass", 0, 0));
+    EXPECT_EQ(1.0f, rig.dspValue(kRoomEQ, kRoomDA, "Bypass", 0, 0));
     writeMeasurement(makeCurve(1.0f));
-    EXPECT_EQ(0.0f, rig.dspValue(kRoomEQ, kDA, "Bypass", 0, 0));
+    EXPECT_EQ(0.0f, rig.dspValue(kRoomEQ, kRoomDA, "Bypass", 0, 0));
     eq().setSvValue<PyxString>(vellTunoraPEQ::SV_ID_ROOM_RESPONSE, "1 2 3", Admin);
     eq().setSvValue<PyxString>(vellTunoraPEQ::SV_ID_TARGET_CURVE, "4 5 6", Admin);
     EXPECT_EQ("Tunora", selector());

@@ -9,19 +9,19 @@ using namespace presets_test;
 
 namespace {
 
-const char* const kPresets = "/pelkoftp/presets/";
+const char* const kPresetFolder = "/pelkoftp/presets/";
 const char* const kCurrent = "/usr/currentpreset/";
 const char* const kFactory = "/usr/factorypresets/";
 
 std::string presetPath(const FlashRoot& root, int n)
 {
-    return root.path(std::string(kPresets) + "Preset_" + std::to_string(n) + ".preset");
+    return root.path(std::string(kPresetFolder) + "Preset_" + std::to_string(n) + ".preset");
 }
 
 size_t presetFileCount(const FlashRoot& root)
 {
     size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(root.path(kPresets)))
+    for (const auto& entry : std::filesystem::directory_iterator(root.path(kPresetFolder)))
         count += entry.path().extension() == ".preset" ? 1 : 0;
     return count;
 }
@@ -122,7 +122,7 @@ TEST(PresetStartup, AfterAFactoryResetTheCurrentSettingsAreNotRestored)
 TEST(PresetStartup, BothFoldersRestoreTheCurrentSettingsThroughTheCurrentFilter)
 {
     FlashRoot root;
-    std::filesystem::create_directories(root.path(kPresets));
+    std::filesystem::create_directories(root.path(kPresetFolder));
     const std::vector<uint8_t> keep = presetBytes("X", "Mine", 9, {});
     writeBytes(presetPath(root, 9), keep);
     writeBytes(root.path(std::string(kCurrent) + "Current.preset"),
@@ -158,7 +158,7 @@ TEST(PresetStartup, OldCurrentVersionRemovesTheUserPresets)
     PresetModel model;
     const std::string output = configureCapturingOutput(model);
     EXPECT_NE(std::string::npos, output.find("Old file versions detected : 1. Doing factory reset\r\n")) << output;
-    EXPECT_FALSE(fileExists(root.path(kPresets)));
+    EXPECT_FALSE(fileExists(root.path(kPresetFolder)));
     EXPECT_FLOAT_EQ(0.0f, model.level()) << "settings of an old version are not restored";
     EXPECT_EQ("OLD CHAIN", model.wizard->getSvValue<PyxString>(PresetStorage::WIZARD_SV_LOADED_CONFIG_STRING));
     const PresetFile upgraded = readPreset(current);
@@ -202,7 +202,7 @@ TEST(PresetStartup, UnreadableCurrentSettingsAreKeptAsideAndPresetsStay)
 TEST(PresetStartup, ACutCurrentFileFallsBackToThePreviousOne)
 {
     FlashRoot root;
-    std::filesystem::create_directories(root.path(kPresets));
+    std::filesystem::create_directories(root.path(kPresetFolder));
     const std::string current = root.path(std::string(kCurrent) + "Current.preset");
     const std::string old = root.path(std::string(kCurrent) + "Current.old");
     const std::vector<uint8_t> previous = presetBytes("PREVIOUS", "current", 0, {{levelAddress(), PyxValue(5.0f)}});

@@ -19,8 +19,8 @@ namespace OV2 {
 namespace productdata {
 namespace {
 
-enum class Flags { Any, Sensor, Preset, Neither, CurrentOnly, NotInPreset };
-constexpr int kAny = -1;
+enum class NameFlags { Any, Sensor, Preset, Neither, CurrentOnly, NotInPreset };
+constexpr int kAnyName = -1;
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 struct Text {
@@ -32,9 +32,9 @@ struct NameNeed {
     uint8_t vd;
     std::string object; // empty: an SV of the VD itself
     std::string sv;
-    int id;   // kAny: any id
-    int type; // kAny: any type
-    Flags flags;
+    int id;   // kAnyName: any id
+    int type; // kAnyName: any type
+    NameFlags flags;
     std::vector<Text> texts;
     double low = kNone; // units the range must hold
     double high = kNone;
@@ -46,188 +46,188 @@ const std::vector<Text> kFilterTypes = {{"Bell", 0}, {"Low Shelf", 1}, {"High Sh
 
 void addNodeNeeds(std::vector<NameNeed>& n)
 {
-    n.push_back({0, "", "Password", 1, PyxStringType, Flags::CurrentOnly, {}});
-    n.push_back({0, "", "DeviceName", 3, PyxStringType, Flags::CurrentOnly, {}});
-    n.push_back({0, "", "Shutdown", 2, kAny, Flags::Neither, kNoYes});
+    n.push_back({0, "", "Password", 1, PyxStringType, NameFlags::CurrentOnly, {}});
+    n.push_back({0, "", "DeviceName", 3, PyxStringType, NameFlags::CurrentOnly, {}});
+    n.push_back({0, "", "Shutdown", 2, kAnyName, NameFlags::Neither, kNoYes});
     const std::string w = "Wizard";
-    n.push_back({0, w, "ConfigString", 10, PyxStringType, Flags::Neither, {}});
-    n.push_back({0, w, "LoadedConfigString", 20, PyxStringType, Flags::Neither, {}});
-    n.push_back({0, w, "LastLoadStatus", 30, PyxStringType, Flags::Neither, {}});
+    n.push_back({0, w, "ConfigString", 10, PyxStringType, NameFlags::Neither, {}});
+    n.push_back({0, w, "LoadedConfigString", 20, PyxStringType, NameFlags::Neither, {}});
+    n.push_back({0, w, "LastLoadStatus", 30, PyxStringType, NameFlags::Neither, {}});
     n.push_back(
-        {0, w, "CopyChoices", 31, kAny, Flags::Neither, {{"StoredToCurrent", kNone}, {"CurrentToStored", kNone}}});
-    n.push_back({0, w, "WizardState", 40, PyxULong, Flags::Neither, {}, 0, 101});
-    n.push_back({0, w, "WizardRunAll", 41, PyxULong, Flags::Neither, {{"None", 0}, {"Setup", 1}, {"Wizards", 2}}});
-    n.push_back({0, w, "WizardChoice", 43, kAny, Flags::Neither, kNoYes});
+        {0, w, "CopyChoices", 31, kAnyName, NameFlags::Neither, {{"StoredToCurrent", kNone}, {"CurrentToStored", kNone}}});
+    n.push_back({0, w, "WizardState", 40, PyxULong, NameFlags::Neither, {}, 0, 101});
+    n.push_back({0, w, "WizardRunAll", 41, PyxULong, NameFlags::Neither, {{"None", 0}, {"Setup", 1}, {"Wizards", 2}}});
+    n.push_back({0, w, "WizardChoice", 43, kAnyName, NameFlags::Neither, kNoYes});
     n.push_back({0,
                  w,
                  "TunoraChoice",
                  44,
-                 kAny,
-                 Flags::Neither,
+                 kAnyName,
+                 NameFlags::Neither,
                  {{"Level Assist & Tunora", 0}, {"Level Assist Only", 1}, {"Tunora Only", 2}}});
     n.push_back(
-        {0, w, "TunoraMeasurements", 45, kAny, Flags::Neither, {{"2 (Good)", 0}, {"3 (Better)", 1}, {"4 (Best)", 2}}});
-    n.push_back({0, w, "LevelAssistOutput", 46, PyxULong, Flags::Neither, {}, 0, 8});
-    n.push_back({0, w, "CurrentMicPosition", 47, PyxULong, Flags::Neither, {}, 0, 5});
-    n.push_back({0, w, "TargetCurve", 48, PyxULong, Flags::Any, {}, 0, 2});
-    n.push_back({0, w, "MicResponse", 49, PyxULong, Flags::Any, {}, 0, 1});
+        {0, w, "TunoraMeasurements", 45, kAnyName, NameFlags::Neither, {{"2 (Good)", 0}, {"3 (Better)", 1}, {"4 (Best)", 2}}});
+    n.push_back({0, w, "LevelAssistOutput", 46, PyxULong, NameFlags::Neither, {}, 0, 8});
+    n.push_back({0, w, "CurrentMicPosition", 47, PyxULong, NameFlags::Neither, {}, 0, 5});
+    n.push_back({0, w, "TargetCurve", 48, PyxULong, NameFlags::Any, {}, 0, 2});
+    n.push_back({0, w, "MicResponse", 49, PyxULong, NameFlags::Any, {}, 0, 1});
     n.push_back({0,
                  w,
                  "WizardEvent",
                  50,
-                 kAny,
-                 Flags::Neither,
+                 kAnyName,
+                 NameFlags::Neither,
                  {{"Idle", 0}, {"Next", 1}, {"Previous", 2}, {"Exit", 3}, {"Cancel", 4}}});
-    n.push_back({0, w, "LevelAssistAutoTrim", 51, PyxULong, Flags::Any, {}, 0, 1});
-    n.push_back({0, w, "WizardExit", 53, kAny, Flags::Neither, kNoYes});
-    n.push_back({0, w, "WizardStartFrom", kAny, kAny, Flags::Neither, {{"Current Settings", 0}, {"New Settings", 1}}});
-    n.push_back({0, w, "SetupAutoNaming", kAny, kAny, Flags::Any, {{"On", kNone}}});
+    n.push_back({0, w, "LevelAssistAutoTrim", 51, PyxULong, NameFlags::Any, {}, 0, 1});
+    n.push_back({0, w, "WizardExit", 53, kAnyName, NameFlags::Neither, kNoYes});
+    n.push_back({0, w, "WizardStartFrom", kAnyName, kAnyName, NameFlags::Neither, {{"Current Settings", 0}, {"New Settings", 1}}});
+    n.push_back({0, w, "SetupAutoNaming", kAnyName, kAnyName, NameFlags::Any, {{"On", kNone}}});
     for (const char* choices : {"SetupWizardCurrentChoices", "SetupWizardStoredChoices"}) {
-        n.push_back({0, choices, "InputMixing", kAny, kAny, Flags::Any, {{"Mono", 0}, {"Stereo", 1}}});
-        n.push_back({0, choices, "GEQSetup", kAny, kAny, Flags::Any, {{"Dual Mono", 0}, {"Stereo Linked", 1}}});
-        n.push_back({0, choices, "MainSpeakerMode", kAny, kAny, Flags::Any, {{"Passive", 0}, {"2Way", 1}}});
-        n.push_back({0, choices, "UsingSubSpeaker", kAny, kAny, Flags::Any, {{"No", 0}}});
-        n.push_back({0, choices, "SubSpeakerMode", kAny, kAny, Flags::Any, {{"Stereo", 0}}});
-        n.push_back({0, choices, "LowAmplifierBridgeMode", kAny, kAny, Flags::Any, {{"Stereo", 0}, {"Bridged", 1}}});
+        n.push_back({0, choices, "InputMixing", kAnyName, kAnyName, NameFlags::Any, {{"Mono", 0}, {"Stereo", 1}}});
+        n.push_back({0, choices, "GEQSetup", kAnyName, kAnyName, NameFlags::Any, {{"Dual Mono", 0}, {"Stereo Linked", 1}}});
+        n.push_back({0, choices, "MainSpeakerMode", kAnyName, kAnyName, NameFlags::Any, {{"Passive", 0}, {"2Way", 1}}});
+        n.push_back({0, choices, "UsingSubSpeaker", kAnyName, kAnyName, NameFlags::Any, {{"No", 0}}});
+        n.push_back({0, choices, "SubSpeakerMode", kAnyName, kAnyName, NameFlags::Any, {{"Stereo", 0}}});
+        n.push_back({0, choices, "LowAmplifierBridgeMode", kAnyName, kAnyName, NameFlags::Any, {{"Stereo", 0}, {"Bridged", 1}}});
         for (const char* speaker : {"MainSpeaker", "SubSpeaker", "HighAmplifier", "MidAmplifier", "LowAmplifier"})
-            n.push_back({0, choices, speaker, kAny, PyxStringType, Flags::Any, {}});
+            n.push_back({0, choices, speaker, kAnyName, PyxStringType, NameFlags::Any, {}});
         for (const char* group : {"High", "Mid", "Low"}) {
-            n.push_back({0, choices, std::string(group) + "AmplifierSensitivity", kAny, PyxULong, Flags::Any, {}});
-            n.push_back({0, choices, std::string(group) + "AmplifierLevel", kAny, PyxULong, Flags::Any, {}});
+            n.push_back({0, choices, std::string(group) + "AmplifierSensitivity", kAnyName, PyxULong, NameFlags::Any, {}});
+            n.push_back({0, choices, std::string(group) + "AmplifierLevel", kAnyName, PyxULong, NameFlags::Any, {}});
         }
     }
     const std::string p = "Presets";
-    n.push_back({2, p, "Store", 0, PyxUWord, Flags::Neither, {}, 1, 100});
-    n.push_back({2, p, "Recall", 1, PyxUWord, Flags::Neither, {}, 0, 100});
-    n.push_back({2, p, "Changed", 2, PyxUByte, Flags::Neither, {}});
-    n.push_back({2, p, "CurrentPreset", 3, PyxUWord, Flags::Neither, {}, 0, 100});
-    n.push_back({2, p, "Enable", 8, kAny, Flags::Neither, {{"Enabled", kNone}, {"Disabled", kNone}}});
+    n.push_back({2, p, "Store", 0, PyxUWord, NameFlags::Neither, {}, 1, 100});
+    n.push_back({2, p, "Recall", 1, PyxUWord, NameFlags::Neither, {}, 0, 100});
+    n.push_back({2, p, "Changed", 2, PyxUByte, NameFlags::Neither, {}});
+    n.push_back({2, p, "CurrentPreset", 3, PyxUWord, NameFlags::Neither, {}, 0, 100});
+    n.push_back({2, p, "Enable", 8, kAnyName, NameFlags::Neither, {{"Enabled", kNone}, {"Disabled", kNone}}});
     // Reload, rename, bypass and the store count: protocol state that a
     // preset or the autosave must never carry (the count would dirty the
     // current settings with every save).
-    n.push_back({2, p, "", 4, PyxUWord, Flags::Neither, {}});
-    n.push_back({2, p, "", 5, PyxUWord, Flags::Neither, {}});
-    n.push_back({2, p, "", 6, PyxUByte, Flags::Neither, {}});
-    n.push_back({2, p, "", 7, PyxUWord, Flags::Neither, {}});
+    n.push_back({2, p, "", 4, PyxUWord, NameFlags::Neither, {}});
+    n.push_back({2, p, "", 5, PyxUWord, NameFlags::Neither, {}});
+    n.push_back({2, p, "", 6, PyxUByte, NameFlags::Neither, {}});
+    n.push_back({2, p, "", 7, PyxUWord, NameFlags::Neither, {}});
     for (int k = 1; k <= 100; ++k)
-        n.push_back({2, p, "Name_" + std::to_string(k), 99 + k, PyxStringType, Flags::CurrentOnly, {}});
+        n.push_back({2, p, "Name_" + std::to_string(k), 99 + k, PyxStringType, NameFlags::CurrentOnly, {}});
 }
 
 void addUserChainNeeds(std::vector<NameNeed>& n)
 {
-    n.push_back({1, "RTA", "Rate", 1, kAny, Flags::Preset, {{"Slow", 0}, {"Fast", 1}}});
-    n.push_back({1, "RTA", "Gain", 2, PyxFloat32, Flags::Preset, {}, -30, 24});
-    n.push_back({1, "RTA", "AllMeters", 9, PyxStringType, Flags::Sensor, {}});
+    n.push_back({1, "RTA", "Rate", 1, kAnyName, NameFlags::Preset, {{"Slow", 0}, {"Fast", 1}}});
+    n.push_back({1, "RTA", "Gain", 2, PyxFloat32, NameFlags::Preset, {}, -30, 24});
+    n.push_back({1, "RTA", "AllMeters", 9, PyxStringType, NameFlags::Sensor, {}});
     n.push_back({1,
                  "SignalGenerator",
                  "Signal Generator",
-                 kAny,
-                 kAny,
-                 Flags::Any,
+                 kAnyName,
+                 kAnyName,
+                 NameFlags::Any,
                  {{"Off", kNone}, {"Pink", kNone}, {"White", kNone}}});
-    n.push_back({1, "SignalGenerator", "Signal Amplitude", kAny, kAny, Flags::Any, {}, -120, 0});
-    n.push_back({1, "InputMeters", "LeftInputClip", 2, PyxByte, Flags::Sensor, {}});
-    n.push_back({1, "InputMeters", "RightInputClip", 3, PyxByte, Flags::Sensor, {}});
+    n.push_back({1, "SignalGenerator", "Signal Amplitude", kAnyName, kAnyName, NameFlags::Any, {}, -120, 0});
+    n.push_back({1, "InputMeters", "LeftInputClip", 2, PyxByte, NameFlags::Sensor, {}});
+    n.push_back({1, "InputMeters", "RightInputClip", 3, PyxByte, NameFlags::Sensor, {}});
     for (const char* meter : {"LeftInput", "RightInput"})
-        n.push_back({1, "InputMeters", meter, kAny, PyxFloat32, Flags::Sensor, {}, -48, -1});
+        n.push_back({1, "InputMeters", meter, kAnyName, PyxFloat32, NameFlags::Sensor, {}, -48, -1});
     for (const char* meter :
          {"HighLeftOutput", "HighRightOutput", "MidLeftOutput", "MidRightOutput", "LowLeftOutput", "LowRightOutput"}) {
-        n.push_back({1, "OutputMeters", meter, kAny, PyxFloat32, Flags::Sensor, {}, -48, -1});
-        n.push_back({1, "OutputGains", std::string(meter) + "Mute", kAny, kAny, Flags::Preset, {{"0", 0}, {"1", 1}}});
-        n.push_back({1, "OutputGains", std::string(meter) + "Gain", kAny, kAny, Flags::Preset, {{"-6", -6}}, -20, 6});
+        n.push_back({1, "OutputMeters", meter, kAnyName, PyxFloat32, NameFlags::Sensor, {}, -48, -1});
+        n.push_back({1, "OutputGains", std::string(meter) + "Mute", kAnyName, kAnyName, NameFlags::Preset, {{"0", 0}, {"1", 1}}});
+        n.push_back({1, "OutputGains", std::string(meter) + "Gain", kAnyName, kAnyName, NameFlags::Preset, {{"-6", -6}}, -20, 6});
     }
     for (int o = 1; o <= 2; ++o)
         for (int i = 1; i <= 3; ++i)
             n.push_back({1,
                          "StereoMixer",
                          "Output_" + std::to_string(o) + "_Input_" + std::to_string(i) + "_Mute",
-                         kAny,
-                         kAny,
-                         Flags::Any,
+                         kAnyName,
+                         kAnyName,
+                         NameFlags::Any,
                          {{"0", 0}, {"1", 1}}});
 
-    n.push_back({1, "StereoGEQ", "GraphicEQ", 0, kAny, Flags::Preset, kOnOff});
-    n.push_back({1, "StereoGEQ", "QuickCurve", 1, PyxUByte, Flags::Any, {{"Manual", 0}, {"Flat", kNone}}});
+    n.push_back({1, "StereoGEQ", "GraphicEQ", 0, kAnyName, NameFlags::Preset, kOnOff});
+    n.push_back({1, "StereoGEQ", "QuickCurve", 1, PyxUByte, NameFlags::Any, {{"Manual", 0}, {"Flat", kNone}}});
     const char* bands[] = {"20 Hz",   "25 Hz",   "31.5 Hz",  "40 Hz",    "50 Hz",    "63 Hz",    "80 Hz",    "100 Hz",
                            "125 Hz",  "160 Hz",  "200 Hz",   "250 Hz",   "315 Hz",   "400 Hz",   "500 Hz",   "630 Hz",
                            "800 Hz",  "1.0 kHz", "1.25 kHz", "1.6 kHz",  "2.0 kHz",  "2.5 kHz",  "3.15 kHz", "4.0 kHz",
                            "5.0 kHz", "6.3 kHz", "8.0 kHz",  "10.0 kHz", "12.5 kHz", "16.0 kHz", "20.0 kHz"};
     for (int b = 0; b < 31; ++b)
-        n.push_back({1, "StereoGEQ", bands[b], 2 + b, kAny, Flags::Preset, {}, -12, 12});
+        n.push_back({1, "StereoGEQ", bands[b], 2 + b, kAnyName, NameFlags::Preset, {}, -12, 12});
 
     const std::string c = "Compressor";
-    n.push_back({1, c, "Compressor", kAny, kAny, Flags::Preset, kOnOff});
-    n.push_back({1, c, "CompressorType", kAny, kAny, Flags::Preset, {}, 0, 1});
-    n.push_back({1, c, "Threshold", kAny, PyxFloat32, Flags::Preset, {{"-20dB", -20}}, -60, 0});
-    n.push_back({1, c, "Ratio", kAny, PyxFloat32, Flags::Preset, {}, 1, 100});
-    n.push_back({1, c, "Gain", kAny, PyxFloat32, Flags::Preset, {}, -20, 20});
-    n.push_back({1, c, "Glidek", kAny, kAny, Flags::Preset, {{"Off", 0}, {"4", 4}, {"10", 10}}});
-    n.push_back({1, c, "ThresholdMeter", kAny, PyxUByte, Flags::Sensor, {}, 0, 2});
-    n.push_back({1, c, "GainReductionMeter", 7, PyxFloat32, Flags::Sensor, {}, -50, 0});
+    n.push_back({1, c, "Compressor", kAnyName, kAnyName, NameFlags::Preset, kOnOff});
+    n.push_back({1, c, "CompressorType", kAnyName, kAnyName, NameFlags::Preset, {}, 0, 1});
+    n.push_back({1, c, "Threshold", kAnyName, PyxFloat32, NameFlags::Preset, {{"-20dB", -20}}, -60, 0});
+    n.push_back({1, c, "Ratio", kAnyName, PyxFloat32, NameFlags::Preset, {}, 1, 100});
+    n.push_back({1, c, "Gain", kAnyName, PyxFloat32, NameFlags::Preset, {}, -20, 20});
+    n.push_back({1, c, "Glidek", kAnyName, kAnyName, NameFlags::Preset, {{"Off", 0}, {"4", 4}, {"10", 10}}});
+    n.push_back({1, c, "ThresholdMeter", kAnyName, PyxUByte, NameFlags::Sensor, {}, 0, 2});
+    n.push_back({1, c, "GainReductionMeter", 7, PyxFloat32, NameFlags::Sensor, {}, -50, 0});
 
     const std::string f = "Fenrix";
-    n.push_back({1, f, "Fenrix", kAny, kAny, Flags::Preset, kOnOff});
-    n.push_back({1, f, "FilterMode", kAny, kAny, Flags::Preset, {{"Fixed", 0}, {"Live", 1}}});
-    n.push_back({1, f, "ContentMode", kAny, kAny, Flags::Preset, {}, 0, 2});
-    n.push_back({1, f, "ClearAll", 3, kAny, Flags::Neither, {}, 0, 1});
-    n.push_back({1, f, "ClearLive", 4, kAny, Flags::Neither, {}, 0, 1});
-    n.push_back({1, f, "MaxFixedFilters", 6, PyxUByte, Flags::Preset, {}, 0, 12});
-    n.push_back({1, f, "LiveLiftEnable", kAny, kAny, Flags::Preset, kOnOff});
-    n.push_back({1, f, "LiftTime", kAny, kAny, Flags::Preset, {}, 5, 3600});
-    n.push_back({1, f, "NumFilters", kAny, kAny, Flags::Sensor, {}, 0, 12});
+    n.push_back({1, f, "Fenrix", kAnyName, kAnyName, NameFlags::Preset, kOnOff});
+    n.push_back({1, f, "FilterMode", kAnyName, kAnyName, NameFlags::Preset, {{"Fixed", 0}, {"Live", 1}}});
+    n.push_back({1, f, "ContentMode", kAnyName, kAnyName, NameFlags::Preset, {}, 0, 2});
+    n.push_back({1, f, "ClearAll", 3, kAnyName, NameFlags::Neither, {}, 0, 1});
+    n.push_back({1, f, "ClearLive", 4, kAnyName, NameFlags::Neither, {}, 0, 1});
+    n.push_back({1, f, "MaxFixedFilters", 6, PyxUByte, NameFlags::Preset, {}, 0, 12});
+    n.push_back({1, f, "LiveLiftEnable", kAnyName, kAnyName, NameFlags::Preset, kOnOff});
+    n.push_back({1, f, "LiftTime", kAnyName, kAnyName, NameFlags::Preset, {}, 5, 3600});
+    n.push_back({1, f, "NumFilters", kAnyName, kAnyName, NameFlags::Sensor, {}, 0, 12});
     for (int k = 0; k < 12; ++k) {
         const std::string band = "Band_" + std::to_string(k + 1) + "_";
-        n.push_back({1, f, band + "Frequency", 20 + 10 * k, PyxFloat32, Flags::Any, {}});
-        n.push_back({1, f, band + "Gain", 21 + 10 * k, PyxFloat32, Flags::Any, {}});
-        n.push_back({1, f, band + "Q", 22 + 10 * k, PyxFloat32, Flags::Any, {}});
-        n.push_back({1, f, band + "Type", 23 + 10 * k, PyxUByte, Flags::Any, {{"Fixed", 1}}});
+        n.push_back({1, f, band + "Frequency", 20 + 10 * k, PyxFloat32, NameFlags::Any, {}});
+        n.push_back({1, f, band + "Gain", 21 + 10 * k, PyxFloat32, NameFlags::Any, {}});
+        n.push_back({1, f, band + "Q", 22 + 10 * k, PyxFloat32, NameFlags::Any, {}});
+        n.push_back({1, f, band + "Type", 23 + 10 * k, PyxUByte, NameFlags::Any, {{"Fixed", 1}}});
     }
 
     const std::string s = "SubharmonicSynth";
-    n.push_back({1, s, "SubharmonicSynth", kAny, kAny, Flags::Preset, kOnOff});
+    n.push_back({1, s, "SubharmonicSynth", kAnyName, kAnyName, NameFlags::Preset, kOnOff});
     for (const char* level : {"Subharmonics", "Synthesis Level 24-36Hz", "Synthesis Level 36-56Hz"})
-        n.push_back({1, s, level, kAny, kAny, Flags::Preset, {}, 0, 100});
+        n.push_back({1, s, level, kAnyName, kAnyName, NameFlags::Preset, {}, 0, 100});
     for (const char* meter : {"SubSynthLevel", "LowerBandLevel", "UpperBandLevel"})
-        n.push_back({1, s, meter, kAny, PyxFloat32, Flags::Sensor, {}, -120, 0});
+        n.push_back({1, s, meter, kAnyName, PyxFloat32, NameFlags::Sensor, {}, -120, 0});
 
     for (const char* group : {"High", "Mid", "Low"}) {
         const std::string limiter = std::string(group) + " Outputs Limiter";
-        n.push_back({1, limiter, "Limiter", kAny, kAny, Flags::Preset, kOnOff});
-        n.push_back({1, limiter, "Threshold", kAny, PyxFloat32, Flags::Preset, {{"0.0dB", 0}, {"-12dB", -12}}, -60, 0});
-        n.push_back({1, limiter, "Glidek", kAny, kAny, Flags::Preset, {{"Off", 0}, {"4", 4}}});
-        n.push_back({1, limiter, "GainReductionMeter", 4, PyxFloat32, Flags::Sensor, {}, -50, 0});
-        n.push_back({1, limiter, "ThresholdMeter", kAny, PyxUByte, Flags::Sensor, {}, 0, 2});
+        n.push_back({1, limiter, "Limiter", kAnyName, kAnyName, NameFlags::Preset, kOnOff});
+        n.push_back({1, limiter, "Threshold", kAnyName, PyxFloat32, NameFlags::Preset, {{"0.0dB", 0}, {"-12dB", -12}}, -60, 0});
+        n.push_back({1, limiter, "Glidek", kAnyName, kAnyName, NameFlags::Preset, {{"Off", 0}, {"4", 4}}});
+        n.push_back({1, limiter, "GainReductionMeter", 4, PyxFloat32, NameFlags::Sensor, {}, -50, 0});
+        n.push_back({1, limiter, "ThresholdMeter", kAnyName, PyxUByte, NameFlags::Sensor, {}, 0, 2});
         const std::string delay = std::string(group) + " Outputs Delay";
-        n.push_back({1, delay, "Delay", kAny, kAny, Flags::Preset, kOnOff});
-        n.push_back({1, delay, "Amount", kAny, kAny, Flags::Preset, {{"0.0 ms", 0}, {"2.5 ms", 0.0025}}, 0, 0.01});
+        n.push_back({1, delay, "Delay", kAnyName, kAnyName, NameFlags::Preset, kOnOff});
+        n.push_back({1, delay, "Amount", kAnyName, kAnyName, NameFlags::Preset, {{"0.0 ms", 0}, {"2.5 ms", 0.0025}}, 0, 0.01});
         const std::string peq = std::string(group) + " Outputs PEQ";
-        n.push_back({1, peq, "ParametricEQ", kAny, kAny, Flags::Preset, kOnOff});
-        n.push_back({1, peq, "Flatten", 1, PyxUByte, Flags::Any, {{"Restore", 0}}, 0, 1});
+        n.push_back({1, peq, "ParametricEQ", kAnyName, kAnyName, NameFlags::Preset, kOnOff});
+        n.push_back({1, peq, "Flatten", 1, PyxUByte, NameFlags::Any, {{"Restore", 0}}, 0, 1});
         for (int b = 1; b <= 8; ++b) {
             const std::string band = "Band_" + std::to_string(b) + "_";
-            n.push_back({1, peq, band + "Frequency", 10 * b - 5, kAny, Flags::Preset, {{"1kHz", 1000}}, 20, 20000});
-            n.push_back({1, peq, band + "Gain", 10 * b - 4, PyxFloat32, Flags::Preset, {{"0dB", 0}}, -20, 20});
-            n.push_back({1, peq, band + "Q", 10 * b - 3, kAny, Flags::Preset, {}, 0.1, 16});
-            n.push_back({1, peq, band + "Slope", 10 * b - 2, kAny, Flags::Preset, {{"3", 3}}, 3, 12});
-            n.push_back({1, peq, band + "Type", 10 * b - 1, PyxUByte, Flags::Preset, kFilterTypes});
+            n.push_back({1, peq, band + "Frequency", 10 * b - 5, kAnyName, NameFlags::Preset, {{"1kHz", 1000}}, 20, 20000});
+            n.push_back({1, peq, band + "Gain", 10 * b - 4, PyxFloat32, NameFlags::Preset, {{"0dB", 0}}, -20, 20});
+            n.push_back({1, peq, band + "Q", 10 * b - 3, kAnyName, NameFlags::Preset, {}, 0.1, 16});
+            n.push_back({1, peq, band + "Slope", 10 * b - 2, kAnyName, NameFlags::Preset, {{"3", 3}}, 3, 12});
+            n.push_back({1, peq, band + "Type", 10 * b - 1, PyxUByte, NameFlags::Preset, kFilterTypes});
         }
     }
-    n.push_back({1, "Back Line Delay", "Delay", kAny, kAny, Flags::Preset, kOnOff});
-    n.push_back({1, "Back Line Delay", "Amount", kAny, kAny, Flags::Preset, {{"2.5 ms", 0.0025}}, 0, 0.1});
+    n.push_back({1, "Back Line Delay", "Delay", kAnyName, kAnyName, NameFlags::Preset, kOnOff});
+    n.push_back({1, "Back Line Delay", "Amount", kAnyName, kAnyName, NameFlags::Preset, {{"2.5 ms", 0.0025}}, 0, 0.1});
 
-    n.push_back({1, "RoomEQ", "ParametricEQ", 0, kAny, Flags::Preset, {}, 0, 1});
-    n.push_back({1, "RoomEQ", "Flatten", 1, PyxUByte, Flags::Any, {{"Manual", 1}, {"Tunora", 2}}});
-    n.push_back({1, "RoomEQ", "", 2, PyxStringType, Flags::Any, {}});
-    n.push_back({1, "RoomEQ", "", 3, PyxStringType, Flags::Any, {}});
+    n.push_back({1, "RoomEQ", "ParametricEQ", 0, kAnyName, NameFlags::Preset, {}, 0, 1});
+    n.push_back({1, "RoomEQ", "Flatten", 1, PyxUByte, NameFlags::Any, {{"Manual", 1}, {"Tunora", 2}}});
+    n.push_back({1, "RoomEQ", "", 2, PyxStringType, NameFlags::Any, {}});
+    n.push_back({1, "RoomEQ", "", 3, PyxStringType, NameFlags::Any, {}});
     for (int b = 1; b <= 8; ++b) {
         const std::string band = "Band_" + std::to_string(b) + "_";
-        n.push_back({1, "RoomEQ", band + "Frequency", 10 * b - 5, PyxFloat32, Flags::Preset, {}, 20, 20000});
-        n.push_back({1, "RoomEQ", band + "Gain", 10 * b - 4, PyxFloat32, Flags::Preset, {}, -20, 20});
-        n.push_back({1, "RoomEQ", band + "Q", 10 * b - 3, PyxFloat32, Flags::Preset, {}});
-        n.push_back({1, "RoomEQ", band + "Slope", 10 * b - 2, PyxFloat32, Flags::Preset, {{"3", 3}}});
-        n.push_back({1, "RoomEQ", band + "Type", 10 * b - 1, PyxFloat32, Flags::Preset, kFilterTypes});
+        n.push_back({1, "RoomEQ", band + "Frequency", 10 * b - 5, PyxFloat32, NameFlags::Preset, {}, 20, 20000});
+        n.push_back({1, "RoomEQ", band + "Gain", 10 * b - 4, PyxFloat32, NameFlags::Preset, {}, -20, 20});
+        n.push_back({1, "RoomEQ", band + "Q", 10 * b - 3, PyxFloat32, NameFlags::Preset, {}});
+        n.push_back({1, "RoomEQ", band + "Slope", 10 * b - 2, PyxFloat32, NameFlags::Preset, {{"3", 3}}});
+        n.push_back({1, "RoomEQ", band + "Type", 10 * b - 1, PyxFloat32, NameFlags::Preset, kFilterTypes});
         for (int m = 0; m < 5; ++m)
-            n.push_back({1, "RoomEQ", "", 10 * b + 995 + m, PyxFloat32, Flags::Any, {}});
+            n.push_back({1, "RoomEQ", "", 10 * b + 995 + m, PyxFloat32, NameFlags::Any, {}});
     }
 }
 
@@ -243,31 +243,31 @@ void addCrossoverNeeds(std::vector<NameNeed>& n, const std::vector<std::string>&
                      prefix + "HPFrequency",
                      base,
                      PyxFloat32,
-                     Flags::Preset,
+                     NameFlags::Preset,
                      {{"15.9Hz", 15.9}, {"21kHz", 20100}, {"120", 120}}});
         n.push_back({1,
                      "Crossover",
                      prefix + "LPFrequency",
                      base + 3,
                      PyxFloat32,
-                     Flags::Preset,
+                     NameFlags::Preset,
                      {{"15.9Hz", 15.9}, {"21kHz", 20100}}});
-        n.push_back({1, "Crossover", prefix + "HPType", kAny, kAny, Flags::Preset, {{"LR 48", kNone}}});
-        n.push_back({1, "Crossover", prefix + "LPType", kAny, kAny, Flags::Preset, {{"LR 48", kNone}}});
-        n.push_back({1, "Crossover", prefix + "Gain", kAny, kAny, Flags::Preset, {{"0dB", 0}}, -60, 20});
-        n.push_back({1, "Crossover", prefix + "Polarity", kAny, kAny, Flags::Preset, {{"Normal", 0}, {"Inverted", 1}}});
+        n.push_back({1, "Crossover", prefix + "HPType", kAnyName, kAnyName, NameFlags::Preset, {{"LR 48", kNone}}});
+        n.push_back({1, "Crossover", prefix + "LPType", kAnyName, kAnyName, NameFlags::Preset, {{"LR 48", kNone}}});
+        n.push_back({1, "Crossover", prefix + "Gain", kAnyName, kAnyName, NameFlags::Preset, {{"0dB", 0}}, -60, 20});
+        n.push_back({1, "Crossover", prefix + "Polarity", kAnyName, kAnyName, NameFlags::Preset, {{"Normal", 0}, {"Inverted", 1}}});
     }
 }
 
-bool flagsMatch(Flags flags, const SVBase& sv)
+bool flagsMatch(NameFlags flags, const SVBase& sv)
 {
     switch (flags) {
-    case Flags::Any: return true;
-    case Flags::Sensor: return sv.isSensor();
-    case Flags::Preset: return !sv.isSensor() && sv.isInPresets() && sv.isInCurrent();
-    case Flags::Neither: return !sv.isSensor() && !sv.isInPresets() && !sv.isInCurrent();
-    case Flags::CurrentOnly: return !sv.isSensor() && !sv.isInPresets() && sv.isInCurrent();
-    case Flags::NotInPreset: return !sv.isInPresets();
+    case NameFlags::Any: return true;
+    case NameFlags::Sensor: return sv.isSensor();
+    case NameFlags::Preset: return !sv.isSensor() && sv.isInPresets() && sv.isInCurrent();
+    case NameFlags::Neither: return !sv.isSensor() && !sv.isInPresets() && !sv.isInCurrent();
+    case NameFlags::CurrentOnly: return !sv.isSensor() && !sv.isInPresets() && sv.isInCurrent();
+    case NameFlags::NotInPreset: return !sv.isInPresets();
     }
     return false;
 }
@@ -303,10 +303,10 @@ void checkNeeds(Node& node, const std::vector<NameNeed>& needs)
             }
         }
         ASSERT_NE(sv, nullptr) << where;
-        if (need.id != kAny) {
+        if (need.id != kAnyName) {
             EXPECT_EQ(need.id, sv->getLocalSVAddress().getSVId()) << where;
         }
-        if (need.type != kAny) {
+        if (need.type != kAnyName) {
             EXPECT_EQ(need.type, static_cast<int>(sv->getPyxDataType())) << where;
         }
         EXPECT_TRUE(flagsMatch(need.flags, *sv)) << where << " flags " << std::hex << sv->getFlags();
@@ -411,17 +411,17 @@ TEST(ProductNames, MeasurementChainResolvesItsNames)
     model.loadChain(chain);
 
     std::vector<NameNeed> needs = {
-        {1, "LevelAssist", "SingleSpeakerAdjustAmountMeter", kAny, PyxFloat32, Flags::Sensor, {}, -12.5, 12.5},
-        {1, "LevelAssist", "AdjustAmountMeter", kAny, PyxFloat32, Flags::Sensor, {}, -12.5, 12.5},
+        {1, "LevelAssist", "SingleSpeakerAdjustAmountMeter", kAnyName, PyxFloat32, NameFlags::Sensor, {}, -12.5, 12.5},
+        {1, "LevelAssist", "AdjustAmountMeter", kAnyName, PyxFloat32, NameFlags::Sensor, {}, -12.5, 12.5},
     };
     for (int o = 1; o <= 2; ++o)
         for (int i = 1; i <= 4; ++i)
             needs.push_back({1,
                              "Mixer",
                              "Output_" + std::to_string(o) + "_Input_" + std::to_string(i) + "_Mute",
-                             kAny,
-                             kAny,
-                             Flags::Any,
+                             kAnyName,
+                             kAnyName,
+                             NameFlags::Any,
                              {{"0", 0}, {"1", 1}}});
     addCrossoverNeeds(needs, {"Band_1_", "Band_2_", "MonoSub_"});
     checkNeeds(model.node(), needs);

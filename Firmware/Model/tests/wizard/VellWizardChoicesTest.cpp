@@ -15,7 +15,7 @@ namespace OV2 {
 namespace wizardtest {
 namespace {
 
-constexpr uint32_t kStored = SVBase::FLAG_IN_PRESETS | SVBase::FLAG_IN_CURRENT;
+constexpr uint32_t kStoredFlags = SVBase::FLAG_IN_PRESETS | SVBase::FLAG_IN_CURRENT;
 constexpr uint32_t kOthers =
     SVBase::FLAG_DEVELOPER | SVBase::FLAG_SENSOR | SVBase::FLAG_EVENT | SVBase::FLAG_MODIFIED | 0x20000u | 0x80000000u;
 
@@ -55,15 +55,15 @@ protected:
 
 TEST_F(Choices, StoredPropertyDecidesBothFlagsAndLeavesTheOthers)
 {
-    const uint32_t words[] = {0u,      kStored,          SVBase::FLAG_IN_PRESETS, SVBase::FLAG_IN_CURRENT,
-                              kOthers, kOthers | kStored};
+    const uint32_t words[] = {0u,      kStoredFlags,          SVBase::FLAG_IN_PRESETS, SVBase::FLAG_IN_CURRENT,
+                              kOthers, kOthers | kStoredFlags};
     for (const Instance& i : kInstances) {
         VellWizardChoices& choices = instance(i.name);
         const SVBase& sv = *choices.getSVs().begin()->second;
         for (uint32_t word : words) {
             uint32_t flags = word;
             choices.overrideSvFlags(sv, flags);
-            EXPECT_EQ((word & ~kStored) | (i.keeps ? kStored : 0u), flags) << i.name << " word " << word;
+            EXPECT_EQ((word & ~kStoredFlags) | (i.keeps ? kStoredFlags : 0u), flags) << i.name << " word " << word;
         }
     }
 }
@@ -85,8 +85,8 @@ TEST_F(Choices, TheDesignKeepsOnlyTheStoredChoices)
 {
     auto& stored = dynamic_cast<VellWizardChoices&>(w.nodeObject("SetupWizardStoredChoices"));
     auto& current = dynamic_cast<VellWizardChoices&>(w.nodeObject("SetupWizardCurrentChoices"));
-    EXPECT_EQ(kStored, stored.getSVs().begin()->second->getFlags() & kStored);
-    EXPECT_EQ(0u, current.getSVs().begin()->second->getFlags() & kStored);
+    EXPECT_EQ(kStoredFlags, stored.getSVs().begin()->second->getFlags() & kStoredFlags);
+    EXPECT_EQ(0u, current.getSVs().begin()->second->getFlags() & kStoredFlags);
 }
 
 TEST_F(Choices, TheStoresCarryTheNamesTheirReadersUse)
@@ -122,7 +122,7 @@ TEST(ChoicesPrototype, CountsAsStoredUntilInitReadsTheProperty)
     const SVBase& sv = *w.nodeObject("SetupWizardCurrentChoices").getSVs().begin()->second;
     uint32_t flags = kOthers;
     prototype.overrideSvFlags(sv, flags);
-    EXPECT_EQ(kOthers | kStored, flags);
+    EXPECT_EQ(kOthers | kStoredFlags, flags);
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace {
 using State = CWizardState::eCWizardStateState;
 
 // Ticks of 50 ms before the first evaluation of a chirp: more than 1400 ms.
-constexpr int kTicksToEvaluate = 29;
+constexpr int kChirpTicksToEvaluate = 29;
 
 class ChirpLevel : public ::testing::Test {
 protected:
@@ -39,7 +39,7 @@ protected:
         la.blockState(2);
         la.tick();
         la.blockState(0);
-        for (int n = 2; n < kTicksToEvaluate; ++n)
+        for (int n = 2; n < kChirpTicksToEvaluate; ++n)
             la.tick();
     }
 
@@ -127,7 +127,7 @@ TEST_F(ChirpLevel, AChirpIsJudgedOnlyMoreThan1400MsAfterItsStart)
     la.blockState(2);
     EXPECT_EQ(0, la.tick());
     la.blockState(0);
-    for (int n = 3; n < kTicksToEvaluate; ++n)
+    for (int n = 3; n < kChirpTicksToEvaluate; ++n)
         EXPECT_EQ(0, la.tick());
     EXPECT_EQ(0, la.wizard.m_SweepsDone.value);
     EXPECT_EQ(0, la.tick());
@@ -316,7 +316,7 @@ TEST_F(ChirpLevel, AfterACancelNoFurtherChirpStartsButTheSearchStillEnds)
     }
     // The idle block is judged on every tick from 1400 ms on.
     la.readings(-60.0f, -45.0f);
-    for (int n = 0; n < kTicksToEvaluate + 6; ++n)
+    for (int n = 0; n < kChirpTicksToEvaluate + 6; ++n)
         la.tick();
     EXPECT_EQ(7, la.wizard.m_SweepsDone.value);
     la.tick();

@@ -17,7 +17,7 @@ namespace {
 using State = CWizardState::eCWizardStateState;
 
 // Ticks of 50 ms from a chirp's start to its evaluation: more than 2500 ms.
-constexpr int kTicksToEvaluate = 51;
+constexpr int kMatchTicksToEvaluate = 51;
 
 struct Readings {
     float noise = -60.0f;
@@ -63,7 +63,7 @@ protected:
         la.tick();
         la.blockState(0);
         const State from = la.state();
-        for (int n = 3; n <= kTicksToEvaluate && la.state() == from; ++n)
+        for (int n = 3; n <= kMatchTicksToEvaluate && la.state() == from; ++n)
             la.tick();
     }
     // The chirp's band on the DSP, "low-high" in whole Hz.
@@ -139,7 +139,7 @@ TEST_F(LevelMatch, AReferenceChirpIsStartedAcknowledgedAndJudgedAfter2500Ms)
     EXPECT_EQ(0, la.tick());
     EXPECT_EQ(2, la.wizard.m_LevelAssistState.value);
     la.blockState(0);
-    for (int n = 3; n < kTicksToEvaluate; ++n)
+    for (int n = 3; n < kMatchTicksToEvaluate; ++n)
         ASSERT_EQ(0, la.tick()) << n;
     EXPECT_EQ(CWizardState::GetReference, la.state());
     EXPECT_EQ(1, la.tick());

@@ -1,0 +1,7 @@
+#include "modes/StateMutex.h"
+
+std::recursive_mutex& getStateMutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
+}

@@ -1,0 +1,5 @@
+#include "supervisor/Supervisor.h"
+
+template class SupervisorT<TechMode, MainMode, LockOutMode>;
+
+Supervisor::~Supervisor() = default;

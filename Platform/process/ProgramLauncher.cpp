@@ -1,0 +1,46 @@
+#include "process/ProgramLauncher.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+
+extern char** environ;
+
+namespace Platform {
+
+int startProgram(const std::string& hostPath, const std::vector<std::string>& arguments, pid_t& pid)
+{
+    std::vector<std::string> copies = arguments;
+    if (copies.empty()) {
+        copies.push_back(hostPath);
+    }
+    std::vector<char*> argv;
+    for (std::string& argument : copies) {
+        argv.push_back(&argument[0]);
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int result = ::posix_spawn(&child, hostPath.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (result != 0) {
+        return result;
+    }
+    pid = child;
+    return 0;
+}
+
+int waitForProgram(pid_t pid, int& status, bool reportStops)
+{
+    for (;;) {
+        int waitStatus = 0;
+        if (::waitpid(pid, &waitStatus, reportStops ? WUNTRACED : 0) == pid) {
+            status = waitStatus;
+            return 0;
+        }
+        if (errno != EINTR) {
+            return errno;
+        }
+    }
+}
+
+} // namespace Platform

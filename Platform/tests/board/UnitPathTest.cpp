@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "flash/UnitPath.h"
+#include "settings/HostSettings.h"
+#include "tests/board/BoardFixture.h"
+
+namespace Platform {
+namespace {
+
+class UnitPathTest : public test::BoardTest {
+protected:
+    void SetUp() override
+    {
+        test::BoardTest::SetUp();
+        char pattern[] = "/tmp/unit-path-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(pattern));
+        base = pattern;
+        root = base + "/flash";
+        outside = base + "/outside";
+        std::filesystem::create_directories(root + "/usr");
+        std::filesystem::create_directories(outside);
+        setFlashRoot(root);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(base, ignored);
+        test::BoardTest::TearDown();
+    }
+    std::string base;
+    std::string root;
+    std::string outside;
+};
+
+TEST_F(UnitPathTest, NormalisesLexically)
+{
+    struct Case {
+        const char* path;
+        const char* normal;
+    };
+    const Case cases[] = {
+        {"/", "/"},           {"//mnt///nandfs/", "/mnt/nandfs"}, {"/a/./b/../c", "/a/c"},
+        {"/..", "/"},         {"/../../etc", "/etc"},             {"/mnt/nandfs/../../x", "/x"},
+        {"relative", ""},     {"", ""},                           {"./x", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.normal, normaliseUnitPath(c.path)) << c.path;
+    }
+}
+
+TEST_F(UnitPathTest, MapsIntoTheFlashRootOrItsStandInFolder)
+{
+    ASSERT_EQ(0, ::symlink(outside.c_str(), (root + "/out").c_str()));
+    ASSERT_EQ(0, ::symlink((outside + "/x").c_str(), (root + "/dangling").c_str()));
+    ASSERT_EQ(0, ::symlink("usr", (root + "/inner").c_str()));
+    ASSERT_EQ(0, ::symlink("../..", (root + "/usr/up").c_str()));
+    const std::string other = root + "/" + kUnitOtherFileSystemsFolder;
+    struct Case {
+        const char* unitPath;
+        std::string hostPath; // empty: refused
+    };
+    const Case cases[] = {
+        {"/mnt/nandfs", root},
+        {"/mnt/nandfs/", root},
+        {"/mnt/nandfs/usr/PelkoDsp.ldr", root + "/usr/PelkoDsp.ldr"},
+        {"/mnt/nandfs/../nandfs/usr", root + "/usr"},
+        {"/mnt/nandfs/../../etc/passwd", other + "/etc/passwd"},
+        {"/mnt/nandfsX", other + "/mnt/nandfsX"},
+        {"/", other},
+        {"/..", other},
+        {"/mnt", other + "/mnt"},
+        {"/dev/shmem/x", other + "/dev/shmem/x"},
+        {"/mnt/sdfs/LoopraStereo/", other + "/mnt/sdfs/LoopraStereo"},
+        {"/etc/passwd", other + "/etc/passwd"},
+        {"/mnt/nandfs/inner/file", root + "/inner/file"},
+        {"relative/path", ""},
+        {"", ""},
+        {"/mnt/nandfs/out", ""},
+        {"/mnt/nandfs/out/file", ""},
+        {"/mnt/nandfs/dangling", ""},
+        {"/mnt/nandfs/usr/up/outside", ""},
+    };
+    for (const Case& c : cases) {
+        std::string host = "untouched";
+        const bool allowed = mapUnitPath(c.unitPath, host);
+        EXPECT_EQ(!c.hostPath.empty(), allowed) << c.unitPath;
+        EXPECT_EQ(c.hostPath.empty() ? std::string("untouched") : c.hostPath, host) << c.unitPath;
+    }
+}
+
+TEST_F(UnitPathTest, TheStandInFolderListsTheUnitsFolders)
+{
+    std::string host;
+    ASSERT_TRUE(mapUnitPath("/", host));
+    struct stat info {};
+    for (const char* folder : {"/mnt/sdfs", "/mnt/nandfs", "/dev/shmem"}) {
+        EXPECT_EQ(0, ::stat((host + folder).c_str(), &info)) << folder;
+        EXPECT_TRUE(S_ISDIR(info.st_mode)) << folder;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(host + "/mnt/nandfs"));
+}
+
+TEST_F(UnitPathTest, AMissingFlashRootRefusesEveryPath)
+{
+    setFlashRoot(base + "/absent");
+    std::string host;
+    EXPECT_FALSE(mapUnitPath("/mnt/nandfs/x", host));
+}
+
+} // namespace
+} // namespace Platform
