@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the host build needs. Safe to run again.
+# Installs every Debian package the host build needs, and any further
+# packages named as arguments. Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   liblua5.1-0-dev lua-bitop-dev
   libtinyxml-dev
   zlib1g-dev
+  "$@"
 )
 
 missing=()
@@ -18,7 +20,7 @@ for p in "${packages[@]}"; do
 done
 
 if [ "${#missing[@]}" -eq 0 ]; then
-  echo "All build dependencies are installed."
+  echo "All packages are installed."
   exit 0
 fi
 

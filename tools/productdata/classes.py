@@ -41,6 +41,7 @@ def sb(svname, da, param, **kw):
 NEITHER = {"InPreset": "false", "InCurrent": "false"}
 SENSOR = {"Sensor": "true", "InPreset": "false", "InCurrent": "false"}
 PRESET = {"InPreset": "true", "InCurrent": "true"}
+CURRENT_ONLY = {"InPreset": "false", "InCurrent": "true"}
 
 
 def onoff(sid, name, default, binds=()):
@@ -107,14 +108,15 @@ def compressor():
         da(1, 103, d, [("channels", "Long", "NumChans")]),
         per_channel_path(d),
         onoff(0, "Compressor", 0),
-        uenum(1, "CompressorType", ["Peak", "RMS"]),
+        "type 0: threshold, ratio, gain and Glidek set by hand; type 1: one amount (the panel's MORE)",
+        uenum(1, "CompressorType", ["Manual", "One Knob"]),
         sv("Float32", 2, "Threshold", "vellLinearGain", 0, -60, 20, flags=PRESET),
         sv("Float32", 3, "Ratio", "vellRatio", 2, flags=PRESET),
         sv("Float32", 4, "Gain", "vellLinearGain", 0, -20, 20, flags=PRESET),
         uenum(5, "Glidek", ["Off"] + [str(i) for i in range(1, 11)]),
         sv("UByte", 6, "ThresholdMeter", "vellSorvikLimiterThresholdMeterControlLaw", 0, flags=SENSOR,
            binds=[b(d, "Threshold Meter")]),
-        "written by the class: minus the DSP's gain reduction, so a reduction shows as a positive amount",
+        "written by the class: minus the DSP's positive reading, so more reduction is more negative (the menus draw -50 to 0)",
         sv("Float32", 7, "GainReductionMeter", "LinearGain", 0, -100, 100, flags=SENSOR),
         per_channel_binds([
             sb("::Compressor", "::" + d, "Bypass", **BYPASS),
@@ -137,7 +139,7 @@ def limiter():
         uenum(2, "Glidek", ["Off"] + [str(i) for i in range(1, 11)]),
         sv("UByte", 3, "ThresholdMeter", "vellSorvikLimiterThresholdMeterControlLaw", 0, flags=SENSOR,
            binds=[b(d, "Threshold Meter")]),
-        "written by the class: minus the DSP's gain reduction, so a reduction shows as a positive amount",
+        "written by the class: minus the DSP's positive reading, so more reduction is more negative (the menus draw -50 to 0)",
         sv("Float32", 4, "GainReductionMeter", "LinearGain", 0, -100, 100, flags=SENSOR),
         per_channel_binds([
             sb("::Limiter", "::" + d, "Bypass", **BYPASS),
@@ -147,17 +149,21 @@ def limiter():
     ])
 
 
-XOVER_SHAPES = ["Off", "BW 6", "BW 12", "BW 18", "BW 24", "BW 36", "BW 48",
-                "LR 12", "LR 24", "LR 36", "LR 48", "Bessel 24"]
+# The filter shapes, by the index the DSP's crossover element takes as its
+# "Slope": Butterworth 6 to 48 dB per octave in steps of 6, then
+# Linkwitz-Riley 12 to 48 in steps of 12 (the panel's graph draws index + 1).
+XOVER_SHAPES = ["BW 6", "BW 12", "BW 18", "BW 24", "BW 30", "BW 36", "BW 42", "BW 48",
+                "LR 12", "LR 24", "LR 36", "LR 48"]
+XOVER_DEFAULT_SHAPE = XOVER_SHAPES.index("LR 48")
 
 
 def xover_band(prefix, hp_default, lp_default, base_id):
     """The six SVs of one crossover band; prefix is empty inside the band group."""
     return [
         sv("Float32", base_id + 0, prefix + "HPFrequency", "vellCrossOverFrequency", hp_default, flags=PRESET),
-        uenum(base_id + 1, prefix + "HPType", XOVER_SHAPES, 10),
+        uenum(base_id + 1, prefix + "HPType", XOVER_SHAPES, XOVER_DEFAULT_SHAPE),
         sv("Float32", base_id + 3, prefix + "LPFrequency", "vellCrossOverFrequency", lp_default, flags=PRESET),
-        uenum(base_id + 4, prefix + "LPType", XOVER_SHAPES, 10),
+        uenum(base_id + 4, prefix + "LPType", XOVER_SHAPES, XOVER_DEFAULT_SHAPE),
         sv("Float32", base_id + 5, prefix + "Gain", "vellLinearGain", 0, -60, 20, flags=PRESET),
         uenum(base_id + 6, prefix + "Polarity", ["Normal", "Inverted"]),
     ]
@@ -599,8 +605,9 @@ def presets():
         da(0, 1000, "da_Presets"),
         sv("UWord", 0, "Store", "UWORD", 0, 0, 100, flags=N),
         sv("UWord", 1, "Recall", "UWORD", 0, 0, 100, flags=N),
-        sv("UByte", 2, "Changed", "UBYTE", 0, 0, 1, flags=N),
-        sv("UWord", 3, "CurrentPreset", "UWORD", 0, 0, 100, flags=N),
+        "the current preset and its changed mark survive a restart; a preset never holds them",
+        sv("UByte", 2, "Changed", "UBYTE", 0, 0, 1, flags=CURRENT_ONLY),
+        sv("UWord", 3, "CurrentPreset", "UWORD", 0, 0, 100, flags=CURRENT_ONLY),
         sv("UWord", 4, "Reload", "UWORD", 0, 0, 100, flags=N),
         sv("UWord", 5, "Rename", "UWORD", 0, 0, 100, flags=N),
         "the class itself writes Bypass into the store's DA",
@@ -612,7 +619,7 @@ def presets():
     ]
     for n in range(1, 101):
         kids.append(sv("String", 99 + n, "Name_%d" % n, "STRING", "Preset %d" % n,
-                       flags={"InPreset": "false", "InCurrent": "true"}))
+                       flags=CURRENT_ONLY))
     po("Preset.xml", 1710, "TarvoxPresets", kids)
 
 

@@ -6,7 +6,11 @@ points) consistent. Run it from the repository root after changing it and
 commit its output together with it. The binary factory presets are made from
 this output afterwards by the C++ tool make-factory-presets (it loads the
 design with the framework and writes the files with the preset store's own
-file code): run build/Firmware/Model/make-factory-presets Firmware/Model/flash/usr."""
+file code): run build/Firmware/Model/make-factory-presets Firmware/Model/flash/usr.
+The speaker tunings and amplifier data are written as XML into
+tools/productdata/tunings (tunings.py); the C++ tool make-tuning-files stores
+them as checked containers in the flash tree: run
+build/Firmware/Model/make-tuning-files tools/productdata/tunings Firmware/Model/flash."""
 import math
 import os
 from xml.sax.saxutils import escape, quoteattr
@@ -108,7 +112,7 @@ def gen_da():
     da_file("vellXOverElementDA.xml", 116, "vellXOverElement", [
         "one filter element; the type property selects high-pass (0) or low-pass (1)",
         p("Float32", 1, "Frequency", 10, 24000, 1000),
-        p("Float32", 2, "Slope", 0, 11, 0),
+        p("Float32", 2, "Slope", 0, 11, 11),
         p("Float32", 3, "Bypass", 0, 1, 0),
         X("InPort", {"ID": 1000, "Name": "In"}), X("OutPort", {"ID": 1001, "Name": "Out"}),
     ] + props(type=("Long", 0)))
@@ -255,3 +259,5 @@ if __name__ == "__main__":
     gen_da()
     import classes  # noqa: E402
     classes.gen_all(sys.modules[__name__])
+    import tunings  # noqa: E402
+    tunings.gen(sys.modules[__name__])

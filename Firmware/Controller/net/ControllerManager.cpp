@@ -123,10 +123,18 @@ std::vector<std::shared_ptr<DeviceInfo>> ControllerManager::deviceList()
     return list;
 }
 
-void ControllerManager::start(const OV2::PyxString& localAddress)
+std::vector<std::shared_ptr<ControllerManagerDiscovery>> ControllerManager::discoveryList()
 {
     std::lock_guard<std::recursive_mutex> guard(*mutex);
-    for (const auto& discovery : discoveries)
+    return discoveries;
+}
+
+void ControllerManager::start(const OV2::PyxString& localAddress)
+{
+    // A discovery's start stops it first and waits for its thread, which
+    // takes the lock to report: the list is copied under the lock, the
+    // discoveries are started outside it.
+    for (const auto& discovery : discoveryList())
         discovery->start(localAddress);
 }
 
@@ -136,12 +144,7 @@ void ControllerManager::stop()
     // copied under it, the waits happen outside it.
     for (const auto& device : deviceList())
         device->stop();
-    std::vector<std::shared_ptr<ControllerManagerDiscovery>> services;
-    {
-        std::lock_guard<std::recursive_mutex> guard(*mutex);
-        services = discoveries;
-    }
-    for (const auto& discovery : services)
+    for (const auto& discovery : discoveryList())
         discovery->stop();
 }
 
@@ -171,11 +174,16 @@ void ControllerManager::addDiscovery(ControllerManagerDiscovery* discovery)
 
 void ControllerManager::removeDiscovery(ControllerManagerDiscovery* discovery)
 {
+    // The last reference is dropped after the lock is released: freeing a
+    // discovery waits for its thread, which may be waiting for the lock.
+    std::shared_ptr<ControllerManagerDiscovery> removed;
     std::lock_guard<std::recursive_mutex> guard(*mutex);
     const auto found = std::find_if(discoveries.begin(), discoveries.end(),
                                     [discovery](const auto& held) { return held.get() == discovery; });
-    if (found != discoveries.end())
+    if (found != discoveries.end()) {
+        removed = *found;
         discoveries.erase(found);
+    }
 }
 
 void ControllerManager::deviceDiscoved(const NetPath& path, const DiscoveredDeviceInfo& info)

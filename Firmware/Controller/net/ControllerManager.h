@@ -21,9 +21,9 @@ namespace Junctra {
 // by a node-only path), the lock the whole client shares, the trace hook and
 // the discovery hooks.
 //
-// stop() and reset() wait for the devices' threads, and those threads take
-// the client's lock to deliver model reports: never call them with that lock
-// (the state mutex) held.
+// stop(), reset(), start() and removeDiscovery() wait for the devices' and
+// discoveries' threads, and those threads take the client's lock to deliver
+// reports: never call them with that lock (the state mutex) held.
 class ControllerManager {
 public:
     // The TCP service of the model console ("19272" on the unit).
@@ -49,8 +49,9 @@ public:
 
     void addDiscovery(ControllerManagerDiscovery* discovery);
     void removeDiscovery(ControllerManagerDiscovery* discovery);
-    void deviceDiscoved(const NetPath& path, const DiscoveredDeviceInfo& info);
-    void deviceHasGone(const NetPath& path);
+    // What a discovery reports (virtual, so an owner can watch the reports).
+    virtual void deviceDiscoved(const NetPath& path, const DiscoveredDeviceInfo& info);
+    virtual void deviceHasGone(const NetPath& path);
     void getDiscoveredDevices(std::map<NetPath, DiscoveredDeviceInfo>& out);
 
     std::recursive_mutex& getMutex() { return *mutex; }
@@ -68,6 +69,7 @@ private:
     DeviceInfo* find(const NetPath& key);
     // The devices in key order, copied under the lock.
     std::vector<std::shared_ptr<DeviceInfo>> deviceList();
+    std::vector<std::shared_ptr<ControllerManagerDiscovery>> discoveryList();
 
     boost::asio::io_context ioService;
     std::map<NetPath, std::shared_ptr<DeviceInfo>> devices;

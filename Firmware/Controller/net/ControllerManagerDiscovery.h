@@ -22,7 +22,8 @@ struct DiscoveredDeviceInfo {
     OV2::PyxString instanceName;
     OV2::PyxString className;
     OV2::PyxString softwareVersion;
-    uint32_t timeToLive = 0;
+    // Query periods the record lives without a new answer.
+    uint32_t timeToLive = 3;
 };
 
 } // namespace Junctra

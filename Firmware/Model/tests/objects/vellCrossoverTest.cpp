@@ -4,6 +4,7 @@
 // the writes.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -171,6 +172,49 @@ TEST_F(Crossover, OtherSvsPassUnchanged)
     EXPECT_EQ(-6.0f, value(5));
     EXPECT_EQ(100.0f, value(0));
     EXPECT_EQ(1000.0f, value(3));
+}
+
+// Each shape's index goes unchanged to the slope of the filter element of
+// its side in every slot; the element's type tells high-pass (0) from
+// low-pass (1). A new crossover starts at "LR 48".
+TEST_F(Crossover, FilterShapesReachTheirElementsAsTheSlopeIndex)
+{
+    const char* const shapes[] = {"BW 6",  "BW 12", "BW 18", "BW 24", "BW 30", "BW 36",
+                                  "BW 42", "BW 48", "LR 12", "LR 24", "LR 36", "LR 48"};
+    struct Side {
+        const char* type;
+        bool highPass;
+    };
+    const Side sides[] = {{"HPType", true}, {"LPType", false}};
+    const std::string prefixes[] = {"Band_1_", "Band_2_", "Band_3_", "MonoSub_"};
+    const Platform::SimBrisantServer::Download download = rig.server.download(rig.server.find("OA"));
+    for (size_t band = 0; band < pairs().size(); ++band) {
+        const Pair& p = pairs()[band];
+        for (const Side& side : sides) {
+            const std::string sv = prefixes[band] + side.type;
+            EXPECT_EQ("LR 48", rig.get(*rig.user, ProductRig::svPath(kCrossover, sv))) << sv;
+            for (uint32_t da : side.highPass ? p.hpDas : p.lpDas) {
+                EXPECT_EQ(11.0f, rig.dspValue(kCrossover, da, "Slope")) << sv << " DA " << da;
+                const std::string label = rig.dspBlock(kCrossover, da).substr(3);
+                ASSERT_EQ(1u, download.blockProperties.count(label)) << label;
+                EXPECT_EQ(side.highPass ? 0.0 : 1.0, download.blockProperties.at(label).at("type")) << label;
+            }
+            for (size_t index = 0; index < std::size(shapes); ++index) {
+                EXPECT_EQ(std::string::npos,
+                          rig.set(*rig.user, ProductRig::svPath(kCrossover, sv), shapes[index]).find("error"))
+                    << sv << " " << shapes[index];
+                EXPECT_EQ(shapes[index], rig.get(*rig.user, ProductRig::svPath(kCrossover, sv)));
+                for (uint32_t da : side.highPass ? p.hpDas : p.lpDas)
+                    EXPECT_EQ(static_cast<float>(index), rig.dspValue(kCrossover, da, "Slope"))
+                        << sv << " " << shapes[index] << " DA " << da;
+            }
+        }
+    }
+    // The shapes that are gone are refused.
+    for (const char* gone : {"Off", "Bessel 24"})
+        EXPECT_NE(std::string::npos,
+                  rig.set(*rig.user, ProductRig::svPath(kCrossover, "Band_1_HPType"), gone).find("error"))
+            << gone;
 }
 
 TEST_F(Crossover, ASceneRecallStoresACrossingPairUnclamped)

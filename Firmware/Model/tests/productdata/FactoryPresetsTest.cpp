@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "laws/ControlLawStringFormat.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetNames.h"
 #include "presets/PresetStorageConfiguration.h"
@@ -84,6 +85,7 @@ TEST(FactoryPresets, EveryPresetHoldsValuesTheDesignAccepts)
             EXPECT_TRUE(kept == value) << at << " is out of range";
         }
         // The settings the preset is made of are in it, as their texts give them.
+        std::set<std::string> made;
         for (const FactoryPresetSetting& setting : preset.settings) {
             PyxObject* object = node.findVD(1, Admin)->findChildObject(PyxString(setting.object), Admin, true);
             SVBase* sv = object->findSV(object->findSV(PyxString(setting.sv), Admin, true), Admin);
@@ -91,6 +93,20 @@ TEST(FactoryPresets, EveryPresetHoldsValuesTheDesignAccepts)
             ASSERT_NE(entry, file.scene.end()) << where << " lacks " << setting.object << "/" << setting.sv;
             EXPECT_TRUE(entry->second == sv->getPyxValueFromString(PyxString(setting.text)))
                 << where << " " << setting.object << "/" << setting.sv << " is not " << setting.text;
+            made.insert(std::string(setting.object) + "/" + setting.sv);
+        }
+        // Everything else holds the product's defaults: a preset made before
+        // a class file changed (an enumeration reordered, a default moved)
+        // does not, and has to be made again.
+        for (const auto& [address, value] : file.scene) {
+            SVBase* sv = node.findSV(address, Admin);
+            PyxObject* owner = node.findVD(address.getVirtualDevice(), Admin)
+                                   ->findChildObject(address.getObjectNumber(), Admin);
+            if (owner == nullptr || made.count(std::string(owner->getName()) + "/" + std::string(sv->getName())))
+                continue;
+            EXPECT_TRUE(value == sv->getValueAsPyxValue(Admin, false))
+                << where << " " << owner->getName() << "/" << sv->getName() << " is not the default "
+                << sv->getValueAsString(Admin, ControlLawStringFormat(), false) << ": run make-factory-presets";
         }
     }
 }

@@ -242,8 +242,8 @@ const std::vector<SVNeed>& svNeeds()
             {"vellPelkoSetupWizard.xml", kAny, "LowAmplifierBridgeMode", kAny, Flags::Any},
             {"Preset.xml", 0, "Store", PyxUWord, Flags::Neither},
             {"Preset.xml", 1, "Recall", PyxUWord, Flags::Neither},
-            {"Preset.xml", 2, "Changed", PyxUByte, Flags::Neither},
-            {"Preset.xml", 3, "CurrentPreset", PyxUWord, Flags::Neither},
+            {"Preset.xml", 2, "Changed", PyxUByte, Flags::CurrentOnly},
+            {"Preset.xml", 3, "CurrentPreset", PyxUWord, Flags::CurrentOnly},
             {"Preset.xml", 4, "", kAny, Flags::Neither},
             {"Preset.xml", 5, "", kAny, Flags::Neither},
             {"Preset.xml", 6, "", kAny, Flags::Neither},
@@ -342,7 +342,7 @@ TEST_F(ProductClassFiles, EnumerationTextsThatAreWrittenOrShown)
         {"vellCrossover.xml", "MonoSub_Polarity", {"Normal", "Inverted"}, 0},
         {"vellCompressor.xml", "Glidek", {"Off", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, 0},
         {"vellLimiter.xml", "Glidek", {"Off", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, 0},
-        {"vellCompressor.xml", "CompressorType", {}, 2},
+        {"vellCompressor.xml", "CompressorType", {"Manual", "One Knob"}, 0},
         {"vellFenrix.xml", "Type", {"None", "Fixed"}, 3},
         {"vellFenrix.xml", "FilterMode", {"Fixed", "Live"}, 0},
         {"vellFenrix.xml", "ContentMode", {"Speech", "Music and Speech", "Music"}, 0},
@@ -380,12 +380,17 @@ TEST_F(ProductClassFiles, EnumerationTextsThatAreWrittenOrShown)
         for (size_t k = 0; k < need.texts.size() && k < found->enums.size(); ++k)
             EXPECT_EQ(found->enums[k], need.texts[k]);
     }
-    // The crossover's filter shapes: twelve, with the one the tunings use.
+    // The crossover's filter shapes, in the order of the slope codes the DSP
+    // and the panel's graph take: Butterworth 6 to 48, Linkwitz-Riley 12 to 48.
+    const std::vector<std::string> shapes = {"BW 6",  "BW 12", "BW 18", "BW 24", "BW 30", "BW 36",
+                                             "BW 42", "BW 48", "LR 12", "LR 24", "LR 36", "LR 48"};
+    int typed = 0;
     for (const ReadSV& sv : all.at("vellCrossover.xml"))
         if (endsWith(sv.name, "Type")) { // NOLINT
-            EXPECT_EQ(sv.enums.size(), 12u) << sv.name;
-            EXPECT_NE(std::find(sv.enums.begin(), sv.enums.end(), "LR 48"), sv.enums.end()) << sv.name;
+            EXPECT_EQ(sv.enums, shapes) << sv.name;
+            ++typed;
         }
+    EXPECT_EQ(typed, 4); // HP and LP of the band group and of the mono sub
 }
 
 // A binding to a parameter its DA type lacks fails when the object is built;

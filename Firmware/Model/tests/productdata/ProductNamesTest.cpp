@@ -43,6 +43,10 @@ struct NameNeed {
 const std::vector<Text> kOnOff = {{"Off", 0}, {"On", 1}};
 const std::vector<Text> kNoYes = {{"No", 0}, {"Yes", 1}};
 const std::vector<Text> kFilterTypes = {{"Bell", 0}, {"Low Shelf", 1}, {"High Shelf", 2}};
+// The crossover's filter shapes by the index the DSP takes as the slope.
+const std::vector<Text> kCrossoverShapes = {{"BW 6", 0},  {"BW 12", 1},  {"BW 18", 2}, {"BW 24", 3},
+                                            {"BW 30", 4}, {"BW 36", 5},  {"BW 42", 6}, {"BW 48", 7},
+                                            {"LR 12", 8}, {"LR 24", 9},  {"LR 36", 10}, {"LR 48", 11}};
 
 void addNodeNeeds(std::vector<NameNeed>& n)
 {
@@ -99,8 +103,8 @@ void addNodeNeeds(std::vector<NameNeed>& n)
     const std::string p = "Presets";
     n.push_back({2, p, "Store", 0, PyxUWord, NameFlags::Neither, {}, 1, 100});
     n.push_back({2, p, "Recall", 1, PyxUWord, NameFlags::Neither, {}, 0, 100});
-    n.push_back({2, p, "Changed", 2, PyxUByte, NameFlags::Neither, {}});
-    n.push_back({2, p, "CurrentPreset", 3, PyxUWord, NameFlags::Neither, {}, 0, 100});
+    n.push_back({2, p, "Changed", 2, PyxUByte, NameFlags::CurrentOnly, {}});
+    n.push_back({2, p, "CurrentPreset", 3, PyxUWord, NameFlags::CurrentOnly, {}, 0, 100});
     n.push_back({2, p, "Enable", 8, kAnyName, NameFlags::Neither, {{"Enabled", kNone}, {"Disabled", kNone}}});
     // Reload, rename, bypass and the store count: protocol state that a
     // preset or the autosave must never carry (the count would dirty the
@@ -157,7 +161,8 @@ void addUserChainNeeds(std::vector<NameNeed>& n)
 
     const std::string c = "Compressor";
     n.push_back({1, c, "Compressor", kAnyName, kAnyName, NameFlags::Preset, kOnOff});
-    n.push_back({1, c, "CompressorType", kAnyName, kAnyName, NameFlags::Preset, {}, 0, 1});
+    n.push_back(
+        {1, c, "CompressorType", kAnyName, kAnyName, NameFlags::Preset, {{"Manual", 0}, {"One Knob", 1}}, 0, 1});
     n.push_back({1, c, "Threshold", kAnyName, PyxFloat32, NameFlags::Preset, {{"-20dB", -20}}, -60, 0});
     n.push_back({1, c, "Ratio", kAnyName, PyxFloat32, NameFlags::Preset, {}, 1, 100});
     n.push_back({1, c, "Gain", kAnyName, PyxFloat32, NameFlags::Preset, {}, -20, 20});
@@ -252,8 +257,8 @@ void addCrossoverNeeds(std::vector<NameNeed>& n, const std::vector<std::string>&
                      PyxFloat32,
                      NameFlags::Preset,
                      {{"15.9Hz", 15.9}, {"21kHz", 20100}}});
-        n.push_back({1, "Crossover", prefix + "HPType", kAnyName, kAnyName, NameFlags::Preset, {{"LR 48", kNone}}});
-        n.push_back({1, "Crossover", prefix + "LPType", kAnyName, kAnyName, NameFlags::Preset, {{"LR 48", kNone}}});
+        for (const char* type : {"HPType", "LPType"})
+            n.push_back({1, "Crossover", prefix + type, kAnyName, kAnyName, NameFlags::Preset, kCrossoverShapes});
         n.push_back({1, "Crossover", prefix + "Gain", kAnyName, kAnyName, NameFlags::Preset, {{"0dB", 0}}, -60, 20});
         n.push_back({1, "Crossover", prefix + "Polarity", kAnyName, kAnyName, NameFlags::Preset, {{"Normal", 0}, {"Inverted", 1}}});
     }

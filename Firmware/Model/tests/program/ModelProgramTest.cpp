@@ -5,155 +5,16 @@
 // ends with status 0.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
 
-#include "tests/productdata/ProductDataSupport.h"
+#include "tests/program/ModelProgramRig.h"
 
 namespace {
 
-int freePort()
-{
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
-}
-
-class Client {
-public:
-    explicit Client(int port)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            fd = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(static_cast<uint16_t>(port));
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
-                break;
-            ::close(fd);
-            fd = -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        timeval wait{5, 0};
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    }
-    ~Client()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    bool connected() const { return fd >= 0; }
-
-    // Reads up to and including the next line end.
-    std::string line()
-    {
-        std::string got;
-        char c = 0;
-        while (::recv(fd, &c, 1, 0) == 1) {
-            got += c;
-            if (c == '\n')
-                break;
-        }
-        return got;
-    }
-    void send(const std::string& text) { ::send(fd, text.data(), text.size(), MSG_NOSIGNAL); }
-    std::string ask(const std::string& command)
-    {
-        send(command + "\r\n");
-        return line();
-    }
-
-private:
-    int fd = -1;
-};
-
-class ModelProgram : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char folder[] = "/tmp/model-program-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(folder));
-        root = folder;
-        ASSERT_EQ(0, std::system(("cp -r '" + OV2::productdata::usrFolder() + "' '" + root + "/usr'").c_str()));
-        port = freePort();
-        do
-            dspcmdPort = freePort();
-        while (dspcmdPort == port);
-    }
-
-    void start()
-    {
-        program = ::fork();
-        ASSERT_GE(program, 0);
-        if (program == 0) {
-            ::setenv("PELKO_FLASH_ROOT", root.c_str(), 1);
-            ::setenv("PELKO_CONSOLE_PORT", std::to_string(port).c_str(), 1);
-            ::setenv("PELKO_DSPCMD_PORT", std::to_string(dspcmdPort).c_str(), 1);
-            ::setenv("PELKO_LCD_MIRROR_PORT", "0", 1);
-            ::unsetenv("PELKO_SHUTDOWN_COMMAND");
-            const std::string log = root + "/program.log";
-            freopen(log.c_str(), "w", stdout);
-            freopen(log.c_str(), "a", stderr);
-            ::execl(PELKO_MODEL_PROGRAM, PELKO_MODEL_PROGRAM, static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-    }
-    void TearDown() override
-    {
-        if (program > 0) {
-            ::kill(program, SIGKILL);
-            ::waitpid(program, nullptr, 0);
-        }
-        std::system(("rm -rf '" + root + "'").c_str());
-    }
-
-    // The program's exit status, or -1 when it has not ended in time.
-    int waitForEnd(std::chrono::seconds limit)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(program, &status, WNOHANG) == program) {
-                program = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -1;
-    }
-
-    // The program's output so far.
-    std::string printed() const
-    {
-        std::ifstream log(root + "/program.log");
-        return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    }
-
-    std::string root;
-    int port = 0;
-    int dspcmdPort = 0;
-    pid_t program = 0;
-};
+using modelprogram::Client;
+using modelprogram::ModelProgram;
 
 TEST_F(ModelProgram, ServesTheConsoleAndEndsInOrderOnTheShutdownRequest)
 {

@@ -109,7 +109,7 @@ TEST_F(SpeakerTuningBand, EveryFieldOfTheInputReachesItsSV)
     setEverythingElse();
     CabinetInput input;
     input.HighPassFilter = bandpass(80, "LR 24");
-    input.LowPassFilter = bandpass(2500, "Bessel 24");
+    input.LowPassFilter = bandpass(2500, "BW 30");
     input.Gain = -3.5f;
     input.Polarity = "Normal";
     input.Delay = 2.5f;
@@ -121,7 +121,7 @@ TEST_F(SpeakerTuningBand, EveryFieldOfTheInputReachesItsSV)
     EXPECT_TRUE(holds(*crossover, "Band_1_HPFrequency", "80"));
     EXPECT_TRUE(holds(*crossover, "Band_1_HPType", "LR 24"));
     EXPECT_TRUE(holds(*crossover, "Band_1_LPFrequency", "2.5kHz"));
-    EXPECT_TRUE(holds(*crossover, "Band_1_LPType", "Bessel 24"));
+    EXPECT_TRUE(holds(*crossover, "Band_1_LPType", "BW 30"));
     EXPECT_TRUE(holds(*crossover, "Band_1_Gain", "-3.5dB"));
     EXPECT_TRUE(holds(*crossover, "Band_1_Polarity", "Normal"));
     EXPECT_TRUE(holds(*peq, "ParametricEQ", "On"));

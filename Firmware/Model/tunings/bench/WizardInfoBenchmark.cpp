@@ -41,10 +41,10 @@ std::string ampText(int i)
     std::string text = "<AmplifierData Brand='Amp" + std::to_string(i % 11) + "' Series='X' Model='M" +
                        std::to_string(i) + "' PoweredSpeaker='" + (i % 10 == 0 ? "True" : "False") + "'>\n";
     for (int s = 0; s < 4; ++s) {
-        text += " <SensitivitySetting Selections='8' Sensitivity='" + std::to_string(s) + "dBu'>";
+        text += " <Specification Selections='8' Sensitivity='" + std::to_string(s) + "dBu'>";
         for (int d = 0; d < 8; ++d)
             text += "<Data Selection='" + std::to_string(d) + "' MaxInput='1.5' Gain='26'/>";
-        text += "</SensitivitySetting>\n";
+        text += "</Specification>\n";
     }
     return text + "</AmplifierData>\n";
 }

@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     const std::vector<std::string> seeds = {
         "<Cabinet Version = '1' Brand='B' Series='S' Model='M' Type='Subwoofer' InputCount='2' Powered='True'/>",
         "<AmplifierInfo Brand='A&amp;B' PoweredSpeaker='False' DSP='True' Version='1'/>",
-        "<?xml version='1.0'?><AmplifierData Brand='A' Model='M'><SensitivitySetting/></AmplifierData>",
+        "<?xml version='1.0'?><AmplifierData Brand='A' Model='M'><Specification/></AmplifierData>",
         "<SpeakerTuning Brand='T' CabinetCount='1'><Cabinet Brand='T' InputCount='1'/></SpeakerTuning>",
         std::string("\x01\x83\x8f\x30\x17\x2b\x3a\x1b\x22", 9)};
     const std::string alphabet = "<>/='\"&;# \x01\x80\xff"

@@ -31,7 +31,7 @@ void AmpSpecs::parse(ticpp::Element& element)
     }
 }
 
-const char* const AmpSpecs::ElementName = "SensitivitySetting";
+const char* const AmpSpecs::ElementName = "Specification";
 
 void AmpSpecs::createXML(PyxString& out)
 {

@@ -27,7 +27,7 @@ public:
     float Gain = 0;
 };
 
-// One input-sensitivity setting ("SensitivitySetting"). Sensitivity and
+// One input-sensitivity setting ("Specification"). Sensitivity and
 // MaxAnalogInput are names the database lists and finds, not numbers.
 class AmpSpecs {
 public:

@@ -101,10 +101,9 @@ protected:
         testing::internal::GetCapturedStdout();
     }
 
-    const std::string settings =
-        "<SensitivitySetting Sensitivity='1.4V' Selections='2'><Data Selection='Lo' Gain='20'/>"
-        "<Data Selection='Hi' Gain='26'/></SensitivitySetting>"
-        "<SensitivitySetting MaxAnalogInput='+4dBu'><Data Selection='X'/></SensitivitySetting>";
+    const std::string settings = "<Specification Sensitivity='1.4V' Selections='2'><Data Selection='Lo' Gain='20'/>"
+                                 "<Data Selection='Hi' Gain='26'/></Specification>"
+                                 "<Specification MaxAnalogInput='+4dBu'><Data Selection='X'/></Specification>";
     WizardInfo info;
 };
 
@@ -156,7 +155,7 @@ TEST_F(WizardDatabase, MaxSpeakerInputs)
     EXPECT_EQ(info.getMaxSpeakerInputs(cab("beta", "B", "Sub")), 0u); // subwoofers do not count
 }
 
-TEST_F(WizardDatabase, AmplifierSensitivitySettings)
+TEST_F(WizardDatabase, AmplifierSpecifications)
 {
     storeAll();
     build();

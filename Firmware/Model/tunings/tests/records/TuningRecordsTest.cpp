@@ -140,13 +140,13 @@ TEST(TuningRecords, NumbersThatDoNotConvertRaiseAndKeepWhatWasRead)
     EXPECT_EQ(letter.Series, "S");
 }
 
-TEST(TuningRecords, AmplifierDataReplacesSettingsOnReload)
+TEST(TuningRecords, AmplifierDataReplacesSpecificationsOnReload)
 {
     AmplifierData data;
     parseInto(data, "<AmplifierData Brand='A' Model='M' PoweredSpeaker='True' DSP='True'>"
-                    "<SensitivitySetting Selections='3' SuggestedSelection='2' Sensitivity='1.4V' Bridge4Ohms='True'>"
-                    "<Data Selection='1' MaxInput='1.5' Gain='26'/><Data/></SensitivitySetting>"
-                    "<SensitivitySetting MaxAnalogInput='+4dBu'/></AmplifierData>");
+                    "<Specification Selections='3' SuggestedSelection='2' Sensitivity='1.4V' Bridge4Ohms='True'>"
+                    "<Data Selection='1' MaxInput='1.5' Gain='26'/><Data/></Specification>"
+                    "<Specification MaxAnalogInput='+4dBu'/></AmplifierData>");
     ASSERT_EQ(data.Specifications.size(), 2u);
     const AmpSpecs& setting = data.Specifications[0];
     EXPECT_EQ(setting.Selections, 3u);
@@ -205,7 +205,7 @@ TEST(TuningRecords, RecordTextsAreGolden)
     setting.Selections = 4;
     setting.Bridge8Ohms = true;
     setting.createXML(text);
-    EXPECT_EQ(text, "<SensitivitySetting Selections='4' SuggestedSelection='' Sensitivity='' MaxAnalogInput='' "
+    EXPECT_EQ(text, "<Specification Selections='4' SuggestedSelection='' Sensitivity='' MaxAnalogInput='' "
                     "Bridge8Ohms='True' Bridge4Ohms='False'/>");
 
     SpeakerTuningInfo tuning;
@@ -273,7 +273,7 @@ TEST(TuningRecords, ParseStringXmlResults)
     AmplifierInfo fromFile;
     EXPECT_TRUE(fromFile.parseAmplifierDataElement(
         "<?xml version='1.0'?><AmplifierData Version='2' Name='n' Brand='A' Series='S' Model='M' "
-        "PoweredSpeaker='True' DSP='True' TargetProduct='T'><SensitivitySetting Selections='x'/></AmplifierData>"));
+        "PoweredSpeaker='True' DSP='True' TargetProduct='T'><Specification Selections='x'/></AmplifierData>"));
     EXPECT_EQ(fromFile.Model, "M");
     EXPECT_EQ(fromFile.Version, "2");
     EXPECT_EQ(fromFile.TargetProduct, "T");

@@ -1,0 +1,3 @@
+#include "asyncnet/GlobalStreamLock.h"
+
+std::mutex global_stream_lock;
