@@ -14,7 +14,7 @@ namespace {
 constexpr char kBackspace = 0x08;
 constexpr std::size_t kReadChunk = 1024;
 
-void report(const std::string& text) { OV2::ObjectOutput::handleText(OV2::ObjectOutputType::App, 0, text); }
+void reportServerError(const std::string& text) { OV2::ObjectOutput::handleText(OV2::ObjectOutputType::App, 0, text); }
 
 // The command as the client meant it: a backspace takes back the byte before it.
 std::string editLine(const std::string& raw)
@@ -102,7 +102,7 @@ void TextSocketServer::TextClientConnection::outputString(const std::string& tex
     }
     condition.notify_all();
     if (overflow) {
-        report("line server: a client stopped reading its output; connection closed");
+        reportServerError("line server: a client stopped reading its output; connection closed");
         wakeReaper();
     }
 }
@@ -132,7 +132,7 @@ void TextSocketServer::TextClientConnection::inputThread()
         std::string line;
         while (processor->isOpen()) {
             if (!readLine(line)) {
-                report("line server: a client line is longer than 65536 bytes; connection closed");
+                reportServerError("line server: a client line is longer than 65536 bytes; connection closed");
                 return;
             }
             outputString(processor->ProcessCommand(editLine(line)));
