@@ -21,8 +21,8 @@ float DecibelKnob::LimitRange(float dB) const
 
 float DecibelKnob::Normalised(float dB) const
 {
-    float span = m_maximumDb - m_minimumDb;
-    return span == 0.0f ? 0.0f : (dB - m_minimumDb) / span;
+    // A range of no width gives 0 / 0, which the knob takes as 0.
+    return (dB - m_minimumDb) / (m_maximumDb - m_minimumDb);
 }
 
 void DecibelKnob::SetValue(float dB)

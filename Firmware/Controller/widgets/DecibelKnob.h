@@ -21,7 +21,8 @@ public:
     float GetAdjustToDb() const { return m_adjustToDb; }
 
 private:
-    // A range of no width normalises every value to 0.
+    // A range of no width normalises every value to 0 (the knob takes a
+    // value that is not finite as 0).
     float Normalised(float dB) const;
 
     float m_minimumDb = 0.0f;

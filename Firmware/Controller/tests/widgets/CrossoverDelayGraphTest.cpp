@@ -311,6 +311,7 @@ TEST(DelayGraphTest, OtherBandsAreIgnored)
         g.SetDelay(90.0f, static_cast<DelayGraph::Band>(b));
         g.SelectBand(static_cast<DelayGraph::Band>(b == 0 ? 4 : b));
     }
+    EXPECT_EQ(0.0f, g.GetDelay(DelayGraph::BAND_NONE));
     EXPECT_EQ(0.0f, g.GetDelay(DelayGraph::BAND_HIGH));
     EXPECT_EQ(40.0f, g.GetDelay(DelayGraph::BAND_MID));
     EXPECT_EQ(0.0f, g.GetDelay(DelayGraph::BAND_LOW));

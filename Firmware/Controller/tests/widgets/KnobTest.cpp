@@ -247,8 +247,11 @@ TEST(KnobTest, UnknownDecoratorStylesDrawNothing)
     rectangle r2 = r;
     side.ReduceRectangle(r2);
     EXPECT_EQ(r.left, r2.left);
+    // The decorations draw dark: on a lit screen any drawing shows.
+    LcdSingletonRig::Get().ClearScreen(1);
+    odd->Draw();
     side.Draw();
     LcdFrame f = KnobFlushed();
-    EXPECT_EQ(0, KnobLitIn(f, rectangle(0, 0, 127, 63)));
+    EXPECT_EQ(0, KnobDarkIn(f, rectangle(0, 0, 127, 63)));
     delete odd;
 }
