@@ -20,11 +20,13 @@ struct Overrides {
     std::optional<std::string> earlierProduct;
     std::optional<unsigned> consolePort;
     std::optional<std::string> shmPrefix;
+    std::optional<unsigned> consoleStallMs;
     std::optional<std::string> usbSocket;
     std::optional<unsigned> usbWriteTimeoutMs;
     std::optional<std::string> panelSerial;
     std::optional<unsigned> panelWriteTimeoutMs;
     std::optional<unsigned> panelSimPort;
+    std::optional<std::string> displayProgram;
 };
 
 Overrides& overrides()
@@ -131,6 +133,13 @@ unsigned ipcRetryDelayMs()
 }
 
 void setIpcRetryDelayMs(unsigned milliseconds) { setNumberSetting(&Overrides::ipcRetryDelayMs, milliseconds); }
+unsigned consoleStallTimeoutMs()
+{
+    return numberSetting(&Overrides::consoleStallMs, "PELKO_CONSOLE_STALL_MS", 2000, 1, 600000);
+}
+
+void setConsoleStallTimeoutMs(unsigned milliseconds) { setNumberSetting(&Overrides::consoleStallMs, milliseconds); }
+
 int consolePort()
 {
     return static_cast<int>(numberSetting(&Overrides::consolePort, "PELKO_CONSOLE_PORT", 19272, 0, 65535));
@@ -183,6 +192,10 @@ void setPanelSimulatorPort(int port)
     setNumberSetting(&Overrides::panelSimPort, port < 0 ? 65536u : static_cast<unsigned>(port));
 }
 
+std::string displayProgram() { return textSetting(&Overrides::displayProgram, "PELKO_DISPLAY_PROGRAM", ""); }
+
+void setDisplayProgram(const std::string& path) { setTextSetting(&Overrides::displayProgram, path); }
+
 void resetHostSettings()
 {
     std::lock_guard<std::mutex> guard(overrides().lock);
@@ -197,11 +210,13 @@ void resetHostSettings()
     overrides().earlierProduct.reset();
     overrides().consolePort.reset();
     overrides().shmPrefix.reset();
+    overrides().consoleStallMs.reset();
     overrides().usbSocket.reset();
     overrides().usbWriteTimeoutMs.reset();
     overrides().panelSerial.reset();
     overrides().panelWriteTimeoutMs.reset();
     overrides().panelSimPort.reset();
+    overrides().displayProgram.reset();
 }
 
 } // namespace Platform
