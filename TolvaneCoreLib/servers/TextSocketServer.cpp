@@ -147,17 +147,19 @@ void TextSocketServer::TextClientConnection::outputThread()
     std::unique_lock<std::mutex> lock(mutex);
     try {
         for (;;) {
-            // Tested on every wake-up before sending: what is still queued
-            // when the processor has closed is not sent.
+            // Tested before every entry, also between entries while the queue
+            // drains: what is still queued when the processor has closed
+            // (the reply of the line that closed it among it) is not sent.
             if (!processor->isOpen() || dead)
                 return;
-            while (!outputQueue.empty()) {
+            if (!outputQueue.empty()) {
                 const std::string entry = std::move(outputQueue.front());
                 outputQueue.pop_front();
                 queuedBytes -= entry.size();
                 lock.unlock();
                 socket.blockingWrite(entry.data(), static_cast<uint32_t>(entry.size()));
                 lock.lock();
+                continue;
             }
             condition.wait(lock, [this] { return dead || !outputQueue.empty(); });
         }

@@ -483,6 +483,29 @@ TEST_F(Manager, UdpRefusesWhatWouldOutliveTheDatagram)
     EXPECT_DOUBLE_EQ(units(amp, 3), 0.0);
 }
 
+TEST(UdpDelayBound, OnlyAnUnsignedDecimalOf32BitsIsTaken)
+{
+    const unsigned fallback = ConsoleManager::DEFAULT_DELAY_BOUND_MS;
+    const struct {
+        const char* text;
+        unsigned bound;
+    } cases[] = {
+        {"500", 500u},
+        {"0", 0u},
+        {"4294967295", 4294967295u},
+        {"4294967296", fallback},  // past 32 bits: not wrapped to 0
+        {"9999999999", fallback},  // ten digits, past 32 bits
+        {"12345678901", fallback}, // eleven digits
+        {"5x", fallback},          // a number with a tail is no number
+        {"x", fallback},
+        {"-5", fallback},
+        {"+5", fallback},
+        {"", fallback},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.bound, ConsoleManager::delayBound(c.text)) << c.text;
+}
+
 TEST_F(Manager, UdpDelaysPostponeTheRestOfTheirDatagram)
 {
     start(false);
