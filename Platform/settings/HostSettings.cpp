@@ -26,6 +26,7 @@ struct Overrides {
     std::optional<std::string> panelSerial;
     std::optional<unsigned> panelWriteTimeoutMs;
     std::optional<unsigned> panelSimPort;
+    std::optional<unsigned> modelPid;
     std::optional<std::string> displayProgram;
 };
 
@@ -192,6 +193,14 @@ void setPanelSimulatorPort(int port)
     setNumberSetting(&Overrides::panelSimPort, port < 0 ? 65536u : static_cast<unsigned>(port));
 }
 
+int modelProcessId()
+{
+    // 0 stands for "unset": no process has that id.
+    return static_cast<int>(numberSetting(&Overrides::modelPid, "PELKO_MODEL_PID", 0, 1, 4194304));
+}
+
+void setModelProcessId(int pid) { setNumberSetting(&Overrides::modelPid, pid > 0 ? static_cast<unsigned>(pid) : 0u); }
+
 std::string displayProgram() { return textSetting(&Overrides::displayProgram, "PELKO_DISPLAY_PROGRAM", ""); }
 
 void setDisplayProgram(const std::string& path) { setTextSetting(&Overrides::displayProgram, path); }
@@ -216,6 +225,7 @@ void resetHostSettings()
     overrides().panelSerial.reset();
     overrides().panelWriteTimeoutMs.reset();
     overrides().panelSimPort.reset();
+    overrides().modelPid.reset();
     overrides().displayProgram.reset();
 }
 

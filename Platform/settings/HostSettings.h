@@ -93,6 +93,11 @@ void setPanelWriteTimeoutMs(unsigned milliseconds);
 int panelSimulatorPort();
 void setPanelSimulatorPort(int port);
 
+// PELKO_MODEL_PID: the process id of the model program, the only process the
+// controller's "slay Pelko_Model" may end; 0 (unset) ends nothing.
+int modelProcessId();
+void setModelProcessId(int pid);
+
 // PELKO_DISPLAY_PROGRAM: the host program that stands for the unit's LCD
 // message program "IFSDisplay" (started with its arguments, no shell); empty
 // (the default), the two lines go to standard error.

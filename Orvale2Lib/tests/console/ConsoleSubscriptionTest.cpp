@@ -144,6 +144,14 @@ TEST_F(Subscriptions, AllSvsOfAnObjectReportTheSvsBelowItUnderTheirOwnPaths)
     EXPECT_EQ(drain(*watcher), std::vector<std::string>{"set \"\\\\V\\Amp\\Eq\\Band\\SV\\Q\" \"2\"\n"});
 }
 
+TEST_F(Subscriptions, AllSvsOfAVirtualDeviceReportEachChangeBelowItOnce)
+{
+    auto watcher = console();
+    watcher->parseCommand("sub \\\\V\\SV\\*\n");
+    console()->parseCommand("set \\\\V\\Amp\\Eq\\Band\\SV\\Q 2\n");
+    EXPECT_EQ(drain(*watcher), std::vector<std::string>{"set \"\\\\V\\Amp\\Eq\\Band\\SV\\Q\" \"2\"\n"});
+}
+
 TEST_F(Subscriptions, EnabledChangesReachEveryViewAndAllSvSubscriptions)
 {
     auto viewWatcher = console();
@@ -355,6 +363,22 @@ TEST_F(Locks, TheAllSvsLockNeedsEverySvFreeAndSettable)
     EXPECT_EQ(owner->parseCommand("lock \\\\V\\Amp\\SV\\*\n"), "lock \\\\V\\Amp\\SV\\*\n");
     // Its own locks inside do not stand in the way.
     EXPECT_EQ(owner->parseCommand("lock \\\\V\\Amp\\Eq\\SV\\*\n"), "lock \\\\V\\Amp\\Eq\\SV\\*\n");
+}
+
+// A virtual device stands in its own child map: the walk over its branch
+// must end and still reach every object below it.
+TEST_F(Locks, TheAllSvsLockOfAVirtualDeviceCoversItsBranch)
+{
+    auto owner = consoleAs(SETTER);
+    auto other = consoleAs(SETTER);
+    ASSERT_EQ(owner->parseCommand("lock \\\\V\\SV\\*\n"), "lock \\\\V\\SV\\*\n");
+    other->parseCommand("set \\\\V\\Amp\\Eq\\Band\\SV\\Q 5\n");
+    EXPECT_DOUBLE_EQ(units(band, 1), 1.0);
+    EXPECT_EQ(other->parseCommand("lock \\\\V\\Amp\\SV\\*\n"), "error lock \\\\V\\Amp\\SV\\*\n");
+    owner->parseCommand("unlock \\\\V\\SV\\*\n");
+    // One SV deep in the branch the console may not set.
+    band->getSecurity().setUserPermissions(SETTER, RIGHT_SEE_OBJECT | RIGHT_READ_SV);
+    EXPECT_EQ(owner->parseCommand("lock \\\\V\\SV\\*\n"), "error lock \\\\V\\SV\\*\n");
 }
 
 TEST_F(Locks, PlayReplaysWithoutValidationSoLocksDoNotHold)
