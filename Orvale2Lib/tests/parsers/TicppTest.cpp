@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <fstream>
+#include <sstream>
+#include <thread>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -141,6 +144,159 @@ TEST(TicppTest, MalformedTextAndMissingFilesAreXmlExceptions)
     // A document is usable again after a failed parse.
     document.Parse("<Ok/>");
     EXPECT_EQ(document.FirstChildElement()->Value(), "Ok");
+}
+
+
+namespace {
+
+// What a conversion gives: the value as text, or "refused".
+template <class T> std::string ticppConverted(const std::string& text)
+{
+    T value{};
+    try {
+        ticpp::Base::FromString(text, &value);
+    } catch (const ticpp::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Could not convert \"" + text + "\"") << text;
+        return "refused";
+    }
+    if constexpr (std::is_floating_point_v<T>) {
+        std::ostringstream out;
+        out.precision(17);
+        out << value;
+        return out.str();
+    } else {
+        return std::to_string(+value);
+    }
+}
+
+struct TicppNumberCase {
+    std::string text;
+    std::string int32;
+    std::string uint32;
+    std::string int64;
+    std::string uint64;
+    std::string int16;
+    std::string uint16;
+};
+
+struct TicppRealCase {
+    std::string text;
+    std::string real;
+    std::string single;
+};
+
+} // namespace
+
+TEST(TicppTest, IntegerTextsAcceptedAndRefusedByEveryWidth)
+{
+    const std::string no = "refused";
+    const std::vector<TicppNumberCase> cases = {
+        {"42", "42", "42", "42", "42", "42", "42"},
+        {"  42", "42", "42", "42", "42", "42", "42"},
+        {"\t\n42\r", "42", "42", "42", "42", "42", "42"},
+        {"42  trailing", "42", "42", "42", "42", "42", "42"},
+        {"+42", "42", "42", "42", "42", "42", "42"},
+        {"-42", "-42", no, "-42", no, "-42", no},
+        {" -0", "0", "0", "0", "0", "0", "0"},
+        {"007", "7", "7", "7", "7", "7", "7"},
+        {"0x1F", "0", "0", "0", "0", "0", "0"},
+        {"1.9", "1", "1", "1", "1", "1", "1"},
+        {"1e3", "1", "1", "1", "1", "1", "1"},
+        {"32767", "32767", "32767", "32767", "32767", "32767", "32767"},
+        {"32768", "32768", "32768", "32768", "32768", no, "32768"},
+        {"-32768", "-32768", no, "-32768", no, "-32768", no},
+        {"-32769", "-32769", no, "-32769", no, no, no},
+        {"65535", "65535", "65535", "65535", "65535", no, "65535"},
+        {"65536", "65536", "65536", "65536", "65536", no, no},
+        {"2147483647", "2147483647", "2147483647", "2147483647", "2147483647", no, no},
+        {"2147483648", no, "2147483648", "2147483648", "2147483648", no, no},
+        {"-2147483648", "-2147483648", no, "-2147483648", no, no, no},
+        {"-2147483649", no, no, "-2147483649", no, no, no},
+        {"4294967295", no, "4294967295", "4294967295", "4294967295", no, no},
+        {"4294967296", no, no, "4294967296", "4294967296", no, no},
+        {"9223372036854775807", no, no, "9223372036854775807", "9223372036854775807", no, no},
+        {"9223372036854775808", no, no, no, "9223372036854775808", no, no},
+        {"18446744073709551615", no, no, no, "18446744073709551615", no, no},
+        {"18446744073709551616", no, no, no, no, no, no},
+        {"", no, no, no, no, no, no},
+        {"   ", no, no, no, no, no, no},
+        {"-", no, no, no, no, no, no},
+        {"+", no, no, no, no, no, no},
+        {"- 5", no, no, no, no, no, no},
+        {"+-5", no, no, no, no, no, no},
+        {"abc", no, no, no, no, no, no},
+        {".5", no, no, no, no, no, no},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ticppConverted<int32_t>(c.text), c.int32) << '"' << c.text << '"';
+        EXPECT_EQ(ticppConverted<uint32_t>(c.text), c.uint32) << '"' << c.text << '"';
+        EXPECT_EQ(ticppConverted<int64_t>(c.text), c.int64) << '"' << c.text << '"';
+        EXPECT_EQ(ticppConverted<uint64_t>(c.text), c.uint64) << '"' << c.text << '"';
+        EXPECT_EQ(ticppConverted<int16_t>(c.text), c.int16) << '"' << c.text << '"';
+        EXPECT_EQ(ticppConverted<uint16_t>(c.text), c.uint16) << '"' << c.text << '"';
+    }
+}
+
+TEST(TicppTest, RealTextsAcceptedAndRefused)
+{
+    const std::string no = "refused";
+    const std::vector<TicppRealCase> cases = {
+        {"1.5", "1.5", "1.5"},
+        {"  -2.25 ", "-2.25", "-2.25"},
+        {"+.5", "0.5", "0.5"},
+        {"5.", "5", "5"},
+        {"1e3", "1000", "1000"},
+        {"-2.5E-2", "-0.025000000000000001", "-0.02500000037252903"},
+        {"1e+2x", "100", "100"},
+        {"3e38", "3.0000000000000001e+38", "3.0000000054977558e+38"},
+        {"1e39", "9.9999999999999994e+38", no},
+        {"-1e39", "-9.9999999999999994e+38", no},
+        {"1e999", no, no},
+        {"-1e999", no, no},
+        {"0x1p3", "0", "0"},
+        {"1.5abc", "1.5", "1.5"},
+        {"7", "7", "7"},
+        {"", no, no},
+        {".", no, no},
+        {"e5", no, no},
+        {"1e", no, no},
+        {"1e+", no, no},
+        {"-", no, no},
+        {"inf", no, no},
+        {"nan", no, no},
+        {"abc", no, no},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ticppConverted<double>(c.text), c.real) << '"' << c.text << '"';
+        EXPECT_EQ(ticppConverted<float>(c.text), c.single) << '"' << c.text << '"';
+    }
+}
+
+TEST(TicppTest, ConversionsDoNotCarryStateFromOneToTheNext)
+{
+    // A refused text, a byte and a block in between leave the next number
+    // unaffected, on this thread and on another.
+    auto sequence = [] {
+        EXPECT_EQ(ticppConverted<int32_t>("abc"), "refused");
+        EXPECT_EQ(ticppConverted<int32_t>("17"), "17");
+        EXPECT_EQ(ticppConverted<uint8_t>("300"), "refused");
+        EXPECT_EQ(ticppConverted<uint8_t>("-1"), "refused");
+        EXPECT_EQ(ticppConverted<uint16_t>("-0"), "0");
+        EXPECT_EQ(ticppConverted<int8_t>("-100"), "-100");
+        PyxBlock block;
+        ticpp::Base::FromString("1 2 3", &block);
+        EXPECT_EQ(block.bytes(), (std::vector<uint8_t>{1, 2, 3}));
+        EXPECT_EQ(ticppConverted<double>("1e999"), "refused");
+        EXPECT_EQ(ticppConverted<double>("2.5"), "2.5");
+        EXPECT_EQ(ticppConverted<bool>("2"), "refused");
+        EXPECT_EQ(ticppConverted<bool>("1"), "1");
+        EXPECT_EQ(ticppConverted<bool>("0"), "0");
+        EXPECT_EQ(ticppConverted<int64_t>("-9"), "-9");
+    };
+    sequence();
+    sequence();
+    std::thread other(sequence);
+    other.join();
 }
 
 } // namespace
