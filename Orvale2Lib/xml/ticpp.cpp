@@ -64,9 +64,18 @@ bool startsNegative(const std::string& text)
 
 bool isNegativeZero(const std::string& text)
 {
-    std::istringstream in(text);
     long long number = 1;
-    return (in >> number) && number == 0;
+    return (numberStream(text) >> number) && number == 0;
+}
+
+std::istringstream& numberStream(const std::string& text)
+{
+    thread_local std::istringstream in;
+    in.str(text);
+    in.clear();
+    in.flags(std::ios_base::skipws | std::ios_base::dec);
+    in.width(0);
+    return in;
 }
 
 } // namespace detail

@@ -225,6 +225,11 @@ namespace detail {
 bool startsNegative(const std::string& text);
 // True when only a zero follows the minus sign ("-0").
 bool isNegativeZero(const std::string& text);
+// The calling thread's own input stream, holding text with the default
+// formatting and a clear state. Numbers are read from it instead of from a
+// new stream each: start-up converts many thousands of them, and building a
+// stream costs far more than reading a number.
+std::istringstream& numberStream(const std::string& text);
 } // namespace detail
 
 template <class T> void Base::FromString(const std::string& text, T* out)
@@ -237,11 +242,18 @@ template <class T> void Base::FromString(const std::string& text, T* out)
             return;
         }
     }
-    std::istringstream in(text);
     T value{};
-    in >> value;
-    if (in.fail())
-        throwConversion(text);
+    if constexpr (std::is_arithmetic_v<T>) {
+        std::istringstream& in = detail::numberStream(text);
+        in >> value;
+        if (in.fail())
+            throwConversion(text);
+    } else {
+        std::istringstream in(text);
+        in >> value;
+        if (in.fail())
+            throwConversion(text);
+    }
     *out = value;
 }
 
