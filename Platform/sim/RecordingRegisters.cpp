@@ -14,12 +14,14 @@ void RecordingRegisters::write(uint32_t offset, uint32_t value)
     std::lock_guard<std::mutex> guard(m_lock);
     m_registers[offset] = value;
     m_writes.emplace_back(offset, value);
+    if (m_writes.size() > kWriteHistory)
+        m_writes.pop_front();
 }
 
 std::vector<std::pair<uint32_t, uint32_t>> RecordingRegisters::writes() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    return m_writes;
+    return {m_writes.begin(), m_writes.end()};
 }
 
 void RecordingRegisters::reset()

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "interrupts/InterruptController.h"
 #include "pio/DeviceRegisters.h"
@@ -100,6 +101,23 @@ TEST_F(TimerBlockTest, MappingTheTimerAndTheAdcAndInjectedFailures)
     writeRegister(&board().adc(), 0, 2);
     EXPECT_EQ(2u, board().adc().read(0));
     EXPECT_EQ(1u, board().adc().writes().size());
+}
+
+TEST_F(TimerBlockTest, AdcWriteLogKeepsOnlyTheLatestWrites)
+{
+    RecordingRegisters& adc = board().adc();
+    const uint32_t total = RecordingRegisters::kWriteHistory + 300;
+    for (uint32_t i = 0; i < total; ++i)
+        writeRegister(&adc, (i % 8) * 4, i);
+    const auto writes = adc.writes();
+    ASSERT_EQ(RecordingRegisters::kWriteHistory, writes.size());
+    const uint32_t first = total - RecordingRegisters::kWriteHistory;
+    EXPECT_EQ(std::make_pair((first % 8) * 4, first), writes.front());
+    EXPECT_EQ(std::make_pair(((total - 1) % 8) * 4, total - 1), writes.back());
+    // Reads still give the last value of every offset.
+    EXPECT_EQ(total - 1, adc.read(((total - 1) % 8) * 4));
+    adc.reset();
+    EXPECT_TRUE(adc.writes().empty());
 }
 
 TEST_F(TimerBlockTest, ThePanelLineMapsToItsHostSetting)
