@@ -19,6 +19,7 @@ struct Overrides {
     std::optional<unsigned> ipcRetryDelayMs;
     std::optional<std::string> earlierProduct;
     std::optional<unsigned> consolePort;
+    std::optional<unsigned> svWaitTimeoutMs;
     std::optional<std::string> shmPrefix;
     std::optional<std::string> usbSocket;
     std::optional<unsigned> usbWriteTimeoutMs;
@@ -138,6 +139,13 @@ int consolePort()
 
 void setConsolePort(int port) { setNumberSetting(&Overrides::consolePort, static_cast<unsigned>(port)); }
 
+unsigned svWaitTimeoutMs()
+{
+    return numberSetting(&Overrides::svWaitTimeoutMs, "PELKO_SV_WAIT_MS", 2000, 0, 600000);
+}
+
+void setSvWaitTimeoutMs(unsigned milliseconds) { setNumberSetting(&Overrides::svWaitTimeoutMs, milliseconds); }
+
 std::string earlierProductName()
 {
     return textSetting(&Overrides::earlierProduct, "PELKO_EARLIER_PRODUCT", "TarvoxPX");
@@ -196,6 +204,7 @@ void resetHostSettings()
     overrides().ipcRetryDelayMs.reset();
     overrides().earlierProduct.reset();
     overrides().consolePort.reset();
+    overrides().svWaitTimeoutMs.reset();
     overrides().shmPrefix.reset();
     overrides().usbSocket.reset();
     overrides().usbWriteTimeoutMs.reset();
