@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <functional>
 #include <cmath>
@@ -230,6 +231,19 @@ TEST(CSVParamTest, TheWaitingReadIsBoundedAndNeverWaitsUnderTheStateMutex)
         holder.join();
     else
         holder.detach();
+}
+
+TEST(CSVParamTest, TheWaitBoundIsAHostSettingOfTwoSeconds)
+{
+    Platform::resetHostSettings();
+    ::unsetenv("PELKO_SV_WAIT_MS");
+    EXPECT_EQ(2000u, Platform::svWaitTimeoutMs());
+    ::setenv("PELKO_SV_WAIT_MS", "50", 1);
+    EXPECT_EQ(50u, Platform::svWaitTimeoutMs());
+    Platform::setSvWaitTimeoutMs(70);
+    EXPECT_EQ(70u, Platform::svWaitTimeoutMs());
+    ::unsetenv("PELKO_SV_WAIT_MS");
+    Platform::resetHostSettings();
 }
 
 struct ConversionCase {
