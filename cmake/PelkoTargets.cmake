@@ -32,6 +32,9 @@ function(pelko_library name)
   file(GLOB sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
   list(FILTER sources EXCLUDE REGEX "^(tests|bench|fuzz)/") # benchmarks and fuzz targets are programs of their own
   add_library(${name} STATIC ${sources})
+  # Compiled in units of several sources that share their headers' inline code.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   pelko_apply_options(${name})
 endfunction()

@@ -13,6 +13,6 @@ cmake -S "$work/tests/bench/fuzz/pelko" -B "$work/build" -G Ninja -DPELKO_EXTRAS
   cat "$work/configure.log"
   exit 1
 }
-# Every library still has its sources.
-grep -q "Orvale2Lib.dir/values/" "$work/build/build.ninja"
+# Every library still has its sources (named in the build or in its unity files).
+grep -rqs "Orvale2Lib/values/" "$work/build/build.ninja" "$work/build/Orvale2Lib/CMakeFiles/Orvale2Lib.dir"
 echo "configured under $work/tests/bench/fuzz"

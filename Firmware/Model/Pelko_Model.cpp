@@ -7,9 +7,11 @@
 #include "program/ModelArguments.h"
 #include "sim/SimulatedCodec.h"
 #include "sim/SimulatedDsp.h"
+#include "system/MemoryArenas.h"
 
 int main(int argc, char* argv[])
 {
+    Platform::useOneMemoryArena(); // before any thread starts
     // The DSP sits where the argument makes the driver look for it.
     Platform::SimulatedDsp::Options where;
     if (readModelArguments(argc, argv).spi1) {

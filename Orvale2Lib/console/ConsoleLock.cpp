@@ -28,8 +28,8 @@ bool subtreeLockable(PyxObject& object, const ConsoleAddress& requester)
             object.isSVLocked(*entry.second, requester))
             return false;
     }
-    for (const auto& child : object.getChildren()) {
-        if (!subtreeLockable(*child.second, requester))
+    for (PyxObject* child : object.getChildObjects()) {
+        if (!subtreeLockable(*child, requester))
             return false;
     }
     return true;

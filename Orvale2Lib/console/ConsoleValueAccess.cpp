@@ -61,7 +61,7 @@ int64_t parseInteger(const PyxString& text, int64_t lo, int64_t hi)
     return value;
 }
 
-uint64_t parseUnsigned(const PyxString& text, uint64_t hi)
+uint64_t parseUnsignedUpTo(const PyxString& text, uint64_t hi)
 {
     const PyxString number = trimmed(text);
     if (number.empty() || number[0] == '-')
@@ -81,7 +81,7 @@ template <class T> void setSigned(PyxValue& value, const PyxString& text)
 
 template <class T> void setUnsigned(PyxValue& value, const PyxString& text)
 {
-    value.set(static_cast<T>(parseUnsigned(text, std::numeric_limits<T>::max())));
+    value.set(static_cast<T>(parseUnsignedUpTo(text, std::numeric_limits<T>::max())));
 }
 
 // Reads the text into the value, keeping its type.

@@ -5,7 +5,7 @@
 namespace OV2 {
 namespace {
 
-constexpr uint32_t rotateLeft(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+constexpr uint32_t sha1RotateLeft(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
 
 } // namespace
 
@@ -92,7 +92,7 @@ void SHA1::ProcessMessageBlock()
         W[t] = (uint32_t(messageBlock[t * 4]) << 24) | (uint32_t(messageBlock[t * 4 + 1]) << 16) |
                (uint32_t(messageBlock[t * 4 + 2]) << 8) | uint32_t(messageBlock[t * 4 + 3]);
     for (int t = 16; t < 80; ++t)
-        W[t] = rotateLeft(W[t - 3] ^ W[t - 8] ^ W[t - 14] ^ W[t - 16], 1);
+        W[t] = sha1RotateLeft(W[t - 3] ^ W[t - 8] ^ W[t - 14] ^ W[t - 16], 1);
 
     uint32_t A = H[0], B = H[1], C = H[2], D = H[3], E = H[4];
     for (int t = 0; t < 80; ++t) {
@@ -103,10 +103,10 @@ void SHA1::ProcessMessageBlock()
             f = B ^ C ^ D;
         else
             f = (B & C) | (B & D) | (C & D);
-        const uint32_t temp = rotateLeft(A, 5) + f + E + W[t] + K[t / 20];
+        const uint32_t temp = sha1RotateLeft(A, 5) + f + E + W[t] + K[t / 20];
         E = D;
         D = C;
-        C = rotateLeft(B, 30);
+        C = sha1RotateLeft(B, 30);
         B = A;
         A = temp;
     }

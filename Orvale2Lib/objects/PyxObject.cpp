@@ -233,6 +233,17 @@ void PyxObject::getObjectIds(std::vector<uint32_t>& ids, const GlobalAddress& re
     }
 }
 
+std::vector<PyxObject*> PyxObject::getChildObjects() const
+{
+    std::vector<PyxObject*> children;
+    children.reserve(m_childrenById.size());
+    for (const auto& entry : m_childrenById) {
+        if (entry.second != this)
+            children.push_back(entry.second);
+    }
+    return children;
+}
+
 void PyxObject::changeObjectName(const PyxString& oldName, const PyxString& newName)
 {
     PyxObject* child = findChildObject(oldName, Admin, true);
@@ -291,12 +302,7 @@ void PyxObject::removeChildren()
 {
     // Children are taken one at a time from the front, so a hook that looks
     // the tree up never meets a child that is already deleted.
-    std::vector<PyxObject*> children;
-    for (const auto& entry : m_childrenById) {
-        if (entry.second != this)
-            children.push_back(entry.second);
-    }
-    for (PyxObject* child : children) {
+    for (PyxObject* child : getChildObjects()) {
         child->removeChildren();
         onChildObjectDestroyed(child);
         m_childrenById.erase(child->getObjectId());
@@ -308,12 +314,10 @@ void PyxObject::removeChildren()
 
 void PyxObject::initChildren()
 {
-    for (const auto& entry : ChildMap(m_childrenById)) {
-        if (entry.second == this)
-            continue;
+    for (PyxObject* child : getChildObjects()) {
         PyxObjectSettings settings;
-        entry.second->init(settings);
-        entry.second->initChildren();
+        child->init(settings);
+        child->initChildren();
     }
 }
 
@@ -336,10 +340,8 @@ void PyxObject::updateMyAddress()
     if (m_parent == nullptr)
         return;
     getNetAddress(m_myAddress);
-    for (const auto& entry : m_childrenById) {
-        if (entry.second != this)
-            entry.second->updateMyAddress();
-    }
+    for (PyxObject* child : getChildObjects())
+        child->updateMyAddress();
 }
 
 PyxString PyxObject::getTypeName()
@@ -463,18 +465,14 @@ void PyxObject::reinit()
 
     init(saved);
     initDeviceAbstractions(false);
-    for (const auto& entry : ChildMap(m_childrenById)) {
-        if (entry.second != this)
-            entry.second->reinit();
-    }
+    for (PyxObject* child : getChildObjects())
+        child->reinit();
 }
 
 void PyxObject::timerTick(uint32_t intervalMs)
 {
-    for (const auto& entry : m_childrenById) {
-        if (entry.second != this)
-            entry.second->timerTick(intervalMs);
-    }
+    for (PyxObject* child : getChildObjects())
+        child->timerTick(intervalMs);
 }
 
 } // namespace OV2

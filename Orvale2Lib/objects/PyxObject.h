@@ -100,7 +100,10 @@ public:
     virtual bool hasProcessingObject(uint32_t objectId, const GlobalAddress& requester);
     virtual bool hasProcessingObject(const PyxString& name, const GlobalAddress& requester, bool caseSensitive);
     void getObjectIds(std::vector<uint32_t>& ids, const GlobalAddress& requester);
-    const ChildMap& getChildren() const { return m_childrenById; }
+    // The objects directly below this one, in ascending id order. A virtual
+    // device stands in its own child map (id 0); it is left out here, so a
+    // walk down the tree meets every object once and ends.
+    std::vector<PyxObject*> getChildObjects() const;
     void removeChildren();
     void initChildren();
     virtual void onChildObjectIdChanged(uint32_t oldId, uint32_t newId);

@@ -56,10 +56,8 @@ void PyxObject::removeBindings(bool recursive)
     }
     if (!recursive)
         return;
-    for (const auto& entry : m_childrenById) {
-        if (entry.second != this)
-            entry.second->removeBindings(true);
-    }
+    for (PyxObject* child : getChildObjects())
+        child->removeBindings(true);
 }
 
 void PyxObject::startSensorRead(SVBase& sv)

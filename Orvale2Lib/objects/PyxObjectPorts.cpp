@@ -71,10 +71,8 @@ void PyxObject::getInternalWiring(WiringMap& wiring)
         wiring[portEnd(end, wire.isEndOutput(), endPort, signalType)] =
             portEnd(start, wire.isStartOutput(), startPort, signalType);
     }
-    for (const auto& entry : m_childrenById) {
-        if (entry.second != this)
-            entry.second->getInternalWiring(wiring);
-    }
+    for (PyxObject* child : getChildObjects())
+        child->getInternalWiring(wiring);
 }
 
 } // namespace OV2

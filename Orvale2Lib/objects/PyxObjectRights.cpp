@@ -177,10 +177,8 @@ void PyxObject::initDeviceAbstractions(bool recursive)
     }
     if (!recursive)
         return;
-    for (const auto& entry : m_childrenById) {
-        if (entry.second != this)
-            entry.second->initDeviceAbstractions(true);
-    }
+    for (PyxObject* child : getChildObjects())
+        child->initDeviceAbstractions(true);
 }
 
 } // namespace OV2

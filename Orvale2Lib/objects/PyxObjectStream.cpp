@@ -110,14 +110,11 @@ void PyxObject::serialize(PyxStream& s) const
     for (BindingCallback* binding : m_bindings)
         binding->getBinding().getInfo().serialize(s);
 
-    const size_t children = m_childrenById.size() -
-                            (m_childrenById.count(m_objectId) != 0 && m_childrenById.at(m_objectId) == this ? 1 : 0);
-    containers::writeCount(s, children);
-    for (const auto& entry : m_childrenById) {
-        if (entry.second == this)
-            continue;
-        s.writePyxUWord(entry.second->getClassId());
-        entry.second->serialize(s);
+    const std::vector<PyxObject*> children = getChildObjects();
+    containers::writeCount(s, children.size());
+    for (const PyxObject* child : children) {
+        s.writePyxUWord(child->getClassId());
+        child->serialize(s);
     }
 
     writePorts(s, m_inputs);

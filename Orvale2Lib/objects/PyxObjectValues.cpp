@@ -365,10 +365,8 @@ bool PyxObject::isValidationEnabled() { return m_validationEnabled; }
 void PyxObject::enableValidation(bool enabled)
 {
     m_validationEnabled = enabled;
-    for (const auto& entry : m_childrenById) {
-        if (entry.second != this)
-            entry.second->enableValidation(enabled);
-    }
+    for (PyxObject* child : getChildObjects())
+        child->enableValidation(enabled);
 }
 
 void PyxObject::pushSVs(bool recursive)
@@ -380,10 +378,8 @@ void PyxObject::pushSVs(bool recursive)
     }
     if (!recursive)
         return;
-    for (const auto& entry : ChildMap(m_childrenById)) {
-        if (entry.second != this)
-            entry.second->pushSVs(true);
-    }
+    for (PyxObject* child : getChildObjects())
+        child->pushSVs(true);
 }
 
 void PyxObject::addToScene(Scene& scene)
@@ -391,10 +387,8 @@ void PyxObject::addToScene(Scene& scene)
     // Reading a value notifies the owner; walk copies, as pushSVs does.
     for (const auto& entry : SVMap(m_svsById))
         scene.addSV(*entry.second);
-    for (const auto& entry : ChildMap(m_childrenById)) {
-        if (entry.second != this)
-            entry.second->addToScene(scene);
-    }
+    for (PyxObject* child : getChildObjects())
+        child->addToScene(scene);
 }
 
 } // namespace OV2

@@ -82,4 +82,9 @@ uint64_t PyxSocketStream::available() const
     return std::max<uint64_t>(MAX_ANNOUNCED_LENGTH, m_readFill - m_readPosition);
 }
 
+bool PyxSocketStream::bufferHolds(uint8_t byte) const
+{
+    return std::memchr(m_readBuffer.data() + m_readPosition, byte, m_readFill - m_readPosition) != nullptr;
+}
+
 } // namespace OV2

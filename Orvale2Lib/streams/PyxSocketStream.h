@@ -31,6 +31,9 @@ public:
     void flush() override;
     // A peer can always send more, so an announced length is held to a cap.
     uint64_t available() const override;
+    // True when the bytes already taken from the socket and not yet read
+    // hold this byte (so reading up to it needs no wait).
+    bool bufferHolds(uint8_t byte) const;
 
 private:
     PyxSocket& m_socket;

@@ -172,10 +172,14 @@ void PyxStream::readPyxString(PyxString& text)
         const uint32_t n = readPyxULong();
         checkAnnounced(n);
         text.clear();
-        for (uint32_t i = 0; i < n; ++i) {
-            char c = 0;
-            read(&c, 1);
-            text.push_back(c);
+        // In pieces, so a stream that ends early fails before the text grows
+        // far; one call per piece rather than one per byte.
+        char piece[256];
+        for (uint32_t left = n; left > 0;) {
+            const uint32_t take = std::min<uint32_t>(left, sizeof piece);
+            read(piece, take);
+            text.append(piece, take);
+            left -= take;
         }
         return;
     }

@@ -1,6 +1,8 @@
 #include "transports/BoostSocket.h"
 
 #include <boost/asio/write.hpp>
+#include <cerrno>
+#include <sys/socket.h>
 
 #include "exceptions/Exceptions.h"
 
@@ -30,6 +32,22 @@ uint32_t BoostSocket::blockingWrite(const uint8_t* buffer, uint32_t length)
     if (error || sent != length)
         throw SocketException();
     return length;
+}
+
+uint32_t BoostSocket::tryWrite(const uint8_t* buffer, uint32_t length)
+{
+    if (length == 0)
+        return 0;
+    for (;;) {
+        const ssize_t sent = ::send(m_socket->native_handle(), buffer, length, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent >= 0)
+            return static_cast<uint32_t>(sent);
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return 0;
+        throw SocketException();
+    }
 }
 
 void BoostSocket::close()

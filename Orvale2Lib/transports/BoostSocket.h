@@ -23,6 +23,8 @@ public:
     uint32_t blockingWrite(const uint8_t* buffer, uint32_t length) override;
     // Shuts the connection down both ways, which wakes a blocked read or
     // write, and closes it. Errors are ignored.
+    // A send that does not wait; a failed connection is a SocketException.
+    uint32_t tryWrite(const uint8_t* buffer, uint32_t length) override;
     void close() override;
     bool isOpen() const override;
 

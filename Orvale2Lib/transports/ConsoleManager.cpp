@@ -54,17 +54,15 @@ bool refusedOverUdp(const std::string& word)
     return false;
 }
 
-// The bound of a "delay" line: its number when it reads as an unsigned
-// decimal number, else the default.
-unsigned delayBound(const std::string& text)
+} // namespace
+
+unsigned ConsoleManager::delayBound(const std::string& text)
 {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 10)
-        return ConsoleManager::DEFAULT_DELAY_BOUND_MS;
+        return DEFAULT_DELAY_BOUND_MS;
     const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
-    return value > 0xFFFFFFFFull ? ConsoleManager::DEFAULT_DELAY_BOUND_MS : static_cast<unsigned>(value);
+    return value > 0xFFFFFFFFull ? DEFAULT_DELAY_BOUND_MS : static_cast<unsigned>(value);
 }
-
-} // namespace
 
 // One received datagram while its lines run, across its delays.
 struct ConsoleManager::Datagram {

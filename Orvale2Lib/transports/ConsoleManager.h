@@ -45,6 +45,10 @@ public:
     static constexpr unsigned DEFAULT_DELAY_BOUND_MS = 1000;
     static constexpr int LISTEN_BACKLOG = 128;
 
+    // The bound of a "delay" line: its number when it reads as an unsigned
+    // decimal number of 32 bits, else DEFAULT_DELAY_BOUND_MS.
+    static unsigned delayBound(const std::string& text);
+
     // Binds TCP and UDP on the port (0: a free port, the same number for
     // both; see getPort) and starts the threads. security, when given, is in
     // place before the first connection is accepted. Throws the system error

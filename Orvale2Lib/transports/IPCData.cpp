@@ -66,17 +66,8 @@ IPCData::IPCData(bool create, const PyxString& name) : m_create(create), m_name(
 
 IPCData::~IPCData()
 {
-    std::shared_ptr<Mapping> mapping;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        mapping.swap(m_mapping);
-    }
-    if (mapping) {
-        mapping->closed = true;
-        wake(*mapping);
-        if (m_create)
-            mapping->memory->unlinkName();
-    }
+    release();
+    unlinkCreated();
 }
 
 std::string IPCData::objectName() const { return "/" + std::string(m_name.c_str(), m_name.size()) + "Shared"; }
@@ -85,7 +76,7 @@ void IPCData::open()
 {
     const std::string name(m_name.c_str(), m_name.size());
     logLine("open " + name);
-    close();
+    release();
     auto mapping = std::make_shared<Mapping>();
     if (m_create) {
         mapping->memory = Platform::SharedMemory::create(objectName(), sizeof(IPCSegment));
@@ -98,10 +89,12 @@ void IPCData::open()
         mapping->segment = static_cast<IPCSegment*>(mapping->memory->address());
     }
     std::lock_guard<std::mutex> guard(m_lock);
+    if (m_create)
+        m_created = mapping;
     m_mapping = std::move(mapping);
 }
 
-void IPCData::close()
+void IPCData::release()
 {
     std::shared_ptr<Mapping> mapping;
     {
@@ -112,10 +105,28 @@ void IPCData::close()
         return;
     mapping->closed = true;
     wake(*mapping);
-    if (m_create) {
-        mapping->memory->unlinkName();
-        logLine("Removed shared mem " + std::string(m_name.c_str(), m_name.size()));
+}
+
+void IPCData::unlinkCreated()
+{
+    std::shared_ptr<Mapping> created;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        created = m_created;
     }
+    if (created)
+        created->memory->unlinkName();
+}
+
+void IPCData::close()
+{
+    release();
+    if (!m_create)
+        return;
+    // Every close removes the name and says so, a repeated one too; what
+    // the name leads to by then is left alone unless it is still ours.
+    unlinkCreated();
+    logLine("Removed shared mem " + std::string(m_name.c_str(), m_name.size()));
 }
 
 std::shared_ptr<IPCData::Mapping> IPCData::acquire() const

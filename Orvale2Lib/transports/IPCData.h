@@ -36,8 +36,10 @@ public:
     // Platform::SharedMemoryError on failure. A previous opening is closed.
     void open();
     // Marks the opening closed and wakes every thread that waits on the
-    // record, in either process. The creating side removes the name; the
-    // opening side never does, so a client cannot take the server's names.
+    // record, in either process. The creating side removes the name, on
+    // every call (a repeated one too, while the name still leads to the
+    // object it created) and logs it each time; the opening side never
+    // does, so a client cannot take the server's names.
     void close();
 
     // The current opening, or null when closed.
@@ -63,12 +65,19 @@ public:
     };
 
 private:
+    // Ends the current opening, if any: marks it closed and wakes its waiters.
+    void release();
+    // Removes the name of the creating side's last object while it leads there.
+    void unlinkCreated();
     static void wake(Mapping& mapping);
 
     bool m_create;
     PyxString m_name;
     mutable std::mutex m_lock;
     std::shared_ptr<Mapping> m_mapping;
+    // The creating side's last object, kept so that every close (and the
+    // destructor) can remove its name while the name still leads to it.
+    std::shared_ptr<Mapping> m_created;
 };
 
 } // namespace OV2

@@ -4,6 +4,7 @@
 
 #include "exceptions/Exceptions.h"
 #include "objects/ObjectOutput.h"
+#include "settings/HostSettings.h"
 #include "streams/PyxSocketStream.h"
 #include "transports/BoostIPC.h"
 #include "transports/BoostSocket.h"
@@ -114,14 +115,11 @@ void SocketConsole::outputString(const std::string& text)
         std::lock_guard<std::mutex> lock(queueMutex);
         if (finished && dead)
             return;
+        queueGatheredLocked(); // the replies gathered so far are older
         if (queuedBytes + text.size() > MAX_QUEUED_BYTES) {
             // The peer does not read: give the connection up rather than
-            // hold its output without bound. Closing wakes a blocked write.
-            outputQueue.clear();
-            queuedBytes = 0;
-            if (!channel)
-                finished = true;
-            transport->close();
+            // hold its output without bound.
+            cutOffLocked();
         } else {
             outputQueue.push_back(text);
             queuedBytes += text.size();
@@ -130,10 +128,105 @@ void SocketConsole::outputString(const std::string& text)
     queueCondition.notify_all();
 }
 
+void SocketConsole::cutOffLocked()
+{
+    outputQueue.clear();
+    queuedBytes = 0;
+    gathered.clear();
+    if (!channel)
+        finished = true;
+    transport->close(); // wakes a blocked read or write
+}
+
+void SocketConsole::queueGatheredLocked()
+{
+    if (gathered.empty())
+        return;
+    queuedBytes += gathered.size();
+    outputQueue.push_back(std::move(gathered));
+    gathered.clear();
+}
+
+void SocketConsole::reply(const std::string& text)
+{
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        if (finished && dead)
+            return;
+        gathered += text;
+        // More lines already at hand: their replies go out with this one.
+        if (gathered.size() < GATHER_BYTES && stream->bufferHolds('\n'))
+            return;
+    }
+    flushReplies();
+}
+
+void SocketConsole::flushReplies()
+{
+    std::unique_lock<std::mutex> lock(queueMutex);
+    if (gathered.empty())
+        return;
+    if (outputQueue.empty() && !writing) {
+        // Nothing is ahead of these replies: straight to the transport, as
+        // far as it takes them without waiting.
+        std::string bytes = std::move(gathered);
+        gathered.clear();
+        writing = true;
+        lock.unlock();
+        uint32_t sent = 0;
+        try {
+            sent = transport->tryWrite(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                       static_cast<uint32_t>(bytes.size()));
+        } catch (...) {
+            lock.lock();
+            writing = false;
+            queueCondition.notify_all();
+            throw;
+        }
+        lock.lock();
+        writing = false;
+        bytesTaken += sent;
+        if (sent < bytes.size()) {
+            // The rest goes before whatever was queued meanwhile.
+            outputQueue.push_front(bytes.substr(sent));
+            queuedBytes += bytes.size() - sent;
+        }
+        // Only a queue with something in it concerns the output thread; an
+        // idle one is not woken for nothing.
+        if (!outputQueue.empty())
+            queueCondition.notify_all();
+        return;
+    }
+    queueGatheredLocked();
+    queueCondition.notify_all();
+    waitForRoomLocked(lock);
+}
+
+bool SocketConsole::waitForRoomLocked(std::unique_lock<std::mutex>& lock)
+{
+    using Clock = std::chrono::steady_clock;
+    const std::chrono::milliseconds limit(Platform::consoleStallTimeoutMs());
+    uint64_t seen = bytesTaken;
+    auto since = Clock::now();
+    while (queuedBytes > MAX_QUEUED_BYTES / 2 && !finished && !stopping) {
+        queueCondition.wait_until(lock, since + limit);
+        if (bytesTaken != seen) {
+            seen = bytesTaken; // the peer reads: wait on
+            since = Clock::now();
+        } else if (Clock::now() >= since + limit) {
+            cutOffLocked();
+            return false;
+        }
+    }
+    return true;
+}
+
 void SocketConsole::callback(const PyxString& line) { outputString(line); }
 
 void SocketConsole::applyBackspaces(std::string& line)
 {
+    if (line.find('\b') == std::string::npos)
+        return; // the usual line: nothing to edit, nothing to copy
     std::string edited;
     edited.reserve(line.size());
     for (const char c : line) {
@@ -176,6 +269,7 @@ void SocketConsole::inputThread()
         // before the console reports its end and its manager closes it; a peer
         // that does not read is not waited for long.
         std::unique_lock<std::mutex> lock(queueMutex);
+        queueGatheredLocked();
         finished = true;
         queueCondition.notify_all();
         queueCondition.wait_for(lock, DRAIN_LIMIT, [this] { return outputEnded.load(); });
@@ -192,7 +286,7 @@ void SocketConsole::readLines()
         applyBackspaces(line);
         handleLine(line);
         if (!line.empty())
-            outputString(line);
+            reply(line);
     }
 }
 
@@ -214,10 +308,11 @@ bool SocketConsole::recoverChannel()
 {
     bool reopened = false;
     guarded("channel", [this, &reopened] {
-        std::lock_guard<std::mutex> writing(writeMutex);
+        std::lock_guard<std::mutex> writeGuard(writeMutex);
         std::lock_guard<std::mutex> lock(queueMutex);
         outputQueue.clear();
         queuedBytes = 0;
+        gathered.clear();
         static_cast<BoostIPC&>(*transport).reopen();
         stream = std::make_unique<PyxSocketStream>(*transport, BUFFER_SIZE, BUFFER_SIZE);
         reopened = true;
@@ -225,15 +320,15 @@ bool SocketConsole::recoverChannel()
     return reopened;
 }
 
-void SocketConsole::writeText(const std::string& text)
+std::string SocketConsole::encode(const std::string& text) const
 {
-    std::lock_guard<std::mutex> writing(writeMutex);
-    if (plainText) {
-        stream->write(text.data(), static_cast<uint32_t>(text.size()));
-    } else {
-        const std::string frame = WebSocket::encodeFrame(websocketNew != 0, text);
-        stream->write(frame.data(), static_cast<uint32_t>(frame.size()));
-    }
+    return plainText ? text : WebSocket::encodeFrame(websocketNew != 0, text);
+}
+
+void SocketConsole::writeBytes(const std::string& bytes)
+{
+    std::lock_guard<std::mutex> guard(writeMutex);
+    stream->write(bytes.data(), static_cast<uint32_t>(bytes.size()));
     stream->flush();
 }
 
@@ -243,23 +338,37 @@ void SocketConsole::outputThread()
         std::unique_lock<std::mutex> lock(queueMutex);
         for (;;) {
             // What is queued goes out first, so the reply to "exit" is
-            // delivered even by an idle thread.
-            while (!outputQueue.empty() && !stopping) {
-                const std::string text = std::move(outputQueue.front());
-                outputQueue.pop_front();
-                queuedBytes -= text.size();
+            // delivered even by an idle thread; texts queued together go
+            // out in one write.
+            if (!outputQueue.empty() && !writing && !stopping) {
+                std::string batch;
+                while (!outputQueue.empty() && batch.size() < WRITE_BATCH_BYTES) {
+                    const std::string text = std::move(outputQueue.front());
+                    outputQueue.pop_front();
+                    queuedBytes -= text.size();
+                    batch += encode(text);
+                }
+                writing = true;
                 lock.unlock();
                 try {
-                    writeText(text);
+                    writeBytes(batch);
                 } catch (const PyxStreamWriteException&) {
                     // A channel console gets its channel back from the input
                     // thread; a TCP console ends with its input thread.
-                    if (!channel)
+                    if (!channel) {
+                        lock.lock();
+                        writing = false;
+                        queueCondition.notify_all();
                         throw;
+                    }
                 }
                 lock.lock();
+                writing = false;
+                bytesTaken += batch.size();
+                queueCondition.notify_all();
+                continue;
             }
-            if (finished || dead)
+            if ((finished || dead) && !writing)
                 break;
             queueCondition.wait(lock);
         }

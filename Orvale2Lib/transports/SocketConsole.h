@@ -23,9 +23,20 @@ class PyxSocketStream;
 
 // A console on one byte transport: the server side of the shared-memory
 // channel to the controller, or one accepted TCP connection. Its input thread
-// runs every line through the manager's line handler; replies and
-// asynchronous lines wait in the output queue, which its output thread writes
-// to the transport, so a slow peer never blocks the model.
+// runs every line through the manager's line handler. A reply goes straight
+// to the transport from the input thread, once the handler (and so the model
+// lock) is done, when nothing waits in or is being written from the output
+// queue and the transport takes it without waiting; replies to lines the peer
+// has already sent are gathered and sent together. Everything else (the rest
+// of a reply, asynchronous lines from other threads) waits in the output
+// queue, which the output thread writes to the transport, so a slow peer
+// never blocks the model.
+//
+// While the output queue is past half its cap the input thread reads no more
+// lines (back-pressure), so a peer that reads its replies is never cut off
+// for sending fast. A peer that takes nothing for the stall time-out
+// (PELKO_CONSOLE_STALL_MS) while its replies wait is cut off, and so is one
+// whose asynchronous lines pass the cap.
 //
 // A TCP console speaks plain text (a banner, then lines) or WebSocket. The
 // channel console sends no banner and, when the channel stalls or its peer
@@ -39,6 +50,10 @@ public:
     static constexpr uint32_t BUFFER_SIZE = 2000;
     // How long an ended conversation waits for its last output to go out.
     static constexpr std::chrono::milliseconds DRAIN_LIMIT{2000};
+    // Replies gathered before they are sent, at most.
+    static constexpr size_t GATHER_BYTES = 16 * 1024;
+    // Bytes the output thread writes in one go, at most.
+    static constexpr size_t WRITE_BATCH_BYTES = 64 * 1024;
 
     // The server side of the channel of that base name (both segments are
     // created at once; the failure passes to the caller).
@@ -71,8 +86,19 @@ private:
     void websocketConversation();
     // Channel console: drops what the gone peer left and reopens the channel.
     bool recoverChannel();
-    void writeText(const std::string& text);
+    void writeBytes(const std::string& bytes);
+    std::string encode(const std::string& text) const;
     void handleLine(std::string& line);
+    // The input thread's reply: gathered, then sent by flushReplies.
+    void reply(const std::string& text);
+    void flushReplies();
+    // With queueMutex held: the gathered replies join the queue's end.
+    void queueGatheredLocked();
+    // With queueMutex held (the input thread): waits while the queue is past
+    // half its cap; false when the peer took nothing for the stall time-out
+    // (the connection is then closed).
+    bool waitForRoomLocked(std::unique_lock<std::mutex>& lock);
+    void cutOffLocked();
     void markDead();
 
     ConsoleManager* manager;
@@ -83,6 +109,13 @@ private:
     std::unique_ptr<PyxSocketStream> stream;
     std::list<std::string> outputQueue;
     size_t queuedBytes = 0;
+    // Replies of the input thread not yet sent or queued (under queueMutex:
+    // any other text queued first moves them to the queue, keeping order).
+    std::string gathered;
+    // Set while bytes go to the transport (output thread or a direct send).
+    bool writing = false;
+    // Bytes the transport has taken: the peer's progress.
+    uint64_t bytesTaken = 0;
     std::unique_ptr<std::thread> inThread;
     std::unique_ptr<std::thread> outThread;
     bool plainText;

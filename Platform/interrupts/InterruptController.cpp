@@ -1,5 +1,7 @@
 #include "interrupts/InterruptController.h"
 
+#include <vector>
+
 #include "sim/Board.h"
 
 namespace Platform {
@@ -24,6 +26,7 @@ int InterruptController::wait(int id)
     }
     found->second.waiting = true;
     m_changed.notify_all();
+    bool hooksRan = false;
     for (;;) {
         found = m_attachments.find(id);
         if (found == m_attachments.end()) {
@@ -37,8 +40,54 @@ int InterruptController::wait(int id)
             m_changed.notify_all();
             return 0;
         }
+        if (!hooksRan && !a.pending) {
+            hooksRan = true; // once per wait: a hook that had nothing to do is not asked again
+            runIdleHooks(guard, a.irq);
+            continue;
+        }
         m_changed.wait(guard);
     }
+}
+
+void InterruptController::runIdleHooks(std::unique_lock<std::mutex>& guard, int irq)
+{
+    std::vector<std::function<void()>> hooks;
+    for (const auto& entry : m_idleHooks) {
+        if (entry.second.irq == irq) {
+            hooks.push_back(entry.second.hook);
+        }
+    }
+    if (hooks.empty()) {
+        return;
+    }
+    ++m_hookCalls;
+    guard.unlock();
+    for (const auto& hook : hooks) {
+        hook();
+    }
+    guard.lock();
+    --m_hookCalls;
+    m_changed.notify_all();
+}
+
+bool InterruptController::hasIdleWaiter(int irq)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return idleWaiterLocked(irq);
+}
+
+int InterruptController::addIdleHook(int irq, std::function<void()> hook)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_idleHooks[m_nextHook] = IdleHook{irq, std::move(hook)};
+    return m_nextHook++;
+}
+
+void InterruptController::removeIdleHook(int token)
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    m_idleHooks.erase(token);
+    m_changed.wait(guard, [this] { return m_hookCalls == 0; });
 }
 
 int InterruptController::unmask(int irq, int id)

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -29,6 +30,17 @@ public:
     // For the simulated peers: true once a thread waits on the line with
     // nothing pending, i.e. it has finished handling the last delivery.
     bool waitForIdleWaiter(int irq, std::chrono::milliseconds timeout);
+    // The same, now, without waiting.
+    bool hasIdleWaiter(int irq);
+    // For the simulated peers: a hook run on a waiting thread each time it
+    // comes back to wait on the line with nothing to deliver, before it
+    // sleeps, outside the controller's lock. A peer that paces its lines by
+    // its host's receive thread applies its next change from here, so that
+    // thread handles it at once instead of being woken by another thread.
+    // The token, for removeIdleHook, which returns once no call of the hook
+    // is running (so its owner may then go).
+    int addIdleHook(int irq, std::function<void()> hook);
+    void removeIdleHook(int token);
     // True while some thread is attached to the line.
     bool hasAttachment(int irq) const;
     // Test hook: make the next attaches fail.
@@ -43,13 +55,21 @@ private:
         bool masked = false;
         bool waiting = false;
     };
+    struct IdleHook {
+        int irq = 0;
+        std::function<void()> hook;
+    };
     bool idleWaiterLocked(int irq) const;
+    void runIdleHooks(std::unique_lock<std::mutex>& guard, int irq);
 
     mutable std::mutex m_lock;
     std::condition_variable m_changed;
     std::map<int, Attachment> m_attachments;
     int m_nextId = 1;
     bool m_refuse = false;
+    std::map<int, IdleHook> m_idleHooks;
+    int m_nextHook = 1;
+    int m_hookCalls = 0;
 };
 
 // The RTOS's call shapes, on the board's one interrupt controller.

@@ -78,17 +78,15 @@ void PioController::notify(uint32_t changed, bool raise)
     if (changed == 0) {
         return;
     }
-    std::vector<Watcher> watchers;
+    std::shared_ptr<const WatcherList> watchers;
     uint32_t levels = 0;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        for (const auto& entry : m_watchers) {
-            watchers.push_back(entry.second);
-        }
+        watchers = m_watchers; // a snapshot: the list is replaced, never changed
         levels = pinLevelsLocked();
     }
-    for (const auto& watcher : watchers) {
-        watcher(changed, levels);
+    for (const auto& entry : *watchers) {
+        entry.second(changed, levels);
     }
 }
 
@@ -107,16 +105,20 @@ uint32_t PioController::outputLines() const
 int PioController::addWatcher(Watcher watcher)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_watchers.emplace_back(m_nextToken, std::move(watcher));
+    auto list = std::make_shared<WatcherList>(*m_watchers);
+    list->emplace_back(m_nextToken, std::move(watcher));
+    m_watchers = std::move(list);
     return m_nextToken++;
 }
 
 void PioController::removeWatcher(int token)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    for (auto it = m_watchers.begin(); it != m_watchers.end(); ++it) {
+    auto list = std::make_shared<WatcherList>(*m_watchers);
+    for (auto it = list->begin(); it != list->end(); ++it) {
         if (it->first == token) {
-            m_watchers.erase(it);
+            list->erase(it);
+            m_watchers = std::move(list);
             return;
         }
     }

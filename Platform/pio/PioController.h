@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -74,7 +75,10 @@ private:
     uint32_t m_inputLevels = 0;
     uint32_t m_interruptMask = 0;
     uint32_t m_status = 0;
-    std::vector<std::pair<int, Watcher>> m_watchers;
+    // Replaced whole on every change, so a change of a line takes a snapshot
+    // without copying the watchers.
+    using WatcherList = std::vector<std::pair<int, Watcher>>;
+    std::shared_ptr<const WatcherList> m_watchers = std::make_shared<const WatcherList>();
     int m_nextToken = 1;
 };
 

@@ -21,11 +21,14 @@ struct Overrides {
     std::optional<unsigned> consolePort;
     std::optional<unsigned> svWaitTimeoutMs;
     std::optional<std::string> shmPrefix;
+    std::optional<unsigned> consoleStallMs;
     std::optional<std::string> usbSocket;
     std::optional<unsigned> usbWriteTimeoutMs;
     std::optional<std::string> panelSerial;
     std::optional<unsigned> panelWriteTimeoutMs;
     std::optional<unsigned> panelSimPort;
+    std::optional<unsigned> modelPid;
+    std::optional<std::string> displayProgram;
 };
 
 Overrides& overrides()
@@ -132,6 +135,13 @@ unsigned ipcRetryDelayMs()
 }
 
 void setIpcRetryDelayMs(unsigned milliseconds) { setNumberSetting(&Overrides::ipcRetryDelayMs, milliseconds); }
+unsigned consoleStallTimeoutMs()
+{
+    return numberSetting(&Overrides::consoleStallMs, "PELKO_CONSOLE_STALL_MS", 2000, 1, 600000);
+}
+
+void setConsoleStallTimeoutMs(unsigned milliseconds) { setNumberSetting(&Overrides::consoleStallMs, milliseconds); }
+
 int consolePort()
 {
     return static_cast<int>(numberSetting(&Overrides::consolePort, "PELKO_CONSOLE_PORT", 19272, 0, 65535));
@@ -191,6 +201,18 @@ void setPanelSimulatorPort(int port)
     setNumberSetting(&Overrides::panelSimPort, port < 0 ? 65536u : static_cast<unsigned>(port));
 }
 
+int modelProcessId()
+{
+    // 0 stands for "unset": no process has that id.
+    return static_cast<int>(numberSetting(&Overrides::modelPid, "PELKO_MODEL_PID", 0, 1, 4194304));
+}
+
+void setModelProcessId(int pid) { setNumberSetting(&Overrides::modelPid, pid > 0 ? static_cast<unsigned>(pid) : 0u); }
+
+std::string displayProgram() { return textSetting(&Overrides::displayProgram, "PELKO_DISPLAY_PROGRAM", ""); }
+
+void setDisplayProgram(const std::string& path) { setTextSetting(&Overrides::displayProgram, path); }
+
 void resetHostSettings()
 {
     std::lock_guard<std::mutex> guard(overrides().lock);
@@ -206,11 +228,14 @@ void resetHostSettings()
     overrides().consolePort.reset();
     overrides().svWaitTimeoutMs.reset();
     overrides().shmPrefix.reset();
+    overrides().consoleStallMs.reset();
     overrides().usbSocket.reset();
     overrides().usbWriteTimeoutMs.reset();
     overrides().panelSerial.reset();
     overrides().panelWriteTimeoutMs.reset();
     overrides().panelSimPort.reset();
+    overrides().modelPid.reset();
+    overrides().displayProgram.reset();
 }
 
 } // namespace Platform

@@ -67,6 +67,11 @@ void setSvWaitTimeoutMs(unsigned milliseconds);
 std::string sharedMemoryPrefix();
 void setSharedMemoryPrefix(const std::string& prefix);
 
+// PELKO_CONSOLE_STALL_MS: how long a console connection whose output queue is
+// full may go without the peer taking any of it before it is cut off.
+unsigned consoleStallTimeoutMs();
+void setConsoleStallTimeoutMs(unsigned milliseconds);
+
 // PELKO_USB_SOCKET: the AF_UNIX packet socket where the host's stand-in of the
 // USB device port listens for a USB host (a test client).
 std::string usbSocketPath();
@@ -76,6 +81,7 @@ void setUsbSocketPath(const std::string& path);
 // (the unit's 5000).
 unsigned usbWriteTimeoutMs();
 void setUsbWriteTimeoutMs(unsigned milliseconds);
+
 // PELKO_PANEL_SERIAL: the host's device for the front panel's serial line
 // "/dev/ser3" (a simulated panel's pty); empty, the unit's path stays.
 std::string panelSerialDevice();
@@ -91,6 +97,17 @@ void setPanelWriteTimeoutMs(unsigned milliseconds);
 // picks a free port.
 int panelSimulatorPort();
 void setPanelSimulatorPort(int port);
+
+// PELKO_MODEL_PID: the process id of the model program, the only process the
+// controller's "slay Pelko_Model" may end; 0 (unset) ends nothing.
+int modelProcessId();
+void setModelProcessId(int pid);
+
+// PELKO_DISPLAY_PROGRAM: the host program that stands for the unit's LCD
+// message program "IFSDisplay" (started with its arguments, no shell); empty
+// (the default), the two lines go to standard error.
+std::string displayProgram();
+void setDisplayProgram(const std::string& path);
 
 // Drops every override, so the environment and the unit's values hold again.
 void resetHostSettings();

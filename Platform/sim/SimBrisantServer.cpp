@@ -97,7 +97,7 @@ bool SimBrisantServer::reconfigure(uint32_t module, std::string& error)
         }
     }
     for (uint32_t child : m_nodes[module].modules) {
-        m_nodes.erase(child);
+        eraseTree(child);
     }
     m_nodes[module].modules.clear();
     std::function<void(uint32_t, const std::vector<SimMemberSpec>&)> create =
@@ -122,6 +122,25 @@ bool SimBrisantServer::reconfigure(uint32_t module, std::string& error)
     m_applied[module] = pending;
     m_downloads.erase(module);
     return true;
+}
+
+// A replaced block goes with everything below it, so reconfiguring the same
+// module again and again holds no more nodes than its last design needs.
+void SimBrisantServer::eraseTree(uint32_t node)
+{
+    const auto found = m_nodes.find(node);
+    if (found == m_nodes.end()) {
+        return;
+    }
+    const Node gone = std::move(found->second);
+    m_nodes.erase(found);
+    m_downloads.erase(node);
+    m_applied.erase(node);
+    for (const auto* group : {&gone.modules, &gone.params, &gone.meters}) {
+        for (uint32_t child : *group) {
+            eraseTree(child);
+        }
+    }
 }
 
 uint32_t SimBrisantServer::addNode(uint32_t parent, Node::Kind kind, const std::string& name)
@@ -223,6 +242,12 @@ int SimBrisantServer::requests(uint8_t type) const
     std::lock_guard<std::mutex> guard(m_lock);
     const auto found = m_requests.find(type);
     return found == m_requests.end() ? 0 : found->second;
+}
+
+std::size_t SimBrisantServer::nodeCount() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_nodes.size();
 }
 
 int SimBrisantServer::totalRequests() const

@@ -70,6 +70,8 @@ public:
     void setTicks(uint32_t node, int32_t ticks, const std::vector<std::string>& texts = {});
     // The handle of a module, param or meter path ("" is the root); 0 when none.
     uint32_t find(const std::string& path) const;
+    // Nodes the tree holds, the root included.
+    std::size_t nodeCount() const;
     // What a module was last sent: pending until its reconfigure, then applied.
     Download download(uint32_t module) const;
     // Requests of a type answered so far.
@@ -83,6 +85,7 @@ private:
     uint32_t addValueNode(uint32_t parent, Node::Kind kind, const std::string& name, int32_t rows, int32_t columns);
     float* element(Node& node, int32_t row, int32_t column, std::string& error);
     bool reconfigure(uint32_t module, std::string& error);
+    void eraseTree(uint32_t node);
     std::string pathOf(uint32_t node) const;
     std::vector<uint8_t> dispatch(uint8_t type, uint32_t node, const std::vector<uint8_t>& payload, std::string& error);
 

@@ -42,6 +42,9 @@ int SimulatedCodec::write(uint32_t, const uint8_t* data, int length)
     }
     m_registers[data[1]] = data[2];
     m_writes.push_back({data[1], data[2]});
+    if (m_writes.size() > kWriteHistory) {
+        m_writes.pop_front();
+    }
     return length;
 }
 
@@ -50,7 +53,7 @@ int SimulatedCodec::read(uint32_t, uint8_t*, int) { return -1; } // the codec is
 std::vector<SimulatedCodec::Write> SimulatedCodec::writes() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    return m_writes;
+    return {m_writes.begin(), m_writes.end()};
 }
 
 uint8_t SimulatedCodec::registerValue(uint8_t reg) const

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -32,6 +33,10 @@ public:
     int write(uint32_t device, const uint8_t* data, int length) override;
     int read(uint32_t device, uint8_t* buffer, int length) override;
 
+    // Writes the log keeps: the latest ones.
+    static constexpr std::size_t kWriteHistory = 4096;
+
+    // The latest kWriteHistory writes taken, oldest first.
     std::vector<Write> writes() const;
     uint8_t registerValue(uint8_t reg) const;
     // Writes refused: held in reset, or not a well-formed command.
@@ -43,7 +48,7 @@ private:
 
     mutable std::mutex m_lock;
     std::array<uint8_t, 256> m_registers{};
-    std::vector<Write> m_writes;
+    std::deque<Write> m_writes;
     int m_refused = 0;
     int m_resetPulses = 0;
     bool m_inReset = true;

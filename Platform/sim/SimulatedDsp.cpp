@@ -40,8 +40,8 @@ SimulatedDsp::SimulatedDsp(const Options& options) : m_options(options)
         enterResetLocked();
     }
     m_watcher = board().pioA().addWatcher([this](uint32_t changed, uint32_t levels) { onLines(changed, levels); });
+    m_idleHook = board().interrupts().addIdleHook(kPioInterrupt, [this] { pump(); });
     board().spi().attach(options.path, options.chipSelect, this);
-    m_thread = std::thread([this] { sequencer(); });
 }
 
 SimulatedDsp::~SimulatedDsp()
@@ -49,19 +49,17 @@ SimulatedDsp::~SimulatedDsp()
     // Off the board first, so no transfer or line change reaches it any more.
     board().spi().detach(m_options.path, m_options.chipSelect);
     board().pioA().removeWatcher(m_watcher);
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_stop = true;
-        m_changed.notify_all();
-    }
-    m_thread.join();
+    board().interrupts().removeIdleHook(m_idleHook); // returns once no pump runs
 }
 
 void SimulatedDsp::holdFrameEnd(bool hold)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_holdEnd = hold;
-    m_changed.notify_all();
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_holdEnd = hold;
+        m_changed.notify_all();
+    }
+    pump(); // a released frame end is due now
 }
 
 void SimulatedDsp::setFrameHandler(FrameHandler handler)
@@ -124,6 +122,17 @@ void SimulatedDsp::configure(uint32_t, const SpiConfig& config)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_configurations.push_back(config);
+    if (m_configurations.size() > kConfigurationHistory) {
+        m_configurations.pop_front();
+    }
+}
+
+void SimulatedDsp::recordLocked(Event event)
+{
+    m_events.push_back(event);
+    if (m_events.size() > kEventHistory) {
+        m_events.pop_front();
+    }
 }
 
 int SimulatedDsp::write(uint32_t device, const uint8_t* data, int length)
@@ -148,7 +157,7 @@ int SimulatedDsp::write(uint32_t device, const uint8_t* data, int length)
         ++m_protocolErrors;
         return -1;
     }
-    m_events.push_back(Event::FrameIn);
+    recordLocked(Event::FrameIn);
     FrameHandler handler = m_handler;
     if (m_program) {
         handler = [program = m_program](const std::vector<uint8_t>& frame) { return program->answer(frame); };
@@ -162,6 +171,8 @@ int SimulatedDsp::write(uint32_t device, const uint8_t* data, int length)
     }
     m_edges.push_back(Edge::Raise);
     queueFrameLocked(answer, static_cast<int32_t>(answer.size()));
+    guard.unlock();
+    pump();
     return length;
 }
 
@@ -176,9 +187,12 @@ void SimulatedDsp::queueFrameLocked(const std::vector<uint8_t>& payload, int32_t
 
 void SimulatedDsp::sendFrame(const std::vector<uint8_t>& payload, int32_t lengthWord)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_edges.push_back(Edge::Raise); // the line idles low: raise it before the frame's falling edge
-    queueFrameLocked(payload, lengthWord);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_edges.push_back(Edge::Raise); // the line idles low: raise it before the frame's falling edge
+        queueFrameLocked(payload, lengthWord);
+    }
+    pump();
 }
 
 // Reads follow the edge just applied: after a falling edge that starts a
@@ -201,11 +215,11 @@ int SimulatedDsp::read(uint32_t device, uint8_t* buffer, int length)
         for (int i = 0; i < 4; ++i) {
             buffer[i] = static_cast<uint8_t>(static_cast<uint32_t>(frame.lengthWord) >> (8 * i));
         }
-        m_events.push_back(Event::LengthRead);
+        recordLocked(Event::LengthRead);
     } else if (m_lastEdge == Edge::Ready) {
         const std::size_t n = std::min(frame.payload.size(), static_cast<std::size_t>(length));
         std::memcpy(buffer, frame.payload.data(), n);
-        m_events.push_back(Event::PayloadRead);
+        recordLocked(Event::PayloadRead);
     } else {
         ++m_protocolErrors;
     }
@@ -214,20 +228,20 @@ int SimulatedDsp::read(uint32_t device, uint8_t* buffer, int length)
 
 void SimulatedDsp::driveHandshake(bool high) { board().pioA().driveInput(BoardLine::kDspHandshake, high); }
 
-void SimulatedDsp::sequencer()
+bool SimulatedDsp::edgeDueLocked() const
+{
+    return !m_applying && !m_edges.empty() && !(m_holdEnd && m_edges.front() == Edge::End);
+}
+
+// Runs on whichever thread finds an edge due and the receive thread idle: the
+// thread that queued a frame, or the receive thread itself from the idle hook.
+// The idle check happens under the lock after m_applying is cleared, and the
+// receive thread marks itself waiting before it runs the hook, so between the
+// two one of them always applies the next edge.
+void SimulatedDsp::pump()
 {
     std::unique_lock<std::mutex> guard(m_lock);
-    while (!m_stop) {
-        if (m_edges.empty() || (m_holdEnd && m_edges.front() == Edge::End)) {
-            m_changed.wait(guard);
-            continue;
-        }
-        guard.unlock();
-        const bool idle = board().interrupts().waitForIdleWaiter(kPioInterrupt, std::chrono::milliseconds(20));
-        guard.lock();
-        if (!idle || m_edges.empty() || m_stop || (m_holdEnd && m_edges.front() == Edge::End)) {
-            continue;
-        }
+    while (edgeDueLocked() && board().interrupts().hasIdleWaiter(kPioInterrupt)) {
         const Edge edge = m_edges.front();
         m_edges.pop_front();
         const bool high = edge == Edge::Raise || edge == Edge::Ready;
@@ -235,7 +249,7 @@ void SimulatedDsp::sequencer()
             m_outgoing.pop_front(); // the host has read all it reads of this frame
         }
         m_lastEdge = edge;
-        m_events.push_back(high ? Event::Up : Event::Down);
+        recordLocked(high ? Event::Up : Event::Down);
         m_applying = true;
         guard.unlock();
         driveHandshake(high);
@@ -284,13 +298,13 @@ std::vector<std::pair<uint32_t, int>> SimulatedDsp::imageTransfers() const
 std::vector<SpiConfig> SimulatedDsp::configurations() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    return m_configurations;
+    return {m_configurations.begin(), m_configurations.end()};
 }
 
 std::vector<SimulatedDsp::Event> SimulatedDsp::events() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    return m_events;
+    return {m_events.begin(), m_events.end()};
 }
 
 int SimulatedDsp::protocolErrors() const

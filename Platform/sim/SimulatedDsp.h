@@ -9,7 +9,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "spi/SpiBus.h"
@@ -33,7 +32,13 @@ class SimDspProgram;
 // edges of A18: up (the host's frame is taken), down (the host reads the
 // 4-byte length), up (the host reads the payload), down (the frame is over).
 // An edge is applied only once the host's receive thread waits for the
-// interrupt again, so edges are never merged.
+// interrupt again, so edges are never merged. There is no thread of its own:
+// the first edge of a frame is applied by the thread that queued it when the
+// receive thread already waits, every later one by the receive thread itself
+// as it comes back to wait (the interrupt controller's idle hook), so a frame
+// costs the host one wake-up.
+//
+// Its histories (events, configurations) keep only their latest entries.
 class SimulatedDsp : public SpiDevice {
 public:
     enum class State { Reset, Loading, Running, Failed };
@@ -52,6 +57,9 @@ public:
 
     static constexpr uint32_t kMessageFlag = 0x2000;
     static constexpr uint32_t kImageEndFlag = 0x8000;
+    // Entries the event and configuration histories keep.
+    static constexpr std::size_t kEventHistory = 4096;
+    static constexpr std::size_t kConfigurationHistory = 64;
 
     SimulatedDsp();
     explicit SimulatedDsp(const Options& options);
@@ -83,8 +91,10 @@ public:
     std::shared_ptr<SimDspProgram> program() const;
     // Sizes and device words of the image transfers, in order.
     std::vector<std::pair<uint32_t, int>> imageTransfers() const;
+    // The latest kConfigurationHistory configurations, oldest first.
     std::vector<SpiConfig> configurations() const;
 
+    // The latest kEventHistory events, oldest first.
     std::vector<Event> events() const;
     // Frames refused or transfers that made no sense at that point.
     int protocolErrors() const;
@@ -104,7 +114,10 @@ private:
     void enterResetLocked();
     void finishImageLocked();
     void queueFrameLocked(const std::vector<uint8_t>& payload, int32_t lengthWord);
-    void sequencer();
+    void recordLocked(Event event);
+    // Applies queued edges while the host's receive thread waits idle.
+    void pump();
+    bool edgeDueLocked() const;
     void driveHandshake(bool high);
 
     const Options m_options;
@@ -116,17 +129,16 @@ private:
     std::vector<uint8_t> m_image;
     std::string m_bootError;
     std::vector<std::pair<uint32_t, int>> m_imageTransfers;
-    std::vector<SpiConfig> m_configurations;
+    std::deque<SpiConfig> m_configurations;
     std::deque<Edge> m_edges;
     Edge m_lastEdge = Edge::None;
     std::deque<Outgoing> m_outgoing;
-    std::vector<Event> m_events;
+    std::deque<Event> m_events;
     int m_protocolErrors = 0;
     bool m_applying = false;
     bool m_holdEnd = false;
-    bool m_stop = false;
     int m_watcher = 0;
-    std::thread m_thread;
+    int m_idleHook = 0;
 };
 
 } // namespace Platform

@@ -23,7 +23,9 @@ void RxMessageStream::Clear()
 
 unsigned int RxMessageStream::Write(char const* src, unsigned int n)
 {
-    if (m_valid) {
+    // An empty block (a port may deliver one, with no data pointer at all)
+    // adds nothing; memcpy must never see its null source.
+    if (m_valid || n == 0) {
         return 0;
     }
     unsigned int used = 0;

@@ -108,7 +108,8 @@ int Dspcmd::Run(std::string const& line, std::string& result)
     column = 0;
     moduleId = IModuleBrowser::ModuleID();
     timeout = kDefaultTimeoutMs;
-    replySuppressed = 0;
+    // replySuppressed is sticky: once echofile has set it, no later line of
+    // this console gets a reply.
 
     std::vector<std::string> words;
     tokenise(line, words);

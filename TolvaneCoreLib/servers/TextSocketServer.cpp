@@ -14,7 +14,7 @@ namespace {
 constexpr char kBackspace = 0x08;
 constexpr std::size_t kReadChunk = 1024;
 
-void report(const std::string& text) { OV2::ObjectOutput::handleText(OV2::ObjectOutputType::App, 0, text); }
+void reportServerError(const std::string& text) { OV2::ObjectOutput::handleText(OV2::ObjectOutputType::App, 0, text); }
 
 // The command as the client meant it: a backspace takes back the byte before it.
 std::string editLine(const std::string& raw)
@@ -102,7 +102,7 @@ void TextSocketServer::TextClientConnection::outputString(const std::string& tex
     }
     condition.notify_all();
     if (overflow) {
-        report("line server: a client stopped reading its output; connection closed");
+        reportServerError("line server: a client stopped reading its output; connection closed");
         wakeReaper();
     }
 }
@@ -132,7 +132,7 @@ void TextSocketServer::TextClientConnection::inputThread()
         std::string line;
         while (processor->isOpen()) {
             if (!readLine(line)) {
-                report("line server: a client line is longer than 65536 bytes; connection closed");
+                reportServerError("line server: a client line is longer than 65536 bytes; connection closed");
                 return;
             }
             outputString(processor->ProcessCommand(editLine(line)));
@@ -147,17 +147,19 @@ void TextSocketServer::TextClientConnection::outputThread()
     std::unique_lock<std::mutex> lock(mutex);
     try {
         for (;;) {
-            // Tested on every wake-up before sending: what is still queued
-            // when the processor has closed is not sent.
+            // Tested before every entry, also between entries while the queue
+            // drains: what is still queued when the processor has closed
+            // (the reply of the line that closed it among it) is not sent.
             if (!processor->isOpen() || dead)
                 return;
-            while (!outputQueue.empty()) {
+            if (!outputQueue.empty()) {
                 const std::string entry = std::move(outputQueue.front());
                 outputQueue.pop_front();
                 queuedBytes -= entry.size();
                 lock.unlock();
                 socket.blockingWrite(entry.data(), static_cast<uint32_t>(entry.size()));
                 lock.lock();
+                continue;
             }
             condition.wait(lock, [this] { return dead || !outputQueue.empty(); });
         }

@@ -50,6 +50,8 @@ public:
 
     unsigned char firmwareVersion() const { return m_version.load(); }
     int alive() const { return static_cast<int>(m_alive.load()); }
+    // Callers clear it before they ask whether the panel is alive.
+    void clearAlive() { m_alive.store(0); }
     // The factory data test's reply: the announced count (0 after a bad
     // checksum) and the first 16 data bytes.
     unsigned char testCount() const { return m_testCount; }

@@ -70,7 +70,7 @@ constexpr unsigned char kMeterBits = 0xFC;
 
 constexpr uint32_t kTickPeriodCounts = 33334;
 
-void report(const std::string& text)
+void reportLinkError(const std::string& text)
 {
     OV2::ObjectOutput::handleText(OV2::ObjectOutputType::App, 0, "Front panel: " + text);
 }
@@ -95,7 +95,7 @@ void FrontPanelMailBox::construct(const std::string& deviceName, const Machines*
     if (m_timer != nullptr)
         programTimer();
     else
-        report("no tick timer, so keys and the encoder are not scanned");
+        reportLinkError("no tick timer, so keys and the encoder are not scanned");
     for (auto& byte : m_ledImage)
         byte.store(0);
 
@@ -340,14 +340,14 @@ void FrontPanelMailBox::writeLine(const unsigned char* bytes, std::size_t count)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-            report(std::string("writing the serial line failed: ") + std::strerror(errno));
+            reportLinkError(std::string("writing the serial line failed: ") + std::strerror(errno));
             return;
         }
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         pollfd p{fd, POLLOUT, 0};
         if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) == 0) {
-            report("the serial line took nothing for " + std::to_string(Platform::panelWriteTimeoutMs()) + " ms; " +
+            reportLinkError("the serial line took nothing for " + std::to_string(Platform::panelWriteTimeoutMs()) + " ms; " +
                    std::to_string(count - sent) + " of " + std::to_string(count) + " bytes dropped");
             return;
         }
@@ -359,7 +359,7 @@ void FrontPanelMailBox::StartRead()
     m_port.async_read_some(boost::asio::buffer(m_receiveBuffer),
                            [this](const boost::system::error_code& error, std::size_t count) {
                                if (error && !m_stopping.load())
-                                   report("reading the serial line ended: " + error.message());
+                                   reportLinkError("reading the serial line ended: " + error.message());
                                OnDataReceived(m_receiveBuffer.data(), error ? 0 : count);
                            });
 }
@@ -467,9 +467,9 @@ void FrontPanelMailBox::sendThread()
             if (m_encoder->ready() != 0)
                 deliverEncoderEvents(*m_encoder, *listener);
         } catch (const std::exception& e) {
-            report(std::string("a key or encoder listener failed: ") + e.what());
+            reportLinkError(std::string("a key or encoder listener failed: ") + e.what());
         } catch (...) {
-            report("a key or encoder listener failed");
+            reportLinkError("a key or encoder listener failed");
         }
         lock.lock();
     }

@@ -37,7 +37,7 @@ constexpr const char* kKeyWords[kNumberOfKeys] = {
 
 constexpr const char* kStateWords[] = {"Press", "Release", "Held", "Repeat"};
 
-void report(const std::string& text) { OV2::ObjectOutput::handleText(OV2::ObjectOutputType::App, 0, "View server: " + text); }
+void reportViewError(const std::string& text) { OV2::ObjectOutput::handleText(OV2::ObjectOutputType::App, 0, "View server: " + text); }
 
 } // namespace
 
@@ -90,7 +90,7 @@ std::string ViewMailBox::ProcessCommand(const std::string& line)
         if (boost::regex_match(line, groups, encoderExpression()))
             HandleEncoderMessage(groups[5].str(), groups[6].str());
     } catch (const std::exception& error) {
-        report(std::string("a key or encoder line failed: ") + error.what());
+        reportViewError(std::string("a key or encoder line failed: ") + error.what());
     }
     if (m_linePause.count() > 0)
         std::this_thread::sleep_for(m_linePause);

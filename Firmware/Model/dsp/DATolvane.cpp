@@ -77,7 +77,9 @@ Tolvane::String DATolvane::path(const char* name) const { return Tolvane::String
 void DATolvane::connectParam(const char* name, IModuleBrowser::ParamID& id)
 {
     const Tolvane::String full = path(name);
-    if (m_browser->GetParamID(full, &id) == IModuleBrowser::kNotResolved) {
+    // A look-up that timed out or was refused leaves no usable id either: the
+    // block must not go on with an empty or stale one.
+    if (m_browser->GetParamID(full, &id) != IModuleBrowser::kSuccess) {
         throw OV2::OV2Exception(std::string("Cannot locate tolvane parameter : ") + full.c_str());
     }
 }
@@ -85,7 +87,7 @@ void DATolvane::connectParam(const char* name, IModuleBrowser::ParamID& id)
 void DATolvane::connectMeter(const char* name, IModuleBrowser::MeterID& id)
 {
     const Tolvane::String full = path(name);
-    if (m_browser->GetMeterID(full, &id) == IModuleBrowser::kNotResolved) {
+    if (m_browser->GetMeterID(full, &id) != IModuleBrowser::kSuccess) {
         throw OV2::OV2Exception(std::string("Cannot locate tolvane parameter : ") + full.c_str());
     }
 }

@@ -2,7 +2,7 @@
 
 namespace OV2Tolvane {
 namespace {
-const char* const kMeterNames[] = {"NumFilters", "Magnitude", "Frequency", "FilterQ", "FilterMode"};
+const char* const kFenrixMeterNames[] = {"NumFilters", "Magnitude", "Frequency", "FilterQ", "FilterMode"};
 } // namespace
 
 // In the order of the look-ups at connect, which is not the numbers' order.
@@ -30,7 +30,7 @@ void DATolvaneFenrix::connect(IModuleBrowser* browser)
     DATolvane::connect(browser);
     connectParams(m_params);
     for (uint32_t meter = 0; meter <= kLastFilterSensor - kFilterCount; ++meter) {
-        connectMeter(kMeterNames[meter], m_meters[meter]);
+        connectMeter(kFenrixMeterNames[meter], m_meters[meter]);
     }
 }
 
@@ -55,7 +55,7 @@ void DATolvaneFenrix::readSensor(uint32_t id, const OV2::DAParameterIndex& index
     }
     const uint32_t meter = id - parameterId(kClassId, kFilterCount);
     const int32_t column = meter == 0 ? 0 : static_cast<int32_t>(index.column);
-    const float reading = readMeter(m_meters[meter], Coordinate(0, column), kMeterNames[meter]);
+    const float reading = readMeter(m_meters[meter], Coordinate(0, column), kFenrixMeterNames[meter]);
     setParameterFromDouble(id, reading, index);
 }
 

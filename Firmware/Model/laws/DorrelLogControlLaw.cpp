@@ -10,7 +10,7 @@ namespace OV2 {
 
 namespace {
 
-constexpr double VALUES_PER_DECADE = 1000000.0;
+constexpr double LOG_VALUES_PER_DECADE = 1000000.0;
 constexpr double MILLISECONDS_PER_SECOND = 1000.0;
 
 int32_t logarithmValue(double units)
@@ -18,7 +18,7 @@ int32_t logarithmValue(double units)
     // Also catches NaN.
     if (!(units > 0.0))
         return DorrelLogControlLaw::NO_LOGARITHM;
-    return LawConversions::truncateToInt32(std::log10(units) * VALUES_PER_DECADE);
+    return LawConversions::truncateToInt32(std::log10(units) * LOG_VALUES_PER_DECADE);
 }
 
 } // namespace
@@ -31,7 +31,7 @@ DorrelLogControlLaw::DorrelLogControlLaw(const UnitsFormatter& formatter, int32_
 
 DorrelLogControlLaw::~DorrelLogControlLaw() = default;
 
-double DorrelLogControlLaw::toUnits(const int32_t& value) const { return std::pow(10.0, value / VALUES_PER_DECADE); }
+double DorrelLogControlLaw::toUnits(const int32_t& value) const { return std::pow(10.0, value / LOG_VALUES_PER_DECADE); }
 
 int32_t DorrelLogControlLaw::fromUnits(double units) const { return logarithmValue(units); }
 
@@ -46,7 +46,7 @@ DorrelSpeedControlLaw::~DorrelSpeedControlLaw() = default;
 
 double DorrelSpeedControlLaw::toUnits(const int32_t& value) const
 {
-    return std::pow(10.0, value / VALUES_PER_DECADE) / MILLISECONDS_PER_SECOND;
+    return std::pow(10.0, value / LOG_VALUES_PER_DECADE) / MILLISECONDS_PER_SECOND;
 }
 
 int32_t DorrelSpeedControlLaw::fromUnits(double units) const { return logarithmValue(units * MILLISECONDS_PER_SECOND); }

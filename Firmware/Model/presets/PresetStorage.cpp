@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -123,6 +124,27 @@ void PresetStorage::setAutosaveClock(PresetClock& clock, std::chrono::millisecon
 }
 
 // --- SV actions --------------------------------------------------------------------
+
+void PresetStorage::validateSVChange(OV2::SVBase& sv, OV2::PyxValue& proposed, const OV2::GlobalAddress& requester)
+{
+    switch (sv.getId()) {
+    case SV_ID_STORE:
+    case SV_ID_RECALL:
+    case SV_ID_RELOAD:
+    case SV_ID_RENAME: {
+        // Clamped to the last preset, "Store 101" would overwrite preset 100.
+        const double number = proposed.toDouble();
+        if (!(number >= 0.0 && number <= _presetConfiguration.presetCount)) {
+            std::ostringstream text;
+            text << "Preset number " << number << " is out of range (0 to " << _presetConfiguration.presetCount << ")";
+            throw OV2::OV2Exception(text.str());
+        }
+        break;
+    }
+    default: break;
+    }
+    OV2::PyxObject::validateSVChange(sv, proposed, requester);
+}
 
 void PresetStorage::onSVChange(OV2::SVBase& sv, bool changed, const OV2::GlobalAddress& requester)
 {

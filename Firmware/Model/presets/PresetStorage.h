@@ -82,6 +82,9 @@ public:
 
     // The base's, then publishes this store as gPresetStorage.
     void init(const OV2::PyxObjectSettings& settings) override;
+    // Refuses a preset number past the last preset written to Store, Recall,
+    // Reload or Rename before the SV's range would clamp it onto the last one.
+    void validateSVChange(OV2::SVBase& sv, OV2::PyxValue& proposed, const OV2::GlobalAddress& requester) override;
     void onSVChange(OV2::SVBase& sv, bool changed, const OV2::GlobalAddress& requester) override;
 
     // Start-up of the store, once, before the consoles start and without the

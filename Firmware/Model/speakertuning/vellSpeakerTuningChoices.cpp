@@ -22,7 +22,7 @@ const char* const kDefaultSubModel = "V18S";
 
 // The choice store of the wizard's node, or null when the wizard is in no
 // device, the node has no VD 0 or VD 0 no such object.
-PyxObject* currentChoices(VellWizard& wizard)
+PyxObject* currentChoiceStore(VellWizard& wizard)
 {
     if (!wizard.hasParent())
         return nullptr;
@@ -61,14 +61,14 @@ void readSpeaker(const PyxString& text, const char* fallbackModel, Speaker& spea
 
 void vellSpeakerTuning::setCurrentChoiceSV(PyxString name, PyxString value)
 {
-    PyxObject* store = currentChoices(wizard);
+    PyxObject* store = currentChoiceStore(wizard);
     if (store != nullptr)
         choiceSV(*store, name).setValueFromString(value, Admin, true);
 }
 
 void vellSpeakerTuning::getCurrentChoiceSV(PyxString name, PyxString& value)
 {
-    PyxObject* store = currentChoices(wizard);
+    PyxObject* store = currentChoiceStore(wizard);
     if (store != nullptr)
         value = choiceSV(*store, name).getValueAsString(Admin, ConsoleFormats::listingFormat(), false);
 }

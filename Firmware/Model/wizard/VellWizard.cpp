@@ -225,7 +225,13 @@ int VellWizard::update_TunoraConfigLoaded(eTunoraConfigLoaded value)
         enableCurrentPresetStorage(false);
         // The measurement chain leaves the chain types alone, so the user's
         // chain can be rebuilt from them.
-        reconfigure(true, inputType, geqType, crossoverType, highPeqType, midPeqType, lowPeqType);
+        try {
+            reconfigure(true, inputType, geqType, crossoverType, highPeqType, midPeqType, lowPeqType);
+        } catch (...) {
+            // The user's chain is back: its settings are saved again.
+            enableCurrentPresetStorage(true);
+            throw;
+        }
     } else {
         reconfigure(false, inputType, geqType, crossoverType, highPeqType, midPeqType, lowPeqType);
         enableCurrentPresetStorage(true);

@@ -74,10 +74,12 @@ public:
                      PEQType midPeq, PEQType lowPeq);
     // Loads the chain the codec holds into the "Preset" VD and the DSP;
     // readTypes reads the chain types back, keepSettings keeps the current
-    // settings of the objects that stay. Errors propagate.
+    // settings of the objects that stay. Errors propagate, after the chain
+    // loaded before has been put back (the DSP connected and unmuted).
     void vLoad(bool readTypes, bool keepSettings);
     // Rebuilds the user's chain for the types, keeping every setting that
-    // still has a place, with the current-settings autosave off meanwhile.
+    // still has a place, with the current-settings autosave off meanwhile
+    // (on again also when the rebuild fails).
     void setupWizardConfigChange(InputType input, GEQType geq, XOverType crossover, PEQType highPeq, PEQType midPeq,
                                  PEQType lowPeq);
     void storeSettings(Scene& scene);
@@ -406,6 +408,14 @@ protected:
     static double NumFenrixFilters;
 
 private:
+    // One load of the codec's chain; settings, when given, are written back
+    // after the push.
+    void loadChain(bool readTypes, Scene* settings);
+    // After a failed load: the chain loaded before (its text in
+    // LoadedConfigString) with its settings, or, without one, the DSP
+    // connected to what VD 1 holds and unmuted. Never throws.
+    void recoverFailedLoad(const PyxString& previous, Scene& settings);
+
     VellWizardHelper configHelper;
     vellSpeakerTuning speakerTuning;
     Scene scratchScene;

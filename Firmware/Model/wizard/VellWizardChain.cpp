@@ -4,6 +4,9 @@
 // across a rebuild.
 
 #include <chrono>
+#include <exception>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -12,8 +15,10 @@
 #include "console/Console.h"
 #include "dsp/ITolvaneClient.h"
 #include "exceptions/OV2Exception.h"
+#include "laws/ControlLawStringFormat.h"
 #include "objects/Device.h"
 #include "objects/Node.h"
+#include "objects/ObjectOutput.h"
 #include "objects/PyxObjectSettings.h"
 #include "objects/VD.h"
 #include "objects/ValidationLock.h"
@@ -216,14 +221,28 @@ void VellWizard::reconfigure(bool measurement, InputType input, GEQType geq, XOv
 
 void VellWizard::vLoad(bool readTypes, bool keepSettings)
 {
+    // What a failed load goes back to: the chain loaded last, with the
+    // settings it has now.
+    const PyxString previous =
+        findSV(kLoadedConfigString, Admin)->getValueAsString(Admin, ControlLawStringFormat(), false);
+    Scene kept("temp", 0);
+    if (getDevice()->getNode()->hasVD(kPresetVD, Admin))
+        storeSettings(kept);
+    try {
+        loadChain(readTypes, keepSettings ? &kept : nullptr);
+    } catch (...) {
+        recoverFailedLoad(previous, kept);
+        throw;
+    }
+}
+
+void VellWizard::loadChain(bool readTypes, Scene* settings)
+{
     OV2Tolvane::ITolvaneClient* const client = _tolvaneClient;
     if (client != nullptr) {
         client->disconnect();
         client->clearDAs();
     }
-    Scene kept("temp", 0);
-    if (keepSettings)
-        storeSettings(kept);
 
     Node& node = *getDevice()->getNode();
     if (node.hasVD(kPresetVD, Admin)) {
@@ -257,8 +276,8 @@ void VellWizard::vLoad(bool readTypes, bool keepSettings)
     {
         ValidationLock quiet(preset, false);
         preset.pushSVs(true);
-        if (keepSettings)
-            restoreSettings(kept);
+        if (settings != nullptr)
+            restoreSettings(*settings);
     }
 
     if (readTypes) {
@@ -277,12 +296,45 @@ void VellWizard::vLoad(bool readTypes, bool keepSettings)
     }
 }
 
+void VellWizard::recoverFailedLoad(const PyxString& previous, Scene& settings)
+{
+    // The failed load's own error is what the caller reports; a failure here
+    // only decides how much of the unit comes back, and is logged.
+    const auto attempt = [this](const char* what, const std::function<void()>& step) {
+        try {
+            step();
+            return true;
+        } catch (const std::exception& e) {
+            ObjectOutput::handleText(ObjectOutputType::App, getObjectId(), std::string(what) + ": " + e.what());
+        } catch (...) {
+            ObjectOutput::handleText(ObjectOutputType::App, getObjectId(), what);
+        }
+        return false;
+    };
+    if (!previous.empty() && attempt("Previous chain not restored", [&] {
+            configHelper.setConfigString(previous);
+            loadChain(false, &settings);
+        }))
+        return;
+    OV2Tolvane::ITolvaneClient* const client = _tolvaneClient;
+    if (client == nullptr)
+        return;
+    attempt("DSP not reconnected", [client] { client->connect(); });
+    attempt("DSP not unmuted", [client] { client->mute(false); });
+}
+
 void VellWizard::setupWizardConfigChange(InputType input, GEQType geq, XOverType crossover, PEQType highPeq,
                                          PEQType midPeq, PEQType lowPeq)
 {
     storeSettings(scratchScene);
     enableCurrentPresetStorage(false);
-    reconfigure(false, input, geq, crossover, highPeq, midPeq, lowPeq);
+    try {
+        reconfigure(false, input, geq, crossover, highPeq, midPeq, lowPeq);
+    } catch (...) {
+        // The load put the previous chain back: it is saved again as before.
+        enableCurrentPresetStorage(true);
+        throw;
+    }
     enableCurrentPresetStorage(true);
     restoreSettings(scratchScene);
 }

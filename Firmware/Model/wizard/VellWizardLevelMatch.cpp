@@ -19,7 +19,7 @@ namespace {
 constexpr uint32_t kChirpWaitMs = 2500;
 constexpr double kHighestChirpFrequency = 12000.0;
 
-constexpr double kHeardMargin = 6.0;
+constexpr double kMatchHeardMargin = 6.0;
 constexpr double kReferenceTolerance = 2.0;
 constexpr double kAdjustLimit = 12.0;
 constexpr double kAutoTrimTolerance = 3.0;
@@ -262,7 +262,7 @@ void VellWizard::evaluateLevelAssistChirp(DeviceAbstraction& block, bool referen
         SetTooMuchNoiseValue(1);
         return;
     }
-    if (signal - noise < kHeardMargin) {
+    if (signal - noise < kMatchHeardMargin) {
         SetSignalNotHeardValue(1);
         return;
     }

@@ -25,8 +25,8 @@ namespace {
 enum TunoraCommand {
     kStartMeasurement = 1,
     kStopMeasurement = 2,
-    kAcknowledge = 3,
-    kAccept = 4,
+    kTunoraAcknowledge = 3,
+    kTunoraAccept = 4,
     kDiscard = 5,
     kCalculate = 6,
     kResetBlock = 7,
@@ -34,9 +34,9 @@ enum TunoraCommand {
 
 // The block's states.
 enum TunoraBlockState {
-    kIdle = 0,
+    kTunoraIdle = 0,
     kMeasuring = 1,
-    kFinished = 2,
+    kTunoraFinished = 2,
     kResultReady = 3,
     kBusy = 4,
     kCalculated = 5,
@@ -212,7 +212,7 @@ int VellWizard::TunoraMeasuring_WizardTimer(unsigned long)
     const int32_t state = wizardchain::readBlockState(*block);
     SetTunoraStateValue(state);
     switch (state) {
-    case kIdle:
+    case kTunoraIdle:
         if (measurementCancelled == 0) {
             wizardchain::writeParameter(*block, "p_Command", kStartMeasurement);
             startedMeasurment = 1;
@@ -223,9 +223,9 @@ int VellWizard::TunoraMeasuring_WizardTimer(unsigned long)
         if (startedMeasurment == 0)
             TunoraCancel();
         return 0;
-    case kFinished:
+    case kTunoraFinished:
         if (startedMeasurment == 1)
-            wizardchain::writeParameter(*block, "p_Command", kAcknowledge);
+            wizardchain::writeParameter(*block, "p_Command", kTunoraAcknowledge);
         else
             TunoraCancel();
         return 0;
@@ -260,7 +260,7 @@ int VellWizard::TunoraMeasuring_WizardTimer(unsigned long)
         SetRightNotDetectedValue(1);
         TunoraCancel();
     } else if (snr > kAcceptedSnr) {
-        wizardchain::writeParameter(*block, "p_Command", kAccept);
+        wizardchain::writeParameter(*block, "p_Command", kTunoraAccept);
         MoveToNextMicPosition();
     } else if (snr > kWeakSnr) {
         // The measurement stays pending in the block: the prompt decides.
@@ -280,7 +280,7 @@ int VellWizard::TunoraMeasuringSignalNotEnough_WizardNext()
             wizardchain::writeParameter(*block, "p_Command", kDiscard);
         } else {
             // Keep the weak measurement.
-            wizardchain::writeParameter(*block, "p_Command", kAccept);
+            wizardchain::writeParameter(*block, "p_Command", kTunoraAccept);
             MoveToNextMicPosition();
         }
     }
@@ -316,7 +316,7 @@ int VellWizard::TunoraCancel()
             const int32_t state = wizardchain::readBlockState(*block);
             switch (state) {
             case kMeasuring: wizardchain::writeParameter(*block, "p_Command", kStopMeasurement); break;
-            case kFinished: wizardchain::writeParameter(*block, "p_Command", kAcknowledge); break;
+            case kTunoraFinished: wizardchain::writeParameter(*block, "p_Command", kTunoraAcknowledge); break;
             case kResultReady: wizardchain::writeParameter(*block, "p_Command", kDiscard); break;
             case kBusy:
             case kCalculated:
@@ -326,7 +326,7 @@ int VellWizard::TunoraCancel()
             default: break;
             }
             Platform::boardDelay(std::chrono::milliseconds(50));
-            if (state == kIdle)
+            if (state == kTunoraIdle)
                 break;
         }
     }
@@ -349,7 +349,7 @@ int VellWizard::TunoraCalculation_WizardTimer(unsigned long ms)
     const int32_t state = wizardchain::readBlockState(*block);
     SetTunoraStateValue(state);
     RoomResponseString.clear();
-    if (state == kIdle) {
+    if (state == kTunoraIdle) {
         wizardchain::writeParameter(*block, "p_Command", kCalculate);
         return 0;
     }

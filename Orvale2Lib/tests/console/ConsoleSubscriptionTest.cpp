@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/ConsoleString.h"
+#include "objects/ObjectOutput.h"
 #include "tests/console/ConsoleTestSupport.h"
 
 namespace OV2::test {
@@ -143,6 +144,14 @@ TEST_F(Subscriptions, AllSvsOfAnObjectReportTheSvsBelowItUnderTheirOwnPaths)
     EXPECT_EQ(drain(*watcher), std::vector<std::string>{"set \"\\\\V\\Amp\\Eq\\Band\\SV\\Q\" \"2\"\n"});
 }
 
+TEST_F(Subscriptions, AllSvsOfAVirtualDeviceReportEachChangeBelowItOnce)
+{
+    auto watcher = console();
+    watcher->parseCommand("sub \\\\V\\SV\\*\n");
+    console()->parseCommand("set \\\\V\\Amp\\Eq\\Band\\SV\\Q 2\n");
+    EXPECT_EQ(drain(*watcher), std::vector<std::string>{"set \"\\\\V\\Amp\\Eq\\Band\\SV\\Q\" \"2\"\n"});
+}
+
 TEST_F(Subscriptions, EnabledChangesReachEveryViewAndAllSvSubscriptions)
 {
     auto viewWatcher = console();
@@ -166,6 +175,66 @@ TEST_F(Subscriptions, ChangesTheSubscriberMayNotReadAreNotReported)
     admin->parseCommand("set \\\\V\\Amp\\SV\\Gain 3\n");
     admin->parseCommand("set \\\\V\\Amp\\SV\\Level 3\n");
     EXPECT_EQ(drain(*watcher), std::vector<std::string>{"set \"\\\\V\\Amp\\SV\\Level\" \"3\"\n"});
+}
+
+// Collects the diagnostic output while it lives.
+class DiagnosticCapture : public ObjectOutputHandler {
+public:
+    DiagnosticCapture() { ObjectOutput::setHandler(this); }
+    ~DiagnosticCapture() override { ObjectOutput::setHandler(nullptr); }
+    DiagnosticCapture(const DiagnosticCapture&) = delete;
+    DiagnosticCapture& operator=(const DiagnosticCapture&) = delete;
+    void handleText(ObjectOutputType, uint32_t, const std::string& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+};
+
+// Subscribed while the right was there: once it is taken away, the changes
+// of values, of the enabled state and of attributes no longer reach it, and
+// are dropped quietly rather than as failed reads.
+TEST_F(Subscriptions, ChangesStopReachingASubscriberWhoseRightWasTakenAway)
+{
+    struct Case {
+        const char* name;
+        const char* subscription;
+        const char* change;
+        uint32_t rightsLeft; // the reader's rights on Amp afterwards
+    };
+    const Case cases[] = {
+        {"value, read right gone", "sub \\\\V\\Amp\\SV\\Level\n", "set \\\\V\\Amp\\SV\\Level 4\n", RIGHT_SEE_OBJECT},
+        {"value of all SVs, read right gone", "sub \\\\V\\Amp\\SV\\*\n", "set \\\\V\\Amp\\SV\\Level 5\n",
+         RIGHT_SEE_OBJECT},
+        {"enabled state, read right gone", "sub \\\\V\\Amp\\SV\\Level\n", "set \\\\V\\Amp\\SV\\Level\\Enabled false\n",
+         RIGHT_SEE_OBJECT},
+        {"enabled state of all SVs, read right gone", "sub \\\\V\\Amp\\SV\\*\n",
+         "set \\\\V\\Amp\\SV\\Level\\Enabled false\n", RIGHT_SEE_OBJECT},
+        {"attribute, see right gone", "sub \\\\V\\Amp\\AT\\Trim\n", "set \\\\V\\Amp\\AT\\Trim 3\n", RIGHT_READ_SV},
+    };
+    auto admin = consoleAs(ADMIN_USER);
+    const auto reset = [&admin] {
+        admin->parseCommand("set \\\\V\\Amp\\SV\\Level\\Enabled true\n");
+        admin->parseCommand("set \\\\V\\Amp\\SV\\Level 0\n");
+        admin->parseCommand("set \\\\V\\Amp\\AT\\Trim 0\n");
+    };
+    for (const Case& c : cases) {
+        reset();
+        amp->getSecurity().setUserPermissions(READER, RIGHT_SEE_OBJECT | RIGHT_READ_SV);
+        auto watcher = consoleAs(READER);
+        ASSERT_EQ(0u, watcher->parseCommand(c.subscription).rfind("subr ", 0)) << c.name;
+        amp->getSecurity().setUserPermissions(READER, c.rightsLeft);
+        {
+            DiagnosticCapture diagnostics;
+            admin->parseCommand(c.change);
+            EXPECT_EQ(std::vector<std::string>{}, diagnostics.texts) << c.name;
+        }
+        EXPECT_TRUE(drain(*watcher).empty()) << c.name;
+        // With the right back, the same change is reported again.
+        amp->getSecurity().setUserPermissions(READER, RIGHT_SEE_OBJECT | RIGHT_READ_SV);
+        reset();
+        drain(*watcher);
+        admin->parseCommand(c.change);
+        EXPECT_FALSE(drain(*watcher).empty()) << c.name;
+        watcher->parseCommand("exit\n");
+    }
 }
 
 TEST_F(Subscriptions, AsyncGetWritesOneGetLineAndIsListedUntilThen)
@@ -294,6 +363,22 @@ TEST_F(Locks, TheAllSvsLockNeedsEverySvFreeAndSettable)
     EXPECT_EQ(owner->parseCommand("lock \\\\V\\Amp\\SV\\*\n"), "lock \\\\V\\Amp\\SV\\*\n");
     // Its own locks inside do not stand in the way.
     EXPECT_EQ(owner->parseCommand("lock \\\\V\\Amp\\Eq\\SV\\*\n"), "lock \\\\V\\Amp\\Eq\\SV\\*\n");
+}
+
+// A virtual device stands in its own child map: the walk over its branch
+// must end and still reach every object below it.
+TEST_F(Locks, TheAllSvsLockOfAVirtualDeviceCoversItsBranch)
+{
+    auto owner = consoleAs(SETTER);
+    auto other = consoleAs(SETTER);
+    ASSERT_EQ(owner->parseCommand("lock \\\\V\\SV\\*\n"), "lock \\\\V\\SV\\*\n");
+    other->parseCommand("set \\\\V\\Amp\\Eq\\Band\\SV\\Q 5\n");
+    EXPECT_DOUBLE_EQ(units(band, 1), 1.0);
+    EXPECT_EQ(other->parseCommand("lock \\\\V\\Amp\\SV\\*\n"), "error lock \\\\V\\Amp\\SV\\*\n");
+    owner->parseCommand("unlock \\\\V\\SV\\*\n");
+    // One SV deep in the branch the console may not set.
+    band->getSecurity().setUserPermissions(SETTER, RIGHT_SEE_OBJECT | RIGHT_READ_SV);
+    EXPECT_EQ(owner->parseCommand("lock \\\\V\\SV\\*\n"), "error lock \\\\V\\SV\\*\n");
 }
 
 TEST_F(Locks, PlayReplaysWithoutValidationSoLocksDoNotHold)

@@ -102,6 +102,13 @@ TEST_F(TreeTest, VirtualDeviceListsItselfAndKnowsItsOwnName)
     EXPECT_EQ(a, b->getParentContext());
 }
 
+TEST_F(TreeTest, ChildObjectsAreTheObjectsBelowWithoutTheVirtualDeviceItself)
+{
+    EXPECT_EQ((std::vector<PyxObject*>{a, c}), vd->getChildObjects());
+    EXPECT_EQ((std::vector<PyxObject*>{b}), a->getChildObjects());
+    EXPECT_TRUE(b->getChildObjects().empty());
+}
+
 TEST_F(TreeTest, LookUpsObeyTheSeeRight)
 {
     const NetObjectAddress user = userRequester(5);

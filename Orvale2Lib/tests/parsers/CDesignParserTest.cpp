@@ -215,8 +215,10 @@ TEST_F(DesignTest, DeviceAbstractionPropertiesOfInstances)
 TEST_F(DesignTest, DesignElementRulesAndInlineClasses)
 {
     EXPECT_THROW(reader.vParseString("<Designs Version=\"1\"/>", configurations), ticpp::Exception);
-    EXPECT_EQ("XML parser error in : Design xml version mismatch, provided: 2 expected: 1\n",
-              messageOf([&] { reader.vParseString("<Design Version=\"2\"/>", configurations); }));
+    for (const std::string version : {"0", "2"}) {
+        EXPECT_EQ("XML parser error in : Design xml version mismatch, provided: " + version + " expected: 1\n",
+                  messageOf([&] { reader.vParseString("<Design Version=\"" + version + "\"/>", configurations); }));
+    }
 
     // Inline classes are registered before the devices after them are read;
     // ClassID wins over ClassName; comments and other elements are skipped.

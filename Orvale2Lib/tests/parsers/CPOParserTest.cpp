@@ -166,9 +166,13 @@ TEST_F(ClassFileTest, ElementErrorsCarryTheirPlaceAndNothingIsRegistered)
 
 TEST_F(ClassFileTest, VersionOtherThanOneIsRefused)
 {
-    const std::string message = messageOf(
-        [&] { parser.vParseDefinitionData(info, "<ProcessingObject Version=\"2\" ClassID=\"1\" ClassName=\"n\"/>"); });
-    EXPECT_EQ("PO xml version mismatch, provided: 2 expected: 1\n\n@ LINE : 1", message);
+    for (const std::string version : {"0", "2"}) {
+        const std::string message = messageOf([&] {
+            parser.vParseDefinitionData(info, "<ProcessingObject Version=\"" + version +
+                                                  "\" ClassID=\"1\" ClassName=\"n\"/>");
+        });
+        EXPECT_EQ("PO xml version mismatch, provided: " + version + " expected: 1\n\n@ LINE : 1", message);
+    }
     EXPECT_NE(std::string::npos, messageOf([&] {
                                      parser.vParseDefinitionData(info,
                                                                  "<ProcessingObject ClassID=\"1\" ClassName=\"n\"/>");

@@ -73,8 +73,8 @@ private:
 std::map<uint32_t, std::pair<std::string, uint16_t>> childrenOf(const PyxObject& object)
 {
     std::map<uint32_t, std::pair<std::string, uint16_t>> out;
-    for (const auto& entry : object.getChildren())
-        out[entry.first] = {entry.second->getName(), entry.second->getClassId()};
+    for (const PyxObject* child : object.getChildObjects())
+        out[child->getObjectId()] = {child->getName(), child->getClassId()};
     return out;
 }
 
@@ -212,7 +212,7 @@ TEST_F(ChildObjects, AFailingMemberInsideMakesNoChild)
         EXPECT_NE(std::string::npos, std::string(e.what()).find("inside the child")) << e.what();
     }
     ASSERT_NE(nullptr, parent);
-    EXPECT_TRUE(parent->getChildren().empty());
+    EXPECT_TRUE(parent->getChildObjects().empty());
 }
 
 TEST_F(ChildObjects, AClassWithoutStructureOrANameTakenAddsNothing)

@@ -292,6 +292,28 @@ TEST_F(ChannelPair, CloseFailsBlockedAndLaterCallsAndMayBeRepeated)
     server.close();
 }
 
+TEST_F(ChannelPair, EveryServerCloseLogsAndRemovesTheNamesAgainButLeavesANewerServers)
+{
+    const auto closeLogging = [this] {
+        ::testing::internal::CaptureStdout();
+        server.close();
+        return ::testing::internal::GetCapturedStdout();
+    };
+    const std::string first = closeLogging();
+    EXPECT_NE(std::string::npos,
+              first.find("Removed shared mem " + std::string(base.c_str()) + BoostIPC::SERVER_TX + "\n"));
+    EXPECT_NE(std::string::npos,
+              first.find("Removed shared mem " + std::string(base.c_str()) + BoostIPC::CLIENT_TX + "\n"));
+    // A server started meanwhile under the same names keeps them.
+    BoostIPC newer(base, true, FAST);
+    EXPECT_EQ(first, closeLogging());
+    EXPECT_TRUE(objectExists(objectName(base, BoostIPC::SERVER_TX)));
+    EXPECT_TRUE(objectExists(objectName(base, BoostIPC::CLIENT_TX)));
+    BoostIPC another(base, false, FAST);
+    another.connect();
+    EXPECT_TRUE(another.isOpen());
+}
+
 TEST_F(ChannelPair, WriteIntoAClosedSegmentIsAFailure)
 {
     const auto block = pattern(2000);

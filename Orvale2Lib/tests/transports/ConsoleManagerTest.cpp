@@ -274,6 +274,96 @@ TEST_F(Manager, APeerThatDoesNotReadIsCutOffAtTheOutputCap)
     EXPECT_EQ(next.readUntil("\r\n"), BANNER);
 }
 
+// Sends the lines in one burst from a thread of its own, so the test may read
+// (or not) meanwhile.
+class Burst {
+public:
+    Burst(TcpClient& client, const std::string& line, int count)
+        : thread([&client, line, count] {
+              std::string burst;
+              for (int i = 0; i < count; ++i)
+                  burst += line;
+              boost::system::error_code error;
+              boost::asio::write(client.socket, boost::asio::buffer(burst), error);
+          })
+    {
+    }
+    ~Burst() { thread.join(); }
+
+private:
+    std::thread thread;
+};
+
+TEST_F(Manager, APeerThatReadsItsRepliesIsNeverCutOffForSendingFast)
+{
+    Platform::resetHostSettings();
+    start();
+    // Some 3 MB of help replies, far past the output cap, asked for at once
+    // and read through a small receive buffer: the console stops reading
+    // lines while its queue is full instead of giving the connection up.
+    TcpClient client(port, 4096);
+    client.readUntil(BANNER);
+    const int lines = 5000;
+    Burst burst(client, "?\n", lines);
+    int replies = 0;
+    while (replies < lines) {
+        const std::string reply = client.readUntil("end?\n", 20s);
+        ASSERT_EQ(reply.find("(timeout or end)"), std::string::npos) << "cut off after " << replies << " replies";
+        ++replies;
+    }
+    EXPECT_EQ(manager->getConsoleCount(), 1);
+}
+
+TEST_F(Manager, APeerThatStopsReadingIsCutOffWhenItTakesNothingForTheStallTime)
+{
+    Platform::setConsoleStallTimeoutMs(50);
+    start();
+    TcpClient client(port, 4096);
+    client.readUntil(BANNER);
+    Burst burst(client, "?\n", 40000); // some 24 MB of replies; none read
+    EXPECT_TRUE(eventually([&] { return manager->getConsoleCount() == 0; }, 30s));
+    client.socket.close(); // ends the burst if it still waits
+    Platform::resetHostSettings();
+}
+
+TEST_F(Manager, ChangeLinesOfOtherThreadsWaitInTheQueueSoASlowWatcherStallsNoOne)
+{
+    Platform::resetHostSettings();
+    start();
+    TcpClient watcher(port, 4096);
+    watcher.send("connect reader r-pass\nsub \\\\V\\Amp\\SV\\Level\n");
+    watcher.readUntil("subr \"\\\\V\\Amp\\SV\\Level\" \"0\"\n");
+    // The watcher reads no more. The model's own thread changes the SV, as
+    // the tick does, under the model lock: each change line for the watcher
+    // waits in its queue, so every change returns at once, and past the cap
+    // (and what the connection itself holds) the watcher is cut off.
+    for (int i = 0; i < 300000 && manager->getConsoleCount() == 1; ++i) {
+        std::lock_guard<std::mutex> model(modelLock);
+        sv(amp, 3).setValueFromUnits(i % 2 == 0 ? 1.0 : 2.0, Admin, true);
+    }
+    EXPECT_TRUE(eventually([&] { return manager->getConsoleCount() == 0; }, 30s));
+    // Another client is served as before.
+    TcpClient next(port);
+    EXPECT_EQ(next.readUntil("\r\n"), BANNER);
+}
+
+TEST_F(Manager, RepliesAndTheConsolesOwnChangeLinesKeepTheirOrder)
+{
+    start();
+    TcpClient client(port);
+    client.readUntil(BANNER);
+    client.send("connect setter s-pass\nsub \\\\V\\Amp\\SV\\Level\n");
+    client.readUntil("subr \"\\\\V\\Amp\\SV\\Level\" \"0\"\n");
+    // In one burst, so the replies are gathered and sent together.
+    client.send("set \\\\V\\Amp\\SV\\Level 1\nset \\\\V\\Amp\\SV\\Level 2\nget \\\\V\\Amp\\SV\\Level\n");
+    const std::string expected = "set \"\\\\V\\Amp\\SV\\Level\" \"1\"\n"
+                                 "setr \"\\\\V\\Amp\\SV\\Level\" \"1\"\n"
+                                 "set \"\\\\V\\Amp\\SV\\Level\" \"2\"\n"
+                                 "setr \"\\\\V\\Amp\\SV\\Level\" \"2\"\n"
+                                 "get \"\\\\V\\Amp\\SV\\Level\" \"2\"\n";
+    EXPECT_EQ(client.readUntil("get \"\\\\V\\Amp\\SV\\Level\" \"2\"\n"), expected);
+}
+
 TEST_F(Manager, AnyExceptionOfALineIsReportedAndEndsOnlyItsConsole)
 {
     OutputCapture output;
@@ -391,6 +481,29 @@ TEST_F(Manager, UdpRefusesWhatWouldOutliveTheDatagram)
     longer += std::string(ConsoleManager::UDP_BUFFER_SIZE + 1 - longer.size(), ' ');
     EXPECT_EQ(client.ask(port, longer), "error datagram longer than 2000 bytes\n");
     EXPECT_DOUBLE_EQ(units(amp, 3), 0.0);
+}
+
+TEST(UdpDelayBound, OnlyAnUnsignedDecimalOf32BitsIsTaken)
+{
+    const unsigned fallback = ConsoleManager::DEFAULT_DELAY_BOUND_MS;
+    const struct {
+        const char* text;
+        unsigned bound;
+    } cases[] = {
+        {"500", 500u},
+        {"0", 0u},
+        {"4294967295", 4294967295u},
+        {"4294967296", fallback},  // past 32 bits: not wrapped to 0
+        {"9999999999", fallback},  // ten digits, past 32 bits
+        {"12345678901", fallback}, // eleven digits
+        {"5x", fallback},          // a number with a tail is no number
+        {"x", fallback},
+        {"-5", fallback},
+        {"+5", fallback},
+        {"", fallback},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.bound, ConsoleManager::delayBound(c.text)) << c.text;
 }
 
 TEST_F(Manager, UdpDelaysPostponeTheRestOfTheirDatagram)

@@ -12,6 +12,9 @@ struct PanelCommand {
     uint8_t code = 0;
     uint8_t length = 0;               // data bytes
     std::array<uint8_t, 12> data{};  // the LED image or the encoder number
+    // Every data byte of the frame: the data test's length and data, the
+    // update frame's confirmation bytes.
+    std::array<uint8_t, 16> payload{};
 };
 
 // The microcontroller's side of the line, byte by byte: zero fill between
@@ -34,7 +37,7 @@ private:
     uint8_t m_received = 0;
     uint8_t m_checksum = 0;
     bool m_awaitChecksum = false;
-    std::array<uint8_t, 12> m_data{};
+    std::array<uint8_t, 16> m_data{};
     unsigned m_badFrames = 0;
     unsigned m_unknownBytes = 0;
 };

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "serial/PanelFirmware.h"
 #include "sim/panel/PanelKeys.h"
 
 namespace Platform {
@@ -112,18 +113,45 @@ void SimulatedPanel::run()
         if (n <= 0)
             continue;
         std::vector<PanelCommand> commands;
+        std::string monitorAnswer;
         {
             std::lock_guard<std::mutex> guard(m_lock);
             for (ssize_t i = 0; i < n; ++i) {
-                m_received.push_back(buffer[static_cast<std::size_t>(i)]);
+                const uint8_t byte = buffer[static_cast<std::size_t>(i)];
+                m_received.push_back(byte);
+                if (m_inMonitor) {
+                    monitorAnswer += m_monitor.feed(byte);
+                    if (m_monitor.takeReset()) {
+                        ++m_resets;
+                        // Without the boot-from-flash bit the chip restarts
+                        // into its ROM monitor again.
+                        if (m_monitor.bootFromFlash()) {
+                            m_inMonitor = false;
+                            m_version = m_monitor.flash(kPanelImageVersionOffset, 1).at(0);
+                            m_reader = PanelFrameReader();
+                        }
+                    }
+                    continue;
+                }
                 PanelCommand command;
-                if (m_reader.feed(buffer[static_cast<std::size_t>(i)], command))
-                    commands.push_back(command);
+                if (!m_reader.feed(byte, command))
+                    continue;
+                if (command.code == 0xBD) {
+                    ++m_updates;
+                    if (m_refuseUpdate || !std::equal(kPanelUpdateConfirmation.begin(),
+                                                      kPanelUpdateConfirmation.end(), command.payload.begin()))
+                        continue; // not the confirmation: the application stays
+                    m_inMonitor = true;
+                    m_monitor.restart();
+                }
+                commands.push_back(command);
             }
             m_changed.notify_all();
         }
         for (const PanelCommand& command : commands)
             handle(command);
+        if (!monitorAnswer.empty())
+            writeLine(monitorAnswer);
     }
 }
 
@@ -157,6 +185,27 @@ void SimulatedPanel::handle(const PanelCommand& command)
         send({0xC2, encoder, static_cast<uint8_t>(count)}, true);
         if (more)
             send({kEncoderChanged, 0}, true);
+        break;
+    }
+    case 0xBD: sendRaw({0xFD}); break;
+    case 0xBE: {
+        const uint8_t length = command.payload[0];
+        std::vector<uint8_t> reply{0xFE, length};
+        reply.insert(reply.end(), command.payload.begin() + 1, command.payload.begin() + 1 + length);
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (m_corruptEcho && *m_corruptEcho == 0) {
+                if (m_echoFault == EchoFault::WrongByte)
+                    reply[2] = static_cast<uint8_t>(reply[2] ^ 0xFF);
+                else
+                    m_corruptNext = true;
+            }
+            if (m_corruptEcho)
+                m_corruptEcho = *m_corruptEcho == 0 ? std::nullopt : std::optional<unsigned>(*m_corruptEcho - 1);
+            ++m_dataTests;
+            m_changed.notify_all();
+        }
+        send(reply, true);
         break;
     }
     case 0x87: {
@@ -208,6 +257,118 @@ void SimulatedPanel::send(std::vector<uint8_t> bytes, bool withChecksum)
             return;
         done += static_cast<std::size_t>(n);
     }
+}
+
+void SimulatedPanel::writeLine(const std::string& bytes)
+{
+    std::lock_guard<std::mutex> writing(m_writeLock);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_monitorSilent)
+            return;
+        m_sent.insert(m_sent.end(), bytes.begin(), bytes.end());
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(m_master, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+bool SimulatedPanel::inBootMonitor() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_inMonitor;
+}
+
+void SimulatedPanel::enterBootMonitor()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_inMonitor = true;
+    m_monitor.restart();
+}
+
+void SimulatedPanel::setRefuseUpdate(bool refuse)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_refuseUpdate = refuse;
+}
+
+void SimulatedPanel::setFlashBusy(bool busy)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_monitor.setBusy(busy);
+}
+
+void SimulatedPanel::setBootMonitorSilent(bool silent)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_monitorSilent = silent;
+}
+
+void SimulatedPanel::setFlashReadFault(std::optional<uint32_t> address)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_monitor.setReadFault(address);
+}
+
+std::vector<uint8_t> SimulatedPanel::flash(std::size_t offset, std::size_t size) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_monitor.flash(offset, size);
+}
+
+void SimulatedPanel::setFlash(std::size_t offset, const std::vector<uint8_t>& bytes)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_monitor.setFlash(offset, bytes);
+}
+
+bool SimulatedPanel::bootFromFlash() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_monitor.bootFromFlash();
+}
+
+void SimulatedPanel::setBootFromFlash(bool on)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_monitor.setBootFromFlash(on);
+}
+
+std::vector<std::string> SimulatedPanel::bootMonitorCommands() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_monitor.commands();
+}
+
+unsigned SimulatedPanel::resets() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_resets;
+}
+
+void SimulatedPanel::corruptEcho(unsigned frame, EchoFault fault)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_corruptEcho = frame;
+    m_echoFault = fault;
+}
+
+unsigned SimulatedPanel::dataTestFrames() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_dataTests;
+}
+
+unsigned SimulatedPanel::updateFrames() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_updates;
 }
 
 void SimulatedPanel::holdAtPowerUp(int key)

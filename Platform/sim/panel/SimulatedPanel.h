@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "sim/panel/PanelBootMonitor.h"
 #include "sim/panel/PanelFrameReader.h"
 
 namespace Platform {
@@ -22,7 +24,11 @@ namespace Platform {
 // the framed 0x82 (0xC2, encoder, the steps since the last answer clamped to
 // -128..127, checksum; a remainder is announced again), keeps every LED image
 // it is sent, and announces key-image changes (0x84) and encoder movement
-// (0x85 00 85) by itself.
+// (0x85 00 85) by itself. For the factory tools it echoes the data test 0xBE
+// (0xFE, length, data, checksum) and takes the update frame 0xBD with its
+// confirmation bytes: it answers 0xFD and hands the line to its ROM boot
+// monitor (PanelBootMonitor), until a reset boots the firmware in its flash,
+// whose version byte it then reports.
 class SimulatedPanel {
 public:
     using FrameListener = std::function<void(const std::array<uint8_t, 12>& image)>;
@@ -60,6 +66,30 @@ public:
     // Bytes as they are, for tests of the controller's parser.
     void sendRaw(const std::vector<uint8_t>& bytes);
 
+    // The factory tools' side: the boot monitor and its flash.
+    bool inBootMonitor() const;
+    void enterBootMonitor();
+    // A panel that keeps its application whatever update frame it gets.
+    void setRefuseUpdate(bool refuse);
+    // A busy flash: the status register does not show ready.
+    void setFlashBusy(bool busy);
+    // A silent boot monitor takes commands but answers nothing.
+    void setBootMonitorSilent(bool silent);
+    // Reads of the flash word at this address come back with a wrong bit.
+    void setFlashReadFault(std::optional<uint32_t> address);
+    std::vector<uint8_t> flash(std::size_t offset, std::size_t size) const;
+    void setFlash(std::size_t offset, const std::vector<uint8_t>& bytes);
+    bool bootFromFlash() const;
+    void setBootFromFlash(bool on);
+    std::vector<std::string> bootMonitorCommands() const;
+    unsigned resets() const;
+    // The echo of the n-th data test from now (0: the next) has a wrong first
+    // data byte, or a wrong checksum.
+    enum class EchoFault { WrongByte, BadChecksum };
+    void corruptEcho(unsigned frame, EchoFault fault = EchoFault::WrongByte);
+    unsigned dataTestFrames() const;
+    unsigned updateFrames() const;
+
     std::array<uint8_t, 12> ledImage() const;
     unsigned ledFrames() const;
     unsigned badFrames() const;
@@ -79,6 +109,7 @@ private:
     // Sends a reply; the last byte is its checksum when withChecksum.
     void send(std::vector<uint8_t> bytes, bool withChecksum);
     void wake();
+    void writeLine(const std::string& bytes);
 
     int m_master = -1;
     int m_slave = -1;
@@ -99,6 +130,15 @@ private:
     std::vector<uint8_t> m_received;
     std::vector<uint8_t> m_sent;
     std::vector<std::pair<std::chrono::steady_clock::time_point, int>> m_releases;
+    PanelBootMonitor m_monitor;
+    bool m_inMonitor = false;
+    bool m_monitorSilent = false;
+    bool m_refuseUpdate = false;
+    unsigned m_resets = 0;
+    std::optional<unsigned> m_corruptEcho;
+    EchoFault m_echoFault = EchoFault::WrongByte;
+    unsigned m_dataTests = 0;
+    unsigned m_updates = 0;
     FrameListener m_frameListener;
 
     std::mutex m_writeLock;

@@ -101,6 +101,50 @@ TEST_F(PioTest, DetachWakesAWaitingThreadWithAFailure)
     EXPECT_EQ(-1, InterruptDetach(id));
 }
 
+TEST_F(PioTest, IdleHookRunsOnTheWaitingThreadBeforeItSleeps)
+{
+    const int id = InterruptAttachEvent(kPioInterrupt);
+    std::atomic<int> calls{0};
+    std::thread::id hookThread;
+    // The hook raises the line once, as a peer that paces its edges by the
+    // receive thread does: the wait then delivers without another thread.
+    const int hook = board().interrupts().addIdleHook(kPioInterrupt, [&] {
+        hookThread = std::this_thread::get_id();
+        if (calls++ == 0) {
+            EXPECT_TRUE(board().interrupts().hasIdleWaiter(kPioInterrupt)); // marked waiting first
+            board().interrupts().raise(kPioInterrupt);
+        }
+    });
+    std::atomic<int> result{1};
+    std::thread::id waiterThread;
+    std::thread waiter([&] {
+        waiterThread = std::this_thread::get_id();
+        result = InterruptWait(id);
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (result == 1 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    if (result == 1) {
+        InterruptDetach(id); // never delivered: end the wait so the test can fail
+    }
+    waiter.join();
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(1, calls);
+    EXPECT_EQ(waiterThread, hookThread);
+
+    // A removed hook is not run: the next wait sleeps until the line is raised.
+    board().interrupts().removeIdleHook(hook);
+    EXPECT_EQ(0, InterruptUnmask(kPioInterrupt, id));
+    std::thread second([&] { result = InterruptWait(id); });
+    ASSERT_TRUE(board().interrupts().waitForIdleWaiter(kPioInterrupt, std::chrono::seconds(5)));
+    EXPECT_EQ(1, calls);
+    board().interrupts().raise(kPioInterrupt);
+    second.join();
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(0, InterruptDetach(id));
+}
+
 TEST_F(PioTest, RefusedAttachReportsFailure)
 {
     board().interrupts().refuseAttach(true);

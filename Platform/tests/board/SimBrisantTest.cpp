@@ -63,6 +63,42 @@ TEST(SimBrisantWire, RefusesMalformedFrames)
     }
 }
 
+// A request frame to a node: its five-byte address, the type, the payload size
+// (32 bits), the serial and the payload.
+Bytes requestTo(uint32_t handle, uint8_t type, const Bytes& payload)
+{
+    Bytes frame = simHandleAddress(handle);
+    frame.push_back(type);
+    for (int i = 0; i < 4; ++i) {
+        frame.push_back(static_cast<uint8_t>(payload.size() >> (8 * i)));
+    }
+    frame.push_back(1);
+    frame.push_back(0);
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    return frame;
+}
+
+TEST(SimBrisantServer, ReconfiguringAModuleAgainHoldsNoNodesOfItsEarlierDesign)
+{
+    SimBrisantServer server;
+    const uint32_t design = server.addModule(SimBrisantServer::kRoot, "Design");
+    // A signal generator has sub-modules with params of their own, so its
+    // block leaves nodes two levels down.
+    const Bytes create = SimPayload().text("CSignalGenerator").text("Gen").bytes();
+    const auto reconfigure = [&] {
+        ASSERT_EQ(0x9D, server.answer(requestTo(design, 0xA6, create)).at(0));
+        ASSERT_EQ(0x9D, server.answer(requestTo(design, 0xA9, {})).at(0));
+    };
+    reconfigure();
+    ASSERT_NE(0u, server.find("Design/Gen/Sine/Frequency"));
+    const std::size_t once = server.nodeCount();
+    for (int i = 0; i < 5; ++i) {
+        reconfigure();
+    }
+    EXPECT_EQ(once, server.nodeCount());
+    EXPECT_NE(0u, server.find("Design/Gen/Sine/Frequency"));
+}
+
 TEST(SimBrisantServer, AnswersEveryFrameWithTheRequestSerial)
 {
     SimBrisantServer server;

@@ -97,5 +97,24 @@ TEST_F(SpiTest, CodecTakesCommandsOnlyOutOfResetAndKeepsItsRegisters)
     EXPECT_EQ(0x00, codec.registerValue(0x02));
 }
 
+TEST_F(SpiTest, CodecWriteLogKeepsOnlyTheLatestWrites)
+{
+    SimulatedCodec codec;
+    const int fd = spi_open("/dev/spi0");
+    DeviceRegisters* a = mapDeviceRegisters(kPioABase, kPioLength);
+    writeRegister(a, kPioSodr, BoardLine::kCodecReset);
+    const std::size_t total = SimulatedCodec::kWriteHistory + 300;
+    for (std::size_t i = 0; i < total; ++i) {
+        const uint8_t command[3] = {0x9E, static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i)};
+        ASSERT_EQ(3, spi_write(fd, 2, command, 3));
+    }
+    const auto writes = codec.writes();
+    ASSERT_EQ(SimulatedCodec::kWriteHistory, writes.size());
+    const std::size_t first = total - SimulatedCodec::kWriteHistory;
+    EXPECT_EQ((SimulatedCodec::Write{static_cast<uint8_t>(first >> 8), static_cast<uint8_t>(first)}), writes.front());
+    EXPECT_EQ((SimulatedCodec::Write{static_cast<uint8_t>((total - 1) >> 8), static_cast<uint8_t>(total - 1)}),
+              writes.back());
+}
+
 } // namespace
 } // namespace Platform

@@ -199,6 +199,30 @@ TEST_F(RxStream, ReassemblesTheSameMessageWhateverTheSplit)
     EXPECT_EQ("", output());
 }
 
+TEST_F(RxStream, AnEmptyBlockWithoutDataChangesNothingAtAnyPointOfTheMessage)
+{
+    const Bytes message{0x01, 0x02, 0xA3, 5, 0, 0, 0, 0x22, 0x11, 1, 0x00, 0x00, 0x80, 0x3F};
+    const struct {
+        const char* name;
+        std::size_t before; // bytes given before the empty block
+    } cases[] = {
+        {"fresh stream", 0},      {"inside the address", 1},     {"at the header's first byte", 2},
+        {"inside the header", 4}, {"at the payload's start", 9}, {"inside the payload", 11},
+    };
+    for (const auto& c : cases) {
+        RxMessageStream s;
+        feed(s, Bytes(message.begin(), message.begin() + static_cast<std::ptrdiff_t>(c.before)), c.before + 1);
+        EXPECT_EQ(0u, s.Write(nullptr, 0)) << c.name;
+        EXPECT_EQ(c.before, s.GetCount()) << c.name;
+        EXPECT_FALSE(s.IsValid()) << c.name;
+        feed(s, Bytes(message.begin() + static_cast<std::ptrdiff_t>(c.before), message.end()), message.size());
+        ASSERT_TRUE(s.IsValid()) << c.name;
+        EXPECT_EQ(message.size(), s.GetCount()) << c.name;
+        EXPECT_EQ(0, std::memcmp(s.GetBuffer(), message.data(), message.size())) << c.name;
+    }
+    EXPECT_EQ("", output());
+}
+
 TEST_F(RxStream, StopsAtTheEndOfTheMessage)
 {
     const Bytes block{0x01, 0x02, 0x9D, 0, 0, 0, 0, 0x05, 0x00, 0xAA, 0xBB};

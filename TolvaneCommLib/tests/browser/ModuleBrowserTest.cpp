@@ -317,6 +317,35 @@ TEST_F(ModuleBrowserTest, TextsActivityAndMeters)
     EXPECT_EQ(5.0f, value);
 }
 
+TEST_F(ModuleBrowserTest, ModulesFoundByNameAreAskedForOnceUntilTheDesignChanges)
+{
+    IModuleBrowser::ParamID first;
+    ASSERT_EQ(IModuleBrowser::kSuccess, browser.GetParamID(String("OA/Gain1/Gain"), &first));
+    EXPECT_EQ(2, count(0x8C)); // "OA", then "Gain1" inside it
+    IModuleBrowser::ParamID again;
+    IModuleBrowser::MeterID meterId;
+    ASSERT_EQ(IModuleBrowser::kSuccess, browser.GetParamID(String("OA/Gain1/Gain"), &again));
+    ASSERT_EQ(IModuleBrowser::kSuccess, browser.GetMeterID(String("OA/Gain1/Level"), &meterId));
+    EXPECT_EQ(level, again.address.GetUint());
+    EXPECT_EQ(meter, meterId.address.GetUint());
+    EXPECT_EQ(2, count(0x8C));
+    EXPECT_EQ(2, count(0x8D)); // the param itself is asked for each time
+
+    // A reconfigure builds "Gain1" anew under another address: the paths are
+    // resolved again and find it.
+    IModuleBrowser::ModuleID oaId;
+    ASSERT_EQ(IModuleBrowser::kSuccess, browser.GetModuleID(String("OA"), &oaId));
+    ASSERT_EQ(IModuleBrowser::kSuccess, browser.SendPOSpec(oaId, String("CGain"), String("Gain1")));
+    ASSERT_EQ(IModuleBrowser::kSuccess, browser.SendReconfigure(oaId));
+    const uint32_t rebuilt = server.find("OA/Gain1/Gain");
+    ASSERT_NE(0u, rebuilt);
+    ASSERT_NE(level, rebuilt);
+    IModuleBrowser::ParamID after;
+    ASSERT_EQ(IModuleBrowser::kSuccess, browser.GetParamID(String("OA/Gain1/Gain"), &after));
+    EXPECT_EQ(rebuilt, after.address.GetUint());
+    EXPECT_EQ(4, count(0x8C));
+}
+
 TEST_F(ModuleBrowserTest, DesignDownloadReachesTheDsp)
 {
     IModuleBrowser::ModuleID module;

@@ -150,6 +150,32 @@ TEST_F(SPIPortTest, FramesOfEveryLengthCrossBothWaysBackToBack)
     EXPECT_EQ("", output());
 }
 
+TEST_F(SPIPortTest, EventHistoryKeepsOnlyTheLatestEvents)
+{
+    // Seven events an exchange: enough exchanges to pass the history's size.
+    const std::size_t exchanges = SimulatedDsp::kEventHistory / 7 + 50;
+    for (std::size_t i = 0; i < exchanges; ++i) {
+        write({static_cast<uint8_t>(i)});
+    }
+    ASSERT_TRUE(listener.waitFor(exchanges));
+    ASSERT_TRUE(dsp.waitUntilQuiet(std::chrono::seconds(5)));
+    const std::vector<Event> events = dsp.events();
+    ASSERT_EQ(SimulatedDsp::kEventHistory, events.size());
+    // The newest are kept: the history ends with the last exchange's edges
+    // and reads (a next frame may come in between, once its write is taken).
+    std::vector<Event> handshake;
+    for (Event e : events) {
+        if (e != Event::FrameIn) {
+            handshake.push_back(e);
+        }
+    }
+    const std::vector<Event> exchange{Event::Up, Event::Down,        Event::LengthRead,
+                                      Event::Up, Event::PayloadRead, Event::Down};
+    ASSERT_GE(handshake.size(), exchange.size());
+    EXPECT_EQ(exchange, std::vector<Event>(handshake.end() - 6, handshake.end()));
+    EXPECT_EQ(0, dsp.protocolErrors());
+}
+
 TEST_F(SPIPortTest, EmptyAndOversizedWritesSendNothing)
 {
     write({});

@@ -168,6 +168,8 @@ TEST_F(DspcmdConsole, ResponseWaitIsSharedAndHeldToASaneRange)
         {"-t 0\n", "warning: the response wait is held to 100 ms\r\n", 100},
         {"-t -5 getid\n", "", 100},
         {"-rc --timeout 999999999\n", "80: warning: the response wait is held to 60000 ms\r\n", 60000},
+        {"-t 60000\n", "", 60000},
+        {"-t 60001\n", "warning: the response wait is held to 60000 ms\r\n", 60000},
         {"-t 100\n", "", 100},
     };
     for (const auto& c : cases) {

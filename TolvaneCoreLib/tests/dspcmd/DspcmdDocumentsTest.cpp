@@ -160,17 +160,28 @@ TEST_F(DspcmdDocuments, FailedSavesAreReportedAndKeepTheOldFile)
     EXPECT_TRUE(S_ISDIR(info.st_mode));
 }
 
-TEST_F(DspcmdDocuments, EchoFileSendsTheFileInChunksAndAnswersNothingForItsLine)
+TEST_F(DspcmdDocuments, EchoFileSendsTheFileInChunksAndSilencesThisAndEveryLaterLine)
 {
     std::string bytes;
     for (int i = 0; i < 300; ++i) {
         bytes += static_cast<char>('a' + i % 26);
     }
     writeFile(hostFile("echo.bin"), bytes);
+    std::unique_ptr<LoopbackClient> other = connect();
     const int before = tree.requests(0xAA);
-    EXPECT_EQ("", ask("echofile echo.bin\n"));
-    EXPECT_EQ(3 + 1, tree.requests(0xAA) - before);          // 120 + 120 + 60, and the rig's marker line
-    EXPECT_EQ("\"Test\"\r\n", ask("module Test getpath\n")); // later lines answer again
+    // The later lines still run (the DSP gets the later echo), but nothing
+    // comes back on this console until it quits.
+    client->send("echofile echo.bin\nmodule Test getpath\n-rc echo 424242\nmid 0102 id\nquit\n");
+    bool closed = false;
+    EXPECT_EQ("", client->receiveUntilClosed(closed));
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(3 + 1, tree.requests(0xAA) - before); // 120 + 120 + 60, and the echo line
+    // The other console answers as before.
+    EXPECT_EQ("\"Test\"\r\n", ask(*other, "module Test getpath\n"));
+}
+
+TEST_F(DspcmdDocuments, EchoFileThatCannotOpenItsFileKeepsTheConsoleAnswering)
+{
     EXPECT_EQ("echo file nofile\r\ncouldn't open nofile\r\n" + kHelpHint, ask("echofile nofile\n"));
     EXPECT_EQ("0102\r\n", ask("mid 0102 id\n"));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,9 @@ public:
     std::string OnStopping() override
     {
         stopped = true;
+        // A test may hold the connection's end here, for at most the
+        // bounded wait, to look at what is sent meanwhile.
+        eventually([this] { return !holdStopping.load(); });
         return "bye\n";
     }
     std::string ProcessCommand(const std::string& line) override
@@ -68,6 +72,7 @@ public:
 
     std::atomic<bool> open{true};
     std::atomic<bool> stopped{false};
+    std::atomic<bool> holdStopping{false};
 
 private:
     std::mutex mutex;
@@ -146,12 +151,56 @@ TEST_F(TextServerTest, LinePastTheCapClosesTheClient)
     EXPECT_TRUE(eventually([&] { return processor(0)->stopped.load(); }));
 }
 
+// The line before shifts the reads, so the read that crosses the cap holds
+// the line feed of the line that is too long: it is refused all the same.
+TEST_F(TextServerTest, LineWhoseLineFeedArrivesInTheReadPastTheCapClosesTheClient)
+{
+    auto client = connect();
+    client->send("ab\n" + std::string(TextSocketServer::kMaxLineLength + 4, 'c') + "\nnext\n");
+    // The reply to "ab" may be lost to the reset of a connection closed with
+    // unread bytes; nothing after it may come.
+    bool closed = false;
+    const std::string got = client->receiveUntilClosed(closed);
+    EXPECT_TRUE(got.empty() || got == "got ab\r\n") << got.size() << " bytes, starting " << got.substr(0, 12);
+    EXPECT_TRUE(closed);
+}
+
 TEST_F(TextServerTest, ClosedProcessorEndsTheConnectionWithoutSendingMore)
 {
     auto client = connect();
     client->send("quit\nnever\n");
     bool closed = false;
     EXPECT_EQ("", client->receiveUntilClosed(closed));
+    EXPECT_TRUE(closed);
+}
+
+// The reply of the closing line is queued while an earlier entry is still
+// being written; once that write ends, nothing more goes out.
+TEST_F(TextServerTest, ClosedProcessorSendsNothingQueuedBehindAWriteInProgress)
+{
+    LoopbackClient client(server->GetPort(), 4096);
+    ASSERT_EQ("hello\r\n", client.receive(7));
+    std::shared_ptr<FakeProcessor> p = processor(0);
+    p->holdStopping = true;
+    // More than the socket buffers hold: its write waits for the client.
+    const std::string line(999, 'x');
+    const std::size_t lines = TextSocketServer::kMaxQueuedOutput / (line.size() + 2) - 1;
+    std::string large;
+    for (std::size_t i = 0; i < lines; ++i)
+        large += line + "\n";
+    ASSERT_TRUE(p->send(large));
+    // Its first bytes have come: the write is under way before the line
+    // that closes the processor is sent.
+    ASSERT_TRUE(eventually([&] { return client.hasPendingBytes(); }));
+    client.send("quit\nnever\n");
+    // Once the connection is stopping, "gone" has been queued.
+    ASSERT_TRUE(eventually([&] { return p->stopped.load(); }));
+    const std::size_t framed = lines * (line.size() + 2);
+    EXPECT_EQ(framed, client.receive(framed).size());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // lets a wrong send happen
+    p->holdStopping = false;
+    bool closed = false;
+    EXPECT_EQ("", client.receiveUntilClosed(closed));
     EXPECT_TRUE(closed);
 }
 

@@ -27,6 +27,7 @@ public:
             throw SensorReadException("no answer");
         }
     }
+    using DATolvane::connectMeter;
     using DATolvane::connectParam;
     bool failNext = false;
     std::vector<std::pair<uint32_t, Element>> reads;
@@ -111,6 +112,70 @@ TEST_F(BlockBase, LooksNamesUpBelowTheModulePathAndNamesTheWholePathWhenMissing)
         EXPECT_STREQ("Cannot locate tolvane parameter : OA/P1/Gain", e.what());
     }
     EXPECT_EQ(level, id.address.GetUint()); // a failed look-up leaves the handle
+}
+
+// The real browser, except that every param and meter look-up ends with the
+// given result and writes no id.
+class FailingLookupBrowser : public RecordingBrowser {
+public:
+    FailingLookupBrowser(IModuleBrowser::RC result, IPort* port)
+        : RecordingBrowser(Tolvane::String("DSP"), port), m_result(result)
+    {
+    }
+    RC GetParamID(String const&, ParamID*) override { return m_result; }
+    RC GetMeterID(String const&, MeterID*) override { return m_result; }
+
+private:
+    RC m_result;
+};
+
+TEST_F(BlockBase, EveryFailedLookUpFailsTheConnectionAndLeavesTheHandle)
+{
+    const uint32_t module = server.addModule(server.find("OA"), "P1");
+    const uint32_t level = server.addParam(module, "Level", -10, 10);
+    compileAt(block, "OA/P1");
+    block.connect(&browser);
+    IModuleBrowser::ParamID param;
+    block.connectParam("Level", param);
+    ASSERT_EQ(level, param.address.GetUint());
+    const IModuleBrowser::MeterID meterBefore(CBrisantAddress(77u));
+
+    const struct {
+        const char* name;
+        IModuleBrowser::RC result;
+    } cases[] = {
+        {"not resolved", IModuleBrowser::kNotResolved},
+        {"no response", IModuleBrowser::kNoResponse},
+        {"unexpected response", IModuleBrowser::kUnexpectedResponse},
+        {"failure response", IModuleBrowser::kFailureResponse},
+    };
+    for (const auto& c : cases) {
+        FailingLookupBrowser failing(c.result, &port);
+        block.connect(&failing);
+        EXPECT_EQ("Cannot locate tolvane parameter : OA/P1/Level",
+                  messageOf<OV2::OV2Exception>([&] { block.connectParam("Level", param); }))
+            << c.name;
+        EXPECT_EQ(level, param.address.GetUint()) << c.name;
+        IModuleBrowser::MeterID meter = meterBefore;
+        EXPECT_EQ("Cannot locate tolvane parameter : OA/P1/Peak",
+                  messageOf<OV2::OV2Exception>([&] { block.connectMeter("Peak", meter); }))
+            << c.name;
+        EXPECT_EQ(meterBefore, meter) << c.name;
+    }
+}
+
+// A look-up the DSP never answers: the real browser's wait runs out.
+TEST_F(BlockBase, ALookUpTheDspNeverAnswersFailsTheConnection)
+{
+    compileAt(block, "OA/P1");
+    block.connect(&browser);
+    port.silent = true;
+    IModuleBrowser::ParamID param;
+    EXPECT_EQ("Cannot locate tolvane parameter : OA/P1/Level",
+              messageOf<OV2::OV2Exception>([&] { block.connectParam("Level", param); }));
+    IModuleBrowser::MeterID meter;
+    EXPECT_EQ("Cannot locate tolvane parameter : OA/P1/Peak",
+              messageOf<OV2::OV2Exception>([&] { block.connectMeter("Peak", meter); }));
 }
 
 TEST_F(BlockBase, ADisconnectedBlockHasNoBrowserAndStillReportsChanges)

@@ -91,6 +91,36 @@ TEST_F(Autosave, SensorChangesNeverSave)
     EXPECT_EQ(count, model.storeCount());
 }
 
+// The current settings are what the InCurrent flag says, not what presets
+// hold: the password, the preset names and current-only SVs are saved and
+// come back after a restart; sensors are never saved.
+TEST_F(Autosave, TheCurrentSettingsHoldEveryCurrentSvAndSurviveARestart)
+{
+    model.nodeVD->setSvValue<PyxString>(PresetModel::PASSWORD, "pw2", Admin);
+    model.setName(6, "Night");
+    model.amp->setSvValue<float>(PresetModel::MODE, 4.0f, Admin);
+    model.amp->setSvValue<float>(PresetModel::METER, 9.0f, Admin);
+    model.setLevel(3.0f);
+    model.store->tick();
+
+    PresetFile file;
+    file.read(current());
+    EXPECT_EQ("pw2", file.scene.at(LocalSVAddress(0, 0, PresetModel::PASSWORD)).get<PyxString>());
+    EXPECT_EQ("Night", file.scene.at(LocalSVAddress(2, 1, PresetStorage::SV_ID_NAME_START + 5)).get<PyxString>());
+    EXPECT_FLOAT_EQ(4.0f, file.scene.at(LocalSVAddress(1, 101, PresetModel::MODE)).get<float>());
+    EXPECT_FLOAT_EQ(3.0f, file.scene.at(levelAddress()).get<float>());
+    EXPECT_EQ(0u, file.scene.count(LocalSVAddress(1, 101, PresetModel::METER)));
+
+    model.store->stopAutosave();
+    PresetModel restarted;
+    restarted.configure();
+    restarted.store->stopAutosave();
+    EXPECT_EQ("pw2", restarted.password());
+    EXPECT_EQ("Night", restarted.name(6));
+    EXPECT_FLOAT_EQ(4.0f, restarted.amp->getSvValue<float>(PresetModel::MODE));
+    EXPECT_FLOAT_EQ(3.0f, restarted.level());
+}
+
 TEST_F(Autosave, AFailedSaveStaysDirtyAndTheNextTickSaves)
 {
     const std::vector<uint8_t> before = readBytes(current());

@@ -137,6 +137,17 @@ TEST(PresetNamesList, LoadReadsTheFileAndTellsAMissingOne)
     EXPECT_EQ((std::vector<std::string>{"P", "Q"}), names.names());
 }
 
+TEST(PresetNamesList, OnlyTheFirst64KiBOfTheFileAreRead)
+{
+    FlashRoot root;
+    const std::string longName(PresetNames::MAX_LINE_BYTES, 'x');
+    const std::string text = "A;" + longName + ";B";
+    writeBytes(root.path("/names.txt"), std::vector<uint8_t>(text.begin(), text.end()));
+    PresetNames names("");
+    ASSERT_TRUE(PresetNames::load(root.path("/names.txt"), names));
+    EXPECT_EQ((std::vector<std::string>{"A", longName.substr(0, PresetNames::MAX_LINE_BYTES - 2)}), names.names());
+}
+
 TEST(PresetVersioning, OnlyThePresentVersionKeepsItsSettings)
 {
     for (const uint32_t version : {0u, 1u, 3u, 0xFFFFFFFFu}) {
@@ -234,6 +245,62 @@ TEST(DurableWrite, EachFailingStepLeavesTheOldFileAndNoTemporary)
     std::string failure;
     ASSERT_TRUE(Platform::replaceFile(path, newBytes.data(), newBytes.size(), failure)) << failure;
     EXPECT_EQ(newBytes, readBytes(path));
+}
+
+// The real operations, each call noted in order.
+class RecordingOperations : public Platform::FileOperations {
+public:
+    int createTemporary(std::string& pathTemplate) override
+    {
+        calls.push_back("create");
+        return FileOperations::createTemporary(pathTemplate);
+    }
+    bool writeAll(int fd, const void* data, std::size_t size) override
+    {
+        calls.push_back("write");
+        return FileOperations::writeAll(fd, data, size);
+    }
+    bool sync(int fd) override
+    {
+        calls.push_back("sync");
+        return FileOperations::sync(fd);
+    }
+    bool close(int fd) override
+    {
+        calls.push_back("close");
+        return FileOperations::close(fd);
+    }
+    bool rename(const std::string& from, const std::string& to) override
+    {
+        calls.push_back("rename");
+        return FileOperations::rename(from, to);
+    }
+    bool syncFolder(const std::string& folder) override
+    {
+        calls.push_back("syncFolder " + folder);
+        return FileOperations::syncFolder(folder);
+    }
+    std::vector<std::string> calls;
+};
+
+TEST(DurableWrite, TheFolderIsSyncedAfterTheRenameThatPlacesTheFile)
+{
+    FlashRoot root;
+    const std::string folder = root.path("/usr");
+    const std::vector<uint8_t> bytes = {'n', 'e', 'w'};
+    RecordingOperations operations;
+    std::string failure;
+    ASSERT_TRUE(Platform::replaceFile(folder + "/Preset_1.preset", bytes.data(), bytes.size(), failure, operations))
+        << failure;
+    EXPECT_EQ((std::vector<std::string>{"create", "write", "sync", "close", "rename", "syncFolder " + folder}),
+              operations.calls);
+    operations.calls.clear();
+    ASSERT_TRUE(Platform::replaceFile(folder + "/Current.preset", bytes.data(), bytes.size(), failure, operations,
+                                      folder + "/Current.old"))
+        << failure;
+    EXPECT_EQ(
+        (std::vector<std::string>{"create", "write", "sync", "close", "rename", "rename", "syncFolder " + folder}),
+        operations.calls);
 }
 
 TEST(DurableWrite, KeepingThePreviousFileSurvivesEitherRenameFailing)

@@ -279,6 +279,44 @@ TEST_F(PresetOperations, NumbersWithoutANameAreRefusedAndWriteNothing)
     }
 }
 
+TEST_F(PresetOperations, NumbersPastTheLastPresetAreRefusedBeforeTheRangeClampsThem)
+{
+    // Preset 100 differs from what is current in level, name and file, so an
+    // operation clamped onto it would show.
+    model.setLevel(7.0f);
+    model.write(PresetStorage::SV_ID_STORE, 100);
+    model.write(PresetStorage::SV_ID_STORE, 3);
+    model.setLevel(4.0f);
+    model.setName(100, "Edited");
+    const std::vector<uint8_t> preset100 = readBytes(presetPath(root, 100));
+    const int loads = model.wizard->loads;
+
+    struct Case {
+        uint16_t sv;
+        const char* name;
+    };
+    for (const Case c : {Case{PresetStorage::SV_ID_STORE, "Store"}, Case{PresetStorage::SV_ID_RECALL, "Recall"},
+                         Case{PresetStorage::SV_ID_RELOAD, "Reload"}, Case{PresetStorage::SV_ID_RENAME, "Rename"}}) {
+        for (uint16_t n : {101, 65535}) {
+            EXPECT_THROW(model.write(c.sv, n), OV2Exception) << c.name << " " << n;
+            // As a console writes it: text read by the SV's law.
+            EXPECT_THROW(model.store->findSV(c.sv, Admin)->setValueFromString(std::to_string(n), Admin, true),
+                         OV2Exception)
+                << c.name << " " << n;
+            EXPECT_EQ(preset100, readBytes(presetPath(root, 100))) << c.name << " " << n;
+            EXPECT_FALSE(fileExists(presetPath(root, n))) << c.name << " " << n;
+            EXPECT_FLOAT_EQ(4.0f, model.level()) << c.name << " " << n;
+            EXPECT_EQ("Edited", model.name(100)) << c.name << " " << n;
+            EXPECT_EQ(loads, model.wizard->loads) << c.name << " " << n;
+            EXPECT_EQ(3, model.word(PresetStorage::SV_ID_CURRENT)) << c.name << " " << n;
+            EXPECT_EQ(1, model.changed()) << c.name << " " << n;
+        }
+    }
+    // The last preset itself is still in range.
+    model.write(PresetStorage::SV_ID_RECALL, 100);
+    EXPECT_FLOAT_EQ(7.0f, model.level());
+}
+
 TEST_F(PresetOperations, RecallAppliesOnlyPresetSettingsOfTheWatchedDevices)
 {
     model.setLevel(1.0f);
@@ -296,6 +334,35 @@ TEST_F(PresetOperations, RecallAppliesOnlyPresetSettingsOfTheWatchedDevices)
     EXPECT_FLOAT_EQ(0.0f, model.amp->getSvValue<float>(PresetModel::MODE));
     EXPECT_EQ("Preset 1", model.name(1));
     EXPECT_EQ(8, model.word(PresetStorage::SV_ID_CURRENT));
+}
+
+TEST_F(PresetOperations, RecallSetsNothingOutsideTheWatchedDevices)
+{
+    constexpr uint16_t VOLUME = 1;
+    VD* other = model.addVD(3, "Other", [this](PyxObject& o) {
+        model.definitions.add<float>(o, VOLUME, "Volume", IN_PRESET | IN_CURRENT, -100.0f, 100.0f, 0.0f);
+    });
+    writeBytes(presetPath(root, 8),
+               presetBytes("CHAIN P", "Crafted", 8,
+                           {{levelAddress(), PyxValue(2.0f)}, {LocalSVAddress(3, 0, VOLUME), PyxValue(9.0f)}}));
+    EXPECT_THROW(model.write(PresetStorage::SV_ID_RECALL, 8), OV2Exception);
+    EXPECT_FLOAT_EQ(2.0f, model.level());
+    EXPECT_FLOAT_EQ(0.0f, other->getSvValue<float>(VOLUME));
+}
+
+TEST_F(PresetOperations, ASensorChangeReportedToTheStoreMarksNothing)
+{
+    model.write(PresetStorage::SV_ID_STORE, 2);
+    model.store->tick();
+    ASSERT_FALSE(model.store->isCurrentDirty());
+    // Meter is a sensor flagged for presets and the current settings alike.
+    model.store->callback(*model.amp, *model.amp->findSV(PresetModel::METER, Admin), true, Admin);
+    EXPECT_EQ(0, model.changed());
+    EXPECT_FALSE(model.store->isChangeReported());
+    EXPECT_FALSE(model.store->isCurrentDirty());
+    model.store->callback(*model.amp, *model.amp->findSV(PresetModel::LEVEL, Admin), true, Admin);
+    EXPECT_EQ(1, model.changed());
+    EXPECT_TRUE(model.store->isCurrentDirty());
 }
 
 TEST_F(PresetOperations, RecallReportsSettingsItCannotPlaceAfterApplyingTheRest)

@@ -219,12 +219,15 @@ struct PresetModel {
 
     void addStoreSVs(PyxObject& o)
     {
-        const std::vector<std::pair<uint16_t, const char*>> words = {
-            {PresetStorage::SV_ID_STORE, "Store"},           {PresetStorage::SV_ID_RECALL, "Recall"},
-            {PresetStorage::SV_ID_CURRENT, "CurrentPreset"}, {PresetStorage::SV_ID_RELOAD, "Reload"},
-            {PresetStorage::SV_ID_RENAME, "Rename"},         {PresetStorage::SV_ID_STORE_COUNT, "StoreCount"}};
-        for (const auto& [id, name] : words)
-            definitions.add<uint16_t>(o, id, name, 0, 0, 65535, 0);
+        // The preset numbers have the class file's range 0 to 100.
+        const std::vector<std::pair<uint16_t, const char*>> numbers = {{PresetStorage::SV_ID_STORE, "Store"},
+                                                                       {PresetStorage::SV_ID_RECALL, "Recall"},
+                                                                       {PresetStorage::SV_ID_RELOAD, "Reload"},
+                                                                       {PresetStorage::SV_ID_RENAME, "Rename"}};
+        for (const auto& [id, name] : numbers)
+            definitions.add<uint16_t>(o, id, name, 0, 0, 100, 0);
+        definitions.add<uint16_t>(o, PresetStorage::SV_ID_CURRENT, "CurrentPreset", 0, 0, 65535, 0);
+        definitions.add<uint16_t>(o, PresetStorage::SV_ID_STORE_COUNT, "StoreCount", 0, 0, 65535, 0);
         definitions.add<uint8_t>(o, PresetStorage::SV_ID_CHANGED, "Changed", 0, 0, 1, 0);
         definitions.add<uint8_t>(o, PresetStorage::SV_ID_BYPASS, "Bypass", 0, 0, 1, 0);
         definitions.add<uint8_t>(o, PresetStorage::SV_ID_ENABLE, "Enable", 0, 0, 1, 1, {"Disabled", "Enabled"});

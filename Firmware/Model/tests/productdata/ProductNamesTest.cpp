@@ -345,9 +345,8 @@ void checkDefaults(PyxObject& object)
         sv->peekSetValueFromPyxValue(value, Admin);
         EXPECT_TRUE(value == before) << object.getName() << " SV " << id << " default is out of its range";
     }
-    for (const auto& [id, child] : object.getChildren())
-        if (child != &object)
-            checkDefaults(*child);
+    for (PyxObject* child : object.getChildObjects())
+        checkDefaults(*child);
 }
 
 TEST(ProductNames, UserChainAndDesignResolveEveryName)

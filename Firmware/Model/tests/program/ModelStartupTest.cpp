@@ -242,9 +242,12 @@ TEST_F(ModelStartup, AfterACompileFailureTheStartUpGoesOn)
     load(false);
     EXPECT_EQ("Design Exception: OpenArchitectureException:no module OA\n", out.str());
     // Identity and preset store still follow; the chain load of the restore
-    // fails at the same compile and leaves the unmute to the start-up.
+    // fails at the same compile, so does its try of the chain loaded before,
+    // and the DSP is then reconnected and unmuted: never left muted, whatever
+    // the start-up does after.
     EXPECT_EQ("Pelko", nodeAttribute(1));
-    EXPECT_EQ((std::vector<bool>{true, true, false}), client.mutes);
+    EXPECT_EQ((std::vector<bool>{true, true, true, false, false}), client.mutes);
+    EXPECT_EQ(1, client.connects);
 }
 
 TEST_F(ModelStartup, NodePasswordAndDeviceNameFollowTheirStateVariables)

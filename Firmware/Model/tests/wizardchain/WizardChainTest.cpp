@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ public:
     void connect() override
     {
         calls.push_back("connect");
+        failIfAsked("connect");
         real.connect();
         connectedAt = Clock::now();
     }
@@ -50,6 +52,7 @@ public:
     void compile(Node& node) override
     {
         calls.push_back("compile");
+        failIfAsked("compile");
         real.compile(node);
     }
     void compile(VD& vd) override
@@ -66,7 +69,17 @@ public:
     }
     void setEnabled(bool enabled) override { real.setEnabled(enabled); }
 
+    // The next call of that name fails, once, as a DSP that does not answer.
+    void failIfAsked(const std::string& call)
+    {
+        if (failAt == call) {
+            failAt.clear();
+            throw OV2Exception("Cannot locate tolvane parameter : OA/test");
+        }
+    }
+
     OV2Tolvane::ITolvaneClient& real;
+    std::string failAt;
     std::vector<std::string> calls;
     Clock::time_point connectedAt;
     Clock::time_point unmutedAt;
@@ -91,6 +104,14 @@ struct ChartVariables : CWizardState {
         return (chart.*(&ChartVariables::m_CrossoverConfig)).value;
     }
     static int32_t geqConfig(const CWizardState& chart) { return (chart.*(&ChartVariables::m_GEQConfig)).value; }
+};
+
+// Reaches the wizard's measurement-chain hook, which only its family sees.
+struct WizardHooks : VellWizard {
+    static int measurementChain(VellWizard& wizard, int32_t loaded)
+    {
+        return (wizard.*(&WizardHooks::update_TunoraConfigLoaded))(loaded);
+    }
 };
 
 struct Types {
@@ -460,31 +481,100 @@ TEST_F(WizardChain, DefaultingAnObjectResetsOnlyThatObject)
     EXPECT_EQ(-2.0f, number("Low Outputs PEQ", "Band_1_Gain"));
 }
 
-TEST_F(WizardChain, AFailingLoadStopsWhereItFailedAndKeepsWhatRanBefore)
+// After a failed load the unit runs the chain it had: connected, unmuted,
+// with its settings, and the autosave on.
+TEST_F(WizardChain, AFailingLoadPutsThePreviousChainBackConnectedAndUnmuted)
+{
+    PyxObject& store = *rig.node().findVD(2, Admin)->findChildObject("Presets", Admin, true);
+    const auto autosave = [&store] {
+        return store.findSV(store.findSV("Enable", Admin, true), Admin)
+            ->getValueAsString(Admin, ControlLawStringFormat(), false);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> failingLoad;
+    };
+    const Case cases[] = {
+        {"a class the chain builder has no object for",
+         [this] {
+             ConfigObject* room = entry("RoomEQ");
+             ASSERT_NE(nullptr, room);
+             room->classId = 1799;
+             wizard().vLoad(true, true);
+         }},
+        {"the DSP compile fails",
+         [this] {
+             recorder.failAt = "compile";
+             change({1, 1, 2, 2, 2, 2});
+         }},
+        {"a block cannot connect",
+         [this] {
+             recorder.failAt = "connect";
+             change({1, 1, 2, 2, 2, 2});
+         }},
+        {"the measurement chain cannot connect",
+         [this] {
+             recorder.failAt = "connect";
+             WizardHooks::measurementChain(wizard(), 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        reconfigure({1, 1, 4, 2, 2, 2});
+        set("High Outputs PEQ", "Band_1_Gain", "5");
+        const std::string loaded = wizardSV(VellWizard::kLoadedConfigString);
+        wizard()
+            .findSV(VellWizard::kLastLoadStatus, Admin)
+            ->setValueFromPyxValue(PyxValue(PyxString("before")), Admin, true);
+        recorder.calls.clear();
+
+        EXPECT_THROW(c.failingLoad(), OV2Exception) << c.name;
+        ASSERT_FALSE(recorder.calls.empty()) << c.name;
+        EXPECT_EQ("unmute", recorder.calls.back()) << c.name;
+        EXPECT_EQ(0.0f, rig.server.value(rig.server.find("Mute"), 0, 0)) << c.name;
+        EXPECT_EQ("Enabled", autosave()) << c.name;
+        // The previous chain, with its settings, in the VD and on the DSP.
+        EXPECT_TRUE(has("Mid Outputs PEQ")) << c.name;
+        EXPECT_FALSE(has("Tunora")) << c.name;
+        EXPECT_EQ(4, wizard().crossoverType) << c.name;
+        EXPECT_EQ(loaded, wizardSV(VellWizard::kLoadedConfigString)) << c.name;
+        EXPECT_EQ(5.0f, number("High Outputs PEQ", "Band_1_Gain")) << c.name;
+        EXPECT_EQ(5.0f, rig.dspValue("High Outputs PEQ", 1, "Gain", 0, 0)) << c.name;
+        // Connected: a change reaches the DSP.
+        set("Mid Outputs PEQ", "Band_2_Gain", "-4.5");
+        EXPECT_EQ(-4.5f, rig.dspValue("Mid Outputs PEQ", 1, "Gain", 0, 1)) << c.name;
+        // Reporting is the caller's: the load itself leaves the status alone.
+        EXPECT_EQ("before", wizardSV(VellWizard::kLastLoadStatus)) << c.name;
+    }
+    // A later load works as ever.
+    reconfigure({1, 1, 0, 2, 2, 2});
+    EXPECT_FALSE(has("Mid Outputs PEQ"));
+    EXPECT_EQ("SUCCESS", wizardSV(VellWizard::kLastLoadStatus));
+}
+
+TEST_F(WizardChain, AFailedChainWriteIsReportedInTheLoadStatusAndKeepsTheChain)
 {
     reconfigure({1, 1, 4, 2, 2, 2});
-    const std::string loaded = wizardSV(VellWizard::kLoadedConfigString);
-    wizard()
-        .findSV(VellWizard::kLastLoadStatus, Admin)
-        ->setValueFromPyxValue(PyxValue(PyxString("before")), Admin, true);
-    // A class the chain builder has no object for.
-    VellWizardHelper& codec = wizard().getConfigHelper();
-    ConfigObject* room = codec.pcFindPoFromName("RoomEQ");
-    ASSERT_NE(nullptr, room);
-    room->classId = 1799;
-    recorder.calls.clear();
-    EXPECT_THROW(wizard().vLoad(true, true), OV2Exception);
-    EXPECT_EQ((std::vector<std::string>{"disconnect", "clearDAs"}), recorder.calls);
-    std::vector<uint32_t> ids;
-    preset().getObjectIds(ids, Admin);
-    EXPECT_EQ(std::vector<uint32_t>{0}, ids); // the VD itself
-    EXPECT_EQ(4, wizard().crossoverType);
-    EXPECT_EQ("before", wizardSV(VellWizard::kLastLoadStatus));
-    EXPECT_EQ(loaded, wizardSV(VellWizard::kLoadedConfigString));
-    // A later load brings the chain back.
+    const std::string threeWay = wizardSV(VellWizard::kLoadedConfigString);
     reconfigure({1, 1, 0, 2, 2, 2});
-    EXPECT_TRUE(has("High Outputs PEQ"));
-    EXPECT_EQ("SUCCESS", wizardSV(VellWizard::kLastLoadStatus));
+    const std::string oneWay = wizardSV(VellWizard::kLoadedConfigString);
+    recorder.failAt = "connect";
+    rig.set(*rig.privateConsole, "\\\\Node\\Wizard\\SV\\ConfigString", threeWay);
+    EXPECT_EQ("Cannot locate tolvane parameter : OA/test", wizardSV(VellWizard::kLastLoadStatus));
+    EXPECT_FALSE(has("Mid Outputs PEQ"));
+    EXPECT_EQ(oneWay, wizardSV(VellWizard::kLoadedConfigString));
+    EXPECT_EQ("unmute", recorder.calls.back());
+    EXPECT_EQ(0.0f, rig.server.value(rig.server.find("Mute"), 0, 0));
+}
+
+TEST_F(WizardChain, AFailingFirstLoadWithoutAPreviousChainStillConnectsAndUnmutes)
+{
+    // No chain loaded yet: the start-up's chain came from the design.
+    wizard().findSV(VellWizard::kLoadedConfigString, Admin)->setValueFromPyxValue(PyxValue(PyxString("")), Admin, true);
+    recorder.failAt = "connect";
+    EXPECT_THROW(reconfigure({1, 1, 4, 2, 2, 2}), OV2Exception);
+    EXPECT_EQ((std::vector<std::string>{"disconnect", "clearDAs", "mute", "compile", "connect", "connect", "unmute"}),
+              recorder.calls);
+    EXPECT_EQ(0.0f, rig.server.value(rig.server.find("Mute"), 0, 0));
 }
 
 TEST_F(WizardChain, OnlyARebuildKeepsTheSettings)

@@ -203,6 +203,34 @@ TEST_F(FenrixSteps, DoneQuestionEnteredWithEveryFilterPlacedEndsAboutASecondLate
     EXPECT_EQ(22, f.ticksUntilDone(FenrixStepAccess::promptFenrixDoneTimer, 100));
 }
 
+// A wait that reaches 1100 ms is taken as one that began before the count
+// was full and starts again; one ms less ends the step.
+TEST_F(FenrixSteps, TheSettlingWaitStartsAgainFromExactly1100Ms)
+{
+    const struct {
+        const char* name;
+        unsigned long ms;
+        int returned;
+    } cases[] = {
+        {"1099 ms settle", 1099, 1},
+        {"1100 ms start again", 1100, 0},
+    };
+    f.setFilterCount(6);
+    for (const auto& c : cases) {
+        for (const auto timer : {FenrixStepAccess::promptFenrixDoneTimer, FenrixStepAccess::gainUpTimer}) {
+            f.enter(timer == FenrixStepAccess::gainUpTimer ? FenrixStepAccess::gainUpEntry
+                                                           : FenrixStepAccess::promptFenrixDoneEntry);
+            EXPECT_EQ(0, f.tick(timer)) << c.name; // the entry's wait starts again at 0
+            EXPECT_EQ(c.returned, f.tick(timer, c.ms)) << c.name;
+            EXPECT_EQ(c.returned, f.chart(FenrixStepAccess::fenrixDone).value) << c.name;
+            // Started again: a further second and a tick settle it.
+            if (c.returned == 0) {
+                EXPECT_EQ(21, f.ticksUntilDone(timer, 100)) << c.name;
+            }
+        }
+    }
+}
+
 TEST_F(FenrixSteps, ResultSwitchesToLiveFilteringAndKeepsTheFixedFilters)
 {
     f.setFenrix("FilterMode", "Fixed");

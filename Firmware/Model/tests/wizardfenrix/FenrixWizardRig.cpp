@@ -78,10 +78,12 @@ int FenrixWizardRig::next(FenrixStepAccess::Next action)
     return (wizard().*action)();
 }
 
-int FenrixWizardRig::tick(FenrixStepAccess::Timer action)
+int FenrixWizardRig::tick(FenrixStepAccess::Timer action) { return tick(action, 50); }
+
+int FenrixWizardRig::tick(FenrixStepAccess::Timer action, unsigned long ms)
 {
     std::lock_guard<std::mutex> hold(globalLock);
-    return (wizard().*action)(50);
+    return (wizard().*action)(ms);
 }
 
 void FenrixWizardRig::ticks(FenrixStepAccess::Timer action, int count)

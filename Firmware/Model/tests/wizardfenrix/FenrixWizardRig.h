@@ -68,6 +68,8 @@ public:
     void leave(FenrixStepAccess::Entry action) { enter(action); }
     int next(FenrixStepAccess::Next action);
     int tick(FenrixStepAccess::Timer action);
+    // One tick of the given length.
+    int tick(FenrixStepAccess::Timer action, unsigned long ms);
     void ticks(FenrixStepAccess::Timer action, int count);
     // The number of the 50 ms tick on which the timer action returns 1
     // (counted from 1), or 0 when it does not within `limit` ticks.

@@ -1,0 +1,13 @@
+// Pelko_Controller ViewHost ViewPort ModelHost ModelPort: the front panel's
+// program beside the model program.
+#include <iostream>
+
+#include "program/ControllerProgram.h"
+#include "program/PowerUpCommands.h"
+
+int main(int argc, char** argv)
+{
+    PlatformPowerUpCommands commands;
+    ControllerProgram program(commands, ControllerProgram::realTiming(), std::cout);
+    return program.Run(argc, argv);
+}

@@ -1,0 +1,142 @@
+#include "program/ControllerProgram.h"
+
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <thread>
+#include <utility>
+
+#include "frontpanel/FrontPanelMailBox.h"
+#include "lcd/LcdDisplay.h"
+#include "mailbox/ModelMailBox.h"
+#include "modes/LockOutMode.h"
+#include "process/ProcessObjects.h"
+#include "process/ViewConnections.h"
+#include "program/BootWindow.h"
+#include "program/ControllerSettings.h"
+#include "program/PowerUpActions.h"
+#include "servers/TextSocketServer.h"
+#include "supervisor/Supervisor.h"
+#include "ui/KeyboardUI.h"
+#include "viewserver/ViewOutbox.h"
+
+namespace {
+
+void sleepMs(unsigned milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+// The running view server, for the SIGTERM handler.
+std::atomic<TextSocketServer*> runningViewServer{nullptr};
+
+} // namespace
+
+int hdlrSIGTERM(void*)
+{
+    TextSocketServer* server = runningViewServer.exchange(nullptr);
+    if (server != nullptr) {
+        server->Stop();
+        delete server;
+    }
+    publishViewOutbox(nullptr);
+    return 0;
+}
+
+ControllerProgram::Timing ControllerProgram::realTiming()
+{
+    Timing timing;
+    timing.settle = [] { sleepMs(kSettleMs); };
+    timing.loopPause = [] { sleepMs(kLoopMs); };
+    timing.keyPoll = [] { sleepMs(PowerUpActions::kKeyPollMs); };
+    return timing;
+}
+
+ControllerProgram::ControllerProgram(IPowerUpCommands& commands, Timing timing, std::ostream& out)
+    : m_commands(commands), m_timing(std::move(timing)), m_out(out)
+{
+}
+
+int ControllerProgram::Run(int argc, const char* const* argv)
+{
+    LcdDisplay& lcd = LcdDisplay::getInstance();
+    lcd.Start();
+    auto bootWindow = std::make_unique<BootWindow>(lcd);
+    bootWindow->OnBoot();
+
+    ControllerSettings settings;
+    if (applyCommandLine(argc, argv, settings, m_out) == CommandLine::Usage) {
+        return 1;
+    }
+
+    auto frontPanel = std::make_shared<FrontPanelMailBox>(settings.frontPanelDevice);
+    publishFrontPanelDriver(frontPanel);
+    KeyboardUI keyboard;
+    m_timing.settle();
+
+    PowerUpActions::Hooks hooks;
+    hooks.keyState = [&keyboard](KEY_ID key) { return keyboard.getKeyState(key); };
+    hooks.pollPause = m_timing.keyPoll;
+    hooks.mutesLocked = [] { return LockOutMode::IsMutesLocked(); };
+    hooks.startupLeds = [] { PowerUpActions::ShowStartupLeds(); };
+    PowerUpActions actions(*bootWindow, m_commands, hooks, m_out);
+    const PowerUpChoice choice = actions.Run();
+    if (choice.modelPortZero) {
+        settings.modelPort = 0;
+    }
+
+    auto modelMailbox = std::make_shared<ModelMailBox>(settings.modelHost, settings.modelPort);
+    publishModelDriver(modelMailbox);
+    m_out << "Mailbox started" << std::endl;
+    publishViewOutbox(std::make_unique<ViewOutbox>());
+    publishHomeTimer(std::make_shared<Timer>());
+
+    Supervisor supervisor;
+    publishSupervisor(&supervisor);
+    frontPanel->SetFrontPanelMailBoxListener(&supervisor);
+
+    if (LockOutFound != 0) {
+        m_out << "Enter LockOut Mode" << std::endl;
+        supervisor.changeMode(UI_MODE_LOCKOUT);
+        while (LockOutFound != 0) {
+            m_timing.loopPause();
+        }
+    }
+
+    auto* server = new TextSocketServer([] { return createViewMailbox(); }, settings.viewPort);
+    m_out << "Starting Server" << std::endl;
+    try {
+        server->Start();
+        runningViewServer = server;
+    } catch (const std::exception&) {
+        // As the LCD mirror does: the panel works on without remote views.
+        std::cerr << "View server: port " << settings.viewPort << " cannot be opened; running without it"
+                  << std::endl;
+        delete server;
+    }
+
+    if (settings.modelPort != 0) {
+        modelMailbox->startup();
+    }
+
+    if (choice.finalMode == UI_MODE_MAIN) {
+        m_out << "Enter Main Mode" << std::endl;
+    }
+    supervisor.changeMode(choice.finalMode);
+    bootWindow.reset();
+
+    std::shared_ptr<Timer> homeTimer = getHomeTimer();
+    while (!m_timing.keepRunning || m_timing.keepRunning()) {
+        if (pollHomeTimer(*homeTimer, m_timing.clock)) {
+            supervisor.onHomeTimer();
+        }
+        m_timing.loopPause();
+    }
+
+    // Only a test stops the loop: tear down in reverse order.
+    hdlrSIGTERM(nullptr);
+    frontPanel->SetFrontPanelMailBoxListener(nullptr);
+    supervisor.changeMode(UI_MODE_IDLE);
+    publishSupervisor(nullptr);
+    publishHomeTimer(nullptr);
+    publishModelDriver(nullptr);
+    publishFrontPanelDriver(nullptr);
+    return 0;
+}

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the model's fuzz targets (and the tunings' ones) with Clang, libFuzzer,
+# AddressSanitizer and UndefinedBehaviorSanitizer in a build folder of their
+# own, and runs one of them in a single process. Not part of the test build.
+#
+#   Firmware/Model/fuzz/run-fuzz.sh <target> [runs] [extra libFuzzer options...]
+#
+# target: console_line_fuzz, design_reader_fuzz, tunings_fuzz,
+#         tunings_config_fuzz or tunings_configstream_fuzz
+# runs:   executions of the one process (default 10000000)
+#
+# Settings (environment): PELKO_FUZZ_BUILD (build folder, default build-fuzz
+# in the source tree), PELKO_FUZZ_WORK (corpus and findings, default
+# fuzz-work/<target> in the build folder), PELKO_FUZZ_JOBS (build jobs, 3).
+# Seeds for the model's targets are made from the product's files in the
+# flash tree. The run's figures (libFuzzer's last lines) end up in
+# <work>/run.log.
+set -euo pipefail
+
+target=${1:?usage: run-fuzz.sh <target> [runs] [libFuzzer options...]}
+runs=${2:-10000000}
+shift $(($# < 2 ? $# : 2))
+
+source_dir=$(cd "$(dirname "$0")/../../.." && pwd)
+build=${PELKO_FUZZ_BUILD:-$source_dir/build-fuzz}
+work=${PELKO_FUZZ_WORK:-$build/fuzz-work/$target}
+jobs=${PELKO_FUZZ_JOBS:-3}
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DPELKO_LIBFUZZER=ON -DPELKO_SANITIZE=ON \
+    -DPELKO_EXTRAS=ON -DPELKO_TESTS=OFF
+fi
+cmake --build "$build" -j "$jobs" --target "$target"
+
+mkdir -p "$work/corpus" "$work/seeds" "$work/findings"
+
+# The product's own files as seeds: the first byte of a design-reader input
+# chooses the reader (0 DA type, 1 class, 2 design, 3 object instance).
+flash="$source_dir/Firmware/Model/flash/usr/xml"
+seed() { { printf "$1"; cat "$2"; } > "$work/seeds/$3"; }
+case "$target" in
+  design_reader_fuzz)
+    for f in "$flash"/DA/*.xml; do seed '\000' "$f" "da-$(basename "$f")"; done
+    for f in "$flash"/PO/*.xml; do seed '\001' "$f" "class-$(basename "$f")"; done
+    seed '\002' "$flash/Config/TarvoxPelko.xml" design.xml
+    ;;
+  console_line_fuzz)
+    printf 'lock "\\\\Node\\SV\\*"\nlocks\nunlock "\\\\Node\\SV\\*"\n' > "$work/seeds/lock"
+    printf 'ls \\\\\ncd \\\\Preset\nls\nsub SV\\*\nsubs\nunsub SV\\*\n' > "$work/seeds/list"
+    printf '~set "\\\\Node\\SV\\DeviceName" x\n~get "\\\\Node\\SV\\DeviceName"\n~lock "\\\\Preset\\SV\\*"\n' \
+      > "$work/seeds/reader"
+    printf 'pause\nset \\\\Node\\SV\\DeviceName Unit\nplay\nget \\\\Node\\SV\\DeviceName\\*\n' > "$work/seeds/pause"
+    ;;
+esac
+
+# A few dozen console lines fit in 1 KiB; class files need more.
+case "$target" in
+  console_line_fuzz) max_len=1024 ;;
+  design_reader_fuzz) max_len=8192 ;;
+  *) max_len=4096 ;;
+esac
+
+program=$(find "$build/Firmware/Model" -name "$target" -type f -perm -u+x | head -n 1)
+cd "$work"
+# One process (no -jobs/-workers), findings kept in findings/.
+status=0
+"$program" -runs="$runs" -artifact_prefix="$work/findings/" -print_final_stats=1 \
+  -max_len=$max_len -rss_limit_mb=4096 "$@" corpus seeds > run.log 2>&1 || status=$?
+tail -n 20 run.log
+exit $status

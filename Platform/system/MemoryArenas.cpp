@@ -1,0 +1,9 @@
+#include "system/MemoryArenas.h"
+
+#include <malloc.h>
+
+namespace Platform {
+
+void useOneMemoryArena() { mallopt(M_ARENA_MAX, 1); }
+
+} // namespace Platform

@@ -1,0 +1,24 @@
+#include "line/ReplyWait.h"
+
+#include <vector>
+
+#include "frontpanel/FrontPanel.h"
+#include "line/PanelLine.h"
+
+bool waitForReply(PanelLine& line, FrontPanel& parser, std::size_t chunk, std::chrono::milliseconds bound)
+{
+    std::vector<unsigned char> buffer(chunk == 0 ? 1 : chunk);
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        const std::size_t n = line.read(buffer.data(), buffer.size(), left);
+        bool completed = false;
+        for (std::size_t i = 0; i < n; ++i)
+            completed = parser.parse(buffer[i]) == 1 || completed;
+        if (completed)
+            return true;
+    }
+}
