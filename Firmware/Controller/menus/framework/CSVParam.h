@@ -1,7 +1,10 @@
 #ifndef CONTROLLER_MENUS_CSVPARAM_H
 #define CONTROLLER_MENUS_CSVPARAM_H
 
+#include <mutex>
+
 #include "menus/framework/CSVParamBase.h"
+#include "modes/StateMutex.h"
 
 // The proxy for one value type: OV2::PyxString reports the text (aspect 0);
 // unsigned int, int, float and bool report the number (aspect 1) and also
@@ -11,7 +14,13 @@ template <class T>
 class CSVParam : public CSVParamBase<T> {
 public:
     CSVParam() : CSVParamBase<T>(Junctra::SV_ASPECT_UNITS) {}
-    ~CSVParam() override = default;
+    // Unsubscribes under the state mutex while this class's callback still
+    // stands, so no model change can reach a half-destroyed proxy.
+    ~CSVParam() override
+    {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        this->registration.destroy();
+    }
     void create(std::string const& vd, std::string const& object, std::string const& sv, bool meter,
                 std::function<bool(T)> changeCallback, Junctra::SV_ASPECT_TYPE ownAspect) override;
     void callback(Junctra::GuiSV& sv, Junctra::SV_ASPECT_TYPE changed) override;
@@ -28,7 +37,11 @@ template <>
 class CSVParam<OV2::PyxString> : public CSVParamBase<OV2::PyxString> {
 public:
     CSVParam() : CSVParamBase<OV2::PyxString>(Junctra::SV_ASPECT_TEXT) {}
-    ~CSVParam() override = default;
+    ~CSVParam() override
+    {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        registration.destroy();
+    }
     void callback(Junctra::GuiSV& sv, Junctra::SV_ASPECT_TYPE changed) override;
     OV2::PyxString GetValue(bool wait) override;
     OV2::PyxValue GetValue(Junctra::SV_ASPECT_TYPE which, bool wait) override
