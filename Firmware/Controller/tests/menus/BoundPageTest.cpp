@@ -62,7 +62,7 @@ TEST(BoundPageTest, AnEncoderStepReachesTheModelAndThePageShowsItsText)
     rig.fake.pushChange(kBoundPagePath, "unmuted");
     EXPECT_TRUE(eventually([&] {
         std::lock_guard<std::recursive_mutex> g(getStateMutex());
-        return boundMute.GetValue() == 0;
+        return boundMute.GetValue() == 0 && boundMute.Display() == "UNMUTED";
     }));
     guard.lock();
     host.OnDraw();
