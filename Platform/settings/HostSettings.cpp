@@ -19,6 +19,7 @@ struct Overrides {
     std::optional<unsigned> ipcRetryDelayMs;
     std::optional<std::string> earlierProduct;
     std::optional<unsigned> consolePort;
+    std::optional<unsigned> svWaitTimeoutMs;
     std::optional<std::string> shmPrefix;
     std::optional<unsigned> consoleStallMs;
     std::optional<std::string> usbSocket;
@@ -148,6 +149,13 @@ int consolePort()
 
 void setConsolePort(int port) { setNumberSetting(&Overrides::consolePort, static_cast<unsigned>(port)); }
 
+unsigned svWaitTimeoutMs()
+{
+    return numberSetting(&Overrides::svWaitTimeoutMs, "PELKO_SV_WAIT_MS", 2000, 0, 600000);
+}
+
+void setSvWaitTimeoutMs(unsigned milliseconds) { setNumberSetting(&Overrides::svWaitTimeoutMs, milliseconds); }
+
 std::string earlierProductName()
 {
     return textSetting(&Overrides::earlierProduct, "PELKO_EARLIER_PRODUCT", "TarvoxPX");
@@ -218,6 +226,7 @@ void resetHostSettings()
     overrides().ipcRetryDelayMs.reset();
     overrides().earlierProduct.reset();
     overrides().consolePort.reset();
+    overrides().svWaitTimeoutMs.reset();
     overrides().shmPrefix.reset();
     overrides().consoleStallMs.reset();
     overrides().usbSocket.reset();

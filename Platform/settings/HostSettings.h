@@ -57,6 +57,11 @@ void setEarlierProductName(const std::string& name);
 int consolePort();
 void setConsolePort(int port);
 
+// PELKO_SV_WAIT_MS: how long the controller's waiting read of a model value
+// waits for the value to arrive before it gives the copy it has (2000).
+unsigned svWaitTimeoutMs();
+void setSvWaitTimeoutMs(unsigned milliseconds);
+
 // PELKO_SHM_PREFIX: a text put before every shared-memory name (empty on the
 // unit), so several model and controller pairs can run side by side.
 std::string sharedMemoryPrefix();

@@ -8,4 +8,8 @@
 // after the main mode's display mutex.
 std::recursive_mutex& getStateMutex();
 
+// True when the calling thread holds the state mutex (a wait for a model
+// report under it could never end).
+bool stateMutexHeldHere();
+
 #endif
