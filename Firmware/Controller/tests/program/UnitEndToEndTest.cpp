@@ -256,6 +256,21 @@ protected:
         std::ofstream(shutdownCommand) << "#!/bin/sh\ntouch \"$PELKO_FLASH_ROOT/shutdown-requested\"\n";
         std::filesystem::permissions(shutdownCommand, std::filesystem::perms::owner_all);
     }
+    // Bounded wait for the controller to end; its exit status, -1 when it
+    // did not end normally or in time.
+    int controllerExit()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(controller, &status, WNOHANG) == controller) {
+                controller = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
     // Bounded wait for a file the programs make.
     bool appears(const std::string& path) const
     {
@@ -332,6 +347,8 @@ TEST_F(UnitEndToEnd, StoreThenWizardRestoresTheFactoryTreeAndShutsDown)
     panel.press(KEY_WIZARD);
     // The reset ends with the system's shutdown command.
     ASSERT_TRUE(appears("shutdown-requested")) << controllerLog();
+    // The unit would be off: the controller ends with status 0.
+    EXPECT_EQ(0, controllerExit()) << controllerLog();
     EXPECT_FALSE(exists("pelkoftp/presets"));
     EXPECT_FALSE(exists("PelkoController.xml"));
     EXPECT_FALSE(exists("PelkoLockOut.xml"));
@@ -378,6 +395,8 @@ TEST_F(UnitEndToEnd, UtilityThenWizardRemovesOnlyTheSettingsFiles)
     closeViewer();
     panel.press(KEY_WIZARD);
     ASSERT_TRUE(appears("shutdown-requested")) << controllerLog();
+    // The unit would be off: the controller ends with status 0.
+    EXPECT_EQ(0, controllerExit()) << controllerLog();
     EXPECT_FALSE(exists("PelkoController.xml"));
     EXPECT_FALSE(exists("PelkoLockOut.xml"));
     EXPECT_TRUE(exists("pelkoftp/presets/Preset1.xml"));
