@@ -1,5 +1,6 @@
 #include "program/PowerUpCommands.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -20,6 +21,10 @@ void PlatformPowerUpCommands::SlayModel() { Platform::slayModelProgram(); }
 void PlatformPowerUpCommands::Shutdown()
 {
     Platform::runSystemShutdownCommand();
+    // The unit is off now. The start-up's threads (panel line, LCD mirror)
+    // are still running and no destructor may wait for them, so the program
+    // ends without running them, its output flushed first.
     std::cout << std::flush;
-    std::exit(0);
+    std::fflush(nullptr);
+    std::_Exit(0);
 }

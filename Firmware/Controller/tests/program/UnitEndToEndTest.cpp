@@ -10,17 +10,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "fonts/BitMapsFont.h"
+#include "fonts/Fonts.h"
 #include "frontpanel/FrontPanelIds.h"
 #include "sim/panel/SimulatedPanel.h"
+#include "tests/support/FrameCompare.h"
+#include "tests/support/LcdFrame.h"
+#include "tests/support/LcdTextReader.h"
+#include "tests/support/ReferenceDisplay.h"
+#include "window/window.h"
 
 namespace {
 
@@ -55,9 +65,13 @@ protected:
         do {
             dspcmdPort = freeUnitPort();
         } while (dspcmdPort == consolePort);
+        do {
+            mirrorPort = freeUnitPort();
+        } while (mirrorPort == consolePort || mirrorPort == dspcmdPort);
     }
     void TearDown() override
     {
+        closeViewer();
         for (pid_t pid : {controller, model}) {
             if (pid > 0) {
                 ::kill(pid, SIGKILL);
@@ -79,8 +93,12 @@ protected:
         ::setenv("PELKO_CONSOLE_PORT", std::to_string(consolePort).c_str(), 1);
         ::setenv("PELKO_DSPCMD_PORT", std::to_string(dspcmdPort).c_str(), 1);
         ::setenv("PELKO_SHM_PREFIX", prefix.c_str(), 1);
-        ::setenv("PELKO_LCD_MIRROR_PORT", "0", 1);
-        ::unsetenv("PELKO_SHUTDOWN_COMMAND");
+        ::setenv("PELKO_LCD_MIRROR_PORT", std::to_string(mirrorPort).c_str(), 1);
+        if (shutdownCommand.empty()) {
+            ::unsetenv("PELKO_SHUTDOWN_COMMAND");
+        } else {
+            ::setenv("PELKO_SHUTDOWN_COMMAND", shutdownCommand.c_str(), 1);
+        }
     }
 
     pid_t start(const std::vector<std::string>& arguments, const std::string& log)
@@ -128,8 +146,149 @@ protected:
         return false;
     }
 
+    // ---- the LCD mirror, as a viewer sees it ----
+
+    // Connects a new viewer (the mirror sends it the current frame at once);
+    // bounded retries while the controller has not opened the mirror yet.
+    bool openViewer()
+    {
+        closeViewer();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            viewer = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(static_cast<uint16_t>(mirrorPort));
+            if (::connect(viewer, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+                timeval limit{5, 0};
+                ::setsockopt(viewer, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+                return true;
+            }
+            ::close(viewer);
+            viewer = -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    void closeViewer()
+    {
+        if (viewer >= 0) {
+            ::close(viewer);
+            viewer = -1;
+        }
+    }
+    // The next whole frame the mirror sends; nullopt when the line ends or
+    // stays silent too long.
+    std::optional<ControllerTest::LcdFrame> nextFrame()
+    {
+        std::array<unsigned char, ControllerTest::LcdFrame::kBytes> bytes{};
+        std::size_t have = 0;
+        while (have < bytes.size()) {
+            const ssize_t got = ::recv(viewer, bytes.data() + have, bytes.size() - have, 0);
+            if (got <= 0) {
+                return std::nullopt;
+            }
+            have += static_cast<std::size_t>(got);
+        }
+        return ControllerTest::LcdFrame(bytes);
+    }
+    static bool shows(const ControllerTest::LcdFrame& frame, const std::string& text)
+    {
+        return ControllerTest::LcdTextReader(frame).Find(text, Font5x8Font).has_value();
+    }
+    // Reads frames until one shows the text (in the screens' small font).
+    bool screenShows(const std::string& text)
+    {
+        for (int frames = 0; frames < 1000; ++frames) {
+            const auto frame = nextFrame();
+            if (!frame) {
+                return false;
+            }
+            if (shows(*frame, text)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The frame on the LCD now, through a fresh viewer.
+    std::optional<ControllerTest::LcdFrame> currentFrame()
+    {
+        if (!openViewer()) {
+            return std::nullopt;
+        }
+        return nextFrame();
+    }
+
+    // ---- the flash tree a reset works on ----
+
+    void layFile(const std::string& path, const std::string& text = "x")
+    {
+        std::filesystem::create_directories(std::filesystem::path(root + "/" + path).parent_path());
+        std::ofstream(root + "/" + path) << text;
+    }
+    bool exists(const std::string& path) const { return std::filesystem::exists(root + "/" + path); }
+    std::vector<std::string> namesIn(const std::string& folder) const
+    {
+        std::vector<std::string> names;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(root + "/" + folder, ignored)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Presets, both settings files, a stale tuning in each tuning folder and
+    // factory files (with a non-.hdf file the restore must leave behind);
+    // the shutdown command only leaves a mark.
+    void layResetTree()
+    {
+        layFile("pelkoftp/presets/Preset1.xml");
+        layFile("PelkoController.xml", "<Pelko/>");
+        layFile("PelkoLockOut.xml", "<Pelko><FrontPanelLockout>0</FrontPanelLockout></Pelko>");
+        layFile("pelkoftp/SpeakerTunings/Stale.hdf");
+        layFile("pelkoftp/AmplifierData/StaleAmp.hdf");
+        layFile("usr/factorytunings/FactoryA.hdf");
+        layFile("usr/factorytunings/FactoryB.hdf");
+        layFile("usr/factorytunings/Notes.txt");
+        layFile("usr/factoryAmpData/FactoryAmp.hdf");
+        shutdownCommand = root + "/shutdown.sh";
+        std::ofstream(shutdownCommand) << "#!/bin/sh\ntouch \"$PELKO_FLASH_ROOT/shutdown-requested\"\n";
+        std::filesystem::permissions(shutdownCommand, std::filesystem::perms::owner_all);
+    }
+    // Bounded wait for the controller to end; its exit status, -1 when it
+    // did not end normally or in time.
+    int controllerExit()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(controller, &status, WNOHANG) == controller) {
+                controller = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+    // Bounded wait for a file the programs make.
+    bool appears(const std::string& path) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (exists(path)) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
     Platform::SimulatedPanel panel;
     std::string root;
+    std::string shutdownCommand;
+    int mirrorPort = 0;
+    int viewer = -1;
     std::string prefix;
     int consolePort = 0;
     int dspcmdPort = 0;
@@ -155,6 +314,131 @@ TEST_F(UnitEndToEnd, NormalStartConnectsAndShowsTheStartUpPicture)
     EXPECT_EQ(expected, panel.ledImage());
     // The model program runs on.
     EXPECT_EQ(0, ::kill(model, 0));
+    // The LCD keeps the boot screen: picture 0 with the firmware's name and
+    // version beside it, drawn here with the display library itself.
+    ControllerTest::ReferenceDisplay reference;
+    window screen(reference, rectangle(0, 0, 127, 63));
+    screen.foreground = 0;
+    screen.background = 1;
+    screen.Clear();
+    screen.DrawMonoBmp(0, 0, BitMapsFont, 0);
+    screen.SetFont(Prop10ptFont);
+    screen.PutString(94, 5, "Firmware", window::JUSTIFY_CENTER);
+    screen.SetFont(Font5x8Font);
+    screen.PutString(94, 19, "V 1.2.0", window::JUSTIFY_CENTER);
+    const auto frame = currentFrame();
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_TRUE(ControllerTest::FramesMatch(reference.Frame(), *frame));
+}
+
+TEST_F(UnitEndToEnd, StoreThenWizardRestoresTheFactoryTreeAndShutsDown)
+{
+    layResetTree();
+    panel.holdAtPowerUp(KEY_STORE);
+    startController({"127.0.0.1", "0", "JunctraIPC", "0"});
+    ASSERT_TRUE(openViewer());
+    ASSERT_TRUE(screenShows("Release STORE button")) << controllerLog();
+    // Nothing is touched before the choice.
+    EXPECT_TRUE(exists("pelkoftp/presets/Preset1.xml"));
+    panel.release(KEY_STORE);
+    ASSERT_TRUE(screenShows("Presets will be lost..")) << controllerLog();
+    EXPECT_TRUE(exists("PelkoController.xml"));
+    closeViewer();
+    panel.press(KEY_WIZARD);
+    // The reset ends with the system's shutdown command.
+    ASSERT_TRUE(appears("shutdown-requested")) << controllerLog();
+    // The unit would be off: the controller ends with status 0.
+    EXPECT_EQ(0, controllerExit()) << controllerLog();
+    EXPECT_FALSE(exists("pelkoftp/presets"));
+    EXPECT_FALSE(exists("PelkoController.xml"));
+    EXPECT_FALSE(exists("PelkoLockOut.xml"));
+    // Exactly the factory .hdf files (the laid ones beside the model's own).
+    auto factoryTunings = namesIn("usr/factorytunings");
+    ASSERT_EQ(1, std::count(factoryTunings.begin(), factoryTunings.end(), "Notes.txt"));
+    factoryTunings.erase(std::find(factoryTunings.begin(), factoryTunings.end(), "Notes.txt"));
+    EXPECT_EQ(factoryTunings, namesIn("pelkoftp/SpeakerTunings"));
+    EXPECT_EQ(1, std::count(factoryTunings.begin(), factoryTunings.end(), "FactoryA.hdf"));
+    EXPECT_EQ(namesIn("usr/factoryAmpData"), namesIn("pelkoftp/AmplifierData"));
+    EXPECT_EQ(0, std::count(factoryTunings.begin(), factoryTunings.end(), "Stale.hdf"));
+    EXPECT_EQ(std::string::npos, controllerLog().find("Mailbox started")) << controllerLog();
+}
+
+TEST_F(UnitEndToEnd, StoreAgainKeepsEverythingAndStartsUp)
+{
+    layResetTree();
+    panel.holdAtPowerUp(KEY_STORE);
+    startController({"127.0.0.1", "0", "JunctraIPC", "0"});
+    ASSERT_TRUE(openViewer());
+    ASSERT_TRUE(screenShows("Release STORE button")) << controllerLog();
+    panel.release(KEY_STORE);
+    ASSERT_TRUE(screenShows("Presets will be lost..")) << controllerLog();
+    panel.press(KEY_STORE);
+    ASSERT_TRUE(screenShows("V 1.2.0")) << controllerLog();
+    panel.release(KEY_STORE);
+    ASSERT_TRUE(controllerPrinted("Enter Main Mode")) << controllerLog();
+    EXPECT_FALSE(exists("shutdown-requested"));
+    EXPECT_TRUE(exists("pelkoftp/presets/Preset1.xml"));
+    EXPECT_TRUE(exists("PelkoController.xml"));
+    EXPECT_TRUE(exists("PelkoLockOut.xml"));
+    EXPECT_EQ((std::vector<std::string>{"Stale.hdf"}), namesIn("pelkoftp/SpeakerTunings"));
+}
+
+TEST_F(UnitEndToEnd, UtilityThenWizardRemovesOnlyTheSettingsFiles)
+{
+    layResetTree();
+    panel.holdAtPowerUp(KEY_UTILITY);
+    startController({"127.0.0.1", "0", "JunctraIPC", "0"});
+    ASSERT_TRUE(openViewer());
+    ASSERT_TRUE(screenShows("Release UTILITY button")) << controllerLog();
+    panel.release(KEY_UTILITY);
+    ASSERT_TRUE(screenShows("Utility settings will")) << controllerLog();
+    closeViewer();
+    panel.press(KEY_WIZARD);
+    ASSERT_TRUE(appears("shutdown-requested")) << controllerLog();
+    // The unit would be off: the controller ends with status 0.
+    EXPECT_EQ(0, controllerExit()) << controllerLog();
+    EXPECT_FALSE(exists("PelkoController.xml"));
+    EXPECT_FALSE(exists("PelkoLockOut.xml"));
+    EXPECT_TRUE(exists("pelkoftp/presets/Preset1.xml"));
+    EXPECT_EQ((std::vector<std::string>{"Stale.hdf"}), namesIn("pelkoftp/SpeakerTunings"));
+    EXPECT_EQ((std::vector<std::string>{"StaleAmp.hdf"}), namesIn("pelkoftp/AmplifierData"));
+}
+
+// A held output-mute key forces the mute with its screen, unless the stored
+// lock-out level locks the mute keys.
+TEST_F(UnitEndToEnd, AHeldMuteKeyShowsTheForcedMuteScreenUnlessLockedOut)
+{
+    struct MuteCase {
+        const char* name;
+        const char* lockOut; // nullptr: no lock-out file
+        bool forced;
+    };
+    const MuteCase cases[] = {
+        {"no lock-out file", nullptr, true},
+        {"level 0", "<Pelko><FrontPanelLockout>0</FrontPanelLockout></Pelko>", true},
+        {"level 1", "<Pelko><FrontPanelLockout>1</FrontPanelLockout></Pelko>", false},
+    };
+    for (const MuteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(root + "/PelkoLockOut.xml");
+        if (c.lockOut != nullptr) {
+            layFile("PelkoLockOut.xml", c.lockOut);
+        }
+        ::unlink((root + "/controller.log").c_str());
+        panel.setKeyImage(0);
+        panel.holdAtPowerUp(KEY_MUTE_MID_R);
+        mirrorPort = freeUnitPort();
+        startController({"127.0.0.1", "0", "JunctraIPC", "0"});
+        ASSERT_TRUE(controllerPrinted("Enter Main Mode")) << controllerLog();
+        const auto frame = currentFrame();
+        ASSERT_TRUE(frame.has_value());
+        EXPECT_EQ(c.forced, shows(*frame, "All outputs will be")) << ControllerTest::FrameArt(*frame, rectangle(0, 0, 127, 63));
+        EXPECT_EQ(!c.forced, shows(*frame, "V 1.2.0")) << ControllerTest::FrameArt(*frame, rectangle(0, 0, 127, 63));
+        closeViewer();
+        ::kill(controller, SIGKILL);
+        ::waitpid(controller, nullptr, 0);
+        controller = 0;
+    }
 }
 
 TEST_F(UnitEndToEnd, OneArgumentGivesTheUsageLines)
@@ -202,6 +486,19 @@ TEST_F(UnitEndToEnd, AControllerStartedBeforeTheModelWaitsAndThenConnects)
     EXPECT_EQ(std::string::npos, controllerLog().find("Enter Main Mode")) << controllerLog();
     startModel();
     EXPECT_TRUE(controllerPrinted("Enter Main Mode")) << controllerLog();
+}
+
+// A model host other than the IPC name links over TCP to the model's console
+// and logs in with the controller's default login; the start-up goes on only
+// once the model took it.
+TEST_F(UnitEndToEnd, TheTcpFormLogsInToTheModel)
+{
+    startModel();
+    startController({"127.0.0.1", "0", "127.0.0.1", std::to_string(consolePort)});
+    ASSERT_TRUE(controllerPrinted("Enter Main Mode")) << controllerLog();
+    EXPECT_NE(std::string::npos, controllerLog().find("Opening Model Client on 127.0.0.1:" + std::to_string(consolePort)))
+        << controllerLog();
+    EXPECT_EQ(std::string::npos, controllerLog().find("login refused")) << controllerLog();
 }
 
 TEST_F(UnitEndToEnd, ABadPortIsRefusedWithTheUsageLines)
