@@ -161,6 +161,11 @@ TEST_F(ModelMailBoxOnFakeConsole, AReportWithoutAValidValueReachesNoListener)
     path.setVD("Node").addObject("Wizard").setSV("LoadedConfigString");
     const auto sv = mailbox.getSV(path, false, OV2::PyxStringType);
     ASSERT_FALSE(sv->isCurrentValueValid(Junctra::SV_ASPECT_TEXT));
+    // The channel's own lines are printed while it connects: let that end first,
+    // so the capture holds only what the report itself prints.
+    Junctra::NetPath modelHost;
+    modelHost.setNode(Junctra::JunctraConsoleDevice::IPC_HOST);
+    ASSERT_TRUE(eventually([&] { return mailbox.getControllerManager().isConnected(modelHost); }));
     ::testing::internal::CaptureStdout();
     mailbox.configSVChange(*sv, Junctra::SV_ASPECT_TEXT);
     mailbox.loadedConfigSVChange(*sv, Junctra::SV_ASPECT_TEXT);
