@@ -249,8 +249,8 @@ TEST_F(AsyncNetworkTest, ListenersOnAnyAcceptAndASecondListenerOnThePortFailsToB
     const unsigned short port = NetTest::freeTcpPort();
     auto acceptor = std::make_shared<RecordingAcceptor>(hive, true);
     auto connection = std::make_shared<RecordingConnection>(hive);
-    acceptor->Accept(connection);
     acceptor->Listen("any", port);
+    acceptor->Accept(connection);
     NetTest::LoopbackListener clientSide;
     boost::asio::ip::tcp::socket client(clientSide.io);
     client.connect({boost::asio::ip::address_v4::loopback(), port});
@@ -274,8 +274,9 @@ TEST_F(AsyncNetworkTest, AnAcceptorThatDeclinesLeavesTheConnectionTickingWithout
     auto acceptor = std::make_shared<RecordingAcceptor>(hive, false);
     auto connection = std::make_shared<RecordingConnection>(hive);
     connection->SetTimerInterval(10);
-    acceptor->Accept(connection);
+    // Listening first: an accept posted before the socket listens fails at once.
     acceptor->Listen("127.0.0.1", port);
+    acceptor->Accept(connection);
     boost::asio::ip::tcp::socket client(listener.io);
     client.connect({boost::asio::ip::address_v4::loopback(), port});
     ASSERT_TRUE(eventually([&] { return connection->ticks >= 2; }));
