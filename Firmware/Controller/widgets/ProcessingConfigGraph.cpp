@@ -2,7 +2,7 @@
 
 #include "fonts/Fonts.h"
 
-using namespace ProcessingConfigLayout;
+namespace ProcessingConfigLayout {
 
 namespace {
 
@@ -60,6 +60,8 @@ void LinkGeqSide(ProcessingConfigGraph::GeqConfig geq)
 
 } // namespace
 
+} // namespace ProcessingConfigLayout
+
 void ProcessingConfigGraph::Init(rectangle const& r, InputConfig input, OutputConfig output, GeqConfig geq,
                                  window* lineWindow, sFont const* font)
 {
@@ -70,14 +72,14 @@ void ProcessingConfigGraph::Init(rectangle const& r, InputConfig input, OutputCo
 
     // The records may still name bubbles of an earlier diagram, which may be
     // gone: only bubbles made here are joined.
-    for (BubbleInitInfo* record : AllRecords) {
+    for (BubbleInitInfo* record : ProcessingConfigLayout::AllRecords) {
         record->bubble = nullptr;
     }
-    LinkGeqSide(geq);
+    ProcessingConfigLayout::LinkGeqSide(geq);
 
     if (lineWindow != nullptr && font != nullptr) {
         lineWindow->SetFont(*font);
-        for (BubbleInitInfo* record : SizeInitList) {
+        for (BubbleInitInfo* record : ProcessingConfigLayout::SizeInitList) {
             unsigned width = 0;
             unsigned height = 0;
             lineWindow->MeasureString(width, height, record->label.c_str());
@@ -85,7 +87,8 @@ void ProcessingConfigGraph::Init(rectangle const& r, InputConfig input, OutputCo
         }
     }
 
-    BubbleInitList* const lists[] = {InputList(input), GeqList(geq), OutputList(output)};
+    BubbleInitList* const lists[] = {ProcessingConfigLayout::InputList(input), ProcessingConfigLayout::GeqList(geq),
+                                     ProcessingConfigLayout::OutputList(output)};
     for (BubbleInitList* list : lists) {
         if (list != nullptr) {
             MakeBubbles(*list, lineWindow, font);

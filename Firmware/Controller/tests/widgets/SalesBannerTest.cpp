@@ -421,6 +421,8 @@ TEST_F(SalesBannerTest, LongTextIsWrappedAndCentredAsABlock)
 TEST_F(SalesBannerTest, ABannerWithoutWindowPanelCallbackOrScenesStillRunsItsShow)
 {
     SalesBanner empty(nullptr, nullptr, nullptr, clock);
+    empty.AddScene(nullptr);
+    EXPECT_EQ(0u, empty.SceneCount());
     empty.Enable(true, true);
     EXPECT_EQ(milliseconds(seconds(10)), NextSleep());
     EXPECT_TRUE(empty.Running());
@@ -439,5 +441,12 @@ TEST_F(SalesBannerTest, ABannerWithoutWindowPanelCallbackOrScenesStillRunsItsSho
     blind.Enable(true, true);
     EXPECT_EQ(milliseconds(seconds(10)), NextSleep());
     blind.Draw();
+    EXPECT_EQ(1u, fakes.panel->log.count("allLedsOff"));
+
+    // Scenes that belong to no banner have nothing to draw into.
+    LongTextScene orphan(nullptr, 1, LED_WIZARD);
+    orphan.AddString("All New Setup Wizard", rectangle(0, 0, 127, 63), &Font7x13Font, window::JUSTIFY_CENTER_MIDDLE);
+    EXPECT_EQ(1u, orphan.Lines().size());
+    orphan.Draw();
     EXPECT_EQ(1u, fakes.panel->log.count("allLedsOff"));
 }
