@@ -19,10 +19,13 @@
 #include "menus/blocks/RTAMenuParams.h"
 #include "process/ProcessObjects.h"
 #include "tests/blockmenus/BlockMenuDriver.h"
+#include "tests/blockmenus/PageReading.h"
 #include "tests/menus/ProxyTestRig.h"
 #include "tests/support/LcdTextReader.h"
 
 using BlockMenuTest::BlockMenuDriver;
+using BlockMenuTest::MarkedBefore;
+using BlockMenuTest::PageRows;
 using BlockMenuTest::RecordStoringHandler;
 using ControllerTest::eventually;
 using ControllerTest::LcdFrame;
@@ -62,41 +65,6 @@ protected:
         RtaGraphHold.LoadSetting(std::nullopt);
     }
     static RTAEditor* Page() { return dynamic_cast<RTAEditor*>(_RTAMenu.TopEditor()); }
-    // Both rows of the page as "label|value", inverted stretches in [ ].
-    static std::vector<std::string> PageRows(LcdFrame const& frame)
-    {
-        const LcdTextReader reader(frame);
-        std::vector<std::string> rows;
-        for (int y : {8, 16}) {
-            // The label's run goes on through its bar; only what stands
-            // left of the value column is the label.
-            const std::string label = MarkedBefore(reader.ReadAt(10, y, Font3x5Font), 89);
-            const std::string value = MarkedBefore(reader.ReadAt(90, y, Font3x5Font), 128);
-            rows.push_back(label + "|" + value);
-        }
-        return rows;
-    }
-    // The run's characters whose pen stands left of x, trailing blanks
-    // dropped, inverted stretches in [ ].
-    static std::string MarkedBefore(LcdTextReader::Run const& run, int x)
-    {
-        std::size_t n = 0;
-        while (n < run.text.size() && n < run.pens.size() && run.pens[n] < x)
-            ++n;
-        while (n > 0 && run.text[n - 1] == ' ')
-            --n;
-        std::string marked;
-        bool open = false;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (run.inverted[i] != open) {
-                marked += open ? "]" : "[";
-                open = run.inverted[i];
-            }
-            marked += run.text[i];
-        }
-        return open ? marked + "]" : marked;
-    }
-
     // Waits until the four model records hold the fake's values, their
     // texts and the generator's list have come in.
     static bool ModelValuesArrived()
