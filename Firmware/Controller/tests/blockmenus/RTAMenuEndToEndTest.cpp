@@ -22,6 +22,7 @@
 #include "settings/HostSettings.h"
 #include "tests/blockmenus/BlockMenuDriver.h"
 #include "tests/blockmenus/PageReading.h"
+#include "tests/support/ChainConfigStrings.h"
 #include "tests/support/ConsoleRelay.h"
 #include "tests/support/ModelProgramRig.h"
 
@@ -39,13 +40,16 @@ public:
     explicit ConfigurationHooks(BlockMenuDriver<CRTAMenu>& menuDriver) : driver(menuDriver) {}
     virtual ~ConfigurationHooks() = default;
     void onReconfigStart() override {}
-    void onReconfigDone(bool, bool, int, bool) override
+    void onReconfigDone(bool, bool stereoGeq, int crossoverType, bool) override
     {
         driver.ConfigurationDone();
+        lastLayout = (stereoGeq ? 10 : 0) + crossoverType;
         ++done;
     }
     BlockMenuDriver<CRTAMenu>& driver;
     std::atomic<int> done{0};
+    // 10 for a stereo GEQ plus the crossover layout, of the last one done.
+    std::atomic<int> lastLayout{-1};
 };
 
 class RTAMenuEndToEnd : public ::testing::Test {
@@ -97,6 +101,23 @@ protected:
                        RtaRate.Display(static_cast<eRate>(1)) != "EMPTY";
             },
             std::chrono::seconds(60));
+    }
+    // Loads the chain of the layout into the model, as the setup wizard's
+    // apply does, and waits for its configuration done.
+    bool SwitchChain(bool stereoGeq, int crossoverType)
+    {
+        Junctra::NetPath path(Junctra::NetPath::NP_CONSOLE);
+        path.setVD("Node").addObject("Wizard").setSV("ConfigString");
+        std::shared_ptr<Junctra::GuiSV> config = mailbox->getSV(path, false, OV2::PyxStringType);
+        const int before = hooks.done.load();
+        {
+            std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+            config->setValue(Junctra::SV_ASPECT_TEXT,
+                             OV2::PyxValue(OV2::PyxString(ControllerTest::chainConfigString(stereoGeq, crossoverType))));
+        }
+        const int wanted = (stereoGeq ? 10 : 0) + crossoverType;
+        return eventually([&] { return hooks.done.load() > before && hooks.lastLayout.load() == wanted; },
+                          std::chrono::seconds(60));
     }
     static std::string GainText()
     {
@@ -199,4 +220,83 @@ TEST_F(RTAMenuEndToEnd, AModelThreeSecondsLateKeepsTheLoadedGraphSettings)
     driver.Encoder(3, 40);
     EXPECT_EQ((std::vector<std::string>{"GRAPH TYPE|OPT4", "[GRAPH HOLD]|2.5 sec"}), PageRows(driver.Draw()));
     EXPECT_EQ(1, hooks.done.load()) << "one configuration done, one initialize";
+}
+
+// The shipped chain has a stereo GEQ: binding the left GEQ's state variable
+// (as the GEQ menu binds every side in every layout) neither throws nor
+// keeps the console client asking again, and the bindings after it work.
+TEST_F(RTAMenuEndToEnd, ABindingTheChainLacksReadsZeroAndStopsNothing)
+{
+    ASSERT_TRUE(model.start()) << model.log();
+    ASSERT_TRUE(model.waitUntilReady()) << model.log();
+    ConnectController();
+    ASSERT_TRUE(MenuBound()) << model.log();
+
+    CSVParam<float> missing;
+    {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        EXPECT_NO_THROW(missing.create("Preset", "LeftGEQ", "GraphicEQ", false, [](float) { return true; },
+                                       Junctra::SV_ASPECT_UNITS));
+        // Then the RTA's own bindings again, after it.
+        _RTAMenu.reconfig(&handler);
+    }
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        return RtaGain.Display() == "0.0dB" && RtaRate.Display(static_cast<eRate>(1)) != "EMPTY";
+    })) << GainText();
+    const std::size_t asked = relay->linesWith("LeftGEQ").size();
+    EXPECT_GE(asked, 1u);
+    // Another round trip through the model: the missing path is not asked
+    // again meanwhile.
+    {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        RtaGain.SetValue(2.0f, SV_ASPECT_OWN);
+    }
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        return RtaGain.GetValue() == 2.0f;
+    }));
+    EXPECT_EQ(asked, relay->linesWith("LeftGEQ").size()) << relay->linesWith("LeftGEQ").back();
+    {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        EXPECT_EQ(0.0f, missing.GetValue(false));
+    }
+
+    // A dual-mono chain has the left GEQ: the next binding finds it.
+    ASSERT_TRUE(SwitchChain(false, 2)) << model.log();
+    {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        missing.create("Preset", "LeftGEQ", "GraphicEQ", false, [](float) { return true; }, Junctra::SV_ASPECT_UNITS);
+    }
+    EXPECT_TRUE(eventually([&] {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        return missing.GetValue(false) == 1.0f;
+    }));
+    std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+    missing.registration.destroy();
+}
+
+// The layouts the block menus' tests switch between, each reported back
+// as the configuration done of its GEQ and crossover layout; the RTA menu
+// stays bound through every switch.
+TEST_F(RTAMenuEndToEnd, TheChainSwitchesThroughEachLayout)
+{
+    ASSERT_TRUE(model.start()) << model.log();
+    ASSERT_TRUE(model.waitUntilReady()) << model.log();
+    ConnectController();
+    ASSERT_TRUE(MenuBound()) << model.log();
+    const std::pair<bool, int> layouts[] = {{false, 0}, {true, 1}, {false, 3}, {true, 2}, {false, 4}, {true, 4}};
+    for (auto const& [stereoGeq, crossover] : layouts) {
+        SCOPED_TRACE(std::to_string(stereoGeq) + "/" + std::to_string(crossover));
+        ASSERT_TRUE(SwitchChain(stereoGeq, crossover)) << model.log();
+    }
+    {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        RtaGain.SetValue(-6.0f, SV_ASPECT_OWN);
+    }
+    EXPECT_TRUE(eventually([&] {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        return RtaGain.value == -6.0f;
+    })) << "the RTA's bindings follow the new chain";
+    EXPECT_EQ(1u, _RTAMenu.EditorCount());
 }
