@@ -369,7 +369,15 @@ TEST_F(RTAMenuTest, TheBlockKeyMovesTheEditBarAndHoldingItChangesNothing)
     EXPECT_EQ(5, RtaGraphType.GetValue());
     driver.Encoder(-2, 50);
     EXPECT_EQ(3, RtaGraphType.GetValue());
-    EXPECT_EQ((std::vector<std::string>{"GRAPH TYPE|[OPT4]", "GRAPH HOLD|0.5 sec"}), PageRows(driver.Draw()));
+    // A step of more than one and a report far beyond any turn: no overflow.
+    RtaGraphType.step = 2;
+    driver.Encoder(2147483647, 50);
+    EXPECT_EQ(5, RtaGraphType.GetValue());
+    driver.Encoder(-2147483647 - 1, 50);
+    EXPECT_EQ(0, RtaGraphType.GetValue());
+    driver.Encoder(2, 50);
+    RtaGraphType.step = 1;
+    EXPECT_EQ((std::vector<std::string>{"GRAPH TYPE|[OPT5]", "GRAPH HOLD|0.5 sec"}), PageRows(driver.Draw()));
 }
 
 // The same page with a leading "DONE" row: the first setting starts
@@ -394,10 +402,20 @@ TEST_F(RTAMenuTest, ADoneRowShiftsTheEntriesAndClosesThePage)
     const LcdTextReader reader(ControllerTest::LcdSingletonRig::Get().LastFrame());
     EXPECT_EQ("[DONE]", MarkedBefore(reader.ReadAt(10, 8, Font3x5Font), 89));
     EXPECT_EQ("RATE", MarkedBefore(reader.ReadAt(10, 16, Font3x5Font), 89));
-    // Editing on "DONE" edits nothing.
+    // Editing goes on through the block key, round to "DONE", which edits
+    // nothing.
+    page.MainEncoder(10, 50);
+    EXPECT_EQ(IEditor::eEditorRcNone, page.SelectKeyPressed());
+    EXPECT_EQ(IEditor::eEditorRcNone, page.MenuKeyPressed());
+    EXPECT_EQ(0u, page.SelectedRow());
+    EXPECT_EQ(RTAEditor::Editing, page.CurrentMode());
+    const float amplitude = RtaSignalAmplitude.value;
     const int type = RtaGraphType.GetValue();
+    const float hold = RtaGraphHold.GetValue();
     page.MainEncoder(1, 50);
     EXPECT_EQ(type, RtaGraphType.GetValue());
+    EXPECT_EQ(hold, RtaGraphHold.GetValue());
+    EXPECT_EQ(amplitude, RtaSignalAmplitude.value);
 }
 
 // A list shorter than the page's six rows shows empty rows past it.
@@ -411,8 +429,14 @@ TEST_F(RTAMenuTest, RowsPastTheListAreEmptyAndEditNothing)
     page.MainEncoder(1, 50);
     page.Draw();
     page.Window().InvalidateAndFlush();
-    const LcdTextReader reader(ControllerTest::LcdSingletonRig::Get().LastFrame());
+    const LcdFrame frame = ControllerTest::LcdSingletonRig::Get().LastFrame();
+    const LcdTextReader reader(frame);
     EXPECT_EQ("", MarkedBefore(reader.ReadAt(10, 16, Font3x5Font), 128));
+    // An empty row still takes its line: the edit bar of the last row lies
+    // on the second line.
+    EXPECT_FALSE(frame.Pixel(100, 16));
+    EXPECT_FALSE(frame.Pixel(100, 22));
+    EXPECT_TRUE(frame.Pixel(100, 15));
 }
 
 struct PageLayoutCase {
