@@ -27,6 +27,9 @@ public:
     GEQEditor(IEditorHost* editorHost, std::string tabTitle, void** list, unsigned int count, bool withDone);
 
     GeqGraph const& Graph() const { return graph; }
+    std::string const& TabTitle() const { return sideTitle; }
+    void** List() const { return params; }
+    bool IsActive() const { return active != 0; }
 
 protected:
     std::string EntryLabel(unsigned int entry) override;
