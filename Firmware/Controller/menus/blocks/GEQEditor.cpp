@@ -36,14 +36,14 @@ RowListLayout const& GEQEditor::PageLayout()
 
 GEQEditor::GEQEditor(IEditorHost* editorHost, std::string tabTitle, void** list, unsigned int count, bool withDone)
     : BlockRowListPage(editorHost, PageLayout(), "GRAPHIC EQ MENU", count, withDone), sideTitle(std::move(tabTitle)),
-      params(list), paramCount(count)
+      params(list)
 {
     graph.Init(&Window(), kGeqGraphTop, kGeqGraphBottom, kGeqGraphLeft);
 }
 
 bool GEQEditor::Known(unsigned int entry) const
 {
-    return params != nullptr && entry < paramCount && entry < kRows;
+    return params != nullptr && entry < kRows;
 }
 
 std::string GEQEditor::EntryLabel(unsigned int entry)
@@ -96,8 +96,6 @@ void GEQEditor::DrawTab()
     unsigned width = 0;
     unsigned height = 0;
     page.MeasureString(width, height, sideTitle.c_str());
-    if (width == 0)
-        return;
     const int w = static_cast<int>(width);
     const int h = static_cast<int>(height);
     // A bar with its top corners cut off, one pixel wider each side below.
@@ -113,13 +111,12 @@ void GEQEditor::DrawTab()
 void GEQEditor::DrawGraph()
 {
     // The band of the selected row is marked (band b as b + 1); 0 marks none.
+    // Below a "DONE" row the entries start one row further down (the DONE
+    // row itself is entry -1).
+    const int entry = static_cast<int>(SelectedRow()) - (WithDone() ? 1 : 0);
     unsigned int marked = 0;
-    const unsigned int row = SelectedRow();
-    if (!(WithDone() && row == 0)) {
-        const unsigned int entry = WithDone() ? row - 1 : row;
-        if (entry >= kFirstBandEntry && Known(entry))
-            marked = entry - kFirstBandEntry + 1;
-    }
+    if (entry >= static_cast<int>(kFirstBandEntry) && entry < static_cast<int>(kRows))
+        marked = static_cast<unsigned int>(entry) - kFirstBandEntry + 1;
     graph.Geq_SetCurBand(marked);
     if (params != nullptr) {
         CGEQMenuParamArray<float, kGeqBands>* gains = GeqGainsOf(params);

@@ -44,7 +44,6 @@ private:
 
     std::string sideTitle;
     void** params;
-    unsigned int paramCount;
     GeqGraph graph;
 };
 

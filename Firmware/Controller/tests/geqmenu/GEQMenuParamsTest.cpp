@@ -188,6 +188,33 @@ TEST_F(GeqRecordsTest, ReportsReachTheModeHandlerWithTheirChannelAndBand)
     EXPECT_EQ(3.0f, LeftGainArray.value[30]);
 }
 
+// A host configured before it was initialized has no mode handler yet: its
+// reports are dropped, and reach the handler once initialize gave it one.
+TEST_F(GeqRecordsTest, ReportsBeforeInitializeAreDropped)
+{
+    CGEQMenu fresh;
+    {
+        StateGuard guard(getStateMutex());
+        fresh.reconfig(&handler);
+    }
+    rig.fake.pushChange(GeqPath("LeftGEQ", "50 Hz"), "-2");
+    ASSERT_TRUE(eventually([] {
+        StateGuard guard(getStateMutex());
+        return LeftGainArray.GetValue(4) == -2.0f;
+    }));
+    EXPECT_EQ(0u, handler.CountOf("band 0 4 -2"));
+    {
+        StateGuard guard(getStateMutex());
+        fresh.initialize(&handler);
+    }
+    rig.fake.pushChange(GeqPath("LeftGEQ", "50 Hz"), "-1");
+    EXPECT_TRUE(eventually([&] { return handler.CountOf("band 0 4 -1") == 1; }));
+    // Its bindings go before it does.
+    GeqMenuTest::UnbindGeqMenu();
+    StateGuard guard(getStateMutex());
+    fresh.ClearEditorList();
+}
+
 TEST_F(GeqRecordsTest, BindingAgainLeavesEachProxySubscribedOnce)
 {
     BindAll();
