@@ -19,8 +19,7 @@
 // Sent the kind of number that travels. An index of N or more sends
 // nothing, reads 0 and shows "". The template's own SetValue(i, v) (the
 // record's clamped store, used by the change handlers) stays as it is.
-template <class Record, class ProxyValue, class Sent>
-class BoundMenuParamArray : public Record {
+template <class Record, class ProxyValue, class Sent> class BoundMenuParamArray : public Record {
 public:
     using T = typename Record::ValueType;
     static constexpr unsigned N = Record::Size;

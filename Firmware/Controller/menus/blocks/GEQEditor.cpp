@@ -41,10 +41,7 @@ GEQEditor::GEQEditor(IEditorHost* editorHost, std::string tabTitle, void** list,
     graph.Init(&Window(), kGeqGraphTop, kGeqGraphBottom, kGeqGraphLeft);
 }
 
-bool GEQEditor::Known(unsigned int entry) const
-{
-    return params != nullptr && entry < kRows;
-}
+bool GEQEditor::Known(unsigned int entry) const { return params != nullptr && entry < kRows; }
 
 std::string GEQEditor::EntryLabel(unsigned int entry)
 {

@@ -17,8 +17,8 @@ sMenuItem GeqSideItem(GeqSide const& side)
 {
     const std::string text = side.itemText;
     return sMenuItem{[text] { return text; },
-                     std::bind(EditorNew5<GEQEditor, char const*, void**, int, bool>, std::placeholders::_1,
-                               side.title, side.list, static_cast<int>(GEQEditor::kRows), false)};
+                     std::bind(EditorNew5<GEQEditor, char const*, void**, int, bool>, std::placeholders::_1, side.title,
+                               side.list, static_cast<int>(GEQEditor::kRows), false)};
 }
 
 template <class Record, class T>
@@ -58,7 +58,7 @@ void CGEQMenu::initialize(IModeEventHandler* handler)
     for (GeqSide const& side : kGeqSides) {
         FillGeqRecord(*side.enable, true, true, false, true, "GRAPHIC EQ", "%d");
         FillGeqRecord(*side.quickCurve, static_cast<eStereoQuickCurve>(0), static_cast<eStereoQuickCurve>(5),
-             static_cast<eStereoQuickCurve>(0), static_cast<eStereoQuickCurve>(1), "QUICK CURVE", "%d");
+                      static_cast<eStereoQuickCurve>(0), static_cast<eStereoQuickCurve>(1), "QUICK CURVE", "%d");
         GeqGainArrayRecord& gains = *side.gains;
         gains.max = 12.0f;
         gains.min = -12.0f;
@@ -70,8 +70,8 @@ void CGEQMenu::initialize(IModeEventHandler* handler)
         }
         gains.format = "%0.0f dB";
     }
-    FillGeqRecord(EqMenuConfig, static_cast<eEqMenuConfig>(0), static_cast<eEqMenuConfig>(1), static_cast<eEqMenuConfig>(0),
-         static_cast<eEqMenuConfig>(1), "MenuConfig", "%d");
+    FillGeqRecord(EqMenuConfig, static_cast<eEqMenuConfig>(0), static_cast<eEqMenuConfig>(1),
+                  static_cast<eEqMenuConfig>(0), static_cast<eEqMenuConfig>(1), "MenuConfig", "%d");
     // EqMenuConfig is 0 now: the stereo page, until reconfig puts the
     // configured root in place.
     BuildRootPage();

@@ -45,8 +45,7 @@ protected:
     }
     void TearDown() override { GeqMenuTest::UnbindGeqMenu(); }
     // The page's result for each step under the state mutex.
-    template <class F>
-    static int OnPage(F&& step)
+    template <class F> static int OnPage(F&& step)
     {
         StateGuard guard(getStateMutex());
         return step();
@@ -106,9 +105,9 @@ TEST_F(GeqPageTest, BrowsingStopsAtTheEndsAndTheGeqKeyWraps)
         int top;
     };
     const GeqMoveCase moves[] = {
-        {"one down", 1, 1, 0},      {"two down", 2, 3, 1},    {"far down", 100, 32, 30},
-        {"GEQ key wraps", 0, 0, 0}, {"far up", -5, 0, 0},     {"GEQ key", 0, 1, 0},
-        {"GEQ key", 0, 2, 0},       {"GEQ key", 0, 3, 1},     {"back up", -2, 1, 1},
+        {"one down", 1, 1, 0},      {"two down", 2, 3, 1}, {"far down", 100, 32, 30},
+        {"GEQ key wraps", 0, 0, 0}, {"far up", -5, 0, 0},  {"GEQ key", 0, 1, 0},
+        {"GEQ key", 0, 2, 0},       {"GEQ key", 0, 3, 1},  {"back up", -2, 1, 1},
     };
     for (GeqMoveCase const& c : moves) {
         SCOPED_TRACE(c.step);
@@ -163,8 +162,8 @@ TEST_F(GeqPageTest, ABandMovesByItsStepWhenSlowAndByPercentWhenFast)
         const char* delta;
     };
     const GeqSpeedCase turns[] = {
-        {1, 11, "step", "1"}, {1, 10, "%", "1"},    {2, 30, "step", "2"},  {-3, 45, "step", "-3"},
-        {-3, 15, "%", "-3"},  {-3, 33, "step", "-3"}, {-3, 32, "%", "-3"}, {4, 0, "%", "4"},
+        {1, 11, "step", "1"}, {1, 10, "%", "1"},      {2, 30, "step", "2"}, {-3, 45, "step", "-3"},
+        {-3, 15, "%", "-3"},  {-3, 33, "step", "-3"}, {-3, 32, "%", "-3"},  {4, 0, "%", "4"},
     };
     for (GeqSpeedCase const& c : turns) {
         SCOPED_TRACE(std::to_string(c.steps) + " in " + std::to_string(c.time));
@@ -252,7 +251,8 @@ TEST_F(GeqPageTest, RowsWithoutARecordShowNothingAndSendNothing)
         page->MainEncoder(-1, 40);
     }
     EXPECT_TRUE(SentSoFar().empty());
-    EXPECT_EQ((std::vector<std::string>{"16.0 kHz|0.0 dB", "20.0 kHz|0.0 dB", "|"}), GeqMenuTest::GeqPageRows(DrawnGeqPage(longer)));
+    EXPECT_EQ((std::vector<std::string>{"16.0 kHz|0.0 dB", "20.0 kHz|0.0 dB", "|"}),
+              GeqMenuTest::GeqPageRows(DrawnGeqPage(longer)));
     EXPECT_EQ((std::vector<std::string>{"|", "|", "|"}), GeqMenuTest::GeqPageRows(DrawnGeqPage(listless)));
     EXPECT_EQ(31u, listless.Graph().GetCurBand()) << "row 32 is band 30's";
     EXPECT_EQ(0u, longer.Graph().GetCurBand()) << "row 33 is no band";

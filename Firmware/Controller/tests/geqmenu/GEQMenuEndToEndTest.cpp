@@ -120,8 +120,7 @@ protected:
         return GeqMenuTest::GeqRawConsole::ValueOf(second->Ask("get \"" + GeqPath(object, band) + "\""));
     }
     static GEQEditor* TopPage() { return dynamic_cast<GEQEditor*>(_GEQMenu.TopEditor()); }
-    template <class F>
-    static auto Locked(F&& f)
+    template <class F> static auto Locked(F&& f)
     {
         StateGuard guard(getStateMutex());
         return f();
@@ -154,8 +153,7 @@ TEST_F(GeqMenuEndToEnd, TheStereoPageEditsBandsAndFollowsTheModel)
         EXPECT_EQ(126, tab->right);
         EXPECT_TRUE(tab->inverted.front());
     }
-    EXPECT_EQ((std::vector<std::string>{"[GRAPHIC EQ]|" + enableText, "QUICK CURVE|" + curveText,
-                                        "20 Hz|" + bandText}),
+    EXPECT_EQ((std::vector<std::string>{"[GRAPHIC EQ]|" + enableText, "QUICK CURVE|" + curveText, "20 Hz|" + bandText}),
               GeqMenuTest::GeqPageRows(frame));
     // The graph's panel below the rows holds ink and ground.
     int inked = 0;

@@ -83,14 +83,10 @@ TEST_F(GeqRecordsTest, SetsAndBumpsGoToTheModelWithTheirKindAndAspect)
     }
     ASSERT_TRUE(rig.fake.waitForLine(GeqLine("bump", "RightGEQ", "20.0 kHz", "step", "1")));
     const std::vector<std::string> expected = {
-        GeqLine("set", "StereoGEQ", "GraphicEQ", "f", "1"),
-        GeqLine("set", "LeftGEQ", "GraphicEQ", "f", "0"),
-        GeqLine("set", "RightGEQ", "QuickCurve", "f", "3"),
-        GeqLine("bump", "LeftGEQ", "QuickCurve", "f", "-2"),
-        GeqLine("bump", "LeftGEQ", "40 Hz", "step", "-1"),
-        GeqLine("bump", "StereoGEQ", "20 Hz", "%", "2.5"),
-        GeqLine("set", "RightGEQ", "1.0 kHz", "f", "6"),
-        GeqLine("set", "StereoGEQ", "31.5 Hz", "f", "-3.5"),
+        GeqLine("set", "StereoGEQ", "GraphicEQ", "f", "1"),   GeqLine("set", "LeftGEQ", "GraphicEQ", "f", "0"),
+        GeqLine("set", "RightGEQ", "QuickCurve", "f", "3"),   GeqLine("bump", "LeftGEQ", "QuickCurve", "f", "-2"),
+        GeqLine("bump", "LeftGEQ", "40 Hz", "step", "-1"),    GeqLine("bump", "StereoGEQ", "20 Hz", "%", "2.5"),
+        GeqLine("set", "RightGEQ", "1.0 kHz", "f", "6"),      GeqLine("set", "StereoGEQ", "31.5 Hz", "f", "-3.5"),
         GeqLine("bump", "RightGEQ", "20.0 kHz", "step", "1"),
     };
     EXPECT_EQ(expected, SetsAndBumps());
@@ -109,8 +105,8 @@ TEST_F(GeqRecordsTest, TextsAreTheModelsAndTheQuickCurvesNameTheirIndex)
         int index;
         const char* text;
     };
-    const CurveNameCase names[] = {{0, "MANUAL"}, {2, "SPEECH"}, {5, "BASS BOOST"}, {6, "EMPTY"}, {7, "EMPTY"},
-                                   {-1, "EMPTY"}};
+    const CurveNameCase names[] = {{0, "MANUAL"}, {2, "SPEECH"}, {5, "BASS BOOST"},
+                                   {6, "EMPTY"},  {7, "EMPTY"},  {-1, "EMPTY"}};
     for (CurveNameCase const& c : names) {
         EXPECT_EQ(c.text, StereoQuickCurve.Display(static_cast<eStereoQuickCurve>(c.index))) << c.index;
         EXPECT_EQ(c.text, LeftQuickCurve.Display(static_cast<eLeftQuickCurve>(c.index))) << c.index;
@@ -166,19 +162,17 @@ TEST_F(GeqRecordsTest, ReportsReachTheModeHandlerWithTheirChannelAndBand)
         const char* call;
     };
     const GeqReportCase reports[] = {
-        {"LeftGEQ", "20.0 kHz", "3", "band 0 30 3"},
-        {"StereoGEQ", "GraphicEQ", "0", "enable 2 0"},
-        {"StereoGEQ", "GraphicEQ", "0.5", "enable 2 1"},
-        {"RightGEQ", "QuickCurve", "2.7", "curve 1 2"},
-        {"RightGEQ", "1.0 kHz", "-6", "band 1 17 -6"},
-        {"StereoGEQ", "20 Hz", "1.5", "band 2 0 1.5"},
+        {"LeftGEQ", "20.0 kHz", "3", "band 0 30 3"},     {"StereoGEQ", "GraphicEQ", "0", "enable 2 0"},
+        {"StereoGEQ", "GraphicEQ", "0.5", "enable 2 1"}, {"RightGEQ", "QuickCurve", "2.7", "curve 1 2"},
+        {"RightGEQ", "1.0 kHz", "-6", "band 1 17 -6"},   {"StereoGEQ", "20 Hz", "1.5", "band 2 0 1.5"},
         {"LeftGEQ", "GraphicEQ", "0", "enable 0 0"},
     };
     for (GeqReportCase const& c : reports) {
         SCOPED_TRACE(c.call);
         handler.Forget();
         rig.fake.pushChange(GeqPath(c.object, c.sv), c.pushed);
-        EXPECT_TRUE(eventually([&] { return handler.CountOf(c.call) >= 1; })) << ::testing::PrintToString(handler.Calls());
+        EXPECT_TRUE(eventually([&] { return handler.CountOf(c.call) >= 1; }))
+            << ::testing::PrintToString(handler.Calls());
     }
     StateGuard guard(getStateMutex());
     EXPECT_EQ(2, static_cast<int>(RightQuickCurve.GetValue())) << "2.7 cut to 2";

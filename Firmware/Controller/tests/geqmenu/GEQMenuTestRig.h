@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "mailbox/ModelMailBox.h"
 #include "menus/blocks/GEQMenu.h"
 #include "menus/blocks/GEQMenuParams.h"
-#include "mailbox/ModelMailBox.h"
 #include "modes/CModeEventHandler.h"
+#include "modes/StateMutex.h"
 #include "process/ProcessObjects.h"
 #include "settings/HostSettings.h"
-#include "modes/StateMutex.h"
 #include "tests/blockmenus/PageReading.h"
 #include "tests/support/FakeModelConsole.h"
 #include "tests/support/LcdFrame.h"
