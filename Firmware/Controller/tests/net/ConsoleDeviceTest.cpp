@@ -138,6 +138,43 @@ TEST_F(ConsoleDevice, OverTheChannelItSubscribesWithoutLoginAndAgainAfterADrop)
     EXPECT_GE(rig.traceCount("Retrying connection\n"), 1u);
 }
 
+TEST_F(ConsoleDevice, OverTheChannelABurstWhileTheStateMutexIsHeldNeitherStallsNorReconnects)
+{
+    // A reconfiguration subscribes many variables at once while the client's
+    // reply processing waits for the state mutex, and the thread holding that
+    // mutex looks at the console meanwhile. The client reads nothing until the
+    // mutex is free, so the console's answers wait in the one-slot channel;
+    // the console must go on taking lines all the same, and nothing may time
+    // out and reconnect (which would subscribe everything twice).
+    FakeModelConsole fake;
+    fake.addVariable(kGainPath, {"0 dB", 0, 0, "0", {}});
+    constexpr int kBurstSize = 12;
+    std::vector<std::string> burstPaths;
+    for (int i = 0; i < kBurstSize; ++i) {
+        burstPaths.push_back("\\\\VD\\Burst" + std::to_string(i) + "\\SV\\Gain");
+        fake.addVariable(burstPaths.back(), {std::to_string(i) + " dB", double(i), 0, std::to_string(i), {}});
+    }
+    ClientRig rig;
+    const std::string host = JunctraConsoleDevice::IPC_HOST;
+    Watcher first(rig.manager.getSV(svOn(host, kGainPath), 0, OV2::PyxFloat32));
+    ASSERT_TRUE(eventually([&] { return first.sawText("0 dB"); }));
+
+    const auto subscriptionOf = [](const std::string& path) { return "sub \"" + path + "\\*\"\n"; };
+    std::vector<std::unique_ptr<Watcher>> burst;
+    {
+        std::lock_guard<std::recursive_mutex> hold(rig.manager.getMutex());
+        for (const std::string& path : burstPaths)
+            burst.push_back(std::make_unique<Watcher>(rig.manager.getSV(svOn(host, path.c_str()), 0, OV2::PyxFloat32)));
+        EXPECT_TRUE(fake.waitForLine(subscriptionOf(burstPaths.back())))
+            << "the console takes every line while its answers wait";
+    }
+    for (int i = 0; i < kBurstSize; ++i)
+        EXPECT_TRUE(eventually([&] { return burst[i]->sawText(std::to_string(i) + " dB"); })) << burstPaths[i];
+    for (const std::string& path : burstPaths)
+        EXPECT_EQ(1u, fake.countLines(subscriptionOf(path))) << "subscribed once, on one connection: " << path;
+    EXPECT_EQ(1, fake.channelConversations());
+}
+
 TEST_F(ConsoleDevice, OverTcpItLogsInWithQuotedValuesAndReconnectsAfterADrop)
 {
     FakeModelConsole fake;

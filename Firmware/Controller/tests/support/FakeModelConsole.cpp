@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 
 #include "console/Console.h"
 #include "console/ConsoleString.h"
@@ -89,35 +90,94 @@ struct FakeModelConsole::TcpSession : Session {
 };
 
 // The server side of the channel: one conversation at a time, reopened for
-// the next controller when it ends.
+// the next controller when it ends. As the model's console does, it never
+// answers from its reader: answers wait in a queue for a writer thread, so
+// the reader keeps taking the controller's lines (and the fake's lock is
+// never held while the one-slot channel waits for the controller) when the
+// controller is busy and reads nothing for a while.
 class FakeModelConsole::ChannelSide : public Session {
 public:
     explicit ChannelSide(FakeModelConsole& owner)
         : fake(owner), transport(OV2::PyxString(kChannel), true), stream(transport, 2000, 2000)
     {
+        writer = std::thread([this] { writeAnswers(); });
         reader = std::thread([this] { run(); });
     }
     ~ChannelSide() override
     {
-        ending = true;
+        {
+            std::lock_guard<std::mutex> guard(outMutex);
+            ending = true;
+        }
+        outChanged.notify_all();
+        // Wakes a read or a write that waits on the controller.
         transport.close();
         reader.join();
+        writer.join();
     }
     void send(const std::string& text) override
     {
-        std::lock_guard<std::mutex> guard(sendMutex);
-        try {
-            stream.write(text.data(), static_cast<uint32_t>(text.size()));
-            stream.flush();
-        } catch (const std::exception&) {
-            // The controller has gone; the reader reopens the channel.
+        {
+            std::lock_guard<std::mutex> guard(outMutex);
+            if (ending)
+                return;
+            outbox.push_back(text);
         }
+        outChanged.notify_all();
     }
     bool needsLogin() const override { return false; }
     void drop() { transport.close(); }
 
 private:
     static constexpr const char* kChannel = "Model";
+
+    void writeAnswers()
+    {
+        std::unique_lock<std::mutex> lock(outMutex);
+        for (;;) {
+            outChanged.wait(lock, [this] { return ending || (!paused && !outbox.empty()); });
+            if (ending)
+                return;
+            const std::string text = std::move(outbox.front());
+            outbox.pop_front();
+            writing = true;
+            lock.unlock();
+            try {
+                transport.blockingWrite(reinterpret_cast<const uint8_t*>(text.data()),
+                                        static_cast<uint32_t>(text.size()));
+            } catch (const std::exception&) {
+                // The controller has gone; the reader reopens the channel.
+            }
+            lock.lock();
+            writing = false;
+            outChanged.notify_all();
+        }
+    }
+
+    // The conversation is over: its subscriptions and unsent answers go, a
+    // write still waiting on the gone controller ends, and the channel is
+    // made anew for the next one.
+    void recover()
+    {
+        std::lock_guard<std::mutex> guard(fake.mutex);
+        subscriptions.clear();
+        std::unique_lock<std::mutex> lock(outMutex);
+        outbox.clear();
+        paused = true;
+        if (writing) {
+            transport.close();
+            outChanged.wait(lock, [this] { return !writing; });
+        }
+        try {
+            transport.reopen();
+        } catch (const std::exception&) {
+            lock.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            lock.lock();
+        }
+        paused = false;
+        outChanged.notify_all();
+    }
 
     void run()
     {
@@ -135,15 +195,8 @@ private:
             } catch (const std::exception&) {
                 if (ending)
                     return;
-                std::lock_guard<std::mutex> guard(fake.mutex);
-                std::lock_guard<std::mutex> sending(sendMutex);
-                subscriptions.clear();
                 counted = false;
-                try {
-                    transport.reopen();
-                } catch (const std::exception&) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                }
+                recover();
             }
         }
     }
@@ -151,8 +204,13 @@ private:
     FakeModelConsole& fake;
     OV2::BoostIPC transport;
     OV2::PyxSocketStream stream;
-    std::mutex sendMutex;
+    std::mutex outMutex;
+    std::condition_variable outChanged;
+    std::deque<std::string> outbox;
+    bool writing = false;
+    bool paused = false;
     std::atomic<bool> ending{false};
+    std::thread writer;
     std::thread reader;
 };
 
