@@ -242,9 +242,12 @@ TEST_F(GeqHostTest, OnEntryCopiesTheHeldValuesAndShowsTheTopPage)
 
     // A report while the menu was not shown (nobody stored it) arrives
     // with the next entry.
+    // The handler is made before the console and so outlives it: reports
+    // keep arriving on the console's thread until the rig is gone, and the
+    // bindings pass every one of them to the handler.
+    CModeEventHandler homeScreen;
     GeqMenuTest::GeqConsoleRig rig;
     GeqMenuTest::AddGeqVariables(rig.fake);
-    CModeEventHandler homeScreen;
     BlockMenuTest::BlockMenuDriver<CGEQMenu> home{_GEQMenu, homeScreen};
     home.ConfigurationDone();
     rig.fake.pushChange(GeqPath("LeftGEQ", "125 Hz"), "-6");
