@@ -10,12 +10,20 @@ namespace OV2 {
 
 BoostSocket::BoostSocket(boost::asio::ip::tcp::socket* socket) : m_socket(socket) {}
 
-BoostSocket::~BoostSocket() { close(); }
+BoostSocket::~BoostSocket()
+{
+    close();
+    boost::system::error_code ignored;
+    m_socket->close(ignored);
+}
 
 uint32_t BoostSocket::blockingRead(uint8_t* buffer, uint32_t length)
 {
     if (length == 0)
         return 0;
+    // Bytes that arrived before the close are not handed out after it.
+    if (m_closed)
+        throw SocketException();
     boost::system::error_code error;
     const std::size_t got = m_socket->receive(boost::asio::buffer(buffer, length), 0, error);
     if (error || got == 0)
@@ -52,13 +60,13 @@ uint32_t BoostSocket::tryWrite(const uint8_t* buffer, uint32_t length)
 
 void BoostSocket::close()
 {
-    if (!m_socket->is_open())
+    // A socket not yet opened has nothing to end (it may still be connected).
+    if (!m_socket->is_open() || m_closed.exchange(true))
         return;
     boost::system::error_code ignored;
     m_socket->shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
-    m_socket->close(ignored);
 }
 
-bool BoostSocket::isOpen() const { return m_socket->is_open(); }
+bool BoostSocket::isOpen() const { return !m_closed && m_socket->is_open(); }
 
 } // namespace OV2

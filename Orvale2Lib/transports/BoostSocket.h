@@ -1,6 +1,7 @@
 #ifndef OV2_BOOSTSOCKET_H
 #define OV2_BOOSTSOCKET_H
 
+#include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <memory>
 
@@ -21,10 +22,14 @@ public:
     // Sends every byte before it returns length; a connection that cannot
     // take them all fails.
     uint32_t blockingWrite(const uint8_t* buffer, uint32_t length) override;
-    // Shuts the connection down both ways, which wakes a blocked read or
-    // write, and closes it. Errors are ignored.
     // A send that does not wait; a failed connection is a SocketException.
     uint32_t tryWrite(const uint8_t* buffer, uint32_t length) override;
+    // Shuts the connection down both ways, which wakes a read or write
+    // blocked in another thread and ends the peer's stream; every later read
+    // and write fails. Errors are ignored. The descriptor itself is released
+    // by the destructor only: a thread still on its way into a read or write
+    // must never reach a number the system has meanwhile given to another
+    // file, and it must not see the socket object change under it.
     void close() override;
     bool isOpen() const override;
 
@@ -32,6 +37,7 @@ public:
 
 private:
     std::unique_ptr<boost::asio::ip::tcp::socket> m_socket;
+    std::atomic<bool> m_closed{false};
 };
 
 } // namespace OV2

@@ -4,8 +4,10 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 #include <chrono>
+#include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <vector>
 
 #include "exceptions/Exceptions.h"
@@ -89,6 +91,30 @@ TEST_F(TcpPair, CloseWakesABlockedReadAndIsRepeatable)
     transport->close();
     uint8_t byte = 0;
     EXPECT_THROW(transport->blockingWrite(&byte, 1), SocketException);
+}
+
+TEST_F(TcpPair, CloseEndsBothStreamsButKeepsTheDescriptorUntilTheTransportGoes)
+{
+    boost::asio::write(peer, boost::asio::buffer("late", 4));
+    const int descriptor = transport->socket().native_handle();
+    transport->close();
+
+    uint8_t byte = 0;
+    EXPECT_THROW(transport->blockingRead(&byte, 1), SocketException) << "bytes that came before the close stay unread";
+    EXPECT_THROW(transport->blockingWrite(&byte, 1), SocketException);
+    EXPECT_FALSE(transport->isOpen());
+    boost::system::error_code error;
+    peer.read_some(boost::asio::buffer(&byte, 1), error);
+    EXPECT_EQ(boost::asio::error::eof, error) << "the peer sees the end of the stream";
+
+    // A thread on its way into a read still finds this socket behind the
+    // number, never a file opened after the close.
+    EXPECT_NE(-1, ::fcntl(descriptor, F_GETFD));
+    const int opened = ::open("/dev/null", O_RDONLY);
+    EXPECT_NE(descriptor, opened);
+    ::close(opened);
+    transport.reset();
+    EXPECT_EQ(-1, ::fcntl(descriptor, F_GETFD)) << "released with the transport";
 }
 
 } // namespace
