@@ -62,7 +62,7 @@ RowListLayout const& CrossoverEditor::PageLayout()
 CrossoverEditor::CrossoverEditor(IEditorHost* editorHost, std::string tabTitle, void** list, unsigned int count,
                                  unsigned int band, bool withDone)
     : BlockRowListPage(editorHost, PageLayout(), "CROSSOVER MENU", count, withDone), bandTitle(std::move(tabTitle)),
-      params(list), paramCount(count)
+      params(list)
 {
     graph.Init(kCrossoverGraphArea, kCrossoverGraphGainMin, kCrossoverGraphGainMax, kCrossoverGraphBands);
     graph.SetSelectedBand(static_cast<int>(band));
@@ -70,7 +70,7 @@ CrossoverEditor::CrossoverEditor(IEditorHost* editorHost, std::string tabTitle, 
 
 bool CrossoverEditor::Known(unsigned int entry) const
 {
-    return params != nullptr && entry < kCrossoverRows && entry < paramCount;
+    return params != nullptr && entry < kCrossoverRows;
 }
 
 std::string CrossoverEditor::EntryLabel(unsigned int entry)

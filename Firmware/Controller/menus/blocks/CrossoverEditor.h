@@ -43,7 +43,6 @@ private:
 
     std::string bandTitle;
     void** params;
-    unsigned int paramCount;
     FrequencyGraph graph;
 };
 

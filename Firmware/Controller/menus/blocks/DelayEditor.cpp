@@ -46,7 +46,7 @@ DelayGraph::Band DelayEditor::GraphBand(unsigned int band)
 DelayEditor::DelayEditor(IEditorHost* editorHost, std::string tabTitle, void** list, unsigned int count,
                          unsigned int band, bool withDone)
     : BlockRowListPage(editorHost, PageLayout(), "DELAY MENU", count, withDone), delayTitle(std::move(tabTitle)),
-      params(list), paramCount(count), delayBand(band)
+      params(list), delayBand(band)
 {
     const int config = static_cast<int>(DelayMenuConfig.value);
     graph.Init(kDelayGraphArea, true, config == 0, config == 0 || config == 1);
@@ -54,7 +54,7 @@ DelayEditor::DelayEditor(IEditorHost* editorHost, std::string tabTitle, void** l
 
 bool DelayEditor::Known(unsigned int entry) const
 {
-    return params != nullptr && entry < kDelayRows && entry < paramCount;
+    return params != nullptr && entry < kDelayRows;
 }
 
 std::string DelayEditor::EntryLabel(unsigned int entry)

@@ -45,7 +45,6 @@ private:
 
     std::string delayTitle;
     void** params;
-    unsigned int paramCount;
     unsigned int delayBand;
     DelayGraph graph;
 };

@@ -12,6 +12,7 @@
 
 #include "menus/blocks/CrossoverEditor.h"
 #include "menus/blocks/DelayEditor.h"
+#include "menus/framework/EditorNew.h"
 #include "tests/blockmenus/BlockMenuDriver.h"
 #include "tests/xoverdelaymenu/XoverDelayRig.h"
 
@@ -274,6 +275,18 @@ TEST_F(XoverDelayPagesTest, TheDelayGraphShowsTheLayoutsOutputsAtTheirPercent)
         SCOPED_TRACE(c.layout);
         ASSERT_TRUE(ConfigureFor(c.layout));
         StateGuard guard(getStateMutex());
+        // Every delay binding takes the list, the number and the text; the
+        // output lengths also their percent, which the graph reads.
+        for (DelayChannel const& channel : kDelayChannels) {
+            SCOPED_TRACE(channel.object);
+            for (CSVParam<int>* proxy : {&channel.enable->proxy, &channel.length->proxy})
+                for (Junctra::SV_ASPECT_TYPE aspect :
+                     {Junctra::SV_ASPECT_ENUMS, Junctra::SV_ASPECT_UNITS, Junctra::SV_ASPECT_TEXT})
+                    EXPECT_TRUE(proxy->registration.isSubscribed(aspect)) << aspect;
+            EXPECT_EQ(&channel != &kDelayChannels[kPreDelay],
+                      channel.length->proxy.registration.isSubscribed(Junctra::SV_ASPECT_NORMALISED));
+            EXPECT_FALSE(channel.enable->proxy.registration.isSubscribed(Junctra::SV_ASPECT_NORMALISED));
+        }
         std::unique_ptr<IEditor> editor(c.item->factory(&_DelayMenu));
         DelayEditor* page = dynamic_cast<DelayEditor*>(editor.get());
         ASSERT_NE(nullptr, page);
@@ -288,6 +301,72 @@ TEST_F(XoverDelayPagesTest, TheDelayGraphShowsTheLayoutsOutputsAtTheirPercent)
         EXPECT_EQ(30.0f, graph.GetDelay(DelayGraph::BAND_HIGH));
         EXPECT_EQ(20.0f, graph.GetDelay(DelayGraph::BAND_MID));
         EXPECT_EQ(10.0f, graph.GetDelay(DelayGraph::BAND_LOW));
+    }
+}
+
+// Rows past a band's or a delay's list, and a page without a list, show
+// and edit nothing; below a "DONE" row, row r edits list entry r - 1.
+TEST_F(XoverDelayPagesTest, RowsWithoutARecordShowAndEditNothing)
+{
+    struct XoverSparePageCase {
+        const char* name;
+        bool crossover;
+        void** list;
+        int rows;
+        bool withDone;
+        int editRow;
+        const char* line; // what the edit sends; "" nothing
+    };
+    const XoverSparePageCase cases[] = {
+        {"crossover past its list", true, MenuHighBandParamList, 8, false, 7, ""},
+        {"crossover without a list", true, nullptr, 6, false, 2, ""},
+        {"crossover under DONE", true, MenuHighBandParamList, 6, true, 3, "Band_1_Gain\\step\" \"1\""},
+        {"delay past its list", false, MenuHighDelayParamList, 3, false, 2, ""},
+        {"delay without a list", false, nullptr, 2, false, 1, ""},
+        {"delay under DONE", false, MenuHighDelayParamList, 2, true, 1, "Delay\\f\" \"1\""},
+    };
+    ASSERT_TRUE(ConfigureFor(4));
+    float sentinel = -10.0f;
+    for (XoverSparePageCase const& c : cases) {
+        sentinel += 1.0f;
+        SCOPED_TRACE(c.name);
+        std::unique_lock<std::recursive_mutex> guard(getStateMutex());
+        std::unique_ptr<IEditor> editor(
+            c.crossover ? EditorNew6<CrossoverEditor, char const*, void**, int, int, bool>(&_CrossoverMenu, "T", c.list,
+                                                                                         c.rows, 0, c.withDone)
+                        : EditorNew6<DelayEditor, char const*, void**, int, int, bool>(&_DelayMenu, "T", c.list, c.rows,
+                                                                                     2, c.withDone));
+        BlockRowListPage* page = dynamic_cast<BlockRowListPage*>(editor.get());
+        ASSERT_NE(nullptr, page);
+        page->MainEncoder(-10, 40);
+        page->MainEncoder(c.editRow, 40);
+        ControllerTest::LcdSingletonRig::Get().ClearScreen(0);
+        page->Draw();
+        LcdDisplay& lcd = LcdDisplay::getInstance();
+        lcd.InvalidateRectangle(rectangle(0, 0, 127, 63));
+        lcd.FlushIfNeeded();
+        const std::vector<std::string> rows = XoverDelayTest::XoverPageRows(
+            ControllerTest::LcdSingletonRig::Get().LastFrame(), c.crossover ? 90 : 41);
+        if (std::string(c.line).empty()) {
+            EXPECT_EQ("|", rows[2 < c.editRow ? 2 : c.editRow]);
+        }
+        EXPECT_EQ(0, page->SelectKeyPressed());
+        rig.fake.clearLines();
+        page->MainEncoder(1, 40);
+        if (std::string(c.line).empty()) {
+            // The sentinel set goes after anything the edit would have sent.
+            SubGain.SetValue(sentinel, Junctra::SV_ASPECT_UNITS);
+        }
+        // The model's answers come in on the console input thread, which
+        // takes the state mutex.
+        guard.unlock();
+        const std::string prefix = "bump \"" + XoverPath(c.crossover ? "Crossover" : "High Outputs Delay", "");
+        const std::string expected =
+            std::string(c.line).empty() ? "set \"" + XoverPath("Crossover", "MonoSub_Gain\\f") + "\" \"" +
+                                              std::to_string(static_cast<int>(sentinel)) + "\"\n"
+                                        : prefix + c.line + "\n";
+        EXPECT_TRUE(rig.fake.waitForLine(expected)) << expected;
+        EXPECT_EQ(std::vector<std::string>{expected}, rig.fake.lines());
     }
 }
 
