@@ -370,6 +370,29 @@ TEST_F(XoverDelayPagesTest, RowsWithoutARecordShowAndEditNothing)
     }
 }
 
+// The root lists build a page for their highlighted item as a preview,
+// never activated: building and drawing every page sends nothing to the
+// model (the one line seen is a sentinel set after them).
+TEST_F(XoverDelayPagesTest, BuildingAndDrawingPagesSendsNothing)
+{
+    ASSERT_TRUE(ConfigureFor(4));
+    rig.fake.clearLines();
+    {
+        StateGuard guard(getStateMutex());
+        for (sMenuItem* item : {&MenuHighBand, &MenuMidBand, &MenuLowBand3, &MenuLowBand2, &MenuMonoSub,
+                                &MenuPreDelay, &MenuHighDelay, &MenuMidDelay, &MenuLowDelay, &MenuCrossoverHML,
+                                &MenuCrossoverHMS, &MenuCrossoverHL, &MenuCrossoverHS, &MenuDelayHML, &MenuDelayHL,
+                                &MenuDelayH}) {
+            std::unique_ptr<IEditor> editor(item->factory(&_CrossoverMenu));
+            editor->Draw();
+        }
+        Band3Gain.SetValue(-7.0f, Junctra::SV_ASPECT_UNITS);
+    }
+    const std::string sentinel = "set \"" + XoverPath("Crossover", "Band_3_Gain\\f") + "\" \"-7\"\n";
+    ASSERT_TRUE(rig.fake.waitForLine(sentinel));
+    EXPECT_EQ(std::vector<std::string>{sentinel}, rig.fake.lines());
+}
+
 // The speakers drawn: all three outputs in the three-way layouts, high and
 // low in the two-way ones, the high alone in the one-way layout; read once,
 // when the page is made.
