@@ -45,15 +45,26 @@ std::vector<Platform::InterfaceEntry> ConnectedInterfaceTable()
     return {link, ipv4};
 }
 
-// The page's text lines in the small font, top to bottom, below the title.
+// The page's four lines, read where the page puts them: below the title
+// with gaps of 4, 2, 4 and 2 pixels.
 std::vector<std::string> SystemInfoLines(SystemInfoMenu& page)
 {
     page.Draw();
     page.Window().InvalidateAndFlush();
     const LcdTextReader reader(LcdSingletonRig::Get().LastFrame());
+    window& w = page.Window();
+    unsigned width = 0;
+    unsigned titleHeight = 0;
+    w.SetFont(Font7x13Font);
+    w.MeasureString(width, titleHeight, "System Info");
+    unsigned lineHeight = 0;
+    w.SetFont(Font5x8Font);
+    w.MeasureString(width, lineHeight, "Version");
+    const int t = static_cast<int>(titleHeight);
+    const int h = static_cast<int>(lineHeight);
     std::vector<std::string> lines;
-    for (const auto& row : reader.Rows(Font5x8Font, rectangle(0, 14, 127, 63)))
-        lines.push_back(row.Text());
+    for (int y : {t + 4, t + h + 6, t + 2 * h + 10, t + 3 * h + 12})
+        lines.push_back(reader.ReadAt(0, y, Font5x8Font, LcdTextReader::Normal).text);
     return lines;
 }
 
@@ -111,7 +122,7 @@ TEST_F(SystemInfoMenuTest, WithoutLinkOrInterfaceTheLinesSaySo)
     SystemInfoMenu noInterface(&host, "System Info");
     const auto lines = SystemInfoLines(noInterface);
     EXPECT_EQ("IP: Disconnected", lines.at(2));
-    EXPECT_EQ(3u, lines.size()) << "no MAC line without the interface";
+    EXPECT_EQ("", lines.at(3)) << "no MAC line without the interface";
 }
 
 TEST_F(SystemInfoMenuTest, TheOpenPageFollowsTheNetwork)

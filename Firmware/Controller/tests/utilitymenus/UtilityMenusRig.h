@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "mailbox/ModelMailBox.h"
+#include "menus/utility/DeviceNameEditor.h"
+#include "menus/utility/PasswordEditor.h"
 #include "modes/StateMutex.h"
 #include "net/JunctraConsoleDevice.h"
 #include "process/ProcessObjects.h"
@@ -24,8 +26,19 @@ class ModelRig {
 public:
     static ModelRig& Get()
     {
-        static ModelRig* rig = new ModelRig();
-        return *rig;
+        static ModelRig rig;
+        return rig;
+    }
+    // Withdrawn before the fake console goes, the pages' handles first.
+    ~ModelRig()
+    {
+        {
+            std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+            DeviceNameEditor::_svDeviceName.registration.destroy();
+            PasswordEditor::_svPassword.reset();
+        }
+        publishModelDriver(nullptr);
+        mailbox.reset();
     }
 
     ControllerTest::FakeModelConsole fake;
