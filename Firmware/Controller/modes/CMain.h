@@ -65,6 +65,8 @@ public:
 #undef CMAIN_STATE_ENUMERATOR
     static constexpr int32_t kStateCount = 16;
     static constexpr int kEventCount = 132;
+    // The upper bound of both condition variables.
+    static constexpr int32_t kConditionBound = 1;
 
     enum eWizardEntry : int32_t { WizardEntryIdle = 0, WizardEntryStarted = 1 };
     enum eWizardExit : int32_t { WizardExitStay = 0, WizardExitLeave = 1 };
@@ -152,8 +154,6 @@ private:
     std::atomic<int32_t> m_previousState{0};
     std::atomic<int32_t> m_wizardEntry{0};
     std::atomic<int32_t> m_wizardExit{0};
-    // The upper bound of both condition variables.
-    static constexpr int32_t kConditionBound = 1;
     std::atomic<int32_t> m_flags[kEventCount];
 };
 

@@ -19,7 +19,7 @@ CSVParam<int> svMuteHighR;
 HomeViewType HomeView;
 LcdContrastType LcdContrast;
 HomeTimeOutType HomeTimeOut;
-SalesBannerType SalesBanner;
+SalesBannerType SalesBannerSetting;
 PresetPowerupType PresetPowerup;
 MutesPowerupType MutesPowerup;
 MuteLowLType MuteLowL;
@@ -64,7 +64,7 @@ void InitializeUtilityParams()
               "%d%%");
     setFields(LcdContrast, 50, 100, 0, 1, "LCD Contrast", "%d%%");
     setFields(HomeTimeOut, 2, 8, 0, 1, "Home Screen Timeout", "%d");
-    setFields(SalesBanner, 0, 1, 0, 1, "Sales Banner", "%d");
+    setFields(SalesBannerSetting, 0, 1, 0, 1, "Sales Banner", "%d");
     setFields(PresetPowerup, 0, 1, 0, 1, "Preset Options", "%d");
     setFields(MutesPowerup, 0, 1, 0, 1, "Mute Options", "%d");
     static const char* const muteLabels[6] = {"MuteLowL", "MuteLowR", "MuteMidL", "MuteMidR", "MuteHighL",
@@ -113,5 +113,5 @@ std::string MutesPowerupType::Display(int v) { return StaticMutesPowerupTypeGene
 
 std::string LcdContrastGenerator(std::string prefix) { return prefix + LcdContrast.Display(LcdContrast.value); }
 std::string HomeTimeOutGenerator(std::string prefix) { return prefix + HomeTimeOut.Display(); }
-std::string SalesBannerGenerator(std::string prefix) { return prefix + SalesBanner.Display(); }
+std::string SalesBannerGenerator(std::string prefix) { return prefix + SalesBannerSetting.Display(); }
 std::string MutesPowerupGenerator(std::string prefix) { return prefix + MutesPowerup.Display(); }

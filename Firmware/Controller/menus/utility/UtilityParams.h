@@ -103,7 +103,9 @@ extern CSVParam<int> svMuteHighR;
 extern HomeViewType HomeView;
 extern LcdContrastType LcdContrast;
 extern HomeTimeOutType HomeTimeOut;
-extern SalesBannerType SalesBanner;
+// The sales-banner switch. (Named apart from the banner class SalesBanner,
+// which a global object of the same name would hide.)
+extern SalesBannerType SalesBannerSetting;
 extern PresetPowerupType PresetPowerup;
 extern MutesPowerupType MutesPowerup;
 extern MuteLowLType MuteLowL;

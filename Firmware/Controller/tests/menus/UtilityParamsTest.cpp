@@ -48,7 +48,7 @@ TEST(UtilityParamsTest, InitializeGivesEveryFieldItsTableValue)
     const std::vector<UtilityFieldCase> cases = {
         {"contrast", &LcdContrast, 50, 100, 0, 1, "LCD Contrast", "%d%%"},
         {"time-out", &HomeTimeOut, 2, 8, 0, 1, "Home Screen Timeout", "%d"},
-        {"banner", &SalesBanner, 0, 1, 0, 1, "Sales Banner", "%d"},
+        {"banner", &SalesBannerSetting, 0, 1, 0, 1, "Sales Banner", "%d"},
         {"preset power-up", &PresetPowerup, 0, 1, 0, 1, "Preset Options", "%d"},
         {"mute power-up", &MutesPowerup, 0, 1, 0, 1, "Mute Options", "%d"},
         {"LowL", &MuteLowL, 1, 1, 0, 1, "MuteLowL", "%d"},
@@ -88,8 +88,8 @@ TEST(UtilityParamsTest, ValueTextsAndRowTexts)
         {"time-out 7", HomeTimeOut.Display(7), "10min"},
         {"time-out 8", HomeTimeOut.Display(8), "DISABLED"},
         {"time-out 9", HomeTimeOut.Display(9), "Error"},
-        {"banner 0", SalesBanner.Display(0), "OFF"},
-        {"banner 2", SalesBanner.Display(2), "ON"},
+        {"banner 0", SalesBannerSetting.Display(0), "OFF"},
+        {"banner 2", SalesBannerSetting.Display(2), "ON"},
         {"mutes 1", MutesPowerup.Display(1), "MUTE ALL"},
         {"mutes 2", MutesPowerup.Display(2), "Error"},
         {"presets 0", PresetPowerup.Display(0), "CURRENT"},
@@ -207,15 +207,15 @@ TEST(UtilityParamsTest, TheBannerSettingSwitchesTheBanner)
     InitializeUtilityParams();
     std::vector<std::pair<bool, bool>> switched;
     InstallSalesBannerSwitch([&](bool on, bool atOnce) { switched.emplace_back(on, atOnce); });
-    SalesBanner.BumpValue(1, Junctra::SV_ASPECT_UNITS); // the editor's step: on at once
-    EXPECT_EQ(1, SalesBanner.value);
-    SalesBanner.SetValue(5, Junctra::SV_ASPECT_UNITS); // clamped
-    EXPECT_EQ(1, SalesBanner.value);
-    SalesBanner.Update(0); // the loaded setting: off, stores nothing
-    EXPECT_EQ(1, SalesBanner.value);
-    SalesBanner.Update(1); // on after the idle wait
+    SalesBannerSetting.BumpValue(1, Junctra::SV_ASPECT_UNITS); // the editor's step: on at once
+    EXPECT_EQ(1, SalesBannerSetting.value);
+    SalesBannerSetting.SetValue(5, Junctra::SV_ASPECT_UNITS); // clamped
+    EXPECT_EQ(1, SalesBannerSetting.value);
+    SalesBannerSetting.Update(0); // the loaded setting: off, stores nothing
+    EXPECT_EQ(1, SalesBannerSetting.value);
+    SalesBannerSetting.Update(1); // on after the idle wait
     InstallSalesBannerSwitch(nullptr);
-    SalesBanner.SetValue(0, Junctra::SV_ASPECT_UNITS);
+    SalesBannerSetting.SetValue(0, Junctra::SV_ASPECT_UNITS);
     const std::vector<std::pair<bool, bool>> expected = {{true, true}, {true, true}, {false, false}, {true, false}};
     EXPECT_EQ(expected, switched);
 }
