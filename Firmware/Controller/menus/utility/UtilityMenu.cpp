@@ -1,5 +1,6 @@
 #include "menus/utility/UtilityMenu.h"
 
+#include "menus/framework/CMenuParam.h"
 #include "menus/framework/EditorNew.h"
 #include "menus/framework/GenericMenuEditor.h"
 #include "menus/framework/GenericParameterChooser.h"
@@ -15,6 +16,12 @@
 
 using std::placeholders::_1;
 
+namespace {
+
+using ValueTextGenerator = std::string (*)(unsigned int);
+
+} // namespace
+
 sMenuItem MenuSystemInfo{Name("SYSTEM INFO"), std::bind(EditorNew2<SystemInfoMenu, char const*>, _1, "System Info")};
 sMenuItem MenuLCDContrast{std::bind(LcdContrastGenerator, std::string("LCD CONTRAST : ")),
                           EditorNew1<LCDContrastEditor>};
@@ -23,14 +30,13 @@ sMenuItem MenuHomeTimeOut{std::bind(HomeTimeOutGenerator, std::string("TIME OUT 
                                     &HomeTimeOut)};
 sMenuItem MenuMutesPowerup{
     std::bind(MutesPowerupGenerator, std::string("MUTES POWERUP : ")),
-    std::bind(EditorNew4<GenericParameterChooser<MutesPowerupType>, MutesPowerupType*, std::string (*)(unsigned int),
-                         int>,
-              _1, &MutesPowerup, StaticMutesPowerupTypeGenerator, 2)};
+    std::bind(EditorNew4<GenericParameterChooser<MutesPowerupType>, MutesPowerupType*, ValueTextGenerator, int>, _1,
+              &MutesPowerup, &StaticMutesPowerupTypeGenerator, 2)};
 sMenuItem MenuSecurity{Name("SECURITY"), EditorNew1<PasswordEditor>};
 sMenuItem MenuDeviceName{Name("DEVICE NAME"), EditorNew1<DeviceNameEditor>};
 sMenuItem MenuSalesBanner{std::bind(SalesBannerGenerator, std::string("SALES BANNER : ")),
                           std::bind(EditorNew2<GenericParameterEditor<SalesBannerType>, SalesBannerType*>, _1,
-                                    &SalesBanner)};
+                                    &SalesBannerSetting)};
 
 sMenuItem MenuUtilityItems[7] = {MenuSystemInfo, MenuLCDContrast, MenuHomeTimeOut, MenuMutesPowerup,
                                  MenuSecurity,   MenuDeviceName,  MenuSalesBanner};

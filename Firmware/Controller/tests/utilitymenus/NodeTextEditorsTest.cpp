@@ -19,6 +19,7 @@
 using ControllerTest::eventually;
 using ControllerTest::LcdSingletonRig;
 using ControllerTest::LcdTextReader;
+using UtilityMenusTest::FlushModelLines;
 using UtilityMenusTest::LockState;
 using UtilityMenusTest::ModelRig;
 using UtilityMenusTest::TypeText;
@@ -27,29 +28,6 @@ namespace {
 
 const std::string kPasswordPath = "\\\\Node\\SV\\Password";
 const std::string kDeviceNamePath = "\\\\Node\\SV\\DeviceName";
-
-// Sends a set of a path of its own after everything queued before it and
-// waits until the model's answer to it has been taken in: whatever the pages
-// sent before has reached the console, and its answers have come back.
-void FlushModelLines()
-{
-    static int markers = 0;
-    const std::string name = "Marker" + std::to_string(++markers);
-    ModelRig::Get().fake.addVariable("\\\\Node\\SV\\" + name, {"", 0, 0, "", {}});
-    Junctra::NetPath path(Junctra::NetPath::NP_CONSOLE);
-    path.setVD("Node");
-    path.setSV(name);
-    std::shared_ptr<Junctra::GuiSV> marker;
-    {
-        auto lock = LockState();
-        marker = ModelRig::Get().mailbox->getSV(path, false, OV2::PyxStringType);
-        marker->setValue(Junctra::SV_ASPECT_TEXT, OV2::PyxValue(OV2::PyxString("flush")));
-    }
-    EXPECT_TRUE(eventually([&] {
-        auto lock = LockState();
-        return marker->isCurrentValueValid(Junctra::SV_ASPECT_TEXT);
-    }));
-}
 
 LcdTextReader FrameOf(IEditor& page, window& w)
 {
@@ -110,7 +88,7 @@ TEST_F(NodeTextEditorsTest, PasswordKeysSendExactlyTheConfirmedText)
         page.Deactivate();
         lock.unlock();
         EXPECT_EQ(c.results, results) << c.name;
-        FlushModelLines();
+        EXPECT_TRUE(FlushModelLines());
         EXPECT_EQ(c.sent, ModelRig::Get().LinesOf(kPasswordPath)) << c.name;
     }
 }
@@ -132,7 +110,7 @@ TEST_F(NodeTextEditorsTest, ThePasswordIsNeverAskedForNorTracedNorShown)
     EXPECT_EQ(1, page.MenuKeyPressed());
     page.Deactivate();
     lock.unlock();
-    FlushModelLines();
+    EXPECT_TRUE(FlushModelLines());
 
     // A new connection subscribes the client's variables again (the device
     // name's among them): still nothing of the password.
@@ -141,11 +119,11 @@ TEST_F(NodeTextEditorsTest, ThePasswordIsNeverAskedForNorTracedNorShown)
     deviceName.Activate();
     deviceName.Deactivate();
     lock.unlock();
-    FlushModelLines();
+    EXPECT_TRUE(FlushModelLines());
     ModelRig::Get().fake.clearLines();
     ModelRig::Get().fake.dropConnections();
     ASSERT_TRUE(ModelRig::Get().fake.waitForLine("sub \"" + kDeviceNamePath + "\\*\"\n"));
-    FlushModelLines();
+    EXPECT_TRUE(FlushModelLines());
     for (const std::string& line : ModelRig::Get().LinesOf(kPasswordPath))
         EXPECT_EQ(0u, line.rfind("set ", 0)) << line;
     for (const std::string& trace : ModelRig::Get().Traces()) {
@@ -156,7 +134,7 @@ TEST_F(NodeTextEditorsTest, ThePasswordIsNeverAskedForNorTracedNorShown)
 
 TEST_F(NodeTextEditorsTest, PagesBindTheirVariablesOnce)
 {
-    FlushModelLines();
+    EXPECT_TRUE(FlushModelLines());
     ModelRig::Get().fake.clearLines();
     auto lock = LockState();
     // As at the program's start.
@@ -171,7 +149,7 @@ TEST_F(NodeTextEditorsTest, PagesBindTheirVariablesOnce)
         deviceName.Deactivate();
     }
     lock.unlock();
-    FlushModelLines();
+    EXPECT_TRUE(FlushModelLines());
     const auto lines = ModelRig::Get().fake.lines();
     EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), [](std::string const& line) {
                   return line.rfind("sub \"" + kDeviceNamePath + "\\", 0) == 0;
@@ -253,7 +231,7 @@ TEST_F(NodeTextEditorsTest, AnEditedDeviceNameIsSentOnceConfirmed)
     EXPECT_EQ(1, page.MenuKeyPressed());
     page.Deactivate();
     lock.unlock();
-    FlushModelLines();
+    EXPECT_TRUE(FlushModelLines());
     const std::vector<std::string> expected = {"set \"" + kDeviceNamePath + "\\$\" \"Stage right\"\n"};
     std::vector<std::string> sets;
     for (const std::string& line : ModelRig::Get().LinesOf(kDeviceNamePath))
@@ -279,7 +257,7 @@ TEST_F(NodeTextEditorsTest, ANameTheConsoleCannotCarryKeepsThePageOpen)
     EXPECT_EQ("Say \"hi\"'", page.EditWindow().GetString());
     page.Deactivate();
     lock.unlock();
-    FlushModelLines();
+    EXPECT_TRUE(FlushModelLines());
     EXPECT_TRUE(ModelRig::Get().LinesOf(kDeviceNamePath).empty());
 }
 
