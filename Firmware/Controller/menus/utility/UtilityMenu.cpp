@@ -96,7 +96,7 @@ void CUtilityMenu::OnEntry()
         return;
     for (int i = 0; i < 6; ++i) {
         // Saturating: a value no int holds takes the nearest limit.
-        outputMutes[i].param->value = CSVParam<int>::Convert(muteBindings[i].proxy->GetValue(SV_ASPECT_OWN, false));
+        outputMutes[i].param->value = muteBindings[i].proxy->GetValue(false);
     }
     stack.Activate();
     stack.Draw();
