@@ -199,6 +199,38 @@ TEST_F(NodeTextEditorsTest, DeviceNameOpensWithTheModelsNameWithoutWaiting)
     known.Activate();
     EXPECT_EQ("Stage left", known.EditWindow().GetString());
     known.Deactivate();
+    lock.unlock();
+
+    // A name known to be empty opens an empty entry, and a later change of
+    // the name leaves it alone: only a name not yet known is waited for.
+    ModelRig::Get().fake.pushChange(kDeviceNamePath, "");
+    EXPECT_TRUE(FlushModelLines());
+    lock.lock();
+    DeviceNameEditor empty(&host);
+    empty.Activate();
+    lock.unlock();
+    ModelRig::Get().fake.pushChange(kDeviceNamePath, "Stage left");
+    EXPECT_TRUE(FlushModelLines());
+    lock.lock();
+    EXPECT_EQ("", empty.EditWindow().GetString());
+    empty.Deactivate();
+}
+
+TEST_F(NodeTextEditorsTest, WithoutAModelThePagesCloseSendingNothing)
+{
+    auto lock = LockState();
+    PasswordEditor opened(&host);
+    opened.Activate();
+    opened.Deactivate();
+    const std::shared_ptr<Junctra::GuiSV> bound = PasswordEditor::_svPassword;
+    PasswordEditor::_svPassword.reset();
+    PasswordEditor page(&host);
+    page.Activate();
+    TypeText(page.EditWindow(), "ab");
+    EXPECT_EQ(0, page.MenuKeyPressed());
+    EXPECT_EQ(1, page.MenuKeyPressed());
+    page.Deactivate();
+    PasswordEditor::_svPassword = bound;
 }
 
 TEST_F(NodeTextEditorsTest, AnEditedDeviceNameIsSentOnceConfirmed)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -150,7 +151,7 @@ TEST_F(PresetMenusTest, StoreKeysByState)
     struct StoreKeyCase {
         const char* name;
         // 'S' STORE, 'E' SELECT, 'H' SELECT held, 'B' BACK, '+' / '-' the
-        // encoder by 1000 steps.
+        // encoder by the most steps an int holds.
         std::string keys;
         std::vector<int> results;
         bool naming;
@@ -179,8 +180,8 @@ TEST_F(PresetMenusTest, StoreKeysByState)
             case 'E': results.push_back(_PresetStoreMenu.OnSelectKeyPressed()); break;
             case 'H': results.push_back(_PresetStoreMenu.OnSelectKeyHeld()); break;
             case 'B': results.push_back(_PresetStoreMenu.OnBackKeyPressed()); break;
-            case '+': _PresetStoreMenu.OnMainEncoder(1000, 0); break;
-            default: _PresetStoreMenu.OnMainEncoder(-1000, 0); break;
+            case '+': _PresetStoreMenu.OnMainEncoder(std::numeric_limits<int>::max(), 0); break;
+            default: _PresetStoreMenu.OnMainEncoder(std::numeric_limits<int>::min(), 0); break;
             }
         }
         EXPECT_EQ(c.results, results) << c.name;
@@ -216,6 +217,16 @@ TEST_F(PresetMenusTest, AboveTheStoreRangeTheLastSlotTakesTheName)
     EXPECT_EQ("Edit Name (Preset150)", beyond.NamingWindow().title);
     EXPECT_EQ("", beyond.NamingWindow().GetString());
     EXPECT_EQ(74, beyond.Selected());
+    lock.unlock();
+
+    // The largest number the model could report still means the last slot.
+    PresetStoreEditor& largest = OpenStore(std::numeric_limits<unsigned int>::max());
+    lock.lock();
+    EXPECT_EQ(74, largest.Selected());
+    lock.unlock();
+    PresetRecallEditor& recall = OpenRecall(std::numeric_limits<unsigned int>::max());
+    lock.lock();
+    EXPECT_EQ(99, recall.Selected());
 }
 
 TEST_F(PresetMenusTest, ANameTheConsoleRefusesStoresNothing)
@@ -261,8 +272,8 @@ TEST_F(PresetMenusTest, RecallOpensAtTheCurrentPresetAndRecallsTheHighlightedOne
         {"RECALL", 0, 'R', 1, {RequestLine(kRecallPath, 37)}},
         {"SELECT", 2, 'E', 1, {RequestLine(kRecallPath, 39)}},
         {"BACK", 0, 'B', 1, {}},
-        {"the encoder stops at 100", 1000, 'R', 1, {RequestLine(kRecallPath, 100)}},
-        {"the encoder stops at 1", -1000, 'R', 1, {RequestLine(kRecallPath, 1)}},
+        {"the encoder stops at 100", std::numeric_limits<int>::max(), 'R', 1, {RequestLine(kRecallPath, 100)}},
+        {"the encoder stops at 1", std::numeric_limits<int>::min(), 'R', 1, {RequestLine(kRecallPath, 1)}},
     };
     for (const RecallKeyCase& c : cases) {
         OpenRecall(37);

@@ -243,7 +243,9 @@ TEST_F(UtilityMenuTest, BeforeInitializeTheHostIgnoresEverything)
 {
     CUtilityMenu fresh;
     auto lock = LockState();
+    MuteLowL.value = 5;
     fresh.OnEntry();
+    EXPECT_EQ(5, MuteLowL.value) << "no mute taken from the model before initialize";
     fresh.OnDraw();
     EXPECT_EQ(0, fresh.OnMenuKeyPressed());
     EXPECT_EQ(0, fresh.OnMenuKeyHeld());
