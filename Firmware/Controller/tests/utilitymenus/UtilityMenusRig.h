@@ -146,6 +146,7 @@ public:
         std::system(("rm -rf '" + root + "'").c_str());
     }
     MainMode& Mode() { return supervisor->getMainModeInstance(); }
+    ::Supervisor* Supervisor() { return supervisor.get(); }
 
     static std::string PresetsPath(std::string const& sv) { return "\\\\Storage\\Presets\\SV\\" + sv; }
     // Sets the model's current preset and waits until the main mode has it.
@@ -178,7 +179,7 @@ private:
         publishFrontPanelDriver(panel);
         timer = std::make_shared<Timer>();
         publishHomeTimer(timer);
-        supervisor = std::make_unique<Supervisor>();
+        supervisor = std::make_unique<::Supervisor>();
         publishSupervisor(supervisor.get());
         // As the model's first configuration does, so the start-up does not
         // wait for it.
@@ -195,7 +196,7 @@ private:
     std::string root;
     std::shared_ptr<ControllerTest::RecordingPanel> panel;
     std::shared_ptr<Timer> timer;
-    std::unique_ptr<Supervisor> supervisor;
+    std::unique_ptr<::Supervisor> supervisor;
 };
 
 } // namespace UtilityMenusTest
