@@ -33,6 +33,10 @@ int bindPort(int type, int port)
     const int probe = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
     if (probe < 0)
         return -1;
+    // A TCP port held this way (bound, never listening) does not keep the
+    // model's listener, which sets address re-use too, from binding it.
+    const int reuse = type == SOCK_STREAM ? 1 : 0;
+    ::setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -52,9 +56,10 @@ int boundPort(int socket)
     return ntohs(address.sin_port);
 }
 
-// A free port, held by the sockets added to held: TCP, and UDP on the same
-// number when the model serves both there (the console's discovery).
-int holdFreePort(bool withUdp, std::vector<int>& held)
+// A free port, held by the sockets added to held (TCP ones) and udpHeld:
+// TCP, and UDP on the same number when the model serves both there (the
+// console's discovery).
+int holdFreePort(bool withUdp, std::vector<int>& held, std::vector<int>& udpHeld)
 {
     for (int attempt = 0; attempt < 50; ++attempt) {
         const int tcp = bindPort(SOCK_STREAM, 0);
@@ -68,7 +73,7 @@ int holdFreePort(bool withUdp, std::vector<int>& held)
         }
         held.push_back(tcp);
         if (udp >= 0)
-            held.push_back(udp);
+            udpHeld.push_back(udp);
         return port;
     }
     throw std::runtime_error("model rig: no free port");
@@ -112,15 +117,15 @@ ModelProgramRig::ModelProgramRig(const std::string& tag)
     root = folder;
     std::filesystem::copy(PELKO_MODEL_USR_FOLDER, root + "/usr", std::filesystem::copy_options::recursive);
     prefix = tag + std::to_string(::getpid()) + "_" + std::to_string(rigCount++) + "_";
-    console = holdFreePort(true, heldPorts);
-    dspcmd = holdFreePort(false, heldPorts);
+    console = holdFreePort(true, heldPorts, heldUdpPorts);
+    dspcmd = holdFreePort(false, heldPorts, heldUdpPorts);
 }
 
 ModelProgramRig::~ModelProgramRig()
 {
     stop();
-    for (int socket : heldPorts)
-        ::close(socket);
+    releasePorts(heldPorts);
+    releasePorts(heldUdpPorts);
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
     // A model that was killed leaves its channel's objects behind.
@@ -179,10 +184,9 @@ bool ModelProgramRig::start(const std::vector<std::string>& arguments)
     std::vector<std::string> command{PELKO_MODEL_PROGRAM};
     command.insert(command.end(), arguments.begin(), arguments.end());
     const std::vector<std::string> settings = environment();
-    // The model binds the ports itself from here on.
-    for (int socket : heldPorts)
-        ::close(socket);
-    heldPorts.clear();
+    // The model binds the UDP port itself; the TCP ones stay held, and so
+    // out of reach of other programs, until it serves them.
+    releasePorts(heldUdpPorts);
     endStatus.reset();
     program = spawnProgram(command, settings, root + "/model.log");
     if (program < 0) {
@@ -211,8 +215,10 @@ bool ModelProgramRig::waitUntilReady(std::chrono::milliseconds limit)
     while (std::chrono::steady_clock::now() < deadline) {
         if (reaped(WNOHANG))
             return false;
-        if (greetingOn(console) == banner)
+        if (greetingOn(console) == banner) {
+            releasePorts(heldPorts);
             return !reaped(WNOHANG);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
@@ -227,6 +233,13 @@ std::optional<int> ModelProgramRig::waitForEnd(std::chrono::milliseconds limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return endStatus;
+}
+
+void ModelProgramRig::releasePorts(std::vector<int>& sockets)
+{
+    for (int socket : sockets)
+        ::close(socket);
+    sockets.clear();
 }
 
 void ModelProgramRig::stop()

@@ -4,7 +4,7 @@
 // The model program (Pelko_Model) run by a test beside the controller's code,
 // isolated so that test programs run side by side: a temporary flash root
 // holding a copy of the flash tree's usr folder, free console and dspcmd
-// ports (held until the model starts, so no other test takes them) and a
+// ports (held until the model serves them, so no other test takes them) and a
 // shared-memory prefix of its own.
 //
 // Use:
@@ -72,12 +72,16 @@ public:
 
 private:
     bool reaped(int options);
+    static void releasePorts(std::vector<int>& sockets);
 
     std::string root;
     std::string prefix;
     int console = 0;
     int dspcmd = 0;
-    std::vector<int> heldPorts; // probe sockets keeping the ports until the start
+    // Probe sockets keeping the ports: the UDP one until the start, the TCP
+    // ones until the model serves them.
+    std::vector<int> heldPorts;
+    std::vector<int> heldUdpPorts;
     std::map<std::string, std::string> extraEnvironment;
     pid_t program = 0;
     std::optional<int> endStatus;
