@@ -14,6 +14,7 @@
 #include "menus/framework/MenuParamArithmetic.h"
 #include "menus/lockout/CLockOutMenu.h"
 #include "menus/lockout/FrontPanelLockoutType.h"
+#include "menus/utility/UtilityMenu.h"
 #include "menus/utility/UtilityParams.h"
 #include "menus/wizard/WizardConfigParams.h"
 #include "modes/BannerSwitch.h"
@@ -351,7 +352,9 @@ void MainMode::initialize_Wizard()
     SetWizardEntryValue(0, true);
 }
 
-void MainMode::initialize_Utility() { InitializeUtilityParams(); }
+void MainMode::initialize_Utility() { _UtilityMenu.initialize(this); }
+
+void MainMode::onConfiguration_Utility() { _UtilityMenu.reconfig(this); }
 
 void MainMode::onExit_Wizard() { SetWizardEntryValue(0, true); }
 

@@ -218,6 +218,8 @@ public:
     // states are first initialised.
     void initialize_Wizard() override;
     void initialize_Utility() override;
+    // The utility menu binds the output mutes to the new configuration.
+    void onConfiguration_Utility() override;
     void onExit_Wizard() override;
     void onExit_Utility() override;
     void onExit_RTA() override;

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -189,6 +190,67 @@ TEST_F(ModesEndToEnd, RtaHeldAtPowerUpChoosesAndSavesTheLevelThatTheMainModeAppl
         return false;
     };
     EXPECT_TRUE(locked()) << Read("controller.log");
+}
+
+// At level 0 a mute key toggles the model's output mute; the model's echo
+// sets the key's LED (lit while muted) and rewrites the settings file.
+TEST_F(ModesEndToEnd, AMuteKeyTogglesTheModelsMuteAndItsEchoDrivesTheLedAndTheFile)
+{
+    {
+        std::ofstream(root + "/PelkoLockOut.xml") << "<Pelko><FrontPanelLockout>0</FrontPanelLockout></Pelko>";
+    }
+    ASSERT_TRUE(model.start()) << model.log();
+    StartController();
+    ASSERT_TRUE(Printed("Enter Main Mode")) << Read("controller.log");
+    // LED 13 is bit 0x04 of the image's byte 9.
+    const auto lowLeftLed = [&] { return (panel.ledImage()[9] & 0x04) != 0; };
+    const auto eventually = [](const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (condition())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+    const auto within = [](std::chrono::seconds limit, const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (condition())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+    // The defaults mute every output at the first start; the model's echo lights the LED.
+    ASSERT_TRUE(eventually(lowLeftLed)) << Read("controller.log");
+    // One press toggles the model's mute and its echo the LED. Echoes before
+    // the main mode has finished starting are not saved: press again until
+    // the file follows (a press and its release each reach the controller).
+    const auto toggle = [&] {
+        const bool before = lowLeftLed();
+        panel.press(KEY_MUTE_LOW_L);
+        const bool toggled = eventually([&] { return lowLeftLed() != before; });
+        panel.release(KEY_MUTE_LOW_L);
+        // The release must reach the controller before the next press, or
+        // the two merge into one unchanged key image.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return toggled;
+    };
+    const auto fileShows = [&](bool muted) {
+        return Read("PelkoController.xml").find(muted ? "<MuteLowL>1</MuteLowL>" : "<MuteLowL>0</MuteLowL>") !=
+               std::string::npos;
+    };
+    bool saved = false;
+    for (int attempt = 0; attempt < 6 && !saved; ++attempt) {
+        ASSERT_TRUE(toggle()) << Read("controller.log");
+        saved = within(std::chrono::seconds(5), [&] { return fileShows(lowLeftLed()); });
+    }
+    ASSERT_TRUE(saved) << Read("PelkoController.xml");
+    const bool muted = lowLeftLed();
+    ASSERT_TRUE(toggle());
+    EXPECT_EQ(!muted, lowLeftLed());
+    EXPECT_TRUE(eventually([&] { return fileShows(!muted); })) << Read("PelkoController.xml");
 }
 
 } // namespace

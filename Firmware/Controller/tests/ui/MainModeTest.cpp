@@ -282,6 +282,36 @@ TEST_F(MainModeTest, MuteKeysToggleTheModelsMuteOnAPressOnly)
     svMuteMidR.registration.destroy();
 }
 
+// After a configuration the utility menu has bound the mutes: a mute key
+// reaches the model and the model's echo sets the field and the LED.
+TEST_F(MainModeTest, AfterAConfigurationAMuteKeyReachesTheModelAndItsEchoTheLed)
+{
+    publishModelDriver(nullptr);
+    MenuTest::ProxyRig rig;
+    const std::string path = "\\\\Preset\\OutputGains\\SV\\LowLeftOutputMute";
+    for (const OutputMuteEntry& mute : outputMutes)
+        rig.fake.addVariable(std::string("\\\\Preset\\OutputGains\\SV\\") + mute.svName,
+                             {"Muted", 1, 1, "1", {"Unmuted", "Muted"}});
+    MainMode mode;
+    {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        mode.OnConfigurationChangeDone(true, true, 4, false);
+    }
+    ASSERT_TRUE(ControllerTest::eventually([&] {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        return MuteLowL.GetValue() == 1;
+    }));
+    fakes.panel->log.clear();
+    mode.OnMuteLowLKey(KEY_PRESS, 0);
+    EXPECT_TRUE(ControllerTest::eventually([&] { return rig.fake.countLines("set \"" + path + "\\f\" \"0\"\n") == 1; }));
+    EXPECT_TRUE(ControllerTest::eventually([&] { return fakes.panel->log.count("ledOnOff 13 0") == 1; }));
+    EXPECT_EQ(0, MuteLowL.value);
+    mode.CleanUp();
+    std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+    for (const OutputMuteEntry& mute : outputMutes)
+        mute.param->proxy.registration.destroy();
+}
+
 TEST_F(MainModeTest, ThePopUpShowsLockedAndGoesAfterItsTime)
 {
     EventRecordingMode mode;
