@@ -93,11 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 #ifndef PELKO_LIBFUZZER
 int main(int argc, char** argv)
 {
+    std::string both = "<?xml version=\"1.0\"?><Pelko xmlns=\"x\"><HomeView>2</HomeView><LcdContrast>100</LcdContrast>"
+                       "<HomeTimeOut>12</HomeTimeOut><SalesBanner>0</SalesBanner><MutesPowerup>1</MutesPowerup>"
+                       "<RtaGraphType>9</RtaGraphType><RtaGraphHold>7.5</RtaGraphHold></Pelko>";
+    both.push_back('\0');
+    both += "<Pelko><FrontPanelLockout>2.7</FrontPanelLockout></Pelko>";
     const std::vector<std::string> seeds = {
-        std::string("<?xml version=\"1.0\"?><Pelko xmlns=\"x\"><HomeView>2</HomeView><LcdContrast>100</LcdContrast>"
-        "<HomeTimeOut>12</HomeTimeOut><SalesBanner>0</SalesBanner><MutesPowerup>1</MutesPowerup>"
-        "<RtaGraphType>9</RtaGraphType><RtaGraphHold>7.5</RtaGraphHold></Pelko>" +
-            std::string(1, '\0') + "<Pelko><FrontPanelLockout>2.7</FrontPanelLockout></Pelko>",
+        both,
         "-10 -20.5 3 inf nan 1e300 -48 -1.5",
         "<Pelko><LcdContrast>-5</LcdContrast><RtaGraphHold>nan</RtaGraphHold></Pelko>",
     };
