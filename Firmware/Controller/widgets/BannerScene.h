@@ -14,7 +14,7 @@ public:
     BannerScene& operator=(BannerScene const&) = delete;
     virtual ~BannerScene() = default;
 
-    // The LED part that ends every scene's drawing: all LEDs off, then the
+    // The LED step that ends every scene's drawing: all LEDs off, then the
     // scene's own LED blinking.
     virtual void Draw();
 

@@ -112,9 +112,7 @@ void SalesBanner::Draw()
 void SalesBanner::SleepUntil(BannerClock::TimePoint deadline)
 {
     std::unique_lock<std::mutex> lock(m_wakeMutex);
-    if (!m_stopRequested) {
-        m_clock->WaitUntil(lock, m_wake, deadline, [this] { return m_stopRequested; });
-    }
+    m_clock->WaitUntil(lock, m_wake, deadline, [this] { return m_stopRequested; });
     if (m_stopRequested) {
         throw Interrupted{};
     }

@@ -333,18 +333,21 @@ TEST_F(SalesBannerTest, TextSceneColourChoosesTheTextPolarity)
 {
     struct PolarityCase {
         unsigned long colour;
+        sFont const* font; // none: the window's own (Font5x8Font)
         LcdTextReader::Polarity polarity; // in frame bits
         bool groundLit;
     };
     PolarityCase const cases[] = {
-        {0, LcdTextReader::Normal, true},    // light text on a dark screen
-        {1, LcdTextReader::Inverted, false}, // dark text on a light screen
+        {0, &Font5x8Font, LcdTextReader::Normal, true},    // light text on a dark screen
+        {1, &Font5x8Font, LcdTextReader::Inverted, false}, // dark text on a light screen
+        {1, nullptr, LcdTextReader::Inverted, false},
     };
     SalesBanner banner(&screen, nullptr, nullptr, clock);
     for (PolarityCase const& c : cases) {
         SCOPED_TRACE(c.colour);
+        screen.SetFont(Font5x8Font);
         TextScene scene(&banner, c.colour, LED_WIZARD);
-        scene.AddString("Hi", rectangle(4, 6, 60, 20), &Font5x8Font, window::JUSTIFY_LEFT);
+        scene.AddString("Hi", rectangle(4, 6, 60, 20), c.font, window::JUSTIFY_LEFT);
         screen.foreground = 7;
         screen.background = 9;
         scene.Draw();
@@ -405,11 +408,21 @@ TEST_F(SalesBannerTest, LongTextIsWrappedAndCentredAsABlock)
             EXPECT_EQ(&Font7x13Font, line.font);
         }
     }
+    // Without a font of its own the text is measured in the window's.
+    unsigned small = 0;
+    screen.MeasureString(width, small, "x");
+    LongTextScene plain(&banner, 1, LED_WIZARD);
+    plain.AddString("All New Setup Wizard", rectangle(0, 0, 127, 63), nullptr, window::JUSTIFY_CENTER_MIDDLE);
+    ASSERT_EQ(1u, plain.Lines().size());
+    EXPECT_EQ((63 + 3 - static_cast<int>(small) - 2) / 2, plain.Lines()[0].rect.top);
+    EXPECT_EQ(nullptr, plain.Lines()[0].font);
 }
 
 TEST_F(SalesBannerTest, ABannerWithoutWindowPanelCallbackOrScenesStillRunsItsShow)
 {
     SalesBanner empty(nullptr, nullptr, nullptr, clock);
+    empty.AddScene(nullptr);
+    EXPECT_EQ(0u, empty.SceneCount());
     empty.Enable(true, true);
     EXPECT_EQ(milliseconds(seconds(10)), NextSleep());
     EXPECT_TRUE(empty.Running());
@@ -419,13 +432,21 @@ TEST_F(SalesBannerTest, ABannerWithoutWindowPanelCallbackOrScenesStillRunsItsSho
     EXPECT_EQ(0u, empty.CurrentScene());
     empty.Interrupt(true);
     EXPECT_FALSE(empty.Running());
+    EXPECT_EQ(milliseconds(seconds(60)), NextSleep());
     EXPECT_TRUE(fakes.panel->log.all().empty());
 
     // Without a window the scenes keep their texts unwrapped and draw only
     // their LEDs.
     PelkoSalesBanner blind(nullptr, nullptr, &display, clock);
     blind.Enable(true, true);
-    NextSleep();
+    EXPECT_EQ(milliseconds(seconds(10)), NextSleep());
     blind.Draw();
+    EXPECT_EQ(1u, fakes.panel->log.count("allLedsOff"));
+
+    // Scenes that belong to no banner have nothing to draw into.
+    LongTextScene orphan(nullptr, 1, LED_WIZARD);
+    orphan.AddString("All New Setup Wizard", rectangle(0, 0, 127, 63), &Font7x13Font, window::JUSTIFY_CENTER_MIDDLE);
+    EXPECT_EQ(1u, orphan.Lines().size());
+    orphan.Draw();
     EXPECT_EQ(1u, fakes.panel->log.count("allLedsOff"));
 }
