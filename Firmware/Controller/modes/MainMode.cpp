@@ -111,7 +111,7 @@ void MainMode::Initialize()
     }
     // Read here when that configuration has run completely; otherwise at its
     // end, so the file's values are never reset by the menus' initialisation.
-    if (_firstConfiguration.load() == 0)
+    if (_firstConfigurationComplete.load() != 0)
         ReadSettings();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     setCMainState(Home);
@@ -119,6 +119,10 @@ void MainMode::Initialize()
     StartThreads();
     BindPresets();
     _initialized = 1;
+    // A first configuration that completed while this start-up was past its
+    // check above saw _initialized still 0: read now (once in all).
+    if (_firstConfigurationComplete.load() != 0)
+        ReadSettings();
 }
 
 void MainMode::ReadSettings()
@@ -447,8 +451,11 @@ bool MainMode::OnConfigurationChangeDone(bool stereoInput, bool stereoGeq, int c
     _displayDirty = 1;
     // The first configuration came after Initialize stopped waiting for it:
     // the settings are read now that their ranges exist.
-    if (first && _initialized.load() != 0)
-        ReadSettings();
+    if (first) {
+        _firstConfigurationComplete = 1;
+        if (_initialized.load() != 0)
+            ReadSettings();
+    }
     return result;
 }
 
