@@ -447,6 +447,8 @@ TEST_F(MainModeTest, ConfigurationReportsInitialiseOnceAndRecordTheChain)
     EXPECT_EQ(0u, InputConfig.value) << "stereo off, but the record offers only 0";
     EXPECT_EQ(0u, GEQConfig.value);
     EXPECT_EQ(2u, CrossoverConfig.value);
+    mode.OnConfigurationChangeDone(false, true, -1, false);
+    EXPECT_EQ(4u, CrossoverConfig.value) << "compared as unsigned: lowered to the maximum";
     // A reconfiguration start resets the panel's LEDs and meters.
     fakes.panel->log.clear();
     mode.OnConfigurationChangeStart();

@@ -100,12 +100,16 @@ TEST_F(SettingsFilesTest, ReadingAppliesEachElementWithinItsLimits)
 
 TEST_F(SettingsFilesTest, MissingEmptyAndLowElementsGiveTheirDefaultsOrMinimum)
 {
-    Write(kControllerSettingsFile, "<Pelko><LcdContrast></LcdContrast><RtaGraphHold>0.1</RtaGraphHold></Pelko>");
+    Write(kControllerSettingsFile, "<Pelko><LcdContrast></LcdContrast><RtaGraphHold>0.1</RtaGraphHold>"
+                                   "<HomeView>4294967295</HomeView><PresetPowerup>4294967295</PresetPowerup></Pelko>");
     LcdContrast.value = 3;
     HomeTimeOut.value = 7;
     EXPECT_TRUE(MainMode::ProductGetInfo());
     EXPECT_EQ(50, LcdContrast.value);
     EXPECT_EQ(2, HomeTimeOut.value);
+    // The largest unsigned number is lowered to the maximum, not read as -1.
+    EXPECT_EQ(HomeViewNetwork, HomeView.value);
+    EXPECT_EQ(1, PresetPowerup.value);
     EXPECT_EQ(0.5f, RtaGraphHold.value);
 }
 
