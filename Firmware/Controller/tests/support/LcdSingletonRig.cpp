@@ -40,6 +40,8 @@ LcdFrame LcdSingletonRig::LastFrame() const { return LcdFrame(SimLcd().lastFrame
 
 int LcdSingletonRig::FramesSent() const { return SimLcd().frames(); }
 
+std::vector<std::vector<uint8_t>> LcdSingletonRig::CommandWrites() const { return SimLcd().commandWrites(); }
+
 int LcdSingletonRig::MirrorPort() const { return LcdDisplay::getInstance().GetMirrorPort(); }
 
 void LcdSingletonRig::ClearScreen(unsigned long colour)
