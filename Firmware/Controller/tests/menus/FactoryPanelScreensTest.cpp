@@ -24,7 +24,8 @@ namespace {
 
 using FactoryTest::FactoryTestRig;
 using FactoryTest::FlushedPictures;
-using FactoryTest::PanelPicture;
+using ControllerTest::LedStepPicture;
+using ControllerTest::PanelPicture;
 using Bytes = std::vector<uint8_t>;
 
 class FactoryPanelScreens : public FactoryTestRig {
@@ -113,44 +114,6 @@ TEST_F(FactoryPanelScreens, LcdTestBackSetsTheMiddleContrast)
     Press(KEY_BACK);
     EXPECT_EQ((std::vector<Bytes>{{0x81, 0x1F}}), ContrastSince(mark));
     EXPECT_EQ(1u, _MfgTestMenu.Depth());
-}
-
-// The picture each LED-test step must show, from the step table.
-PanelPicture LedStepPicture(int step)
-{
-    const int green[] = {1, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    const int red[] = {0, 2, 13, 14, 15, 16, 17, 18, 19, 20};
-    struct Row {
-        bool g, r, y;
-        int dualAll, meterAll; // -1: one only (below)
-        int dualOne, meterOne; // the one lit: dual at 2, meter at 6
-        int extraA, extraB;
-    };
-    static const Row rows[] = {
-        {0, 0, 0, 0, 0, -1, -1, -1, -1},  {1, 1, 1, 2, 6, -1, -1, -1, -1},  {1, 0, 0, 3, 4, -1, -1, -1, -1},
-        {0, 1, 0, 1, 11, -1, -1, -1, -1}, {0, 0, 1, 2, 10, -1, -1, -1, -1}, {0, 0, 0, 0, 1, -1, -1, -1, -1},
-        {0, 0, 0, 0, 7, -1, -1, -1, -1},  {0, 0, 0, 0, 8, -1, -1, -1, -1},  {0, 0, 0, 0, 9, -1, -1, -1, -1},
-        {0, 0, 0, 0, 10, -1, -1, -1, -1}, {0, 0, 0, 0, 11, -1, -1, -1, -1}, {0, 0, 0, 0, 0, -1, -1, 19, 20},
-        {0, 0, 0, 3, 0, -1, -1, -1, -1},  {0, 0, 0, 1, 0, -1, -1, -1, -1},  {0, 0, 0, 2, 0, -1, -1, -1, -1},
-        {0, 0, 0, 0, -1, -1, 0, 19, -1},  {0, 0, 0, 0, -1, -1, 1, 20, -1},  {0, 0, 0, -1, -1, 0, 2, -1, -1},
-        {0, 0, 0, -1, -1, 1, 3, -1, -1},  {0, 0, 0, -1, -1, 2, 4, -1, -1},  {0, 0, 0, -1, -1, 3, 5, -1, -1},
-        {0, 0, 0, -1, -1, 4, 6, -1, -1},  {0, 0, 0, -1, -1, 5, 7, -1, -1},  {0, 0, 0, 0, 0, -1, -1, -1, -1},
-    };
-    const Row& row = rows[step];
-    PanelPicture picture;
-    for (int led : green)
-        picture.leds[static_cast<std::size_t>(led)] = row.g;
-    for (int led : red)
-        picture.leds[static_cast<std::size_t>(led)] = row.r;
-    picture.leds[3] = row.y;
-    for (int i = 0; i < kNumberOfDualLeds; ++i)
-        picture.dual[static_cast<std::size_t>(i)] = row.dualAll >= 0 ? row.dualAll : (i == row.dualOne ? 2 : 0);
-    for (int i = 0; i < kNumberOfMeters; ++i)
-        picture.meters[static_cast<std::size_t>(i)] = row.meterAll >= 0 ? row.meterAll : (i == row.meterOne ? 6 : 0);
-    for (int extra : {row.extraA, row.extraB})
-        if (extra >= 0)
-            picture.leds[static_cast<std::size_t>(extra)] = 1;
-    return picture;
 }
 
 TEST_F(FactoryPanelScreens, LedTestShowsEachStepsPictureWithItsLines)

@@ -27,35 +27,12 @@
 #include "supervisor/ModeRouting.h"
 #include "tests/support/LcdSingletonRig.h"
 #include "tests/support/LcdTextReader.h"
+#include "tests/support/FactoryLedSteps.h"
 #include "tests/support/PublishedFakes.h"
 
 namespace FactoryTest {
 
-// The LEDs, dual LEDs and meters the panel shows, as the driver's calls left
-// them at a flush.
-struct PanelPicture {
-    std::array<int, kNumberOfLeds> leds{};
-    std::array<int, kNumberOfDualLeds> dual{};
-    std::array<int, kNumberOfMeters> meters{};
-    bool operator==(const PanelPicture& other) const
-    {
-        return leds == other.leds && dual == other.dual && meters == other.meters;
-    }
-};
-
-inline std::ostream& operator<<(std::ostream& out, const PanelPicture& picture)
-{
-    out << "leds";
-    for (int led : picture.leds)
-        out << ' ' << led;
-    out << " dual";
-    for (int led : picture.dual)
-        out << ' ' << led;
-    out << " meters";
-    for (int meter : picture.meters)
-        out << ' ' << meter;
-    return out;
-}
+using ControllerTest::PanelPicture;
 
 // The pictures the driver was asked to show, one per flush, from its call log.
 inline std::vector<PanelPicture> FlushedPictures(const std::vector<std::string>& calls)
