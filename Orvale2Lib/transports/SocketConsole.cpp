@@ -327,7 +327,6 @@ std::string SocketConsole::encode(const std::string& text) const
 
 void SocketConsole::writeBytes(const std::string& bytes)
 {
-    std::lock_guard<std::mutex> guard(writeMutex);
     stream->write(bytes.data(), static_cast<uint32_t>(bytes.size()));
     stream->flush();
 }
@@ -341,6 +340,15 @@ void SocketConsole::outputThread()
             // delivered even by an idle thread; texts queued together go
             // out in one write.
             if (!outputQueue.empty() && !writing && !stopping) {
+                // The batch is taken with the write lock held: a channel
+                // recovery (which holds it while it drops the queue) comes
+                // either before, and the batch goes with the queue, or after
+                // its write; a gone peer's replies never reach the next one.
+                lock.unlock();
+                std::unique_lock<std::mutex> writeGuard(writeMutex);
+                lock.lock();
+                if (outputQueue.empty() || writing || stopping)
+                    continue;
                 std::string batch;
                 while (!outputQueue.empty() && batch.size() < WRITE_BATCH_BYTES) {
                     const std::string text = std::move(outputQueue.front());
@@ -356,12 +364,14 @@ void SocketConsole::outputThread()
                     // A channel console gets its channel back from the input
                     // thread; a TCP console ends with its input thread.
                     if (!channel) {
+                        writeGuard.unlock();
                         lock.lock();
                         writing = false;
                         queueCondition.notify_all();
                         throw;
                     }
                 }
+                writeGuard.unlock();
                 lock.lock();
                 writing = false;
                 bytesTaken += batch.size();

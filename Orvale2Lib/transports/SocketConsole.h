@@ -86,6 +86,7 @@ private:
     void websocketConversation();
     // Channel console: drops what the gone peer left and reopens the channel.
     bool recoverChannel();
+    // With writeMutex held.
     void writeBytes(const std::string& bytes);
     std::string encode(const std::string& text) const;
     void handleLine(std::string& line);

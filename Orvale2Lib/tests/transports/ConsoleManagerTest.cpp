@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -555,6 +556,17 @@ TEST_F(Manager, ChannelConsoleServesTheControllerAndSurvivesAStall)
     EXPECT_EQ(ask("get \\\\V\\Amp\\SV\\Level\\f\n"), "get \"\\\\V\\Amp\\SV\\Level\\f\" \"0\"\n");
     EXPECT_EQ(ask("connect admin x\n"), "error security is not enabled\n");
 
+    // The server's segment under the channel's name; a new object once the
+    // server has given the channel up and made a new one.
+    const std::string serverSegment =
+        "/dev/shm/" + Platform::sharedMemoryPrefix() + name + BoostIPC::SERVER_TX + "Shared";
+    auto segmentObject = [&serverSegment] {
+        struct stat status {};
+        return ::stat(serverSegment.c_str(), &status) == 0 ? status.st_ino : ino_t{0};
+    };
+    const ino_t firstSegment = segmentObject();
+    ASSERT_NE(ino_t{0}, firstSegment) << serverSegment;
+
     // Replies the controller does not take stall the channel.
     const std::string many(20, '?');
     std::string lines;
@@ -562,8 +574,15 @@ TEST_F(Manager, ChannelConsoleServesTheControllerAndSurvivesAStall)
         lines += std::string(1, c) + "\n";
     client.blockingWrite(reinterpret_cast<const uint8_t*>(lines.data()), static_cast<uint32_t>(lines.size()));
     // The server gives the channel up after its send time-out and makes a new
-    // one; the client finds its segments replaced and connects again.
-    std::this_thread::sleep_for(800ms);
+    // one; only then does the client read (a read before would take the
+    // stalled replies and end the stall), finds its segments replaced and
+    // connects again. No reply to the old lines may reach the new channel.
+    ASSERT_TRUE(eventually(
+        [&] {
+            const ino_t now = segmentObject();
+            return now != 0 && now != firstSegment;
+        },
+        60s));
     uint8_t buffer[2000];
     EXPECT_TRUE(eventually([&] {
         try {

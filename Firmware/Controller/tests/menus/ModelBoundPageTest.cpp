@@ -6,15 +6,10 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,11 +24,11 @@
 #include "modes/StateMutex.h"
 #include "net/JunctraConsoleDevice.h"
 #include "process/ProcessObjects.h"
-#include "settings/HostSettings.h"
 #include "tests/menus/MenuTestRig.h"
 #include "tests/support/FakeModelConsole.h"
 #include "tests/support/LcdSingletonRig.h"
 #include "tests/support/LcdTextReader.h"
+#include "tests/support/ModelProgramRig.h"
 
 using ControllerTest::eventually;
 using ControllerTest::LcdSingletonRig;
@@ -42,19 +37,6 @@ using ControllerTest::LcdTextReader;
 namespace {
 
 const std::string kModelMutePath = "\\\\Preset\\OutputGains\\SV\\LowLeftOutputMute";
-
-int freeModelTestPort()
-{
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
-}
 
 // The model's text console as a technician at a terminal uses it.
 class ModelConsoleLine {
@@ -112,20 +94,7 @@ class ModelBoundPage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char folder[] = "/tmp/menus-model-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(folder));
-        root = folder;
-        std::error_code error;
-        std::filesystem::copy(PELKO_MODEL_USR_FOLDER, root + "/usr", std::filesystem::copy_options::recursive, error);
-        ASSERT_FALSE(error) << error.message();
-        consolePort = freeModelTestPort();
-        do
-            dspcmdPort = freeModelTestPort();
-        while (dspcmdPort == consolePort);
-        prefix = "menus" + std::to_string(::getpid()) + "_";
-        Platform::setSharedMemoryPrefix(prefix);
-        Platform::setConsolePort(consolePort);
-        Platform::setFlashRoot(root);
+        model.useInThisProcess();
         LcdSingletonRig::Get();
     }
     void TearDown() override
@@ -134,42 +103,9 @@ protected:
             publishModelDriver(nullptr);
             mailbox.reset();
         }
-        if (model > 0) {
-            ::kill(model, SIGKILL);
-            ::waitpid(model, nullptr, 0);
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-        for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ignored))
-            if (entry.path().filename().string().rfind(prefix, 0) == 0)
-                std::filesystem::remove(entry.path(), ignored);
-        Platform::resetHostSettings();
     }
 
-    void startModel()
-    {
-        model = ::fork();
-        ASSERT_GE(model, 0);
-        if (model == 0) {
-            ::setenv("PELKO_FLASH_ROOT", root.c_str(), 1);
-            ::setenv("PELKO_CONSOLE_PORT", std::to_string(consolePort).c_str(), 1);
-            ::setenv("PELKO_DSPCMD_PORT", std::to_string(dspcmdPort).c_str(), 1);
-            ::setenv("PELKO_SHM_PREFIX", prefix.c_str(), 1);
-            ::setenv("PELKO_LCD_MIRROR_PORT", "0", 1);
-            ::unsetenv("PELKO_SHUTDOWN_COMMAND");
-            const std::string log = root + "/model.log";
-            std::freopen(log.c_str(), "a", stdout);
-            std::freopen(log.c_str(), "a", stderr);
-            ::execl(PELKO_MODEL_PROGRAM, PELKO_MODEL_PROGRAM, "nodsp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-    }
-
-    std::string root;
-    std::string prefix;
-    int consolePort = 0;
-    int dspcmdPort = 0;
-    pid_t model = 0;
+    ControllerTest::ModelProgramRig model{"menus"};
     std::shared_ptr<ModelMailBox> mailbox;
 };
 
@@ -180,8 +116,9 @@ public:
 
 TEST_F(ModelBoundPage, AnEncoderStepChangesTheModelAndThePageShowsTheModelsText)
 {
-    startModel();
-    ModelConsoleLine console(consolePort);
+    ASSERT_TRUE(model.start()) << model.log();
+    ASSERT_TRUE(model.waitUntilReady()) << model.log();
+    ModelConsoleLine console(model.consolePort());
     ASSERT_TRUE(console.connected());
     console.line(); // the greeting
     ASSERT_EQ("connect logged in as admin\n", console.ask("connect admin \"\""));

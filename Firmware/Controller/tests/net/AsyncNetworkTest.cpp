@@ -99,6 +99,23 @@ private:
 
 std::string errorEvent(boost::system::error_code error) { return "error " + std::to_string(error.value()); }
 
+// Whether the connection has read every byte that reached its socket and
+// run what those reads queued: the socket holds nothing, then markers posted
+// through the hive and the connection's strand, a few rounds, have run behind
+// the reads' completions.
+bool asyncReadsSettled(Connection& connection)
+{
+    if (!eventually([&] { return connection.GetSocket().available() == 0; }))
+        return false;
+    for (int round = 0; round < 3; ++round) {
+        std::promise<void> ran;
+        boost::asio::post(connection.GetStrand(), [&ran] { ran.set_value(); });
+        if (ran.get_future().wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+            return false;
+    }
+    return true;
+}
+
 // A hive run by a thread of its own.
 class AsyncNetworkTest : public ::testing::Test {
 protected:
@@ -246,10 +263,10 @@ TEST_F(AsyncNetworkTest, AStoppedHiveClosesAnActiveConnectionAtItsNextTick)
 
 TEST_F(AsyncNetworkTest, ListenersOnAnyAcceptAndASecondListenerOnThePortFailsToBind)
 {
-    const unsigned short port = NetTest::freeTcpPort();
     auto acceptor = std::make_shared<RecordingAcceptor>(hive, true);
     auto connection = std::make_shared<RecordingConnection>(hive);
-    acceptor->Listen("any", port);
+    acceptor->Listen("any", 0);
+    const unsigned short port = acceptor->GetAcceptor().local_endpoint().port();
     acceptor->Accept(connection);
     NetTest::LoopbackListener clientSide;
     boost::asio::ip::tcp::socket client(clientSide.io);
@@ -270,12 +287,12 @@ TEST_F(AsyncNetworkTest, ListenersOnAnyAcceptAndASecondListenerOnThePortFailsToB
 
 TEST_F(AsyncNetworkTest, AnAcceptorThatDeclinesLeavesTheConnectionTickingWithoutItsOwnAccept)
 {
-    const unsigned short port = NetTest::freeTcpPort();
     auto acceptor = std::make_shared<RecordingAcceptor>(hive, false);
     auto connection = std::make_shared<RecordingConnection>(hive);
     connection->SetTimerInterval(10);
     // Listening first: an accept posted before the socket listens fails at once.
-    acceptor->Listen("127.0.0.1", port);
+    acceptor->Listen("127.0.0.1", 0);
+    const unsigned short port = acceptor->GetAcceptor().local_endpoint().port();
     acceptor->Accept(connection);
     boost::asio::ip::tcp::socket client(listener.io);
     client.connect({boost::asio::ip::address_v4::loopback(), port});
@@ -288,9 +305,8 @@ TEST_F(AsyncNetworkTest, AnAcceptorThatDeclinesLeavesTheConnectionTickingWithout
 
 TEST_F(AsyncNetworkTest, AcceptFailsAnOpenSocketAndStopFailsAPendingAccept)
 {
-    const unsigned short port = NetTest::freeTcpPort();
     auto acceptor = std::make_shared<RecordingAcceptor>(hive, true);
-    acceptor->Listen("127.0.0.1", port);
+    acceptor->Listen("127.0.0.1", 0);
 
     auto busy = std::make_shared<RecordingConnection>(hive);
     busy->GetSocket().open(boost::asio::ip::tcp::v4());
@@ -334,7 +350,7 @@ TEST_F(AsyncNetworkTest, TheConcreteConnectionKeepsReadingWithOrWithoutAListener
     auto peer = accepted.get();
     ASSERT_TRUE(eventually([&] { return output.count("Connection Made\n") == 1; }));
     NetTest::sendAll(*peer, "dropped");
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_TRUE(asyncReadsSettled(*connection)) << "the bytes without a listener were not read";
     std::mutex mutex;
     std::string received;
     connection->setListener([&](std::vector<unsigned char> data) {
@@ -357,7 +373,7 @@ TEST_F(AsyncNetworkTest, TheConcreteAcceptorWritesItsError)
     auto acceptor = std::make_shared<MyAcceptor>(hive);
     auto connection = std::make_shared<MyConnection>(hive);
     acceptor->Accept(connection);
-    acceptor->Listen("127.0.0.1", NetTest::freeTcpPort());
+    acceptor->Listen("127.0.0.1", 0);
     acceptor->Stop();
     const boost::system::error_code reset = boost::asio::error::connection_reset;
     const std::string line =

@@ -124,7 +124,9 @@ TEST(CommMgr, AClientStartFailsWhenTheHostCannotBeResolved)
 TEST(CommMgr, AServerServesOnePeerAfterAnother)
 {
     NetTest::StdoutCapture output;
-    const unsigned short port = NetTest::freeTcpPort();
+    // Held (bound, not listening) until the manager listens on it too.
+    NetTest::HeldPort held;
+    const unsigned short port = held.port();
     SubscriberLog log;
     CommMgr manager("any", port, true);
     manager.Subscribe(log.subscriber("s"));

@@ -3,12 +3,6 @@
 // once while it answers and gone once it has stopped.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -16,9 +10,9 @@
 
 #include "net/ControllerManager.h"
 #include "net/JunctraConsoleDiscovery.h"
-#include "settings/HostSettings.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/support/FakeModelConsole.h"
+#include "tests/support/ModelProgramRig.h"
 
 using namespace Junctra;
 
@@ -63,61 +57,9 @@ private:
 
 class DiscoveryModelEndToEnd : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char folder[] = "/tmp/controller-discovery-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(folder));
-        root = folder;
-        std::filesystem::copy(PELKO_MODEL_USR_FOLDER, root + "/usr", std::filesystem::copy_options::recursive);
-        port = NetTest::freeTcpPort();
-        do
-            dspcmdPort = NetTest::freeTcpPort();
-        while (dspcmdPort == port);
-        prefix = "disc" + std::to_string(::getpid()) + "_";
-        Platform::setConsolePort(port);
-    }
-    void TearDown() override
-    {
-        stopModel();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-        for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ignored))
-            if (entry.path().filename().string().rfind(prefix, 0) == 0)
-                std::filesystem::remove(entry.path(), ignored);
-        Platform::resetHostSettings();
-    }
-    void startModel()
-    {
-        program = ::fork();
-        ASSERT_GE(program, 0);
-        if (program == 0) {
-            ::setenv("PELKO_FLASH_ROOT", root.c_str(), 1);
-            ::setenv("PELKO_CONSOLE_PORT", std::to_string(port).c_str(), 1);
-            ::setenv("PELKO_DSPCMD_PORT", std::to_string(dspcmdPort).c_str(), 1);
-            ::setenv("PELKO_SHM_PREFIX", prefix.c_str(), 1);
-            ::setenv("PELKO_LCD_MIRROR_PORT", "0", 1);
-            ::unsetenv("PELKO_SHUTDOWN_COMMAND");
-            const std::string log = root + "/program.log";
-            if (!freopen(log.c_str(), "a", stdout) || !freopen(log.c_str(), "a", stderr))
-                ::_exit(126);
-            ::execl(PELKO_MODEL_PROGRAM, PELKO_MODEL_PROGRAM, "nodsp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-    }
-    void stopModel()
-    {
-        if (program > 0) {
-            ::kill(program, SIGKILL);
-            ::waitpid(program, nullptr, 0);
-            program = 0;
-        }
-    }
+    void SetUp() override { model.useInThisProcess(); }
 
-    std::string root;
-    std::string prefix;
-    unsigned short port = 0;
-    unsigned short dspcmdPort = 0;
-    pid_t program = 0;
+    ControllerTest::ModelProgramRig model{"discovery"};
     DiscoveryEventManager manager;
 };
 
@@ -136,17 +78,17 @@ TEST_F(DiscoveryModelEndToEnd, TheModelIsReportedOnceAndGoneAfterItStops)
         discovery->getEndPoints().push_back(boost::asio::ip::address_v4::loopback());
     }
     manager.addDiscovery(discovery);
-    startModel();
+    ASSERT_TRUE(model.start());
     manager.start("");
     ASSERT_TRUE(ControllerTest::eventually([&] { return !manager.foundList().empty(); }, std::chrono::seconds(60)))
-        << "no answer from the model's UDP console";
+        << "no answer from the model's UDP console\n" << model.log();
     // Several more answers come; each only renews the record.
     std::this_thread::sleep_for(std::chrono::milliseconds(3500));
     // Without a login the console answers each get with an error line.
     EXPECT_EQ(std::vector<std::string>{"\\\\127.0.0.1 [||]"}, manager.foundList());
     EXPECT_TRUE(manager.goneList().empty());
 
-    stopModel();
+    model.stop();
     ASSERT_TRUE(ControllerTest::eventually(
         [&] {
             manager.process();

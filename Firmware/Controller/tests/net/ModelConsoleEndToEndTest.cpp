@@ -4,19 +4,12 @@
 // TCP with the default login, and the model ended and restarted.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,10 +17,10 @@
 
 #include "ConsoleClientRig.h"
 #include "tests/support/FakeModelConsole.h"
+#include "tests/support/ModelProgramRig.h"
 #include "net/ControllerManager.h"
 #include "net/GuiSVCallback.h"
 #include "net/JunctraConsoleDevice.h"
-#include "settings/HostSettings.h"
 
 using namespace Junctra;
 using ControllerTest::eventually;
@@ -35,19 +28,6 @@ using ControllerTest::nodePath;
 using ControllerTest::svOn;
 
 namespace {
-
-int freePort()
-{
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
-}
 
 double processCpuSeconds()
 {
@@ -100,74 +80,15 @@ class ModelConsoleEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char folder[] = "/tmp/controller-model-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(folder));
-        root = folder;
-        ASSERT_EQ(0, std::system(("cp -r '" PELKO_MODEL_USR_FOLDER "' '" + root + "/usr'").c_str()));
-        port = freePort();
-        do
-            dspcmdPort = freePort();
-        while (dspcmdPort == port);
-        prefix = "e2e" + std::to_string(::getpid()) + "_";
-        Platform::setSharedMemoryPrefix(prefix);
-        Platform::setConsolePort(port);
-        Platform::setFlashRoot(root); // no controller login file there: the default login
+        model.useInThisProcess(); // no controller login file there: the default login
         manager.trace = [this](const std::string& text) {
             std::lock_guard<std::mutex> guard(traceMutex);
             traces.push_back(text);
         };
     }
-    void TearDown() override
-    {
-        manager.reset();
-        stopModel();
-        std::system(("rm -rf '" + root + "'").c_str());
-        // The channel's objects of a model that was killed stay behind.
-        std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ignored))
-            if (entry.path().filename().string().rfind(prefix, 0) == 0)
-                std::filesystem::remove(entry.path(), ignored);
-        Platform::resetHostSettings();
-    }
+    void TearDown() override { manager.reset(); }
 
-    void startModel()
-    {
-        program = ::fork();
-        ASSERT_GE(program, 0);
-        if (program == 0) {
-            ::setenv("PELKO_FLASH_ROOT", root.c_str(), 1);
-            ::setenv("PELKO_CONSOLE_PORT", std::to_string(port).c_str(), 1);
-            ::setenv("PELKO_DSPCMD_PORT", std::to_string(dspcmdPort).c_str(), 1);
-            ::setenv("PELKO_SHM_PREFIX", prefix.c_str(), 1);
-            ::setenv("PELKO_LCD_MIRROR_PORT", "0", 1);
-            ::unsetenv("PELKO_SHUTDOWN_COMMAND");
-            const std::string log = root + "/program.log";
-            freopen(log.c_str(), "a", stdout);
-            freopen(log.c_str(), "a", stderr);
-            ::execl(PELKO_MODEL_PROGRAM, PELKO_MODEL_PROGRAM, "nodsp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-    }
-    bool waitForModelEnd(std::chrono::seconds limit)
-    {
-        return eventually(
-            [this] {
-                int status = 0;
-                if (::waitpid(program, &status, WNOHANG) != program)
-                    return false;
-                program = 0;
-                return true;
-            },
-            limit);
-    }
-    void stopModel()
-    {
-        if (program > 0) {
-            ::kill(program, SIGKILL);
-            ::waitpid(program, nullptr, 0);
-            program = 0;
-        }
-    }
+    void startModel() { ASSERT_TRUE(model.start()); }
     std::size_t traceCount(const std::string& text)
     {
         std::lock_guard<std::mutex> guard(traceMutex);
@@ -193,11 +114,7 @@ protected:
         EXPECT_TRUE(eventually([&] { return gain->getCurrentValue(SV_ASPECT_UNITS).toDouble() == -4.5; }));
     }
 
-    std::string root;
-    std::string prefix;
-    int port = 0;
-    int dspcmdPort = 0;
-    pid_t program = 0;
+    ControllerTest::ModelProgramRig model{"model"};
     ControllerManager manager{nullptr};
     std::mutex traceMutex;
     std::vector<std::string> traces;
@@ -228,7 +145,9 @@ TEST_F(ModelConsoleEndToEnd, TheModelEndsAndReturnsAndTheSubscriptionsWithIt)
 
     auto shutdown = manager.getSV(svOn(host, "\\\\Node\\SV\\Shutdown"), 0, NO_PYX_DATA_TYPE);
     shutdown->setValue(SV_ASPECT_TEXT, OV2::PyxValue(OV2::PyxString("Yes")));
-    ASSERT_TRUE(waitForModelEnd(std::chrono::seconds(30)));
+    const auto ended = model.waitForEnd(std::chrono::seconds(30));
+    ASSERT_TRUE(ended.has_value()) << model.log();
+    EXPECT_TRUE(WIFEXITED(*ended)) << *ended;
     EXPECT_TRUE(eventually([&] { return seen.enabled == 0 && seen.exists == 0; }));
     EXPECT_FALSE(manager.isConnected(nodePath(host)));
 

@@ -65,6 +65,24 @@ inline unsigned short freeTcpPort()
     return probe.local_endpoint().port();
 }
 
+// A loopback port held by a bound socket that does not listen yet: until
+// listen(), connections to it are refused, and no other program can take
+// the port meanwhile (as one could between a probe and its use).
+class HeldPort {
+public:
+    HeldPort() : acceptor(io)
+    {
+        acceptor.open(boost::asio::ip::tcp::v4());
+        acceptor.set_option(boost::asio::ip::tcp::acceptor::reuse_address(true));
+        acceptor.bind({boost::asio::ip::address_v4::loopback(), 0});
+    }
+    unsigned short port() const { return acceptor.local_endpoint().port(); }
+    void listen() { acceptor.listen(); }
+
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor acceptor;
+};
+
 // A listening socket on 127.0.0.1 and a free port; accept() takes one peer.
 class LoopbackListener {
 public:

@@ -154,7 +154,8 @@ TEST(TextSocketClient, OpensNumericAddressesOnlyAndReportsARefusedConnection)
     TextSocketClient client;
     EXPECT_THROW(client.Open("localhost", 1), boost::system::system_error);
     EXPECT_THROW(client.Wait_Open("localhost", 1, 5), boost::system::system_error) << "at once, in the caller";
-    EXPECT_FALSE(client.Open("127.0.0.1", NetTest::freeTcpPort()));
+    NetTest::HeldPort refusing;
+    EXPECT_FALSE(client.Open("127.0.0.1", refusing.port()));
 }
 
 TEST(TextSocketClient, OpensOnceAndCloseIsFinal)
@@ -200,14 +201,14 @@ TEST(TextSocketClient, WaitOpenTakesItsFullTimeAndConnects)
 
 TEST(TextSocketClient, WaitOpenRetriesUntilTheServerListens)
 {
-    const unsigned short port = NetTest::freeTcpPort();
-    boost::asio::io_context io;
+    NetTest::HeldPort server;
+    const unsigned short port = server.port();
     std::unique_ptr<boost::asio::ip::tcp::socket> peer;
     std::thread late([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(120));
-        boost::asio::ip::tcp::acceptor acceptor(io, {boost::asio::ip::address_v4::loopback(), port});
-        peer = std::make_unique<boost::asio::ip::tcp::socket>(io);
-        acceptor.accept(*peer);
+        server.listen();
+        peer = std::make_unique<boost::asio::ip::tcp::socket>(server.io);
+        server.acceptor.accept(*peer);
     });
     TextSocketClient client;
     const auto started = std::chrono::steady_clock::now();

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -29,6 +30,7 @@
 #include "tests/support/FrameCompare.h"
 #include "tests/support/LcdFrame.h"
 #include "tests/support/LcdTextReader.h"
+#include "tests/support/ModelProgramRig.h"
 #include "tests/support/ReferenceDisplay.h"
 #include "window/window.h"
 
@@ -51,80 +53,44 @@ class UnitEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char folder[] = "/tmp/controller-unit-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(folder));
-        root = folder;
-        ASSERT_EQ(0, std::system(("cp -r '" PELKO_MODEL_USR_FOLDER "' '" + root + "/usr'").c_str()));
         // The tuning folders and their factory copies, laid by the test.
         for (const char* sub : {"pelkoftp/SpeakerTunings", "pelkoftp/AmplifierData", "usr/factorytunings",
                                 "usr/factoryAmpData"}) {
             std::filesystem::create_directories(root + "/" + sub);
         }
-        prefix = "unit" + std::to_string(::getpid()) + "_";
-        consolePort = freeUnitPort();
-        do {
-            dspcmdPort = freeUnitPort();
-        } while (dspcmdPort == consolePort);
-        do {
-            mirrorPort = freeUnitPort();
-        } while (mirrorPort == consolePort || mirrorPort == dspcmdPort);
+        mirrorPort = freeUnitPort();
     }
     void TearDown() override
     {
         closeViewer();
-        for (pid_t pid : {controller, model}) {
-            if (pid > 0) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, nullptr, 0);
-            }
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-        for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ignored)) {
-            if (entry.path().filename().string().rfind(prefix, 0) == 0) {
-                std::filesystem::remove(entry.path(), ignored);
-            }
+        if (controller > 0) {
+            ::kill(controller, SIGKILL);
+            ::waitpid(controller, nullptr, 0);
         }
     }
 
-    void commonEnvironment()
-    {
-        ::setenv("PELKO_FLASH_ROOT", root.c_str(), 1);
-        ::setenv("PELKO_CONSOLE_PORT", std::to_string(consolePort).c_str(), 1);
-        ::setenv("PELKO_DSPCMD_PORT", std::to_string(dspcmdPort).c_str(), 1);
-        ::setenv("PELKO_SHM_PREFIX", prefix.c_str(), 1);
-        ::setenv("PELKO_LCD_MIRROR_PORT", std::to_string(mirrorPort).c_str(), 1);
-        if (shutdownCommand.empty()) {
-            ::unsetenv("PELKO_SHUTDOWN_COMMAND");
-        } else {
-            ::setenv("PELKO_SHUTDOWN_COMMAND", shutdownCommand.c_str(), 1);
-        }
-    }
-
-    pid_t start(const std::vector<std::string>& arguments, const std::string& log)
-    {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            commonEnvironment();
-            ::setenv("PELKO_PANEL_SERIAL", panel.devicePath().c_str(), 1);
-            ::setenv("PELKO_MODEL_PID", std::to_string(model).c_str(), 1);
-            std::freopen(log.c_str(), "a", stdout);
-            std::freopen(log.c_str(), "a", stderr);
-            std::vector<char*> argv;
-            for (const std::string& argument : arguments) {
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            }
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        return pid;
-    }
-    void startModel() { model = start({PELKO_MODEL_PROGRAM, "nodsp"}, root + "/model.log"); }
+    void startModel() { ASSERT_TRUE(modelRig.start()) << modelRig.log(); }
+    // The controller on the model's root, ports and names, the simulated
+    // panel's line and the model's process id for its "slay".
     void startController(std::vector<std::string> arguments = {})
     {
         arguments.insert(arguments.begin(), PELKO_CONTROLLER_PROGRAM);
-        controller = start(arguments, root + "/controller.log");
+        std::map<std::string, std::string> settings = {
+            {"PELKO_LCD_MIRROR_PORT", std::to_string(mirrorPort)},
+            {"PELKO_PANEL_SERIAL", panel.devicePath()},
+            {"PELKO_MODEL_PID", std::to_string(modelRig.pid())},
+        };
+        if (recordedModelPid) {
+            settings["PELKO_MODEL_PID"] = *recordedModelPid;
+        }
+        if (!shutdownCommand.empty()) {
+            settings["PELKO_SHUTDOWN_COMMAND"] = shutdownCommand;
+        }
+        std::vector<std::string> environment = modelRig.environment(settings);
+        // An empty recorded id stands for none given.
+        environment.erase(std::remove(environment.begin(), environment.end(), "PELKO_MODEL_PID="), environment.end());
+        controller = ControllerTest::spawnProgram(arguments, environment, root + "/controller.log");
+        ASSERT_GT(controller, 0);
     }
     std::string controllerLog() const
     {
@@ -177,6 +143,25 @@ protected:
             ::close(viewer);
             viewer = -1;
         }
+    }
+    // Bounded wait for the view server to take a connection on the port.
+    static bool viewServerAccepts(int port)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(static_cast<uint16_t>(port));
+            const bool accepted = ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            ::close(client);
+            if (accepted) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
     }
     // The next whole frame the mirror sends; nullopt when the line ends or
     // stays silent too long.
@@ -284,16 +269,15 @@ protected:
         return false;
     }
 
+    ControllerTest::ModelProgramRig modelRig{"unit"};
+    const std::string root = modelRig.flashRoot();
     Platform::SimulatedPanel panel;
-    std::string root;
     std::string shutdownCommand;
     int mirrorPort = 0;
     int viewer = -1;
-    std::string prefix;
-    int consolePort = 0;
-    int dspcmdPort = 0;
-    pid_t model = 0;
     pid_t controller = 0;
+    // The model's process id given to the controller; unset: the rig's model.
+    std::optional<std::string> recordedModelPid;
 };
 
 TEST_F(UnitEndToEnd, NormalStartConnectsAndShowsTheStartUpPicture)
@@ -313,7 +297,7 @@ TEST_F(UnitEndToEnd, NormalStartConnectsAndShowsTheStartUpPicture)
     expected[9] = 0xFC;
     EXPECT_EQ(expected, panel.ledImage());
     // The model program runs on.
-    EXPECT_EQ(0, ::kill(model, 0));
+    EXPECT_EQ(0, ::kill(modelRig.pid(), 0));
     // The LCD keeps the boot screen: picture 0 with the firmware's name and
     // version beside it, drawn here with the display library itself.
     ControllerTest::ReferenceDisplay reference;
@@ -454,20 +438,145 @@ TEST_F(UnitEndToEnd, OneArgumentGivesTheUsageLines)
         << controllerLog();
 }
 
-TEST_F(UnitEndToEnd, SelectAndBackEndTheModelAndEnterFactoryTest)
+// SELECT and BACK held, with or without WIZARD: the model program is ended
+// (both test modes end it), the model connection is never opened, the
+// start-up picture is not set and the main mode is not entered.
+TEST_F(UnitEndToEnd, SelectAndBackEndTheModelAndSkipTheMainMode)
 {
+    struct TestKeysCase {
+        const char* name;
+        std::vector<int> keys;
+    };
+    const TestKeysCase cases[] = {
+        {"select and back", {KEY_SELECT, KEY_BACK}},
+        {"select, back and wizard", {KEY_SELECT, KEY_BACK, KEY_WIZARD}},
+    };
+    for (const TestKeysCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink((root + "/controller.log").c_str());
+        startModel();
+        ASSERT_TRUE(modelRig.waitUntilReady()) << modelRig.log();
+        panel.setKeyImage(0);
+        for (int key : c.keys) {
+            panel.holdAtPowerUp(key);
+        }
+        const unsigned ledFramesBefore = panel.ledFrames();
+        const int viewPort = freeUnitPort();
+        startController({"127.0.0.1", std::to_string(viewPort), "JunctraIPC", std::to_string(modelRig.consolePort())});
+        const auto status = modelRig.waitForEnd(std::chrono::seconds(120));
+        ASSERT_TRUE(status.has_value()) << controllerLog();
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+        ASSERT_TRUE(controllerPrinted("Starting Server")) << controllerLog();
+        // The view server is up: the start-up has passed its last wait.
+        ASSERT_TRUE(viewServerAccepts(viewPort)) << controllerLog();
+        const std::string log = controllerLog();
+        EXPECT_LT(log.find("Mailbox started"), log.find("Starting Server")) << log;
+        EXPECT_EQ(std::string::npos, log.find("Enter Main Mode")) << log;
+        EXPECT_EQ(std::string::npos, log.find("slay Pelko_Model")) << log;
+        EXPECT_EQ(ledFramesBefore, panel.ledFrames()) << "no start-up picture in a test mode";
+        // The controller runs on in its test mode.
+        EXPECT_EQ(0, ::kill(controller, 0));
+        ::kill(controller, SIGKILL);
+        ::waitpid(controller, nullptr, 0);
+        controller = 0;
+    }
+}
+
+// The slay ends only the model program whose process id the controller was
+// given: without one, or with the id of another program, it reports that and
+// ends nothing, and the start-up goes on into the test mode.
+TEST_F(UnitEndToEnd, TheSlayEndsNoProcessButTheRecordedModel)
+{
+    const pid_t bystander = ControllerTest::spawnProgram({"/bin/sleep", "120"}, modelRig.environment(),
+                                                         root + "/bystander.log");
+    ASSERT_GT(bystander, 0);
+    struct SlayCase {
+        const char* name;
+        std::string recordedPid; // empty: not given
+        std::string report;
+    };
+    const SlayCase cases[] = {
+        {"no process id", "", "slay Pelko_Model: no process id recorded"},
+        {"another program", std::to_string(bystander),
+         "slay Pelko_Model: process " + std::to_string(bystander) + " is not Pelko_Model"},
+    };
     startModel();
-    panel.holdAtPowerUp(KEY_SELECT);
-    panel.holdAtPowerUp(KEY_BACK);
-    startController();
-    int status = 0;
-    ASSERT_EQ(model, ::waitpid(model, &status, 0)) << controllerLog();
-    model = 0;
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-    ASSERT_TRUE(controllerPrinted("Starting Server")) << controllerLog();
-    // Give the start-up a moment to reach its final mode; it must not be main.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(std::string::npos, controllerLog().find("Enter Main Mode")) << controllerLog();
+    for (const SlayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink((root + "/controller.log").c_str());
+        panel.setKeyImage(0);
+        panel.holdAtPowerUp(KEY_SELECT);
+        panel.holdAtPowerUp(KEY_BACK);
+        recordedModelPid = c.recordedPid;
+        startController({"127.0.0.1", "0", "JunctraIPC", std::to_string(modelRig.consolePort())});
+        ASSERT_TRUE(controllerPrinted("Starting Server")) << controllerLog();
+        EXPECT_NE(std::string::npos, controllerLog().find(c.report)) << controllerLog();
+        EXPECT_EQ(std::string::npos, controllerLog().find("Enter Main Mode")) << controllerLog();
+        EXPECT_EQ(0, ::waitpid(bystander, nullptr, WNOHANG)) << "the other program runs on";
+        EXPECT_EQ(0, ::kill(modelRig.pid(), 0)) << "the model was not the recorded process";
+        ::kill(controller, SIGKILL);
+        ::waitpid(controller, nullptr, 0);
+        controller = 0;
+    }
+    ::kill(bystander, SIGKILL);
+    ::waitpid(bystander, nullptr, 0);
+}
+
+// With no key held a missing tuning folder is refilled from its factory copy
+// (the regular .hdf files only), and a folder that is there is left alone.
+TEST_F(UnitEndToEnd, AMissingTuningFolderIsRestoredAtStartUp)
+{
+    struct MissingFolderCase {
+        const char* name;
+        bool speakerTunings;
+        bool amplifierData;
+    };
+    const MissingFolderCase cases[] = {
+        {"speaker tunings", true, false},
+        {"amplifier data", false, true},
+        {"both", true, true},
+    };
+    layFile("usr/factorytunings/Notes.txt");
+    layFile("usr/factoryAmpData/AmpNotes.txt");
+    std::vector<std::string> factoryTunings = namesIn("usr/factorytunings");
+    factoryTunings.erase(std::find(factoryTunings.begin(), factoryTunings.end(), "Notes.txt"));
+    std::vector<std::string> factoryAmps = namesIn("usr/factoryAmpData");
+    factoryAmps.erase(std::find(factoryAmps.begin(), factoryAmps.end(), "AmpNotes.txt"));
+    ASSERT_FALSE(factoryTunings.empty());
+    ASSERT_FALSE(factoryAmps.empty());
+    for (const MissingFolderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink((root + "/controller.log").c_str());
+        for (const char* folder : {"pelkoftp/SpeakerTunings", "pelkoftp/AmplifierData"}) {
+            std::filesystem::remove_all(root + "/" + folder);
+        }
+        if (!c.speakerTunings) {
+            layFile("pelkoftp/SpeakerTunings/Stale.hdf");
+        }
+        if (!c.amplifierData) {
+            layFile("pelkoftp/AmplifierData/StaleAmp.hdf");
+        }
+        startController({"127.0.0.1", "0", "JunctraIPC", "0"});
+        ASSERT_TRUE(controllerPrinted("Enter Main Mode")) << controllerLog();
+        const std::string log = controllerLog();
+        const auto speakerLine = log.find("Speaker tuning directory not found.\n");
+        const auto ampLine = log.find("Amp data directory not found.\n");
+        EXPECT_EQ(c.speakerTunings, speakerLine != std::string::npos) << log;
+        EXPECT_EQ(c.amplifierData, ampLine != std::string::npos) << log;
+        // Both lines come before the model driver starts.
+        for (const std::size_t line : {speakerLine, ampLine}) {
+            if (line != std::string::npos) {
+                EXPECT_LT(line, log.find("Mailbox started")) << log;
+            }
+        }
+        EXPECT_EQ(c.speakerTunings ? factoryTunings : std::vector<std::string>{"Stale.hdf"},
+                  namesIn("pelkoftp/SpeakerTunings"));
+        EXPECT_EQ(c.amplifierData ? factoryAmps : std::vector<std::string>{"StaleAmp.hdf"},
+                  namesIn("pelkoftp/AmplifierData"));
+        ::kill(controller, SIGKILL);
+        ::waitpid(controller, nullptr, 0);
+        controller = 0;
+    }
 }
 
 TEST_F(UnitEndToEnd, ModelPortZeroRunsWithoutTheModel)
@@ -494,9 +603,9 @@ TEST_F(UnitEndToEnd, AControllerStartedBeforeTheModelWaitsAndThenConnects)
 TEST_F(UnitEndToEnd, TheTcpFormLogsInToTheModel)
 {
     startModel();
-    startController({"127.0.0.1", "0", "127.0.0.1", std::to_string(consolePort)});
+    startController({"127.0.0.1", "0", "127.0.0.1", std::to_string(modelRig.consolePort())});
     ASSERT_TRUE(controllerPrinted("Enter Main Mode")) << controllerLog();
-    EXPECT_NE(std::string::npos, controllerLog().find("Opening Model Client on 127.0.0.1:" + std::to_string(consolePort)))
+    EXPECT_NE(std::string::npos, controllerLog().find("Opening Model Client on 127.0.0.1:" + std::to_string(modelRig.consolePort())))
         << controllerLog();
     EXPECT_EQ(std::string::npos, controllerLog().find("login refused")) << controllerLog();
 }

@@ -1,0 +1,289 @@
+#include "tests/support/ModelProgramRig.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "settings/HostSettings.h"
+#include "transports/SocketConsole.h"
+
+extern char** environ;
+
+namespace ControllerTest {
+
+namespace {
+
+// A socket bound to the port on every interface (as the model binds), -1 when
+// the port is taken; port 0 takes a free one.
+int bindPort(int type, int port)
+{
+    const int probe = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+    if (probe < 0)
+        return -1;
+    // A TCP port held this way (bound, never listening) does not keep the
+    // model's listener, which sets address re-use too, from binding it.
+    const int reuse = type == SOCK_STREAM ? 1 : 0;
+    ::setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(probe);
+        return -1;
+    }
+    return probe;
+}
+
+int boundPort(int socket)
+{
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+    return ntohs(address.sin_port);
+}
+
+// A free port, held by the sockets added to held (TCP ones) and udpHeld:
+// TCP, and UDP on the same number when the model serves both there (the
+// console's discovery).
+int holdFreePort(bool withUdp, std::vector<int>& held, std::vector<int>& udpHeld)
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const int tcp = bindPort(SOCK_STREAM, 0);
+        if (tcp < 0)
+            break;
+        const int port = boundPort(tcp);
+        const int udp = withUdp ? bindPort(SOCK_DGRAM, port) : -1;
+        if (withUdp && udp < 0) {
+            ::close(tcp);
+            continue;
+        }
+        held.push_back(tcp);
+        if (udp >= 0)
+            udpHeld.push_back(udp);
+        return port;
+    }
+    throw std::runtime_error("model rig: no free port");
+}
+
+// Reads the first line a fresh TCP connection to the port gets, waiting at
+// most a second; empty when nobody accepts or says anything.
+std::string greetingOn(int port)
+{
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (client < 0)
+        return {};
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    std::string line;
+    if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        timeval limit{1, 0};
+        ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        char byte = 0;
+        while (line.size() < 256 && ::recv(client, &byte, 1, 0) == 1) {
+            line.push_back(byte);
+            if (byte == '\n')
+                break;
+        }
+    }
+    ::close(client);
+    return line;
+}
+
+std::atomic<int> rigCount{0};
+
+} // namespace
+
+ModelProgramRig::ModelProgramRig(const std::string& tag)
+{
+    std::string folder = "/tmp/controller-" + tag + "-XXXXXX";
+    if (::mkdtemp(folder.data()) == nullptr)
+        throw std::runtime_error("model rig: no temporary folder: " + std::string(std::strerror(errno)));
+    root = folder;
+    std::filesystem::copy(PELKO_MODEL_USR_FOLDER, root + "/usr", std::filesystem::copy_options::recursive);
+    prefix = tag + std::to_string(::getpid()) + "_" + std::to_string(rigCount++) + "_";
+    console = holdFreePort(true, heldPorts, heldUdpPorts);
+    dspcmd = holdFreePort(false, heldPorts, heldUdpPorts);
+}
+
+ModelProgramRig::~ModelProgramRig()
+{
+    stop();
+    releasePorts(heldPorts);
+    releasePorts(heldUdpPorts);
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    // A model that was killed leaves its channel's objects behind.
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 || name.rfind("sem." + prefix, 0) == 0)
+            std::filesystem::remove(entry.path(), ignored);
+    }
+    if (settingsApplied)
+        Platform::resetHostSettings();
+}
+
+void ModelProgramRig::setEnvironment(const std::string& name, const std::string& value)
+{
+    extraEnvironment[name] = value;
+}
+
+std::vector<std::string> ModelProgramRig::environment(const std::map<std::string, std::string>& extras) const
+{
+    std::map<std::string, std::string> settings = {
+        {"PELKO_FLASH_ROOT", root},
+        {"PELKO_CONSOLE_PORT", std::to_string(console)},
+        {"PELKO_DSPCMD_PORT", std::to_string(dspcmd)},
+        {"PELKO_SHM_PREFIX", prefix},
+        {"PELKO_LCD_MIRROR_PORT", "0"},
+    };
+    for (const auto& [name, value] : extraEnvironment)
+        settings[name] = value;
+    for (const auto& [name, value] : extras)
+        settings[name] = value;
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        // The caller's own shutdown command never runs from a test.
+        if (settings.count(name) == 0 && name != "PELKO_SHUTDOWN_COMMAND")
+            entries.push_back(text);
+    }
+    for (const auto& [name, value] : settings)
+        entries.push_back(name + "=" + value);
+    return entries;
+}
+
+void ModelProgramRig::useInThisProcess()
+{
+    Platform::setFlashRoot(root);
+    Platform::setConsolePort(console);
+    Platform::setSharedMemoryPrefix(prefix);
+    settingsApplied = true;
+}
+
+bool ModelProgramRig::start(const std::vector<std::string>& arguments)
+{
+    if (program > 0)
+        return false;
+    std::vector<std::string> command{PELKO_MODEL_PROGRAM};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const std::vector<std::string> settings = environment();
+    // The model binds the UDP port itself; the TCP ones stay held, and so
+    // out of reach of other programs, until it serves them.
+    releasePorts(heldUdpPorts);
+    endStatus.reset();
+    program = spawnProgram(command, settings, root + "/model.log");
+    if (program < 0) {
+        program = 0;
+        return false;
+    }
+    return true;
+}
+
+bool ModelProgramRig::reaped(int options)
+{
+    if (program <= 0)
+        return true;
+    int status = 0;
+    if (::waitpid(program, &status, options) != program)
+        return false;
+    program = 0;
+    endStatus = status;
+    return true;
+}
+
+bool ModelProgramRig::waitUntilReady(std::chrono::milliseconds limit)
+{
+    const std::string banner = OV2::SocketConsole::BANNER;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (reaped(WNOHANG))
+            return false;
+        if (greetingOn(console) == banner) {
+            releasePorts(heldPorts);
+            return !reaped(WNOHANG);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+std::optional<int> ModelProgramRig::waitForEnd(std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!reaped(WNOHANG)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return endStatus;
+}
+
+void ModelProgramRig::releasePorts(std::vector<int>& sockets)
+{
+    for (int socket : sockets)
+        ::close(socket);
+    sockets.clear();
+}
+
+void ModelProgramRig::stop()
+{
+    if (program > 0) {
+        ::kill(program, SIGKILL);
+        reaped(0);
+    }
+}
+
+std::string ModelProgramRig::log() const
+{
+    std::ifstream in(root + "/model.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+pid_t spawnProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                   const std::string& logPath)
+{
+    if (arguments.empty())
+        return -1;
+    const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (log < 0)
+        return -1;
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& entry : environment)
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls between fork and exec.
+        ::dup2(log, STDOUT_FILENO);
+        ::dup2(log, STDERR_FILENO);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(log);
+    return pid;
+}
+
+} // namespace ControllerTest

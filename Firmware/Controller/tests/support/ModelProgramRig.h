@@ -1,0 +1,100 @@
+#ifndef CONTROLLER_TESTS_MODELPROGRAMRIG_H
+#define CONTROLLER_TESTS_MODELPROGRAMRIG_H
+
+// The model program (Pelko_Model) run by a test beside the controller's code,
+// isolated so that test programs run side by side: a temporary flash root
+// holding a copy of the flash tree's usr folder, free console and dspcmd
+// ports (held until the model serves them, so no other test takes them) and a
+// shared-memory prefix of its own.
+//
+// Use:
+//     ControllerTest::ModelProgramRig model("mytest");
+//     model.useInThisProcess();              // flash root, console port, prefix
+//     ASSERT_TRUE(model.start()) << model.log();   // "Pelko_Model nodsp"
+//     ASSERT_TRUE(model.waitUntilReady()) << model.log();
+//     ... a ModelMailBox or ControllerManager on JunctraIPC or 127.0.0.1 ...
+//     model.stop();                          // or leave it to the destructor
+// Another program of the unit on the same root, ports and names:
+//     spawnProgram({PELKO_CONTROLLER_PROGRAM, ...},
+//                  model.environment({{"PELKO_PANEL_SERIAL", path}}), logPath);
+// The destructor ends the model, removes the flash root and the
+// shared-memory objects under the prefix, and resets this process's host
+// settings if useInThisProcess was called.
+//
+// The test program's target must build the model program: add a line
+// controller_tests_run_the_model(<test program>) in
+// Firmware/Controller/CMakeLists.txt.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ControllerTest {
+
+class ModelProgramRig {
+public:
+    // tag names the temporary folder and the shared-memory prefix.
+    explicit ModelProgramRig(const std::string& tag);
+    ~ModelProgramRig();
+    ModelProgramRig(const ModelProgramRig&) = delete;
+    ModelProgramRig& operator=(const ModelProgramRig&) = delete;
+
+    const std::string& flashRoot() const { return root; }
+    const std::string& sharedMemoryPrefix() const { return prefix; }
+    int consolePort() const { return console; }
+    int dspcmdPort() const { return dspcmd; }
+    // The running model's process id, 0 when none runs.
+    pid_t pid() const { return program; }
+
+    // An extra host setting for the model (and in environment()).
+    void setEnvironment(const std::string& name, const std::string& value);
+    // This process's environment with the rig's host settings and the
+    // extras over it ("NAME=value" entries), for a program of the unit.
+    std::vector<std::string> environment(const std::map<std::string, std::string>& extras = {}) const;
+    // Makes this process use the rig's flash root, console port and prefix.
+    void useInThisProcess();
+
+    // Starts "Pelko_Model" with the arguments, its output to model.log in the
+    // flash root; false when a model already runs or the fork fails.
+    bool start(const std::vector<std::string>& arguments = {"nodsp"});
+    // Bounded wait until the model's TCP console greets; false if the model
+    // ended first (its status stays for waitForEnd) or the limit passed.
+    bool waitUntilReady(std::chrono::milliseconds limit = std::chrono::seconds(120));
+    // Bounded wait for the model to end by itself: its wait status.
+    std::optional<int> waitForEnd(std::chrono::milliseconds limit = std::chrono::seconds(30));
+    // Ends the model at once (SIGKILL) and reaps it.
+    void stop();
+    // What the model printed so far.
+    std::string log() const;
+
+private:
+    bool reaped(int options);
+    static void releasePorts(std::vector<int>& sockets);
+
+    std::string root;
+    std::string prefix;
+    int console = 0;
+    int dspcmd = 0;
+    // Probe sockets keeping the ports: the UDP one until the start, the TCP
+    // ones until the model serves them.
+    std::vector<int> heldPorts;
+    std::vector<int> heldUdpPorts;
+    std::map<std::string, std::string> extraEnvironment;
+    pid_t program = 0;
+    std::optional<int> endStatus;
+    bool settingsApplied = false;
+};
+
+// Runs arguments[0] with the arguments and the environment, its standard
+// output and error appended to logPath; the child's process id, or -1. All
+// is prepared before the fork, so a threaded test forks safely.
+pid_t spawnProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                   const std::string& logPath);
+
+} // namespace ControllerTest
+
+#endif
