@@ -12,12 +12,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+extern char** environ;
+
 #include <array>
 #include <initializer_list>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -31,20 +34,26 @@
 #include "tests/support/FactoryLedSteps.h"
 #include "tests/support/LcdFrame.h"
 #include "tests/support/LcdTextReader.h"
+#include "tests/support/ModelProgramRig.h"
 
 namespace {
 
-int freeTechPort()
+// A free TCP port, kept bound (with address re-use, never listening) by the
+// returned socket: no other program on the machine picks it meanwhile, and
+// the controller's listener, which sets re-use too, still binds it.
+int holdFreeTechPort(int& port)
 {
     const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int reuse = 1;
+    ::setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
     ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
     socklen_t length = sizeof address;
     ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
+    port = ntohs(address.sin_port);
+    return probe;
 }
 
 // Waits, polling, until the condition holds; false after the limit.
@@ -103,12 +112,14 @@ protected:
             ::chmod(path.c_str(), 0700);
         }
         prefix = "tech" + std::to_string(::getpid()) + "_";
-        mirrorPort = freeTechPort();
+        mirrorHold = holdFreeTechPort(mirrorPort);
     }
     void TearDown() override
     {
         closeViewer();
         stopController();
+        if (mirrorHold >= 0)
+            ::close(mirrorHold);
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
         for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ignored))
@@ -116,24 +127,30 @@ protected:
                 std::filesystem::remove(entry.path(), ignored);
     }
 
+    // Everything is prepared before the fork (the panel's thread runs in
+    // this process), so the child only executes the program.
     void startController()
     {
-        controller = ::fork();
-        if (controller == 0) {
-            ::setenv("PELKO_FLASH_ROOT", root.c_str(), 1);
-            ::setenv("PELKO_SHM_PREFIX", prefix.c_str(), 1);
-            ::setenv("PELKO_LCD_MIRROR_PORT", std::to_string(mirrorPort).c_str(), 1);
-            ::setenv("PELKO_PANEL_SERIAL", panel.devicePath().c_str(), 1);
-            ::setenv("PELKO_TOOLS_DIR", (root + "/tools").c_str(), 1);
-            ::unsetenv("PELKO_MODEL_PID"); // the start-up's "slay" ends nothing
-            ::unsetenv("PELKO_RAMTEST_FREE_BYTES");
-            const std::string log = root + "/controller.log";
-            std::freopen(log.c_str(), "a", stdout);
-            std::freopen(log.c_str(), "a", stderr);
-            ::execl(PELKO_CONTROLLER_PROGRAM, PELKO_CONTROLLER_PROGRAM, "127.0.0.1", "0", "JunctraIPC", "19272",
-                    static_cast<char*>(nullptr));
-            ::_exit(127);
+        const std::map<std::string, std::string> settings = {
+            {"PELKO_FLASH_ROOT", root},
+            {"PELKO_SHM_PREFIX", prefix},
+            {"PELKO_LCD_MIRROR_PORT", std::to_string(mirrorPort)},
+            {"PELKO_PANEL_SERIAL", panel.devicePath()},
+            {"PELKO_TOOLS_DIR", root + "/tools"},
+        };
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string text = *entry;
+            const std::string name = text.substr(0, text.find('='));
+            // No recorded model process: the start-up's "slay" ends nothing.
+            if (settings.count(name) == 0 && name != "PELKO_MODEL_PID" && name != "PELKO_RAMTEST_FREE_BYTES")
+                environment.push_back(text);
         }
+        for (const auto& setting : settings)
+            environment.push_back(setting.first + "=" + setting.second);
+        controller = ControllerTest::spawnProgram({PELKO_CONTROLLER_PROGRAM, "127.0.0.1", "0", "JunctraIPC", "19272"},
+                                                  environment, root + "/controller.log");
+        ASSERT_GT(controller, 0);
     }
     void stopController()
     {
@@ -170,7 +187,7 @@ protected:
             address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
             address.sin_port = htons(static_cast<uint16_t>(mirrorPort));
             if (::connect(viewer, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-                timeval limit{10, 0};
+                timeval limit{30, 0}; // a loaded machine may start the controller slowly
                 ::setsockopt(viewer, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
                 return true;
             }
@@ -295,6 +312,7 @@ protected:
     std::string root;
     std::string prefix;
     int mirrorPort = 0;
+    int mirrorHold = -1;
     int viewer = -1;
     pid_t controller = 0;
     std::optional<ControllerTest::LcdFrame> lastFrame;
