@@ -1,5 +1,6 @@
 #include "net/GuiSVCallback.h"
 
+#include <memory>
 #include <stdexcept>
 
 namespace Junctra {
@@ -49,8 +50,15 @@ void GuiSVCallback::destroy()
     for (unsigned n = 0; n < SV_ASPECT_COUNT; ++n) {
         if (!aspects.test(n))
             continue;
-        if (sv)
-            sv->removeCallback(&handler, static_cast<SV_ASPECT_TYPE>(n));
+        if (sv) {
+            try {
+                sv->removeCallback(&handler, static_cast<SV_ASPECT_TYPE>(n));
+            } catch (const std::bad_weak_ptr&) {
+                // The GuiSV's console device went (a model driver replaced or
+                // ended): its subscriptions went with it, and the callback
+                // must still come free so it can be bound again.
+            }
+        }
         aspects.reset(n);
     }
     sv.reset();

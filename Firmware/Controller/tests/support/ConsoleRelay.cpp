@@ -1,0 +1,156 @@
+#include "tests/support/ConsoleRelay.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "tests/support/FakeModelConsole.h"
+
+namespace ControllerTest {
+
+struct ConsoleRelay::Pair {
+    int controller = -1;
+    int model = -1;
+    std::string partial; // the controller's line not yet ended
+    ~Pair()
+    {
+        if (controller >= 0)
+            ::close(controller);
+        if (model >= 0)
+            ::close(model);
+    }
+    void shutdown()
+    {
+        ::shutdown(controller, SHUT_RDWR);
+        ::shutdown(model, SHUT_RDWR);
+    }
+};
+
+ConsoleRelay::ConsoleRelay(int modelPort) : targetPort(modelPort)
+{
+    listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (listener < 0)
+        throw std::runtime_error("console relay: no socket");
+    const int yes = 1;
+    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 4) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(listener);
+        throw std::runtime_error("console relay: cannot listen");
+    }
+    listenPort = ntohs(address.sin_port);
+    acceptThread = std::thread([this] { acceptLoop(); });
+}
+
+ConsoleRelay::~ConsoleRelay()
+{
+    stopping = true;
+    ::shutdown(listener, SHUT_RDWR);
+    acceptThread.join();
+    ::close(listener);
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        for (const auto& pair : pairs)
+            pair->shutdown();
+    }
+    for (std::thread& t : pumps)
+        t.join();
+}
+
+void ConsoleRelay::acceptLoop()
+{
+    while (!stopping) {
+        pollfd waiting{listener, POLLIN, 0};
+        if (::poll(&waiting, 1, 100) <= 0)
+            continue;
+        const int controller = ::accept(listener, nullptr, nullptr);
+        if (controller < 0)
+            continue;
+        auto pair = std::make_shared<Pair>();
+        pair->controller = controller;
+        pair->model = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in model{};
+        model.sin_family = AF_INET;
+        model.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        model.sin_port = htons(static_cast<uint16_t>(targetPort));
+        if (::connect(pair->model, reinterpret_cast<sockaddr*>(&model), sizeof model) != 0)
+            continue; // the controller sees its connection end and tries again
+        std::lock_guard<std::mutex> guard(mutex);
+        pairs.push_back(pair);
+        pumps.emplace_back([this, pair] { pump(pair, true); });
+        pumps.emplace_back([this, pair] { pump(pair, false); });
+    }
+}
+
+void ConsoleRelay::pump(const std::shared_ptr<Pair>& pair, bool fromController)
+{
+    const int from = fromController ? pair->controller : pair->model;
+    const int to = fromController ? pair->model : pair->controller;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::recv(from, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            break;
+        if (fromController) {
+            std::lock_guard<std::mutex> guard(mutex);
+            pair->partial.append(buffer, static_cast<std::size_t>(got));
+            std::size_t end;
+            while ((end = pair->partial.find('\n')) != std::string::npos) {
+                received.push_back(pair->partial.substr(0, end + 1));
+                pair->partial.erase(0, end + 1);
+            }
+        }
+        ssize_t sent = 0;
+        while (sent < got) {
+            const ssize_t n = ::send(to, buffer + sent, static_cast<std::size_t>(got - sent), MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            sent += n;
+        }
+        if (sent < got)
+            break;
+    }
+    pair->shutdown();
+}
+
+std::vector<std::string> ConsoleRelay::lines()
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    return received;
+}
+
+std::vector<std::string> ConsoleRelay::linesWith(const std::string& text)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : lines())
+        if (line.find(text) != std::string::npos)
+            found.push_back(line);
+    return found;
+}
+
+void ConsoleRelay::clearLines()
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    received.clear();
+}
+
+bool ConsoleRelay::waitForLine(const std::string& line, std::chrono::milliseconds limit)
+{
+    return eventually(
+        [&] {
+            std::lock_guard<std::mutex> guard(mutex);
+            return std::find(received.begin(), received.end(), line) != received.end();
+        },
+        limit);
+}
+
+} // namespace ControllerTest

@@ -1,0 +1,53 @@
+#ifndef CONTROLLER_TESTS_CONSOLERELAY_H
+#define CONTROLLER_TESTS_CONSOLERELAY_H
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ControllerTest {
+
+// A relay on the model's TCP console: the controller connects to the
+// relay's free loopback port, the relay connects on to the model's port and
+// passes the bytes both ways unchanged, recording every line the controller
+// sends (line feed included, in arrival order). Lines from the model are
+// passed on only.
+class ConsoleRelay {
+public:
+    explicit ConsoleRelay(int modelPort);
+    ~ConsoleRelay();
+    ConsoleRelay(const ConsoleRelay&) = delete;
+    ConsoleRelay& operator=(const ConsoleRelay&) = delete;
+
+    int port() const { return listenPort; }
+    std::vector<std::string> lines();
+    // The recorded lines that contain the text.
+    std::vector<std::string> linesWith(const std::string& text);
+    void clearLines();
+    // Waits until a line equal to the text has been recorded.
+    bool waitForLine(const std::string& line, std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+private:
+    struct Pair;
+
+    void acceptLoop();
+    void pump(const std::shared_ptr<Pair>& pair, bool fromController);
+
+    int targetPort;
+    int listener = -1;
+    int listenPort = 0;
+    std::atomic<bool> stopping{false};
+    std::thread acceptThread;
+    std::mutex mutex;
+    std::vector<std::shared_ptr<Pair>> pairs;
+    std::vector<std::thread> pumps;
+    std::vector<std::string> received;
+};
+
+} // namespace ControllerTest
+
+#endif
