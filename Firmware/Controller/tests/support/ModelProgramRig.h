@@ -21,9 +21,8 @@
 // shared-memory objects under the prefix, and resets this process's host
 // settings if useInThisProcess was called.
 //
-// The test program's target must build the model program: add a line
-// controller_tests_run_the_model(<test program>) in
-// Firmware/Controller/CMakeLists.txt.
+// The test program's target must build the model program: add it to
+// CONTROLLER_MODEL_TEST_PROGRAMS in Firmware/Controller/CMakeLists.txt.
 
 #include <sys/types.h>
 
