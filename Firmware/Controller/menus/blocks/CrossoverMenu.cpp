@@ -10,6 +10,7 @@
 #include "menus/blocks/CrossoverMenuParams.h"
 #include "menus/framework/EditorNew.h"
 #include "menus/framework/GenericMenuEditorDrawChild.h"
+#include "menus/wizard/WizardConfigParams.h"
 #include "modes/IModeEventHandler.h"
 #include "modes/StateMutex.h"
 
@@ -120,12 +121,14 @@ sMenuItem* CrossoverMenu::GetRootMenu()
     }
 }
 
-void CrossoverMenu::MapCrossoverConfig(int crossoverConfig)
+void CrossoverMenu::MapCrossoverConfig()
 {
     std::lock_guard<std::recursive_mutex> guard(getStateMutex());
-    if (crossoverConfig < 0 || crossoverConfig > 4)
+    const unsigned int layout = CrossoverConfig.value;
+    if (layout > 4)
         return;
-    CrossoverMenuConfig.SetValue(static_cast<eCrossoverMenuConfig>(4 - crossoverConfig), Junctra::SV_ASPECT_UNITS);
+    CrossoverMenuConfig.SetValue(static_cast<eCrossoverMenuConfig>(4 - static_cast<int>(layout)),
+                                 Junctra::SV_ASPECT_UNITS);
 }
 
 sMenuItem* CCrossoverMenu::GetRootMenu() { return CrossoverMenu::GetRootMenu(); }

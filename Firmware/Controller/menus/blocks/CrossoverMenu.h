@@ -47,10 +47,10 @@ namespace CrossoverMenu {
 // 2 MenuCrossoverHL, 3 MenuCrossoverHS, 4 (and anything the record's limits
 // let through) MenuHighBand.
 sMenuItem* GetRootMenu();
-// The chain's crossover layout c (0 "2X2" ... 4 "2X6") as the menu's
-// configuration: 4 - c within CrossoverMenuConfig's limits; any other
-// layout leaves it as it was.
-void MapCrossoverConfig(int crossoverConfig);
+// The chain's crossover layout as the mode holds it (CrossoverConfig: 0
+// "2X2" ... 4 "2X6") made the menu's configuration: 4 - c within
+// CrossoverMenuConfig's limits; any other value leaves it as it was.
+void MapCrossoverConfig();
 } // namespace CrossoverMenu
 
 #endif

@@ -8,6 +8,7 @@
 #include "menus/blocks/DelayMenuParams.h"
 #include "menus/framework/EditorNew.h"
 #include "menus/framework/GenericMenuEditorDrawChild.h"
+#include "menus/wizard/WizardConfigParams.h"
 #include "modes/IModeEventHandler.h"
 #include "modes/StateMutex.h"
 
@@ -83,13 +84,14 @@ sMenuItem* DelayMenu::GetRootMenu()
     }
 }
 
-void DelayMenu::MapCrossoverConfig(int crossoverConfig)
+void DelayMenu::MapCrossoverConfig()
 {
     static const int kDelayConfigOfLayout[] = {2, 1, 1, 0, 0};
     std::lock_guard<std::recursive_mutex> guard(getStateMutex());
-    if (crossoverConfig < 0 || crossoverConfig > 4)
+    const unsigned int layout = CrossoverConfig.value;
+    if (layout > 4)
         return;
-    DelayMenuConfig.SetValue(static_cast<eDelayMenuConfig>(kDelayConfigOfLayout[crossoverConfig]),
+    DelayMenuConfig.SetValue(static_cast<eDelayMenuConfig>(kDelayConfigOfLayout[layout]),
                              Junctra::SV_ASPECT_UNITS);
 }
 

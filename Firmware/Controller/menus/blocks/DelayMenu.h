@@ -42,10 +42,11 @@ namespace DelayMenu {
 // The root of DelayMenuConfig: 0 MenuDelayHML, 1 MenuDelayHL, 2 (and
 // anything the record's limits let through) MenuDelayH.
 sMenuItem* GetRootMenu();
-// The chain's crossover layout c (0 "2X2" ... 4 "2X6") as the menu's
-// configuration: 0 gives 2, 1 and 2 give 1, 3 and 4 give 0, within
-// DelayMenuConfig's limits; any other layout leaves it as it was.
-void MapCrossoverConfig(int crossoverConfig);
+// The chain's crossover layout as the mode holds it (CrossoverConfig: 0
+// "2X2" ... 4 "2X6") made the menu's configuration: 0 gives 2, 1 and 2 give
+// 1, 3 and 4 give 0, within DelayMenuConfig's limits; any other value
+// leaves it as it was.
+void MapCrossoverConfig();
 } // namespace DelayMenu
 
 #endif

@@ -18,6 +18,7 @@
 
 #include "menus/blocks/CrossoverEditor.h"
 #include "menus/blocks/DelayEditor.h"
+#include "menus/wizard/WizardConfigParams.h"
 #include "tests/blockmenus/BlockMenuDriver.h"
 #include "tests/geqmenu/GeqRawConsole.h"
 #include "tests/support/ChainConfigStrings.h"
@@ -48,8 +49,10 @@ public:
             _DelayMenu.initialize(&handler);
             initialized = true;
         }
-        CrossoverMenu::MapCrossoverConfig(crossoverType);
-        DelayMenu::MapCrossoverConfig(crossoverType);
+        // The mode's record of the layout, then the menus' mappings of it.
+        CrossoverConfig.value = static_cast<unsigned int>(crossoverType);
+        CrossoverMenu::MapCrossoverConfig();
+        DelayMenu::MapCrossoverConfig();
         _CrossoverMenu.reconfig(&handler);
         _DelayMenu.reconfig(&handler);
         lastLayout = crossoverType;

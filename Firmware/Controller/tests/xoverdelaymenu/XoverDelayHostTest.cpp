@@ -10,6 +10,7 @@
 #include "menus/blocks/CrossoverEditor.h"
 #include "menus/blocks/DelayEditor.h"
 #include "menus/framework/GenericMenuEditorDrawChild.h"
+#include "menus/wizard/WizardConfigParams.h"
 #include "tests/blockmenus/BlockMenuDriver.h"
 #include "tests/xoverdelaymenu/XoverDelayRig.h"
 
@@ -35,13 +36,13 @@ protected:
     BlockMenuTest::BlockMenuDriver<CDelayMenu> delay{_DelayMenu, handler};
 };
 
-// Layout c of the chain (the wizard's crossover configuration, 0 "2X2" ...
+// Layout c of the chain (the mode's CrossoverConfig, 0 "2X2" ...
 // 4 "2X6") gives both menus' configurations and roots; 5 keeps both, and
 // reconfig still rebuilds each stack from its root.
 TEST_F(XoverDelayHostTest, EachLayoutGivesItsRootsAndAnUnknownOneKeepsThem)
 {
     struct XoverLayoutCase {
-        int layout;
+        unsigned int layout;
         int xoverConfig;
         sMenuItem* xoverRoot;
         std::vector<std::string> bands; // the list's items; none for the page alone
@@ -61,7 +62,7 @@ TEST_F(XoverDelayHostTest, EachLayoutGivesItsRootsAndAnUnknownOneKeepsThem)
         {4, 0, &MenuCrossoverHML, {"HIGH BAND MENU", "MID BAND MENU", "LOW BAND MENU"}, 0, &MenuDelayHML, all},
         // Beyond the layouts: the configurations of layout 4 stay.
         {5, 0, &MenuCrossoverHML, {"HIGH BAND MENU", "MID BAND MENU", "LOW BAND MENU"}, 0, &MenuDelayHML, all},
-        {-1, 0, &MenuCrossoverHML, {"HIGH BAND MENU", "MID BAND MENU", "LOW BAND MENU"}, 0, &MenuDelayHML, all},
+        {4294967295u, 0, &MenuCrossoverHML, {"HIGH BAND MENU", "MID BAND MENU", "LOW BAND MENU"}, 0, &MenuDelayHML, all},
         {0, 4, &MenuHighBand, {}, 2, &MenuDelayH, high},
         {7, 4, &MenuHighBand, {}, 2, &MenuDelayH, high},
     };
@@ -74,8 +75,10 @@ TEST_F(XoverDelayHostTest, EachLayoutGivesItsRootsAndAnUnknownOneKeepsThem)
         delay.Select();
         {
             StateGuard guard(getStateMutex());
-            CrossoverMenu::MapCrossoverConfig(c.layout);
-            DelayMenu::MapCrossoverConfig(c.layout);
+            // The mode's record of the chain's layout.
+            CrossoverConfig.value = c.layout;
+            CrossoverMenu::MapCrossoverConfig();
+            DelayMenu::MapCrossoverConfig();
             _CrossoverMenu.reconfig(&handler);
             _DelayMenu.reconfig(&handler);
         }

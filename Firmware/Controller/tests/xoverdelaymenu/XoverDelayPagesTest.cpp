@@ -13,6 +13,7 @@
 #include "menus/blocks/CrossoverEditor.h"
 #include "menus/blocks/DelayEditor.h"
 #include "menus/framework/EditorNew.h"
+#include "menus/wizard/WizardConfigParams.h"
 #include "tests/blockmenus/BlockMenuDriver.h"
 #include "tests/xoverdelaymenu/XoverDelayRig.h"
 
@@ -41,8 +42,9 @@ protected:
     {
         {
             StateGuard guard(getStateMutex());
-            CrossoverMenu::MapCrossoverConfig(layout);
-            DelayMenu::MapCrossoverConfig(layout);
+            CrossoverConfig.value = static_cast<unsigned int>(layout);
+            CrossoverMenu::MapCrossoverConfig();
+            DelayMenu::MapCrossoverConfig();
         }
         xover.ConfigurationDone();
         delay.ConfigurationDone();

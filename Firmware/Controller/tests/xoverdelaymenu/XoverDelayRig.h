@@ -12,6 +12,7 @@
 #include "menus/blocks/CrossoverMenuParams.h"
 #include "menus/blocks/DelayMenu.h"
 #include "menus/blocks/DelayMenuParams.h"
+#include "menus/wizard/WizardConfigParams.h"
 #include "modes/CModeEventHandler.h"
 #include "modes/StateMutex.h"
 #include "process/ProcessObjects.h"
@@ -209,6 +210,7 @@ inline void UnbindXoverDelayMenus()
     _CrossoverMenu.ClearEditorList();
     _DelayMenu.ClearEditorList();
     CrossoverMenuConfig.value = static_cast<eCrossoverMenuConfig>(0);
+    CrossoverConfig.value = 4;
     DelayMenuConfig.value = static_cast<eDelayMenuConfig>(0);
 }
 
