@@ -47,8 +47,7 @@ void SetCrossoverGraphBand(FrequencyGraph& graph, int band, CrossoverSection con
     graph.SetLowFrequency(section.lowPassFreq->GetValue(), band);
     graph.SetLowCutoffSlopeType(CrossoverSlopeCode(section.lowPassType->GetValue()), band);
     graph.SetGain(section.gain->GetValue(), band);
-    graph.SetPolarity(static_cast<FrequencyGraph::Polarity>(static_cast<int>(section.polarity->GetValue()) + 1),
-                      band);
+    graph.SetPolarity(static_cast<FrequencyGraph::Polarity>(static_cast<int>(section.polarity->GetValue()) + 1), band);
 }
 
 } // namespace
@@ -68,10 +67,7 @@ CrossoverEditor::CrossoverEditor(IEditorHost* editorHost, std::string tabTitle, 
     graph.SetSelectedBand(static_cast<int>(band));
 }
 
-bool CrossoverEditor::Known(unsigned int entry) const
-{
-    return params != nullptr && entry < kCrossoverRows;
-}
+bool CrossoverEditor::Known(unsigned int entry) const { return params != nullptr && entry < kCrossoverRows; }
 
 std::string CrossoverEditor::EntryLabel(unsigned int entry)
 {
@@ -79,12 +75,9 @@ std::string CrossoverEditor::EntryLabel(unsigned int entry)
         return std::string();
     switch (entry) {
     case kXoverHighPassTypeEntry:
-    case kXoverLowPassTypeEntry:
-        return CrossoverTypeAt(params, entry)->label;
-    case kXoverPolarityEntry:
-        return CrossoverPolarityAt(params, entry)->label;
-    default:
-        return CrossoverFloatAt(params, entry)->label;
+    case kXoverLowPassTypeEntry: return CrossoverTypeAt(params, entry)->label;
+    case kXoverPolarityEntry: return CrossoverPolarityAt(params, entry)->label;
+    default: return CrossoverFloatAt(params, entry)->label;
     }
 }
 
@@ -94,12 +87,9 @@ std::string CrossoverEditor::EntryValue(unsigned int entry)
         return std::string();
     switch (entry) {
     case kXoverHighPassTypeEntry:
-    case kXoverLowPassTypeEntry:
-        return CrossoverTypeAt(params, entry)->Display();
-    case kXoverPolarityEntry:
-        return CrossoverPolarityAt(params, entry)->Display();
-    default:
-        return CrossoverFloatAt(params, entry)->Display();
+    case kXoverLowPassTypeEntry: return CrossoverTypeAt(params, entry)->Display();
+    case kXoverPolarityEntry: return CrossoverPolarityAt(params, entry)->Display();
+    default: return CrossoverFloatAt(params, entry)->Display();
     }
 }
 
@@ -120,8 +110,7 @@ void CrossoverEditor::EditEntry(unsigned int entry, int steps, unsigned long tim
         CrossoverTypeAt(params, entry)->BumpValue(static_cast<eCrossoverFilterType>(steps), Junctra::SV_ASPECT_UNITS);
         break;
     default:
-        CrossoverPolarityAt(params, entry)->BumpValue(static_cast<eCrossoverPolarity>(steps),
-                                                      Junctra::SV_ASPECT_UNITS);
+        CrossoverPolarityAt(params, entry)->BumpValue(static_cast<eCrossoverPolarity>(steps), Junctra::SV_ASPECT_UNITS);
         break;
     }
 }
@@ -139,15 +128,9 @@ void CrossoverEditor::DrawGraph()
     // low band, else band 3. So the bold curve is always the page's band.
     switch (static_cast<int>(CrossoverMenuConfig.value)) {
     case 1:
-    case 3:
-        SetCrossoverGraphBand(graph, 2, kCrossoverSections[kSubSection]);
-        break;
-    case 2:
-        SetCrossoverGraphBand(graph, 2, kCrossoverSections[kBand2Section]);
-        break;
-    default:
-        SetCrossoverGraphBand(graph, 2, kCrossoverSections[kBand3Section]);
-        break;
+    case 3: SetCrossoverGraphBand(graph, 2, kCrossoverSections[kSubSection]); break;
+    case 2: SetCrossoverGraphBand(graph, 2, kCrossoverSections[kBand2Section]); break;
+    default: SetCrossoverGraphBand(graph, 2, kCrossoverSections[kBand3Section]); break;
     }
     SetCrossoverGraphBand(graph, 1, kCrossoverSections[kBand2Section]);
     SetCrossoverGraphBand(graph, 0, kCrossoverSections[kBand1Section]);

@@ -79,11 +79,7 @@ void FillCrossoverRecord(Record& record, T start, T max, T min, T step, const ch
     record.format = format;
 }
 
-template <class E>
-E CrossoverIndex(int v)
-{
-    return static_cast<E>(v);
-}
+template <class E> E CrossoverIndex(int v) { return static_cast<E>(v); }
 
 } // namespace
 
@@ -108,16 +104,11 @@ CCrossoverMenu _CrossoverMenu;
 sMenuItem* CrossoverMenu::GetRootMenu()
 {
     switch (static_cast<int>(CrossoverMenuConfig.value)) {
-    case 0:
-        return &MenuCrossoverHML;
-    case 1:
-        return &MenuCrossoverHMS;
-    case 2:
-        return &MenuCrossoverHL;
-    case 3:
-        return &MenuCrossoverHS;
-    default:
-        return &MenuHighBand;
+    case 0: return &MenuCrossoverHML;
+    case 1: return &MenuCrossoverHMS;
+    case 2: return &MenuCrossoverHL;
+    case 3: return &MenuCrossoverHS;
+    default: return &MenuHighBand;
     }
 }
 
@@ -191,8 +182,8 @@ void CCrossoverMenu::reconfig(IModeEventHandler*)
                                           onFloat(handlers.lowPassFreq), own);
         section.lowPassType->proxy.create("Preset", "Crossover", prefix + "LPType", false,
                                           onIndex(handlers.lowPassType), own);
-        section.polarity->proxy.create("Preset", "Crossover", prefix + "Polarity", false,
-                                       onIndex(handlers.polarity), own);
+        section.polarity->proxy.create("Preset", "Crossover", prefix + "Polarity", false, onIndex(handlers.polarity),
+                                       own);
     }
     BuildRootPage();
 }

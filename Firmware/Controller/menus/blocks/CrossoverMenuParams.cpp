@@ -122,7 +122,10 @@ void* MenuHighBandParamList[kCrossoverRows] = {
 
 const CrossoverSection kCrossoverSections[kCrossoverSectionCount] = {
     {"MonoSub_", &SubHighPassFreq, &SubHighPassType, &SubGain, &SubLowPassFreq, &SubLowPassType, &SubPolarity},
-    {"Band_3_", &Band3HighPassFreq, &Band3HighPassType, &Band3Gain, &Band3LowPassFreq, &Band3LowPassType, &Band3Polarity},
-    {"Band_2_", &Band2HighPassFreq, &Band2HighPassType, &Band2Gain, &Band2LowPassFreq, &Band2LowPassType, &Band2Polarity},
-    {"Band_1_", &Band1HighPassFreq, &Band1HighPassType, &Band1Gain, &Band1LowPassFreq, &Band1LowPassType, &Band1Polarity},
+    {"Band_3_", &Band3HighPassFreq, &Band3HighPassType, &Band3Gain, &Band3LowPassFreq, &Band3LowPassType,
+     &Band3Polarity},
+    {"Band_2_", &Band2HighPassFreq, &Band2HighPassType, &Band2Gain, &Band2LowPassFreq, &Band2LowPassType,
+     &Band2Polarity},
+    {"Band_1_", &Band1HighPassFreq, &Band1HighPassType, &Band1Gain, &Band1LowPassFreq, &Band1LowPassType,
+     &Band1Polarity},
 };

@@ -32,14 +32,10 @@ RowListLayout const& DelayEditor::PageLayout()
 DelayGraph::Band DelayEditor::GraphBand(unsigned int band)
 {
     switch (band) {
-    case 0:
-        return DelayGraph::BAND_LOW;
-    case 1:
-        return DelayGraph::BAND_MID;
-    case 2:
-        return DelayGraph::BAND_HIGH;
-    default:
-        return DelayGraph::BAND_NONE;
+    case 0: return DelayGraph::BAND_LOW;
+    case 1: return DelayGraph::BAND_MID;
+    case 2: return DelayGraph::BAND_HIGH;
+    default: return DelayGraph::BAND_NONE;
     }
 }
 
@@ -52,10 +48,7 @@ DelayEditor::DelayEditor(IEditorHost* editorHost, std::string tabTitle, void** l
     graph.Init(kDelayGraphArea, true, config == 0, config == 0 || config == 1);
 }
 
-bool DelayEditor::Known(unsigned int entry) const
-{
-    return params != nullptr && entry < kDelayRows;
-}
+bool DelayEditor::Known(unsigned int entry) const { return params != nullptr && entry < kDelayRows; }
 
 std::string DelayEditor::EntryLabel(unsigned int entry)
 {

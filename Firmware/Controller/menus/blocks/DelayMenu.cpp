@@ -43,8 +43,7 @@ const DelayChannelHandlers kDelayHandlers[kDelayChannelCount] = {
     {&IModeEventHandler::OnDelayEnablePreChange, &IModeEventHandler::OnDelayLengthPreChange},
 };
 
-template <class Record, class T>
-void FillDelayRecord(Record& record, T max, const char* label, const char* format)
+template <class Record, class T> void FillDelayRecord(Record& record, T max, const char* label, const char* format)
 {
     record.value = T{};
     record.defaultValue = T{};
@@ -75,12 +74,9 @@ CDelayMenu _DelayMenu;
 sMenuItem* DelayMenu::GetRootMenu()
 {
     switch (static_cast<int>(DelayMenuConfig.value)) {
-    case 0:
-        return &MenuDelayHML;
-    case 1:
-        return &MenuDelayHL;
-    default:
-        return &MenuDelayH;
+    case 0: return &MenuDelayHML;
+    case 1: return &MenuDelayHL;
+    default: return &MenuDelayH;
     }
 }
 
@@ -91,8 +87,7 @@ void DelayMenu::MapCrossoverConfig()
     const unsigned int layout = CrossoverConfig.value;
     if (layout > 4)
         return;
-    DelayMenuConfig.SetValue(static_cast<eDelayMenuConfig>(kDelayConfigOfLayout[layout]),
-                             Junctra::SV_ASPECT_UNITS);
+    DelayMenuConfig.SetValue(static_cast<eDelayMenuConfig>(kDelayConfigOfLayout[layout]), Junctra::SV_ASPECT_UNITS);
 }
 
 sMenuItem* CDelayMenu::GetRootMenu() { return DelayMenu::GetRootMenu(); }

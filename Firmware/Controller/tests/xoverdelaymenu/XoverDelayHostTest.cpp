@@ -62,7 +62,13 @@ TEST_F(XoverDelayHostTest, EachLayoutGivesItsRootsAndAnUnknownOneKeepsThem)
         {4, 0, &MenuCrossoverHML, {"HIGH BAND MENU", "MID BAND MENU", "LOW BAND MENU"}, 0, &MenuDelayHML, all},
         // Beyond the layouts: the configurations of layout 4 stay.
         {5, 0, &MenuCrossoverHML, {"HIGH BAND MENU", "MID BAND MENU", "LOW BAND MENU"}, 0, &MenuDelayHML, all},
-        {4294967295u, 0, &MenuCrossoverHML, {"HIGH BAND MENU", "MID BAND MENU", "LOW BAND MENU"}, 0, &MenuDelayHML, all},
+        {4294967295u,
+         0,
+         &MenuCrossoverHML,
+         {"HIGH BAND MENU", "MID BAND MENU", "LOW BAND MENU"},
+         0,
+         &MenuDelayHML,
+         all},
         {0, 4, &MenuHighBand, {}, 2, &MenuDelayH, high},
         {7, 4, &MenuHighBand, {}, 2, &MenuDelayH, high},
     };

@@ -333,11 +333,10 @@ TEST_F(XoverDelayPagesTest, RowsWithoutARecordShowAndEditNothing)
         sentinel += 1.0f;
         SCOPED_TRACE(c.name);
         std::unique_lock<std::recursive_mutex> guard(getStateMutex());
-        std::unique_ptr<IEditor> editor(
-            c.crossover ? EditorNew6<CrossoverEditor, char const*, void**, int, int, bool>(&_CrossoverMenu, "T", c.list,
-                                                                                         c.rows, 0, c.withDone)
-                        : EditorNew6<DelayEditor, char const*, void**, int, int, bool>(&_DelayMenu, "T", c.list, c.rows,
-                                                                                     2, c.withDone));
+        std::unique_ptr<IEditor> editor(c.crossover ? EditorNew6<CrossoverEditor, char const*, void**, int, int, bool>(
+                                                          &_CrossoverMenu, "T", c.list, c.rows, 0, c.withDone)
+                                                    : EditorNew6<DelayEditor, char const*, void**, int, int, bool>(
+                                                          &_DelayMenu, "T", c.list, c.rows, 2, c.withDone));
         BlockRowListPage* page = dynamic_cast<BlockRowListPage*>(editor.get());
         ASSERT_NE(nullptr, page);
         page->MainEncoder(-10, 40);
@@ -347,8 +346,8 @@ TEST_F(XoverDelayPagesTest, RowsWithoutARecordShowAndEditNothing)
         LcdDisplay& lcd = LcdDisplay::getInstance();
         lcd.InvalidateRectangle(rectangle(0, 0, 127, 63));
         lcd.FlushIfNeeded();
-        const std::vector<std::string> rows = XoverDelayTest::XoverPageRows(
-            ControllerTest::LcdSingletonRig::Get().LastFrame(), c.crossover ? 90 : 41);
+        const std::vector<std::string> rows =
+            XoverDelayTest::XoverPageRows(ControllerTest::LcdSingletonRig::Get().LastFrame(), c.crossover ? 90 : 41);
         if (std::string(c.line).empty()) {
             EXPECT_EQ("|", rows[2 < c.editRow ? 2 : c.editRow]);
         }
@@ -363,10 +362,10 @@ TEST_F(XoverDelayPagesTest, RowsWithoutARecordShowAndEditNothing)
         // takes the state mutex.
         guard.unlock();
         const std::string prefix = "bump \"" + XoverPath(c.crossover ? "Crossover" : "High Outputs Delay", "");
-        const std::string expected =
-            std::string(c.line).empty() ? "set \"" + XoverPath("Crossover", "MonoSub_Gain\\f") + "\" \"" +
-                                              std::to_string(static_cast<int>(sentinel)) + "\"\n"
-                                        : prefix + c.line + "\n";
+        const std::string expected = std::string(c.line).empty()
+                                         ? "set \"" + XoverPath("Crossover", "MonoSub_Gain\\f") + "\" \"" +
+                                               std::to_string(static_cast<int>(sentinel)) + "\"\n"
+                                         : prefix + c.line + "\n";
         EXPECT_TRUE(rig.fake.waitForLine(expected)) << expected;
         EXPECT_EQ(std::vector<std::string>{expected}, rig.fake.lines());
     }
@@ -381,10 +380,9 @@ TEST_F(XoverDelayPagesTest, BuildingAndDrawingPagesSendsNothing)
     rig.fake.clearLines();
     {
         StateGuard guard(getStateMutex());
-        for (sMenuItem* item : {&MenuHighBand, &MenuMidBand, &MenuLowBand3, &MenuLowBand2, &MenuMonoSub,
-                                &MenuPreDelay, &MenuHighDelay, &MenuMidDelay, &MenuLowDelay, &MenuCrossoverHML,
-                                &MenuCrossoverHMS, &MenuCrossoverHL, &MenuCrossoverHS, &MenuDelayHML, &MenuDelayHL,
-                                &MenuDelayH}) {
+        for (sMenuItem* item : {&MenuHighBand, &MenuMidBand, &MenuLowBand3, &MenuLowBand2, &MenuMonoSub, &MenuPreDelay,
+                                &MenuHighDelay, &MenuMidDelay, &MenuLowDelay, &MenuCrossoverHML, &MenuCrossoverHMS,
+                                &MenuCrossoverHL, &MenuCrossoverHS, &MenuDelayHML, &MenuDelayHL, &MenuDelayH}) {
             std::unique_ptr<IEditor> editor(item->factory(&_CrossoverMenu));
             editor->Draw();
         }

@@ -95,8 +95,7 @@ private:
         std::snprintf(text, sizeof text, "%s %g", name, static_cast<double>(v));
         return Note(text);
     }
-    template <class Record>
-    bool Index(Record& record, const char* name, int v)
+    template <class Record> bool Index(Record& record, const char* name, int v)
     {
         StateGuard guard(getStateMutex());
         record.value = static_cast<typename Record::T>(v);
