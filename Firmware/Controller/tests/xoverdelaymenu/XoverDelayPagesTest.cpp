@@ -367,7 +367,7 @@ TEST_F(XoverDelayPagesTest, RowsWithoutARecordShowAndEditNothing)
                                                std::to_string(static_cast<int>(sentinel)) + "\"\n"
                                          : prefix + c.line + "\n";
         EXPECT_TRUE(rig.fake.waitForLine(expected)) << expected;
-        EXPECT_EQ(std::vector<std::string>{expected}, rig.fake.lines());
+        EXPECT_EQ(std::vector<std::string>{expected}, XoverDelayTest::XoverEditLines(rig.fake));
     }
 }
 
@@ -390,7 +390,7 @@ TEST_F(XoverDelayPagesTest, BuildingAndDrawingPagesSendsNothing)
     }
     const std::string sentinel = "set \"" + XoverPath("Crossover", "Band_3_Gain\\f") + "\" \"-7\"\n";
     ASSERT_TRUE(rig.fake.waitForLine(sentinel));
-    EXPECT_EQ(std::vector<std::string>{sentinel}, rig.fake.lines());
+    EXPECT_EQ(std::vector<std::string>{sentinel}, XoverDelayTest::XoverEditLines(rig.fake));
 }
 
 // The speakers drawn: all three outputs in the three-way layouts, high and

@@ -189,6 +189,17 @@ inline void AddDelayVariables(ControllerTest::FakeModelConsole& fake)
     }
 }
 
+// The sets and bumps the fake console received (a reconfig's
+// subscriptions may still be arriving beside them).
+inline std::vector<std::string> XoverEditLines(ControllerTest::FakeModelConsole& fake)
+{
+    std::vector<std::string> edits;
+    for (std::string const& line : fake.lines())
+        if (line.rfind("set ", 0) == 0 || line.rfind("bump ", 0) == 0)
+            edits.push_back(line);
+    return edits;
+}
+
 // Drops every binding of both menus, empties their stacks and forgets their
 // configurations, as before the model's first configuration done.
 inline void UnbindXoverDelayMenus()
