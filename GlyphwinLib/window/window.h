@@ -51,6 +51,7 @@ public:
     static rectangle AdjustForJustify(rectangle const& r, eJustification justification);
 
     void SetFont(sFont const& font) { m_font = font; }
+    sFont const& GetFont() const { return m_font; }
 
     // Filling: client coordinates, clipped to the client area.
     void Fill(eDrawingMethod method = DRAW_NORMAL);

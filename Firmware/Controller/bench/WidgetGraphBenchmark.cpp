@@ -1,11 +1,16 @@
 // Times the heaviest graph draws of the display cycle (50 ms): the PEQ
-// response with eight active bands and the RTA with all 31 bands moving.
+// response with eight active bands, the RTA with all 31 bands moving, and
+// building and drawing the largest processing diagram (2x6) as the home
+// screen does on the display singleton's frame buffer (never flushed here).
 // Not a test: widget_graph_benchmark [rounds].
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
+#include "fonts/Fonts.h"
+#include "lcd/LcdDisplay.h"
 #include "tests/support/ReferenceDisplay.h"
+#include "widgets/ProcessingConfigGraph.h"
 #include "widgets/PeqGraph.h"
 #include "widgets/RtaGraph.h"
 
@@ -60,8 +65,17 @@ int main(int argc, char** argv)
         rta.Draw();
     });
 
+    window lines(LcdDisplay::getInstance(), rectangle(0, 0, 127, 63));
+    double diagramTime = MicrosecondsPerDraw(rounds, [&](int) {
+        ProcessingConfigGraph diagram;
+        diagram.Init(rectangle(0, 24, 127, 63), ProcessingConfigGraph::INPUT_STEREO, ProcessingConfigGraph::OUTPUT_2X6,
+                     ProcessingConfigGraph::GEQ_STEREO, &lines, &Font3x5Font);
+        diagram.Draw();
+    });
+
     std::printf("PeqGraph::Draw, eight active bands: %.1f us per draw\n", peqTime);
     std::printf("RtaGraph::Draw, 31 moving bands:    %.1f us per draw\n", rtaTime);
+    std::printf("ProcessingConfigGraph 2x6 Init+Draw: %.1f us per diagram\n", diagramTime);
     std::printf("target: each under 2000 us (display cycle 50000 us)\n");
     return 0;
 }

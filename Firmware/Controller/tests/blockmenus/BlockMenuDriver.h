@@ -1,11 +1,13 @@
 #ifndef CONTROLLER_TESTS_BLOCKMENUS_BLOCKMENUDRIVER_H
 #define CONTROLLER_TESTS_BLOCKMENUS_BLOCKMENUDRIVER_H
 
+#include <any>
 #include <atomic>
 #include <mutex>
 
 #include "lcd/LcdDisplay.h"
 #include "menus/blocks/RTAMenuParams.h"
+#include "menus/framework/IEditor.h"
 #include "modes/CModeEventHandler.h"
 #include "modes/StateMutex.h"
 #include "tests/support/LcdFrame.h"
@@ -25,11 +27,25 @@ public:
         return Store(RtaSignalGenerator.value, static_cast<eSignalGenerator>(v));
     }
     bool OnRtaAmplitudeChange(float v) override { return Store(RtaSignalAmplitude.value, v); }
+    // The type changes the menus' pages follow: passed on to the menu's host
+    // as its event (1 compressor type, 0 PEQ band type) with the int 0.
+    bool OnCompressorTypeChange(unsigned int) override { return PassEvent(1); }
+    bool OnPeqTypeChange(unsigned int, unsigned int, unsigned int) override { return PassEvent(0); }
 
     std::atomic<int> reports{0};
     std::atomic<bool> redraw{false};
+    // The host the type events go to (the compressor's or the PEQ's).
+    IEditor::IEditorHost* eventHost = nullptr;
 
 private:
+    bool PassEvent(unsigned int id)
+    {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        if (eventHost != nullptr)
+            eventHost->OnEvent(id, std::any(0));
+        redraw = true;
+        return true;
+    }
     template <class T>
     bool Store(T& field, T v)
     {

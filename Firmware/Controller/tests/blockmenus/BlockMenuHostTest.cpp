@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "menus/blocks/BlockMenuHost.h"
+#include "tests/blockmenus/BlockMenuDriver.h"
 #include "tests/menus/MenuTestRig.h"
 
 using MenuTest::Journal;
@@ -216,6 +217,21 @@ TEST(BlockMenuHostTest, ARootFactoryThatThrowsLeavesAnEmptyStack)
     EXPECT_EQ(0, host.OnBackKeyPressed());
     host.root.factory = nullptr;
     EXPECT_THROW(host.initialize(), std::bad_function_call);
+}
+
+// The test handler stands for the mode's type-change handlers: it passes
+// them to the menu's host as events and marks the page for redraw.
+TEST(BlockMenuHostTest, TheTestHandlerPassesTypeChangesOnAsEvents)
+{
+    HostUnderTest host;
+    host.initialize();
+    host.journal->clear();
+    BlockMenuTest::RecordStoringHandler handler;
+    handler.eventHost = &host;
+    EXPECT_TRUE(handler.OnCompressorTypeChange(2));
+    EXPECT_TRUE(handler.OnPeqTypeChange(1, 3, 4));
+    EXPECT_EQ((Journal{"root event 1", "root event 0"}), *host.journal);
+    EXPECT_TRUE(handler.redraw.load());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tests/support/LcdTextReader.h"
 
+#include "fonts/Fonts.h"
+
 #include <algorithm>
 
 namespace ControllerTest {
@@ -29,7 +31,12 @@ unsigned UsedWidth(sGlyph const& g)
     return used == 1 && !InkInColumn(g, 0) ? g.width : used;
 }
 
-bool Readable(unsigned code) { return (code >= 0x20 && code <= 0x7E) || code == 0x80; }
+// The large font's trade-mark and registered signs (0x81, 0x82) are read in
+// that font only; other fonts' codes there are not text.
+bool Readable(unsigned code, sFont const& font)
+{
+    return (code >= 0x20 && code <= 0x7E) || code == 0x80 || ((code == 0x81 || code == 0x82) && &font == &Font7x13Font);
+}
 
 // Drops the trailing blanks, but keeps a cursor that stands on a blank: a
 // lone inverted blank between normal text and normal ground.
@@ -139,7 +146,7 @@ std::vector<LcdTextReader::Candidate> LcdTextReader::Candidates(sFont const& fon
     for (std::uint32_t i = 0; i < font.glyphCount; ++i) {
         unsigned code = font.firstCode + i;
         sGlyph const& g = font.glyphs[i];
-        if (Readable(code) && g.width > 0 && g.height > 0 && g.data != nullptr) {
+        if (Readable(code, font) && g.width > 0 && g.height > 0 && g.data != nullptr) {
             candidates.push_back({code, &g, UsedWidth(g)});
         }
     }

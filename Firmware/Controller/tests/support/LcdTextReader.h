@@ -22,7 +22,8 @@ namespace ControllerTest {
 // its spacing columns and the rows below its own height are not looked at
 // (a cursor block or the next line may cover them). Of several matches the
 // widest, then the tallest, then the lowest code wins. The codes read are
-// 0x20 to 0x7E and the ellipsis 0x80.
+// 0x20 to 0x7E and the ellipsis 0x80, and in Font7x13Font its trade-mark and
+// registered signs 0x81 and 0x82.
 class LcdTextReader {
 public:
     enum Polarity { Normal, Inverted, Either };
