@@ -6,8 +6,8 @@
 
 namespace {
 
-enum CompFiveRow : unsigned int { kCompEnable, kCompThreshold, kCompRatio, kCompGain, kCompGlidek, kCompFiveRows };
-enum CompKnobRow : unsigned int { kKnobEnable, kKnobMore, kKnobRows };
+enum CompFiveRow : unsigned int { kCompEnable, kCompThreshold, kCompRatio, kCompGain, kCompGlidek };
+enum CompKnobRow : unsigned int { kKnobEnable, kKnobMore };
 
 // The one-knob amount moves by the detents, saturating (the record then
 // keeps it within 0 .. 100).
@@ -44,7 +44,7 @@ CompEditor::CompEditor(IEditorHost* editorHost, void** compLists, unsigned int c
 
 CompParamList const* CompEditor::ListOf(unsigned int type) const
 {
-    if (lists == nullptr || type >= listCount)
+    if (type >= listCount)
         return nullptr;
     return static_cast<CompParamList const*>(lists[type]);
 }
@@ -53,7 +53,7 @@ void CompEditor::FollowType()
 {
     shownType = static_cast<unsigned int>(CompType.GetValue());
     CompParamList const* list = ListOf(shownType);
-    SetEntryCount(list != nullptr && list->count > 0 ? static_cast<unsigned int>(list->count) : 0);
+    SetEntryCount(list != nullptr ? static_cast<unsigned int>(list->count) : 0);
 }
 
 CompEditor::RuleSet CompEditor::Rules() const
@@ -75,47 +75,29 @@ void CompEditor::ActivateEditor() { FollowType(); }
 
 std::string CompEditor::EntryLabel(unsigned int entry)
 {
+    // The page's rows are its list's entries, so entry is within the list.
     CompParamList const* list = ListOf(shownType);
-    switch (Rules()) {
-    case FiveRows:
-        if (entry >= kCompFiveRows || entry >= static_cast<unsigned int>(list->count))
-            return std::string();
-        if (entry == kCompEnable)
-            return CompRecordAt<bool>(list, entry)->label;
-        if (entry == kCompGlidek)
-            return CompRecordAt<int>(list, entry)->label;
-        return CompRecordAt<float>(list, entry)->label;
-    case EnableAndMore:
-        if (entry >= kKnobRows || entry >= static_cast<unsigned int>(list->count))
-            return std::string();
-        return entry == kKnobEnable ? CompRecordAt<bool>(list, entry)->label : CompRecordAt<int>(list, entry)->label;
-    case NoRows:
-        break;
-    }
-    return std::string();
+    const RuleSet rules = Rules();
+    if (rules == NoRows)
+        return std::string();
+    if (entry == kCompEnable)
+        return CompRecordAt<bool>(list, entry)->label;
+    if (rules == EnableAndMore || entry == kCompGlidek)
+        return CompRecordAt<int>(list, entry)->label;
+    return CompRecordAt<float>(list, entry)->label;
 }
 
 std::string CompEditor::EntryValue(unsigned int entry)
 {
     CompParamList const* list = ListOf(shownType);
-    switch (Rules()) {
-    case FiveRows:
-        if (entry >= kCompFiveRows || entry >= static_cast<unsigned int>(list->count))
-            return std::string();
-        if (entry == kCompEnable)
-            return CompRecordAt<bool>(list, entry)->Display();
-        if (entry == kCompGlidek)
-            return CompRecordAt<int>(list, entry)->Display();
-        return CompRecordAt<float>(list, entry)->Display();
-    case EnableAndMore:
-        if (entry >= kKnobRows || entry >= static_cast<unsigned int>(list->count))
-            return std::string();
-        return entry == kKnobEnable ? CompRecordAt<bool>(list, entry)->Display()
-                                    : CompRecordAt<int>(list, entry)->Display();
-    case NoRows:
-        break;
-    }
-    return std::string();
+    const RuleSet rules = Rules();
+    if (rules == NoRows)
+        return std::string();
+    if (entry == kCompEnable)
+        return CompRecordAt<bool>(list, entry)->Display();
+    if (rules == EnableAndMore || entry == kCompGlidek)
+        return CompRecordAt<int>(list, entry)->Display();
+    return CompRecordAt<float>(list, entry)->Display();
 }
 
 void CompEditor::EditEntry(unsigned int entry, int steps, unsigned long time)
@@ -123,8 +105,6 @@ void CompEditor::EditEntry(unsigned int entry, int steps, unsigned long time)
     CompParamList const* list = ListOf(shownType);
     switch (Rules()) {
     case FiveRows:
-        if (entry >= static_cast<unsigned int>(list->count))
-            return;
         switch (entry) {
         case kCompEnable:
             CompRecordAt<bool>(list, entry)->SetValue(steps > 0, Junctra::SV_ASPECT_UNITS);
@@ -146,8 +126,6 @@ void CompEditor::EditEntry(unsigned int entry, int steps, unsigned long time)
         }
         break;
     case EnableAndMore:
-        if (entry >= static_cast<unsigned int>(list->count))
-            return;
         if (entry == kKnobEnable) {
             CompRecordAt<bool>(list, entry)->SetValue(steps > 0, Junctra::SV_ASPECT_UNITS);
         } else if (entry == kKnobMore) {

@@ -38,8 +38,6 @@ LimiterEditor::LimiterEditor(IEditorHost* editorHost, std::string tabTitle, void
 
 std::string LimiterEditor::EntryLabel(unsigned int entry)
 {
-    if (params == nullptr)
-        return std::string();
     switch (entry) {
     case kLimiterEnable:
         return LimiterRecordAt<bool>(params, entry)->label;
@@ -57,8 +55,6 @@ std::string LimiterEditor::EntryLabel(unsigned int entry)
 
 std::string LimiterEditor::EntryValue(unsigned int entry)
 {
-    if (params == nullptr)
-        return std::string();
     switch (entry) {
     case kLimiterEnable:
         return LimiterRecordAt<bool>(params, entry)->Display();
@@ -76,8 +72,6 @@ std::string LimiterEditor::EntryValue(unsigned int entry)
 
 void LimiterEditor::EditEntry(unsigned int entry, int steps, unsigned long time)
 {
-    if (params == nullptr)
-        return;
     switch (entry) {
     case kLimiterEnable:
         LimiterRecordAt<bool>(params, entry)->SetValue(steps > 0, Junctra::SV_ASPECT_UNITS);
@@ -124,8 +118,6 @@ void LimiterEditor::DrawTitleTab()
 void LimiterEditor::DrawExtra()
 {
     DrawTitleTab();
-    if (params == nullptr)
-        return;
     // A limiter holds its output at the threshold: no slope above it, no
     // gain offset.
     panel.Draw({LimiterRecordAt<float>(params, kLimiterThreshold)->GetValue(), 0.0f, 0.0f,

@@ -487,3 +487,26 @@ TEST_F(LimiterMenuTest, ANegativeGlidekReachesTheModeAsZero)
 }
 
 } // namespace
+
+namespace {
+
+// A page without a band title draws no tab: the top-right corner stays
+// ground.
+TEST_F(LimiterMenuTest, AnEmptyTitleDrawsNoTab)
+{
+    struct Case {
+        const char* title;
+        bool corner;
+    };
+    const Case cases[] = {{"", true}, {"LOW", false}};
+    for (const Case& c : cases) {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        _LimiterMenu.ClearEditorList();
+        _LimiterMenu.OnEditorCreated(new LimiterEditor(&_LimiterMenu, c.title, MenuLowLimiterParamList, 3, false));
+        const ControllerTest::LcdFrame frame = driver.Draw();
+        EXPECT_EQ(c.corner, frame.Pixel(127, 1)) << c.title;
+        EXPECT_EQ(c.corner, frame.Pixel(126, 0)) << c.title;
+    }
+}
+
+} // namespace
