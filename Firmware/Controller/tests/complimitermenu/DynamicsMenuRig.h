@@ -3,6 +3,7 @@
 
 #include <any>
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -19,6 +20,12 @@
 #include "tests/support/LcdTextReader.h"
 
 namespace DynamicsMenuTest {
+
+// A page shown polls its meters; when a test's fake console goes while a
+// poll is on its way, the channel write waits out its time-out before the
+// next test's console can start. Two seconds instead of ten keep the
+// program short (a setting given from outside wins).
+inline const bool kShortChannelSendTimeout = setenv("PELKO_IPC_SEND_TIMEOUT_MS", "2000", 0) == 0;
 
 // Stands for the main mode's change handlers of the compressor and limiter
 // states: each report is stored into its record as the model sent it and
