@@ -15,6 +15,12 @@ BlockRowListPage::BlockRowListPage(IEditorHost* editorHost, RowListLayout const&
         selectedRow = 1;
         rowCount += 1;
     }
+    ConfigScrollBar();
+    FollowSelection();
+}
+
+void BlockRowListPage::ConfigScrollBar()
+{
     unsigned width = 0;
     unsigned titleHeight = 0;
     pageWindow.SetFont(Font5x8Font);
@@ -24,7 +30,18 @@ BlockRowListPage::BlockRowListPage(IEditorHost* editorHost, RowListLayout const&
     scrollBar.Init(&pageWindow, static_cast<unsigned>(rowCount), layout.rowsPerPage,
                    static_cast<unsigned char>(titleHeight + static_cast<unsigned>(layout.firstRowY)),
                    static_cast<unsigned char>(lineHeight), 0);
-    FollowSelection();
+}
+
+void BlockRowListPage::SetEntryCount(unsigned int entryCount)
+{
+    rowCount = static_cast<int>(entryCount) + (withDoneRow ? 1 : 0);
+    ConfigScrollBar();
+    if (static_cast<int>(selectedRow) >= rowCount)
+        selectedRow = rowCount > 0 ? static_cast<unsigned int>(rowCount - 1) : 0;
+    if (rowCount <= static_cast<int>(layout.rowsPerPage))
+        topRow = 0;
+    else
+        FollowSelection();
 }
 
 IEditor::eEditorRc BlockRowListPage::BackKeyPressed()

@@ -61,8 +61,14 @@ protected:
     virtual void EditEntry(unsigned int entry, int steps, unsigned long time) = 0;
     // Drawn after the rows, before the window goes to the LCD.
     virtual void DrawExtra() {}
+    // A page whose row set changes (a new list for another block type): the
+    // new count of list entries, the scroll bar set up for it, the selection
+    // kept where the new set has its row, else on its last row, and the
+    // mode kept. A set that fits one page is shown from its first row.
+    void SetEntryCount(unsigned int entryCount);
 
 private:
+    void ConfigScrollBar();
     // Keeps the selected row among the visible ones.
     void FollowSelection();
     bool IsDoneRow(unsigned int row) const { return withDoneRow && row == 0; }
