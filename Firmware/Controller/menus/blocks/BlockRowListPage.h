@@ -61,6 +61,10 @@ protected:
     virtual void EditEntry(unsigned int entry, int steps, unsigned long time) = 0;
     // Drawn after the rows, before the window goes to the LCD.
     virtual void DrawExtra() {}
+    // The right end of the bar behind a selected label while browsing, for
+    // a label labelWidth pixels wide; a page whose labels may be longer
+    // than its bar widens it here.
+    virtual int LabelBarRight(unsigned int labelWidth) const;
 
 private:
     // Keeps the selected row among the visible ones.
