@@ -26,8 +26,8 @@ class BlockRowListPage : public Editor {
 public:
     enum Mode { Browsing = 0, Editing = 1 };
 
-    BlockRowListPage(IEditorHost* editorHost, RowListLayout const& layout, std::string title,
-                     unsigned int entryCount, bool withDone);
+    BlockRowListPage(IEditorHost* editorHost, RowListLayout const& layout, std::string title, unsigned int entryCount,
+                     bool withDone);
 
     eEditorRc BackKeyPressed() override;
     eEditorRc SelectKeyPressed() override;

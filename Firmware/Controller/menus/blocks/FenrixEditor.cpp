@@ -23,8 +23,7 @@ enum FenrixEntry : unsigned int {
     kSelectedBandEntry = 8,
 };
 
-template <class T>
-CFenrixMenuParam<T>* FenrixEntryOf(void** params, unsigned int entry)
+template <class T> CFenrixMenuParam<T>* FenrixEntryOf(void** params, unsigned int entry)
 {
     return static_cast<CFenrixMenuParam<T>*>(params[entry]);
 }
@@ -103,14 +102,10 @@ std::string FenrixEditor::EntryLabel(unsigned int entry)
     if (!Known(entry))
         return std::string();
     switch (entry) {
-    case kClearModeEntry:
-        return FenrixEntryOf<eClearMode>(params, entry)->label;
-    case kFenrixModeEntry:
-        return FenrixEntryOf<eFenrixMode>(params, entry)->label;
-    case kFenrixTypeEntry:
-        return FenrixEntryOf<eFenrixType>(params, entry)->label;
-    default:
-        return FenrixEntryOf<int>(params, entry)->label;
+    case kClearModeEntry: return FenrixEntryOf<eClearMode>(params, entry)->label;
+    case kFenrixModeEntry: return FenrixEntryOf<eFenrixMode>(params, entry)->label;
+    case kFenrixTypeEntry: return FenrixEntryOf<eFenrixType>(params, entry)->label;
+    default: return FenrixEntryOf<int>(params, entry)->label;
     }
 }
 
@@ -119,14 +114,10 @@ std::string FenrixEditor::EntryValue(unsigned int entry)
     if (!Known(entry) || entry == kClearEntry)
         return std::string();
     switch (entry) {
-    case kClearModeEntry:
-        return FenrixEntryOf<eClearMode>(params, entry)->Display();
-    case kFenrixModeEntry:
-        return FenrixEntryOf<eFenrixMode>(params, entry)->Display();
-    case kFenrixTypeEntry:
-        return FenrixEntryOf<eFenrixType>(params, entry)->Display();
-    default:
-        return FenrixEntryOf<int>(params, entry)->Display();
+    case kClearModeEntry: return FenrixEntryOf<eClearMode>(params, entry)->Display();
+    case kFenrixModeEntry: return FenrixEntryOf<eFenrixMode>(params, entry)->Display();
+    case kFenrixTypeEntry: return FenrixEntryOf<eFenrixType>(params, entry)->Display();
+    default: return FenrixEntryOf<int>(params, entry)->Display();
     }
 }
 
@@ -137,23 +128,18 @@ void FenrixEditor::EditEntry(unsigned int entry, int steps, unsigned long)
     const auto one = Junctra::SV_ASPECT_UNITS;
     switch (entry) {
     case kFenrixEnableEntry:
-    case kLiveLiftEntry:
-        FenrixEntryOf<int>(params, entry)->SetValue(steps > 0 ? 1 : 0, one);
-        break;
+    case kLiveLiftEntry: FenrixEntryOf<int>(params, entry)->SetValue(steps > 0 ? 1 : 0, one); break;
     case kClearModeEntry:
         FenrixEntryOf<eClearMode>(params, entry)->BumpValue(static_cast<eClearMode>(steps), one);
         break;
-    case kClearEntry:
-        break;
+    case kClearEntry: break;
     case kFenrixModeEntry:
         FenrixEntryOf<eFenrixMode>(params, entry)->BumpValue(static_cast<eFenrixMode>(steps), one);
         break;
     case kFenrixTypeEntry:
         FenrixEntryOf<eFenrixType>(params, entry)->BumpValue(static_cast<eFenrixType>(steps), one);
         break;
-    case kLiftAfterEntry:
-        FenrixEntryOf<int>(params, entry)->BumpValue(steps, Junctra::SV_ASPECT_STEP);
-        break;
+    case kLiftAfterEntry: FenrixEntryOf<int>(params, entry)->BumpValue(steps, Junctra::SV_ASPECT_STEP); break;
     default: // fixed filters, selected filter
         FenrixEntryOf<int>(params, entry)->BumpValue(steps, one);
         break;

@@ -24,11 +24,10 @@ void FillFenrixRecord(Record& record, T start, T max, T min, T step, const char*
     record.format = format;
 }
 
-template <class E>
-void FillFenrixEnum(CFenrixMenuParam<E>& record, int start, int max, int min, const char* label)
+template <class E> void FillFenrixEnum(CFenrixMenuParam<E>& record, int start, int max, int min, const char* label)
 {
-    FillFenrixRecord(record, static_cast<E>(start), static_cast<E>(max), static_cast<E>(min), static_cast<E>(1),
-                     label, "%s");
+    FillFenrixRecord(record, static_cast<E>(start), static_cast<E>(max), static_cast<E>(min), static_cast<E>(1), label,
+                     "%s");
 }
 
 // Each filter's value comes from the model alone: a range of 0 to 0.
@@ -64,8 +63,8 @@ void BindFenrixScalar(BlockMenuHost const& host, CSVParam<P>& proxy, const char*
 } // namespace
 
 sMenuItem MenuFenrix{[] { return std::string("FENRIX MENU"); },
-                     std::bind(EditorNew4<FenrixEditor, void**, int, bool>, std::placeholders::_1,
-                               MenuFenrixParamList, static_cast<int>(kFenrixRows), false)};
+                     std::bind(EditorNew4<FenrixEditor, void**, int, bool>, std::placeholders::_1, MenuFenrixParamList,
+                               static_cast<int>(kFenrixRows), false)};
 
 CFenrixMenu _FenrixMenu;
 
@@ -133,9 +132,9 @@ void CFenrixMenu::OnEntry()
     FixedFilters.value = FixedFilters.GetValue();
     LiveLift.value = LiveLift.GetValue();
     LiftAfter.value = LiftAfter.GetValue();
-    for (FenrixFilterArrayRecord* filters : {static_cast<FenrixFilterArrayRecord*>(&FilterFreqArray),
-                                             static_cast<FenrixFilterArrayRecord*>(&FilterQArray),
-                                             static_cast<FenrixFilterArrayRecord*>(&FilterGainArray)}) {
+    for (FenrixFilterArrayRecord* filters :
+         {static_cast<FenrixFilterArrayRecord*>(&FilterFreqArray), static_cast<FenrixFilterArrayRecord*>(&FilterQArray),
+          static_cast<FenrixFilterArrayRecord*>(&FilterGainArray)}) {
         // Written past the record's 0-to-0 range: these are the model's.
         for (unsigned int i = 0; i < kFenrixFilters; ++i)
             filters->value[i] = filters->GetValue(i);

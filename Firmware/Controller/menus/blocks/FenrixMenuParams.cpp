@@ -6,8 +6,7 @@ const char* const kClearModeTexts[] = {"NONE", "LIVE ONLY", "ALL"};
 const char* const kFenrixTypeTexts[] = {"SPEECH", "MUSIC SPCH", "MUSIC"};
 
 // Text number v of a fixed list; "" outside it.
-template <std::size_t N>
-std::string FixedText(const char* const (&texts)[N], int v)
+template <std::size_t N> std::string FixedText(const char* const (&texts)[N], int v)
 {
     return v >= 0 && static_cast<std::size_t>(v) < N ? std::string(texts[v]) : std::string();
 }
@@ -58,14 +57,10 @@ std::string ClearModeType::Display(eClearMode v) { return FixedText(kClearModeTe
 std::string FenrixTypeType::Display(eFenrixType v) { return FixedText(kFenrixTypeTexts, static_cast<int>(v)); }
 
 void* MenuFenrixParamList[kFenrixRows] = {
-    static_cast<CFenrixMenuParam<int>*>(&FenrixEnable),
-    static_cast<CFenrixMenuParam<eClearMode>*>(&ClearMode),
-    static_cast<CFenrixMenuParam<int>*>(&FenrixClear),
-    static_cast<CFenrixMenuParam<eFenrixMode>*>(&FenrixMode),
-    static_cast<CFenrixMenuParam<eFenrixType>*>(&FenrixType),
-    static_cast<CFenrixMenuParam<int>*>(&FixedFilters),
-    static_cast<CFenrixMenuParam<int>*>(&LiveLift),
-    static_cast<CFenrixMenuParam<int>*>(&LiftAfter),
+    static_cast<CFenrixMenuParam<int>*>(&FenrixEnable),       static_cast<CFenrixMenuParam<eClearMode>*>(&ClearMode),
+    static_cast<CFenrixMenuParam<int>*>(&FenrixClear),        static_cast<CFenrixMenuParam<eFenrixMode>*>(&FenrixMode),
+    static_cast<CFenrixMenuParam<eFenrixType>*>(&FenrixType), static_cast<CFenrixMenuParam<int>*>(&FixedFilters),
+    static_cast<CFenrixMenuParam<int>*>(&LiveLift),           static_cast<CFenrixMenuParam<int>*>(&LiftAfter),
     static_cast<CFenrixMenuParam<int>*>(&SelectedBand),
 };
 

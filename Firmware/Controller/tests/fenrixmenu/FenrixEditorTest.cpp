@@ -4,11 +4,14 @@
 // the drawn page (badge, rows, the widening bar, the filter graph).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "fonts/Fonts.h"
+#include "menus/blocks/SubHEditor.h"
 #include "tests/blockmenus/BlockMenuDriver.h"
 #include "tests/blockmenus/PageReading.h"
 #include "tests/fenrixmenu/FenrixMenuTestRig.h"
@@ -93,9 +96,9 @@ TEST_F(FenrixPageTest, BrowsingStopsAtTheEndsAndTheFenrixKeyWraps)
         int top;
     };
     const FenrixMoveCase moves[] = {
-        {"one down", 1, 1, 0},      {"three down", 3, 4, 1},      {"far down", 50, 8, 5},
-        {"Fenrix key wraps", 0, 0, 0}, {"far up", -5, 0, 0},      {"Fenrix key", 0, 1, 0},
-        {"down to 3", 2, 3, 0},     {"Fenrix key", 0, 4, 1},      {"back up", -4, 0, 0},
+        {"one down", 1, 1, 0},         {"three down", 3, 4, 1}, {"far down", 50, 8, 5},
+        {"Fenrix key wraps", 0, 0, 0}, {"far up", -5, 0, 0},    {"Fenrix key", 0, 1, 0},
+        {"down to 3", 2, 3, 0},        {"Fenrix key", 0, 4, 1}, {"back up", -4, 0, 0},
     };
     for (FenrixMoveCase const& c : moves) {
         SCOPED_TRACE(c.step);
@@ -149,7 +152,7 @@ TEST_F(FenrixPageTest, ClearModeAndSelectedFilterStepHereWithinTheirRanges)
         int steps;
         int value;
     };
-    const FenrixLocalCase steps[] = {{1, 1, 2}, {1, 1, 2}, {1, -5, 0}, {1, 1, 1},
+    const FenrixLocalCase steps[] = {{1, 1, 2}, {1, 1, 2},   {1, -5, 0},  {1, 1, 1},
                                      {8, 5, 6}, {8, 20, 12}, {8, -30, 1}, {8, 11, 12}};
     for (FenrixLocalCase const& c : steps) {
         GoToRow(c.row);
@@ -310,6 +313,91 @@ TEST_F(FenrixPageTest, ALongLabelWidensTheBar)
     const auto ground = frame.Pixel(127, 30);
     EXPECT_NE(frame.Pixel(right, y), ground);
     EXPECT_EQ(frame.Pixel(right + 1, y), ground);
+}
+
+} // namespace
+
+namespace {
+
+// The clear row shows no value even when its format could print one.
+TEST_F(FenrixPageTest, TheClearRowShowsNoValueWhateverItsFormat)
+{
+    {
+        StateGuard guard(getStateMutex());
+        // A short label, so the value column is clear to read.
+        FenrixClear.label = "CLEAR";
+        FenrixClear.format = "%d";
+        FenrixClear.max = 5;
+        FenrixClear.value = 3;
+    }
+    const ControllerTest::LcdTextReader reader(driver.Draw());
+    EXPECT_EQ("CLEAR", BlockMenuTest::MarkedBefore(reader.ReadAt(10, 24, Font3x5Font), 86));
+    EXPECT_EQ("", BlockMenuTest::MarkedBefore(reader.ReadAt(87, 24, Font3x5Font), 128));
+    EXPECT_EQ("LIVE ONLY", BlockMenuTest::MarkedBefore(reader.ReadAt(87, 16, Font3x5Font), 128));
+}
+
+// Pages built over more rows than their list has records, or over no list:
+// the extra rows are blank and edit nothing.
+TEST_F(FenrixPageTest, RowsBeyondTheListAreBlankAndEditNothing)
+{
+    struct BlockPageCase {
+        const char* name;
+        bool subh;
+        void** list;
+        unsigned int count;
+        unsigned int row;
+    };
+    const BlockPageCase pages[] = {
+        {"Fenrix, 12 rows", false, MenuFenrixParamList, 12, 11},
+        {"Fenrix, no list", false, nullptr, 9, 0},
+        {"sub-harmonic, 6 rows", true, MenuSubHParamList, 6, 5},
+        {"sub-harmonic, no list", true, nullptr, 4, 0},
+    };
+    for (BlockPageCase const& c : pages) {
+        SCOPED_TRACE(c.name);
+        StateGuard guard(getStateMutex());
+        std::unique_ptr<BlockRowListPage> page;
+        if (c.subh)
+            page = std::make_unique<SubHEditor>(&_FenrixMenu, c.list, c.count, false);
+        else
+            page = std::make_unique<FenrixEditor>(&_FenrixMenu, c.list, c.count, false);
+        page->MainEncoder(static_cast<int>(c.row), 40);
+        ASSERT_EQ(c.row, page->SelectedRow());
+        page->SelectKeyPressed();
+        page->MainEncoder(1, 40);
+        page->MainEncoder(-1, 40);
+        ControllerTest::LcdSingletonRig::Get().ClearScreen(0);
+        page->Draw();
+        LcdDisplay& lcd = LcdDisplay::getInstance();
+        lcd.InvalidateRectangle(rectangle(0, 0, 127, 63));
+        lcd.FlushIfNeeded();
+        const ControllerTest::LcdTextReader reader(ControllerTest::LcdSingletonRig::Get().LastFrame());
+        const int rowsShown = c.subh ? 3 : 4;
+        const int y = 8 + 8 * std::min(static_cast<int>(c.row), rowsShown - 1);
+        EXPECT_EQ("", BlockMenuTest::MarkedBefore(reader.ReadAt(10, y, Font3x5Font), 86));
+    }
+    EXPECT_TRUE(SentSoFar().empty());
+}
+
+// A report before initialize has no mode to go to.
+TEST_F(FenrixPageTest, ReportsBeforeInitializeAreDropped)
+{
+    CFenrixMenu early;
+    CSubHMenu earlySubH;
+    {
+        StateGuard guard(getStateMutex());
+        early.reconfig(&handler);
+        earlySubH.reconfig(&handler);
+    }
+    handler.Forget();
+    rig.fake.pushChange(FenrixPath("Band_2_Gain"), "-7");
+    ASSERT_TRUE(eventually([] {
+        StateGuard guard(getStateMutex());
+        return FilterGainArray.GetValue(1) == -7.0f;
+    }));
+    EXPECT_TRUE(handler.Calls().empty());
+    // Unbound while the early hosts the callbacks name still stand.
+    FenrixMenuTest::UnbindFenrixAndSubH();
 }
 
 } // namespace

@@ -82,9 +82,9 @@ TEST_F(FenrixHostTest, InitializeFillsEveryRecordAndOpensThePage)
         EXPECT_EQ(c.min, c.shownMin);
         EXPECT_EQ(c.step, c.shownStep);
     }
-    for (FenrixFilterArrayRecord* filters : {static_cast<FenrixFilterArrayRecord*>(&FilterFreqArray),
-                                             static_cast<FenrixFilterArrayRecord*>(&FilterQArray),
-                                             static_cast<FenrixFilterArrayRecord*>(&FilterGainArray)}) {
+    for (FenrixFilterArrayRecord* filters :
+         {static_cast<FenrixFilterArrayRecord*>(&FilterFreqArray), static_cast<FenrixFilterArrayRecord*>(&FilterQArray),
+          static_cast<FenrixFilterArrayRecord*>(&FilterGainArray)}) {
         EXPECT_EQ(0.0f, filters->max);
         EXPECT_EQ(0.0f, filters->min);
         EXPECT_EQ(1.0f, filters->step);
@@ -225,7 +225,7 @@ TEST_F(FenrixBoundHostTest, ASecondReconfigKeepsThePageAndOneSubscriptionEach)
     ASSERT_TRUE(eventually(subscribedTwice));
     EXPECT_EQ(1u, _FenrixMenu.EditorCount());
     EXPECT_EQ(page, _FenrixMenu.TopEditor());
-    std::vector<std::string> names = {"Fenrix",        "FilterMode", "ContentMode", "MaxFixedFilters",
+    std::vector<std::string> names = {"Fenrix",         "FilterMode", "ContentMode", "MaxFixedFilters",
                                       "LiveLiftEnable", "LiftTime",   "ClearAll",    "ClearLive"};
     for (unsigned int i = 0; i < kFenrixFilters; ++i)
         for (const char* quantity : {"Frequency", "Q", "Gain"})

@@ -95,8 +95,7 @@ public:
     std::atomic<bool> redraw{false};
 
 private:
-    template <class T>
-    bool Store(T& field, T v, const char* what, double shown)
+    template <class T> bool Store(T& field, T v, const char* what, double shown)
     {
         StateGuard guard(getStateMutex());
         field = v;
@@ -195,17 +194,17 @@ inline void AddSubHVariables(ControllerTest::FakeModelConsole& fake)
 inline void UnbindFenrixAndSubH()
 {
     StateGuard guard(getStateMutex());
-    for (CSVParam<int>* p : {&svFenrixEnable, &svFixedFilters, &svLiveLift, &svLiftAfter, &svFenrixClearAll,
-                             &svFenrixClearLive, &svSubharmonicsEnable, &svSubharmonicsLevel,
-                             &svSubharmonicsLevel2436, &svSubharmonicsLevel3656})
+    for (CSVParam<int>* p :
+         {&svFenrixEnable, &svFixedFilters, &svLiveLift, &svLiftAfter, &svFenrixClearAll, &svFenrixClearLive,
+          &svSubharmonicsEnable, &svSubharmonicsLevel, &svSubharmonicsLevel2436, &svSubharmonicsLevel3656})
         p->registration.destroy();
     svFenrixMode.registration.destroy();
     svFenrixType.registration.destroy();
     for (FenrixFilterProxies* proxies : {&svFilterFreqArray, &svFilterQArray, &svFilterGainArray})
         for (CSVParam<float>& p : *proxies)
             p.registration.destroy();
-    for (CSVParam<float>* p : {&svSubharmonicsSubSynthLevel, &svSubharmonicsLowerBandLevel,
-                               &svSubharmonicsUpperBandLevel})
+    for (CSVParam<float>* p :
+         {&svSubharmonicsSubSynthLevel, &svSubharmonicsLowerBandLevel, &svSubharmonicsUpperBandLevel})
         p->registration.destroy();
     _FenrixMenu.ClearEditorList();
     _SubHMenu.ClearEditorList();
@@ -213,8 +212,7 @@ inline void UnbindFenrixAndSubH()
 }
 
 // The LCD frame of the given host's page drawn alone.
-template <class Host>
-ControllerTest::LcdFrame DrawnHost(Host& host)
+template <class Host> ControllerTest::LcdFrame DrawnHost(Host& host)
 {
     StateGuard guard(getStateMutex());
     ControllerTest::LcdSingletonRig::Get().ClearScreen(0);
