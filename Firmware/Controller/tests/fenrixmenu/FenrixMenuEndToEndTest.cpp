@@ -3,7 +3,8 @@
 // by the test driver: the Fenrix page as read off the LCD, its local rows
 // kept across visits, the clear pulse a watcher sees, a second console's
 // filter frequency in the graph, and the lock-out; the sub-harmonic page,
-// an edit of its amount, and its meters released on leaving.
+// the "LEVEL" meter drawn from a level the model is given, an edit of its
+// amount, and its meters released on leaving.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -242,6 +243,20 @@ TEST_F(FenrixMenuEndToEnd, TheSubHarmonicPageEditsTheAmountAndReleasesItsMeters)
     }
     ASSERT_TRUE(
         eventually([] { return Locked([] { return svSubharmonicsSubSynthLevel.registration.getSV() != nullptr; }); }));
+
+    // The synthesised level at -24 dB (with nodsp the model keeps what it is
+    // given): the "LEVEL" bar runs from x 30 to 40 pixels on.
+    ASSERT_TRUE(second->Ask("set \"" + SubHPath("SubSynthLevel") + "\" \"-24\"", "SubSynthLevel"));
+    ASSERT_TRUE(eventually([] { return Locked([] { return SubharmonicsSubSynthLevel.GetValue() == -24.0f; }); }));
+    {
+        const ControllerTest::LcdFrame frame = subh.Draw();
+        const bool ground = frame.Pixel(127, 36);
+        int end = -1;
+        for (int x = 30; x <= 124; ++x)
+            if (frame.Pixel(x, 36) != ground)
+                end = x;
+        EXPECT_EQ(30 + 40, end);
+    }
 
     // +5 detents on "SUBHARMONICS" raise the model's amount by 5.
     second->Ask("set \"" + SubHPath("Subharmonics") + "\" \"20\"", "Subharmonics");
