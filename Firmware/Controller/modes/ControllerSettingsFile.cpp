@@ -73,17 +73,17 @@ bool MainMode::ProductSetInfo()
 {
     std::lock_guard<std::recursive_mutex> guard(getStateMutex());
     std::vector<std::pair<std::string, std::string>> elements = {
-        {"HomeView", ToString<unsigned int>(static_cast<unsigned int>(HomeView.value))},
-        {"LcdContrast", ToString<unsigned int>(static_cast<unsigned int>(LcdContrast.value))},
-        {"HomeTimeOut", ToString<unsigned int>(static_cast<unsigned int>(HomeTimeOut.value))},
-        {"SalesBanner", ToString<unsigned int>(static_cast<unsigned int>(SalesBannerSetting.value))},
-        {"PresetPowerup", ToString<unsigned int>(static_cast<unsigned int>(PresetPowerup.value))},
-        {"MutesPowerup", ToString<unsigned int>(static_cast<unsigned int>(MutesPowerup.value))},
+        {"HomeView", SettingToString<unsigned int>(static_cast<unsigned int>(HomeView.value))},
+        {"LcdContrast", SettingToString<unsigned int>(static_cast<unsigned int>(LcdContrast.value))},
+        {"HomeTimeOut", SettingToString<unsigned int>(static_cast<unsigned int>(HomeTimeOut.value))},
+        {"SalesBanner", SettingToString<unsigned int>(static_cast<unsigned int>(SalesBannerSetting.value))},
+        {"PresetPowerup", SettingToString<unsigned int>(static_cast<unsigned int>(PresetPowerup.value))},
+        {"MutesPowerup", SettingToString<unsigned int>(static_cast<unsigned int>(MutesPowerup.value))},
     };
     for (const OutputMuteEntry& mute : outputMutes)
-        elements.emplace_back(mute.param->label, ToString<unsigned int>(static_cast<unsigned int>(mute.param->GetValue())));
-    elements.emplace_back("RtaGraphType", ToString<unsigned int>(static_cast<unsigned int>(RtaGraphType.value)));
-    elements.emplace_back("RtaGraphHold", ToString<float>(RtaGraphHold.value));
+        elements.emplace_back(mute.param->label, SettingToString<unsigned int>(static_cast<unsigned int>(mute.param->GetValue())));
+    elements.emplace_back("RtaGraphType", SettingToString<unsigned int>(static_cast<unsigned int>(RtaGraphType.value)));
+    elements.emplace_back("RtaGraphHold", SettingToString<float>(RtaGraphHold.value));
     return SaveSettingsFile(kControllerSettingsFile, elements);
 }
 

@@ -176,7 +176,7 @@ bool LockOutMode::LockOutSetInfo()
     traceOperation("LockOutSetInfo");
     std::lock_guard<std::recursive_mutex> guard(getStateMutex());
     return SaveSettingsFile(kLockOutFile,
-                            {{"FrontPanelLockout", ToString<float>(static_cast<float>(FrontPanelLockout.value))}});
+                            {{"FrontPanelLockout", SettingToString<float>(static_cast<float>(FrontPanelLockout.value))}});
 }
 
 void LockOutMode::DefaultLockOut()

@@ -14,6 +14,7 @@
 #include "menus/framework/MenuParamArithmetic.h"
 #include "menus/lockout/CLockOutMenu.h"
 #include "menus/lockout/FrontPanelLockoutType.h"
+#include "menus/utility/UtilityMenu.h"
 #include "menus/utility/UtilityParams.h"
 #include "menus/wizard/WizardConfigParams.h"
 #include "modes/BannerSwitch.h"
@@ -110,7 +111,7 @@ void MainMode::Initialize()
     }
     // Read here when that configuration has run completely; otherwise at its
     // end, so the file's values are never reset by the menus' initialisation.
-    if (_firstConfiguration.load() == 0)
+    if (_firstConfigurationComplete.load() != 0)
         ReadSettings();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     setCMainState(Home);
@@ -118,6 +119,10 @@ void MainMode::Initialize()
     StartThreads();
     BindPresets();
     _initialized = 1;
+    // A first configuration that completed while this start-up was past its
+    // check above saw _initialized still 0: read now (once in all).
+    if (_firstConfigurationComplete.load() != 0)
+        ReadSettings();
 }
 
 void MainMode::ReadSettings()
@@ -351,7 +356,9 @@ void MainMode::initialize_Wizard()
     SetWizardEntryValue(0, true);
 }
 
-void MainMode::initialize_Utility() { InitializeUtilityParams(); }
+void MainMode::initialize_Utility() { _UtilityMenu.initialize(this); }
+
+void MainMode::onConfiguration_Utility() { _UtilityMenu.reconfig(this); }
 
 void MainMode::onExit_Wizard() { SetWizardEntryValue(0, true); }
 
@@ -444,8 +451,11 @@ bool MainMode::OnConfigurationChangeDone(bool stereoInput, bool stereoGeq, int c
     _displayDirty = 1;
     // The first configuration came after Initialize stopped waiting for it:
     // the settings are read now that their ranges exist.
-    if (first && _initialized.load() != 0)
-        ReadSettings();
+    if (first) {
+        _firstConfigurationComplete = 1;
+        if (_initialized.load() != 0)
+            ReadSettings();
+    }
     return result;
 }
 

@@ -218,6 +218,8 @@ public:
     // states are first initialised.
     void initialize_Wizard() override;
     void initialize_Utility() override;
+    // The utility menu binds the output mutes to the new configuration.
+    void onConfiguration_Utility() override;
     void onExit_Wizard() override;
     void onExit_Utility() override;
     void onExit_RTA() override;
@@ -310,6 +312,8 @@ private:
     std::atomic<int> _firstConfiguration{1};
     std::atomic<int> _initialized{0};
     std::atomic<int> _configured{0};
+    // The first configuration-done has run to its end (ranges set, mutes bound).
+    std::atomic<int> _firstConfigurationComplete{0};
     // The settings file has been read (or its defaults applied) this run.
     std::atomic<int> _settingsRead{0};
     window _mainWindow;

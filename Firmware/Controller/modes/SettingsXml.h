@@ -47,7 +47,7 @@ bool SaveSettingsFile(const std::string& unitPath, const std::vector<std::pair<s
 
 // The text a setting is written as: default stream formatting (so whole
 // floats have no decimals).
-template <class T> std::string ToString(T value)
+template <class T> std::string SettingToString(T value)
 {
     std::ostringstream out;
     out << value;

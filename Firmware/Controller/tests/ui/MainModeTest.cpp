@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <unistd.h>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -282,6 +283,68 @@ TEST_F(MainModeTest, MuteKeysToggleTheModelsMuteOnAPressOnly)
     svMuteMidR.registration.destroy();
 }
 
+// After a configuration the utility menu has bound the mutes: a mute key
+// reaches the model and the model's echo sets the field and the LED.
+TEST_F(MainModeTest, AfterAConfigurationAMuteKeyReachesTheModelAndItsEchoTheLed)
+{
+    publishModelDriver(nullptr);
+    MenuTest::ProxyRig rig;
+    const std::string path = "\\\\Preset\\OutputGains\\SV\\LowLeftOutputMute";
+    for (const OutputMuteEntry& mute : outputMutes)
+        rig.fake.addVariable(std::string("\\\\Preset\\OutputGains\\SV\\") + mute.svName,
+                             {"Muted", 1, 1, "1", {"Unmuted", "Muted"}});
+    MainMode mode;
+    {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        mode.OnConfigurationChangeDone(true, true, 4, false);
+    }
+    ASSERT_TRUE(ControllerTest::eventually([&] {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        return MuteLowL.GetValue() == 1;
+    }));
+    fakes.panel->log.clear();
+    mode.OnMuteLowLKey(KEY_PRESS, 0);
+    EXPECT_TRUE(ControllerTest::eventually([&] { return rig.fake.countLines("set \"" + path + "\\f\" \"0\"\n") == 1; }));
+    EXPECT_TRUE(ControllerTest::eventually([&] { return fakes.panel->log.count("ledOnOff 13 0") == 1; }));
+    EXPECT_EQ(0, MuteLowL.value);
+    mode.CleanUp();
+    std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+    for (const OutputMuteEntry& mute : outputMutes)
+        mute.param->proxy.registration.destroy();
+}
+
+// Without a model the start-up stops waiting for the first configuration;
+// the settings file is then read when that configuration has run, so the
+// menus' initialisation does not reset what the file holds.
+TEST_F(MainModeTest, TheSettingsFileIsReadAfterALateFirstConfiguration)
+{
+    std::ofstream(root + "/PelkoController.xml") << "<Pelko><HomeTimeOut>5</HomeTimeOut><LcdContrast>0</LcdContrast></Pelko>";
+    MainMode mode;
+    LcdContrast.max = 0; // the records before the utility menu's initialise
+    HomeTimeOut.value = 0;
+    EXPECT_FALSE(mode.OnWizardStateChange(3)) << "the wizard's reports wait for the end of the start-up";
+    EXPECT_FALSE(mode.OnWizardExitChange(1));
+    EXPECT_EQ(0, mode.getWizardExit());
+    mode.Initialize();
+    EXPECT_TRUE(mode.Initialized());
+    // A value no condition variable holds (it would read back negative).
+    EXPECT_FALSE(mode.OnWizardExitChange(0x80000000u));
+    EXPECT_EQ(0, mode.getWizardExit());
+    EXPECT_TRUE(mode.OnWizardExitChange(1));
+    EXPECT_EQ(1, mode.getWizardExit());
+    EXPECT_EQ(0, HomeTimeOut.value) << "not read before the ranges exist";
+    EXPECT_EQ(CMain::Home, mode.getCMainState());
+    {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        mode.OnConfigurationChangeDone(true, true, 4, false);
+    }
+    EXPECT_EQ(5, HomeTimeOut.value);
+    EXPECT_EQ(0, LcdContrast.value);
+    EXPECT_EQ(0x14, LcdSingletonRig::Get().CommandBytes().back());
+    mode.CleanUp();
+    EXPECT_EQ(CMain::Main_Idle_Do_Nothing, mode.getCMainState());
+}
+
 TEST_F(MainModeTest, ThePopUpShowsLockedAndGoesAfterItsTime)
 {
     EventRecordingMode mode;
@@ -384,6 +447,8 @@ TEST_F(MainModeTest, ConfigurationReportsInitialiseOnceAndRecordTheChain)
     EXPECT_EQ(0u, InputConfig.value) << "stereo off, but the record offers only 0";
     EXPECT_EQ(0u, GEQConfig.value);
     EXPECT_EQ(2u, CrossoverConfig.value);
+    mode.OnConfigurationChangeDone(false, true, -1, false);
+    EXPECT_EQ(4u, CrossoverConfig.value) << "compared as unsigned: lowered to the maximum";
     // A reconfiguration start resets the panel's LEDs and meters.
     fakes.panel->log.clear();
     mode.OnConfigurationChangeStart();
