@@ -98,6 +98,8 @@ Junctra::SV_ASPECT_TYPE BlockRowListPage::SpeedAspect(int steps, unsigned long t
     return perDetent > 10 ? Junctra::SV_ASPECT_STEP : Junctra::SV_ASPECT_NORMALISED;
 }
 
+int BlockRowListPage::LabelBarRight(unsigned int) const { return layout.labelBarRight; }
+
 void BlockRowListPage::FollowSelection()
 {
     const int selected = static_cast<int>(selectedRow);
@@ -160,7 +162,7 @@ void BlockRowListPage::DrawRow(unsigned int row, unsigned int y, unsigned int& h
         pageWindow.foreground = 0;
         pageWindow.background = 1;
     } else if (selected && mode == Browsing) {
-        pageWindow.Fill(rectangle(layout.labelBarLeft, top, layout.labelBarRight, bottom), window::DRAW_NORMAL);
+        pageWindow.Fill(rectangle(layout.labelBarLeft, top, LabelBarRight(width), bottom), window::DRAW_NORMAL);
         pageWindow.foreground = 1;
         pageWindow.background = 0;
         pageWindow.PutString(layout.labelX, y, label.c_str(), window::JUSTIFY_LEFT, 0, window::DRAW_NORMAL);

@@ -26,8 +26,8 @@ class BlockRowListPage : public Editor {
 public:
     enum Mode { Browsing = 0, Editing = 1 };
 
-    BlockRowListPage(IEditorHost* editorHost, RowListLayout const& layout, std::string title,
-                     unsigned int entryCount, bool withDone);
+    BlockRowListPage(IEditorHost* editorHost, RowListLayout const& layout, std::string title, unsigned int entryCount,
+                     bool withDone);
 
     eEditorRc BackKeyPressed() override;
     eEditorRc SelectKeyPressed() override;
@@ -66,6 +66,10 @@ protected:
     // kept where the new set has its row, else on its last row, and the
     // mode kept. A set that fits one page is shown from its first row.
     void SetEntryCount(unsigned int entryCount);
+    // The right end of the bar behind a selected label while browsing, for
+    // a label labelWidth pixels wide; a page whose labels may be longer
+    // than its bar widens it here.
+    virtual int LabelBarRight(unsigned int labelWidth) const;
 
 private:
     void ConfigScrollBar();
