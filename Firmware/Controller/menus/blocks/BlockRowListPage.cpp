@@ -16,14 +16,27 @@ BlockRowListPage::BlockRowListPage(IEditorHost* editorHost, RowListLayout const&
         rowCount += 1;
     }
     unsigned width = 0;
-    unsigned titleHeight = 0;
     pageWindow.SetFont(Font5x8Font);
     pageWindow.MeasureString(width, titleHeight, title.c_str());
     pageWindow.SetFont(Font3x5Font);
     pageWindow.MeasureString(width, lineHeight, "A");
+    InitScrollBar();
+    FollowSelection();
+}
+
+void BlockRowListPage::InitScrollBar()
+{
     scrollBar.Init(&pageWindow, static_cast<unsigned>(rowCount), layout.rowsPerPage,
                    static_cast<unsigned char>(titleHeight + static_cast<unsigned>(layout.firstRowY)),
                    static_cast<unsigned char>(lineHeight), 0);
+}
+
+void BlockRowListPage::ResetEntryCount(unsigned int entryCount)
+{
+    rowCount = static_cast<int>(entryCount) + (withDoneRow ? 1 : 0);
+    if (rowCount > 0 && static_cast<int>(selectedRow) >= rowCount)
+        selectedRow = static_cast<unsigned int>(rowCount - 1);
+    InitScrollBar();
     FollowSelection();
 }
 
@@ -98,9 +111,8 @@ void BlockRowListPage::Draw()
     pageWindow.background = 1;
     pageWindow.SetFont(Font5x8Font);
     pageWindow.Clear(window::DRAW_NORMAL);
-    unsigned width = 0;
-    unsigned titleHeight = 0;
-    pageWindow.MeasureString(width, titleHeight, title.c_str());
+    DrawUnderTitle();
+    pageWindow.SetFont(Font5x8Font);
     pageWindow.PutString(0, 0, title.c_str(), window::JUSTIFY_LEFT, 0, window::DRAW_NORMAL);
     scrollBar.SetPageIndex(static_cast<unsigned>(topRow));
     scrollBar.Draw();

@@ -61,12 +61,18 @@ protected:
     virtual void EditEntry(unsigned int entry, int steps, unsigned long time) = 0;
     // Drawn after the rows, before the window goes to the LCD.
     virtual void DrawExtra() {}
+    // Drawn on the cleared window before the title, which may overlap it.
+    virtual void DrawUnderTitle() {}
+    // A row set whose length changed: the scroll bar follows, the selection
+    // is kept but limited to the last row, and the top row follows it.
+    void ResetEntryCount(unsigned int entryCount);
 
 private:
     // Keeps the selected row among the visible ones.
     void FollowSelection();
     bool IsDoneRow(unsigned int row) const { return withDoneRow && row == 0; }
     void DrawRow(unsigned int row, unsigned int y, unsigned int& height);
+    void InitScrollBar();
 
     RowListLayout layout;
     int rowCount;
@@ -78,6 +84,7 @@ private:
     bool withDoneRow;
     VerticalScrollBar scrollBar;
     unsigned int lineHeight = 0;
+    unsigned int titleHeight = 0;
 };
 
 #endif
