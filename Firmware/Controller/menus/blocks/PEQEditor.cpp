@@ -32,8 +32,8 @@ unsigned int PEQEditor::BandType(unsigned int band) const
     const unsigned int position = PeqListIndex(PeqKind::Type, band);
     if (position >= paramCount)
         return 0;
-    const double type = Ops(position).value(Record(position));
-    return type < 0 ? 0xffffffffu : static_cast<unsigned int>(type);
+    // The type records hold the model's index saturated into an int.
+    return static_cast<unsigned int>(static_cast<long long>(Ops(position).value(Record(position))));
 }
 
 void PEQEditor::BuildRows()

@@ -268,6 +268,11 @@ TEST_F(PEQMenuTablesTest, EachLayoutOpensItsBlockList)
         EXPECT_EQ(c.entries.back(), last.back());
         driver.Exit();
     }
+    // A selector outside its range (never stored through the clamp) opens
+    // the full list.
+    std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+    PeqMenuConfig.value = static_cast<ePeqMenuConfig>(7);
+    EXPECT_EQ(&MenuPeqHML, PEQMenu::GetRootMenu());
 }
 
 TEST_F(PEQMenuTablesTest, InitializeOpensTheFullListAndDropsEveryOpenPage)
