@@ -1,7 +1,9 @@
 // Time from the model's configuration-done report to the last of the PEQ
-// menu's 168 bindings answered (each proxy's value reported to the mode),
-// with the model program (nodsp) over the shared-memory channel. Each
-// round loads the chain of the next crossover layout. Not a test.
+// menu's bindings answered (each proxy's value reported to the mode), with
+// the model program (nodsp) over the shared-memory channel. Each round
+// loads the chain of the next crossover layout; every layout binds all 168,
+// of which the blocks its chain has answer (84 in layout 0, 126 in 1 and 2,
+// all 168 in 3 and 4). Not a test.
 // peq_binding_bench [rounds]
 
 #include <algorithm>
@@ -124,24 +126,34 @@ int main(int argc, char** argv)
     mailbox->addListener(&hooks);
     mailbox->startup();
 
+    // Round 0 is the start-up's own configuration: not timed.
+    if (!WaitFor([&] { return hooks.done.load() > 0; }, std::chrono::seconds(60))) {
+        std::fprintf(stderr, "no configuration done\n");
+        return 1;
+    }
     std::vector<double> millis;
-    for (int round = 0; round <= rounds; ++round) {
+    std::vector<double> fullMillis;
+    for (int round = 1; round <= rounds; ++round) {
+        const int layout = round % 5;
+        const std::size_t answering = 42u * (layout == 0 ? 2u : layout <= 2 ? 3u : 4u);
         const int before = hooks.done.load();
-        if (round > 0) {
+        {
             Junctra::NetPath path(Junctra::NetPath::NP_CONSOLE);
             path.setVD("Node").addObject("Wizard").setSV("ConfigString");
             auto config = mailbox->getSV(path, false, OV2::PyxStringType);
             std::lock_guard<std::recursive_mutex> guard(getStateMutex());
             config->setValue(Junctra::SV_ASPECT_TEXT,
-                             OV2::PyxValue(OV2::PyxString(ControllerTest::chainConfigString(false, round % 5))));
+                             OV2::PyxValue(OV2::PyxString(ControllerTest::chainConfigString(false, layout))));
         }
-        if (!WaitFor([&] { return hooks.done.load() > before && counter.Seen() == 168; }, std::chrono::seconds(60))) {
-            std::fprintf(stderr, "round %d: %zu of 168 bindings answered\n", round, counter.Seen());
+        if (!WaitFor([&] { return hooks.done.load() > before && counter.Seen() == answering; },
+                     std::chrono::seconds(60))) {
+            std::fprintf(stderr, "round %d: %zu of %zu bindings answered\n", round, counter.Seen(), answering);
             return 1;
         }
-        // Round 0 is the start-up's own configuration: not timed.
-        if (round > 0)
-            millis.push_back(std::chrono::duration<double, std::milli>(counter.LastAt() - hooks.doneAt).count());
+        const double ms = std::chrono::duration<double, std::milli>(counter.LastAt() - hooks.doneAt).count();
+        millis.push_back(ms);
+        if (answering == 168)
+            fullMillis.push_back(ms);
     }
     mailbox->removeListener(&hooks);
     publishModelDriver(nullptr);
@@ -149,5 +161,10 @@ int main(int argc, char** argv)
     std::printf("PEQ bindings answered after configuration done (%d rounds, shared-memory channel): "
                 "median %.1f ms, min %.1f ms, max %.1f ms\n",
                 rounds, millis[millis.size() / 2], millis.front(), millis.back());
+    if (!fullMillis.empty()) {
+        std::sort(fullMillis.begin(), fullMillis.end());
+        std::printf("  layouts with all four blocks (168 answered, %zu rounds): median %.1f ms, max %.1f ms\n",
+                    fullMillis.size(), fullMillis[fullMillis.size() / 2], fullMillis.back());
+    }
     return 0;
 }
