@@ -73,6 +73,9 @@ function(pelko_tests prefix library)
     # in a file's anonymous namespace for one declared in a header.
     target_compile_options(${exe} PRIVATE -Wno-subobject-linkage)
     target_link_libraries(${exe} PRIVATE ${library} GTest::gtest_main GTest::gmock)
+    # Tests that read the repository's own data files find them from here, not
+    # from __FILE__, which a compiler cache may make relative.
+    target_compile_definitions(${exe} PRIVATE PELKO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     if(support_sources)
       target_link_libraries(${exe} PRIVATE ${prefix}_test_support)
     else()

@@ -45,8 +45,28 @@ int InterruptController::wait(int id)
             runIdleHooks(guard, a.irq);
             continue;
         }
-        m_changed.wait(guard);
+        const auto scheduled = m_schedules.find(a.irq);
+        if (scheduled == m_schedules.end()) {
+            m_changed.wait(guard);
+            continue;
+        }
+        // A scheduled line is raised by its waiter once it is due.
+        if (scheduled->second.fire()) {
+            raiseLocked(a.irq);
+            continue;
+        }
+        m_changed.wait_until(guard, scheduled->second.due());
     }
+}
+
+void InterruptController::setSchedule(int irq, Schedule schedule)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (schedule.due && schedule.fire)
+        m_schedules[irq] = std::move(schedule);
+    else
+        m_schedules.erase(irq);
+    m_changed.notify_all();
 }
 
 void InterruptController::runIdleHooks(std::unique_lock<std::mutex>& guard, int irq)
@@ -113,6 +133,11 @@ int InterruptController::detach(int id)
 void InterruptController::raise(int irq)
 {
     std::lock_guard<std::mutex> guard(m_lock);
+    raiseLocked(irq);
+}
+
+void InterruptController::raiseLocked(int irq)
+{
     for (auto& entry : m_attachments) {
         if (entry.second.irq == irq) {
             entry.second.pending = true;

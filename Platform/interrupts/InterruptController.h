@@ -41,6 +41,17 @@ public:
     // is running (so its owner may then go).
     int addIdleHook(int irq, std::function<void()> hook);
     void removeIdleHook(int token);
+    // A peripheral that raises a line on a schedule of its own (the timer's
+    // tick) without a thread of its own: a thread waiting on the line sleeps
+    // until due() and then asks fire(), which brings the peripheral up to
+    // date and says whether the line is raised. Both are called with the
+    // controller's lock held and must not call back into it. Empty
+    // functions remove the schedule.
+    struct Schedule {
+        std::function<std::chrono::steady_clock::time_point()> due;
+        std::function<bool()> fire;
+    };
+    void setSchedule(int irq, Schedule schedule);
     // True while some thread is attached to the line.
     bool hasAttachment(int irq) const;
     // Test hook: make the next attaches fail.
@@ -60,6 +71,7 @@ private:
         std::function<void()> hook;
     };
     bool idleWaiterLocked(int irq) const;
+    void raiseLocked(int irq);
     void runIdleHooks(std::unique_lock<std::mutex>& guard, int irq);
 
     mutable std::mutex m_lock;
@@ -68,6 +80,7 @@ private:
     int m_nextId = 1;
     bool m_refuse = false;
     std::map<int, IdleHook> m_idleHooks;
+    std::map<int, Schedule> m_schedules;
     int m_nextHook = 1;
     int m_hookCalls = 0;
 };

@@ -8,9 +8,16 @@ TimerCounterBlock::TimerCounterBlock(InterruptController& interrupts) : m_interr
 
 TimerCounterBlock::~TimerCounterBlock() { stopHostTicks(); }
 
+namespace {
+
+constexpr std::chrono::microseconds kHostTickPeriod(2000);
+
+} // namespace
+
 uint32_t TimerCounterBlock::read(uint32_t offset)
 {
     std::lock_guard<std::mutex> guard(m_lock);
+    catchUpLocked();
     switch (offset) {
     case kTimerCh0Status: {
         const uint32_t status = m_status;
@@ -81,7 +88,12 @@ bool TimerCounterBlock::waitForTickWaiter(std::chrono::milliseconds timeout)
 
 void TimerCounterBlock::presetCount(uint32_t ticks) { m_count.store(ticks); }
 
-uint32_t TimerCounterBlock::count() const { return m_count.load(); }
+uint32_t TimerCounterBlock::count() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    catchUpLocked();
+    return m_count.load();
+}
 
 std::vector<std::pair<uint32_t, uint32_t>> TimerCounterBlock::writes() const
 {
@@ -91,8 +103,8 @@ std::vector<std::pair<uint32_t, uint32_t>> TimerCounterBlock::writes() const
 
 bool TimerCounterBlock::ticking() const
 {
-    std::lock_guard<std::mutex> guard(m_threadLock);
-    return m_thread.joinable();
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_hostTicking;
 }
 
 void TimerCounterBlock::reset()
@@ -102,49 +114,71 @@ void TimerCounterBlock::reset()
     m_registers.clear();
     m_writes.clear();
     m_status = 0;
+    m_lineDue = false;
     m_count.store(0);
     m_ch0Enabled = false;
     m_manual = false;
 }
 
+bool TimerCounterBlock::catchUpLocked() const
+{
+    if (!m_hostTicking)
+        return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < m_nextTick)
+        return false;
+    if (now - m_nextTick > 10 * kHostTickPeriod) {
+        // A stalled host does not catch up in a burst: one tick for the gap.
+        m_count.fetch_add(1);
+        m_nextTick = now + kHostTickPeriod;
+    } else {
+        while (m_nextTick <= now) {
+            m_count.fetch_add(1);
+            m_nextTick += kHostTickPeriod;
+        }
+    }
+    m_status |= kTimerRcCompare;
+    m_lineDue = true;
+    return true;
+}
+
 void TimerCounterBlock::startHostTicks()
 {
-    std::lock_guard<std::mutex> guard(m_threadLock);
-    if (m_thread.joinable())
-        return;
-    m_stop = false;
-    m_thread = std::thread([this] { hostTicks(); });
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_hostTicking)
+            return;
+        m_hostTicking = true;
+        m_nextTick = std::chrono::steady_clock::now() + kHostTickPeriod;
+    }
+    InterruptController::Schedule schedule;
+    schedule.due = [this] {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_nextTick;
+    };
+    schedule.fire = [this] {
+        // Every tick raises the line, also one that a read of the count
+        // brought in first.
+        std::lock_guard<std::mutex> guard(m_lock);
+        catchUpLocked();
+        const bool raised = m_lineDue;
+        m_lineDue = false;
+        return raised;
+    };
+    m_interrupts.setSchedule(kTimerInterrupt, std::move(schedule));
 }
 
 void TimerCounterBlock::stopHostTicks()
 {
-    std::thread ending;
     {
-        std::lock_guard<std::mutex> guard(m_threadLock);
-        m_stop = true;
-        m_stopSignal.notify_all();
-        ending = std::move(m_thread);
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (!m_hostTicking)
+            return;
+        catchUpLocked(); // the count keeps the ticks that came
+        m_hostTicking = false;
+        m_lineDue = false;
     }
-    if (ending.joinable())
-        ending.join();
-}
-
-void TimerCounterBlock::hostTicks()
-{
-    constexpr std::chrono::microseconds kPeriod(2000);
-    auto next = std::chrono::steady_clock::now() + kPeriod;
-    std::unique_lock<std::mutex> guard(m_threadLock);
-    while (!m_stop) {
-        if (m_stopSignal.wait_until(guard, next, [this] { return m_stop; }))
-            break;
-        guard.unlock();
-        tick();
-        guard.lock();
-        next += kPeriod;
-        const auto now = std::chrono::steady_clock::now();
-        if (next < now - 10 * kPeriod)
-            next = now; // a stalled host does not catch up in a burst
-    }
+    m_interrupts.setSchedule(kTimerInterrupt, {});
 }
 
 } // namespace Platform

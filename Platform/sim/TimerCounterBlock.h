@@ -3,11 +3,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -36,9 +34,12 @@ constexpr uint32_t kTimerSoftwareTrigger = 0x04;
 // The timer block as the front-panel tick sees it: every write is recorded,
 // channels 1 and 2 read back the low and high halves of a 32-bit tick count,
 // and each tick sets channel 0's RC-compare status bit (cleared by reading
-// the status) and raises interrupt 17. Ticks come from a 2 ms host thread once
-// channel 0 has been enabled and triggered, or, in manual mode, only from
-// advanceTicks.
+// the status) and raises interrupt 17. Ticks come every 2 ms of the host's
+// clock once channel 0 has been enabled and triggered, or, in manual mode,
+// only from advanceTicks. Host ticks need no thread of their own: the count
+// and the status catch up with the clock when they are read, and the thread
+// waiting on interrupt 17 is woken when the next tick is due (so an idle
+// unit wakes once per tick, not twice).
 class TimerCounterBlock : public DeviceRegisters {
 public:
     explicit TimerCounterBlock(InterruptController& interrupts);
@@ -69,21 +70,24 @@ private:
     void tick();
     void startHostTicks();
     void stopHostTicks();
-    void hostTicks();
+    // With m_lock held: counts the host ticks due by now and sets the status
+    // bit for them; whether any came.
+    bool catchUpLocked() const;
 
     InterruptController& m_interrupts;
     mutable std::mutex m_lock;
     std::map<uint32_t, uint32_t> m_registers;
     std::vector<std::pair<uint32_t, uint32_t>> m_writes;
-    uint32_t m_status = 0;
-    std::atomic<uint32_t> m_count{0};
+    mutable uint32_t m_status = 0;
+    mutable std::atomic<uint32_t> m_count{0};
     bool m_ch0Enabled = false;
     bool m_manual = false;
 
-    mutable std::mutex m_threadLock;
-    std::condition_variable m_stopSignal;
-    bool m_stop = false;
-    std::thread m_thread;
+    // Host ticks: whether they run and when the next one is due (under m_lock).
+    bool m_hostTicking = false;
+    mutable std::chrono::steady_clock::time_point m_nextTick;
+    // Host ticks that came since the line was last raised for them.
+    mutable bool m_lineDue = false;
 };
 
 } // namespace Platform

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <exception>
 #include <sys/socket.h>
 
 #include "objects/ObjectOutput.h"
@@ -41,6 +42,15 @@ SocketServer::ClientConnection::~ClientConnection()
 
 void SocketServer::ClientConnection::start()
 {
+    // The greeting is queued before the input thread can queue a reply, so
+    // it is the first text the client receives. A greeting that fails still
+    // leaves the connection running, and its failure goes to the caller.
+    std::exception_ptr greetingFailure;
+    try {
+        OnStarted();
+    } catch (...) {
+        greetingFailure = std::current_exception();
+    }
     try {
         outputThreadHandle = std::thread([this] {
             runGuarded("client output", [this] { outputThread(); });
@@ -56,7 +66,8 @@ void SocketServer::ClientConnection::start()
         wakeReaper();
         throw;
     }
-    OnStarted();
+    if (greetingFailure)
+        std::rethrow_exception(greetingFailure);
 }
 
 void SocketServer::ClientConnection::stop()

@@ -218,9 +218,9 @@ void JunctraConsoleDevice::deviceInputThread()
     backOffMs = backOff.count();
     while (!stopRequested) {
         if (attemptConnection()) {
-            // A connection that came up starts the pause afresh.
+            // A connection that came up starts the pause afresh (the figure
+            // shown was reset before the connection showed).
             backOff = timings.firstBackOff;
-            backOffMs = backOff.count();
             readLoop();
         }
         endConnection();
@@ -257,6 +257,8 @@ bool JunctraConsoleDevice::attemptConnection()
             openChannel();
         else
             openTcp();
+        // Whoever sees the device connected sees the fresh pause too.
+        backOffMs = timings.firstBackOff.count();
         connected = 1;
         outputThread = std::make_unique<std::thread>(&JunctraConsoleDevice::deviceOutputThread, this);
         return true;

@@ -86,6 +86,38 @@ TEST_F(TimerBlockTest, HostTicksStartOnceChannel0RunsUnlessManual)
     EXPECT_FALSE(board().timerBlock().ticking());
 }
 
+// Host ticks have no thread of their own: the waiter on the line is woken
+// when a tick is due, the status shows it, and the count has gone on by it.
+TEST_F(TimerBlockTest, HostTicksReachTheThreadWaitingOnTheLine)
+{
+    DeviceRegisters* timer = mapDeviceRegisters(kTimerBlockBase, kTimerBlockLength);
+    const int id = InterruptAttachEvent(kTimerInterrupt);
+    ASSERT_GE(id, 0);
+    writeRegister(timer, 0x00, 0x01);
+    writeRegister(timer, 0x00, 0x04);
+    ASSERT_TRUE(board().timerBlock().ticking());
+    std::atomic<int> delivered{0};
+    std::atomic<int> withStatus{0};
+    std::thread waiter([&] {
+        while (InterruptWait(id) == 0) {
+            ++delivered;
+            if ((readRegister(timer, kTimerCh0Status) & kTimerRcCompare) != 0)
+                ++withStatus;
+            InterruptUnmask(kTimerInterrupt, id);
+        }
+    });
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (delivered.load() < 5 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(1ms);
+    InterruptDetach(id);
+    waiter.join();
+    EXPECT_GE(delivered.load(), 5);
+    EXPECT_EQ(delivered.load(), withStatus.load()) << "each delivery comes with its tick's status";
+    EXPECT_GE(board().timerBlock().count(), static_cast<uint32_t>(delivered.load()));
+    board().timerBlock().setManualTicks(true);
+    EXPECT_FALSE(board().timerBlock().ticking());
+}
+
 TEST_F(TimerBlockTest, MappingTheTimerAndTheAdcAndInjectedFailures)
 {
     EXPECT_EQ(&board().adc(), mapDeviceRegisters(kAdcBase, kAdcLength));

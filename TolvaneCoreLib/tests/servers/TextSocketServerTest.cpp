@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -355,6 +356,46 @@ TEST(TextServer, ListenerSurvivesAFailedAccept)
     EXPECT_EQ(7, ::recv(client, greeting, 7, MSG_WAITALL));
     EXPECT_STREQ("hello\r\n", greeting);
     ::close(client);
+}
+
+// A greeting that is still being made when the client's lines are at hand
+// (it waits, bounded, until the second line is handled, by when the first
+// one's reply is queued): the greeting still comes first.
+class SlowGreetingProcessor : public FakeProcessor {
+public:
+    std::string OnStarted() override
+    {
+        std::unique_lock<std::mutex> lock(handledMutex);
+        handledCondition.wait_for(lock, std::chrono::milliseconds(500), [this] { return handled; });
+        return "hello\n";
+    }
+    std::string ProcessCommand(const std::string& line) override
+    {
+        if (line == "second\n") {
+            {
+                std::lock_guard<std::mutex> lock(handledMutex);
+                handled = true;
+            }
+            handledCondition.notify_all();
+        }
+        return FakeProcessor::ProcessCommand(line);
+    }
+
+private:
+    std::mutex handledMutex;
+    std::condition_variable handledCondition;
+    bool handled = false;
+};
+
+TEST(TextServer, TheGreetingComesBeforeTheReplyToALineSentAtOnce)
+{
+    TextSocketServer server([] { return std::make_shared<SlowGreetingProcessor>(); }, 0);
+    server.Start();
+    LoopbackClient client(server.GetPort());
+    client.send("first\nsecond\n");
+    const std::string expected = "hello\r\ngot first\r\ngot second\r\n";
+    EXPECT_EQ(expected, client.receive(expected.size()));
+    server.Stop();
 }
 
 TEST(TextServer, FactoryThatGivesNoProcessorRefusesTheClient)

@@ -17,9 +17,9 @@
 // Another program of the unit on the same root, ports and names:
 //     spawnProgram({PELKO_CONTROLLER_PROGRAM, ...},
 //                  model.environment({{"PELKO_PANEL_SERIAL", path}}), logPath);
-// The destructor ends the model,
-// removes the flash root and the shared-memory objects under the prefix, and
-// resets this process's host settings if useInThisProcess was called.
+// The destructor ends the model, removes the flash root and the
+// shared-memory objects under the prefix, and resets this process's host
+// settings if useInThisProcess was called.
 //
 // The test program's target must build the model program: add it to
 // CONTROLLER_MODEL_TEST_PROGRAMS in Firmware/Controller/CMakeLists.txt.

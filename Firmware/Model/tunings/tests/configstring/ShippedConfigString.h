@@ -13,9 +13,7 @@ namespace OV2 {
 
 inline std::string shippedConfigString()
 {
-    std::string folder = __FILE__; // <Firmware/Model>/tunings/tests/configstring/ShippedConfigString.h
-    folder.erase(folder.rfind("/tunings/tests/configstring/"));
-    ticpp::Document document(folder + "/flash/usr/xml/PO/vellWizard.xml");
+    ticpp::Document document(std::string(PELKO_SOURCE_DIR) + "/Firmware/Model/flash/usr/xml/PO/vellWizard.xml");
     document.LoadFile();
     ticpp::Iterator<ticpp::Element> child;
     for (child = child.begin(document.FirstChildElement()); child != child.end(); ++child) {
