@@ -41,7 +41,10 @@ public:
     bool OnPeqFrequencyChange(unsigned int block, unsigned int band, float) override { return Count(3, block, band); }
     bool OnPeqGainChange(unsigned int block, unsigned int band, float) override { return Count(4, block, band); }
     bool OnPeqQChange(unsigned int block, unsigned int band, float) override { return Count(5, block, band); }
-    bool OnPeqSlopeChange(unsigned int block, unsigned int band, unsigned int) override { return Count(6, block, band); }
+    bool OnPeqSlopeChange(unsigned int block, unsigned int band, unsigned int) override
+    {
+        return Count(6, block, band);
+    }
 
     void Reset()
     {

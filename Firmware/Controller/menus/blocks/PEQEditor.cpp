@@ -83,21 +83,15 @@ void PEQEditor::EditEntry(unsigned int entry, int steps, unsigned long time)
     PeqRowOps const& row = Ops(position);
     void* record = Record(position);
     switch (PeqKindAt(position)) {
-    case PeqKind::Enable:
-        row.set(record, steps > 0 ? 1.0 : 0.0, Junctra::SV_ASPECT_UNITS);
-        break;
-    case PeqKind::Flatten:
-        row.bump(record, steps, Junctra::SV_ASPECT_UNITS);
-        break;
+    case PeqKind::Enable: row.set(record, steps > 0 ? 1.0 : 0.0, Junctra::SV_ASPECT_UNITS); break;
+    case PeqKind::Flatten: row.bump(record, steps, Junctra::SV_ASPECT_UNITS); break;
     case PeqKind::Type:
         row.bump(record, steps, Junctra::SV_ASPECT_UNITS);
         // The model has not answered yet: this reads the old type, and its
         // report (event 0) builds the rows again.
         BuildRows();
         break;
-    default:
-        row.bump(record, steps, SpeedAspect(steps, time));
-        break;
+    default: row.bump(record, steps, SpeedAspect(steps, time)); break;
     }
 }
 
@@ -125,8 +119,7 @@ void PEQEditor::DrawUnderTitle()
     page.Fill(rectangle(125 - w, 1, 127, h - 2), window::DRAW_NORMAL);
     page.foreground = 1;
     page.background = 0;
-    page.PutString(static_cast<unsigned>(127 - w), 0, blockTitle.c_str(), window::JUSTIFY_LEFT, 0,
-                   window::DRAW_NORMAL);
+    page.PutString(static_cast<unsigned>(127 - w), 0, blockTitle.c_str(), window::JUSTIFY_LEFT, 0, window::DRAW_NORMAL);
 }
 
 void PEQEditor::DrawExtra()

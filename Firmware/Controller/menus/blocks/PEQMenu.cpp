@@ -16,7 +16,6 @@
 
 namespace {
 
-
 #define PEQ_BLOCK_NUMBER(B, index) constexpr unsigned int kPeqBlock##B = index;
 PEQ_MENU_BLOCKS(PEQ_BLOCK_NUMBER)
 #undef PEQ_BLOCK_NUMBER
@@ -25,20 +24,22 @@ sMenuItem PeqBlockItem(unsigned int block, void** list)
 {
     const std::string text = kPeqBlocks[block].itemText;
     return sMenuItem{[text] { return text; },
-                     std::bind(EditorNew5<PEQEditor, char const*, void**, int, bool>, std::placeholders::_1, kPeqBlocks[block].title,
-                               list, static_cast<int>(kPeqParamsPerBlock), false)};
+                     std::bind(EditorNew5<PEQEditor, char const*, void**, int, bool>, std::placeholders::_1,
+                               kPeqBlocks[block].title, list, static_cast<int>(kPeqParamsPerBlock), false)};
 }
 
 template <std::size_t N>
+
 sMenuItem PeqRootItem(const char* text, sMenuItem (&items)[N])
 {
     const std::string rootText = text;
     return sMenuItem{[rootText] { return rootText; },
-                     std::bind(EditorNew6<GenericMenuEditorDrawChild, char const*, sMenuItem*, int, int, int>, std::placeholders::_1, "",
-                               items, static_cast<int>(N), 3, 8)};
+                     std::bind(EditorNew6<GenericMenuEditorDrawChild, char const*, sMenuItem*, int, int, int>,
+                               std::placeholders::_1, "", items, static_cast<int>(N), 3, 8)};
 }
 
 template <class T>
+
 T PeqFromTable(float v)
 {
     if constexpr (std::is_floating_point_v<T>)
@@ -48,6 +49,7 @@ T PeqFromTable(float v)
 }
 
 template <class T>
+
 void FillPeqRecord(CPEQMenuParam<T>& record, unsigned int block, PeqKind kind, unsigned int band)
 {
     const PeqKindData& data = kPeqKinds[static_cast<unsigned int>(kind)];
@@ -66,8 +68,7 @@ void FillPeqRecord(CPEQMenuParam<T>& record, unsigned int block, PeqKind kind, u
 // the model cannot give leaves the proxy unbound (reading 0) and keeps the
 // other bindings going.
 template <PeqKind K>
-void BindPeq(CPEQMenu& host, CSVParam<typename PeqKindTraits<K>::Proxy>& proxy, unsigned int block,
-             unsigned int band)
+void BindPeq(CPEQMenu& host, CSVParam<typename PeqKindTraits<K>::Proxy>& proxy, unsigned int block, unsigned int band)
 {
     using P = typename PeqKindTraits<K>::Proxy;
     const std::string sv = PeqSvName(K, band);
@@ -105,10 +106,8 @@ sMenuItem MenuPeqH = PeqRootItem("2x2 MENU", MenuPeqHItems);
 sMenuItem* PEQMenu::GetRootMenu()
 {
     switch (static_cast<int>(PeqMenuConfig.value)) {
-    case 1:
-        return &MenuPeqHL;
-    case 2:
-        return &MenuPeqH;
+    case 1: return &MenuPeqHL;
+    case 2: return &MenuPeqH;
     default:
         // The mode's clamp keeps the selector in 0 to 2.
         return &MenuPeqHML;

@@ -42,6 +42,6 @@ namespace PEQMenu {
 // The block list that PeqMenuConfig selects (0 all, 1 without Mid, 2
 // room EQ and High).
 sMenuItem* GetRootMenu();
-}
+} // namespace PEQMenu
 
 #endif

@@ -68,8 +68,7 @@ bool PeqKindTraits<PeqKind::Enable>::Report(IModeEventHandler& mode, unsigned in
     return mode.OnPeqEnableChange(block, v != 0);
 }
 
-bool PeqKindTraits<PeqKind::Flatten>::Report(IModeEventHandler& mode, unsigned int block, unsigned int,
-                                             unsigned int v)
+bool PeqKindTraits<PeqKind::Flatten>::Report(IModeEventHandler& mode, unsigned int block, unsigned int, unsigned int v)
 {
     return mode.OnPeqFlattenChange(block, v);
 }

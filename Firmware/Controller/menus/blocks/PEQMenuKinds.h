@@ -76,6 +76,7 @@ template <PeqKind K>
 struct PeqKindTraits;
 
 template <>
+
 struct PeqKindTraits<PeqKind::Enable> {
     using Proxy = int;
     using Sent = int;

@@ -3,7 +3,7 @@
 #include <type_traits>
 
 // Block by block in binding order, each record and then its proxy.
-#define PEQ_DEFINE_PARAM(B, Name, Kind, Record, band)                                                                 \
+#define PEQ_DEFINE_PARAM(B, Name, Kind, Record, band)                                                                  \
     Name##Type Name;                                                                                                   \
     CSVParam<PeqKindTraits<PeqKind::Kind>::Proxy> sv##Name;                                                            \
     Name##Type::Name##Type() : BoundMenuParam(sv##Name) {}
@@ -31,6 +31,7 @@ void** PeqParamList(unsigned int block)
 namespace {
 
 template <class T>
+
 struct PeqRowAccess {
     static CPEQMenuParam<T>* Record(void* record) { return static_cast<CPEQMenuParam<T>*>(record); }
     static T From(double v)
@@ -50,7 +51,10 @@ struct PeqRowAccess {
         else
             return static_cast<double>(v);
     }
-    static void Set(void* record, double v, Junctra::SV_ASPECT_TYPE aspect) { Record(record)->SetValue(From(v), aspect); }
+    static void Set(void* record, double v, Junctra::SV_ASPECT_TYPE aspect)
+    {
+        Record(record)->SetValue(From(v), aspect);
+    }
     static void Bump(void* record, double delta, Junctra::SV_ASPECT_TYPE aspect)
     {
         Record(record)->BumpValue(From(delta), aspect);

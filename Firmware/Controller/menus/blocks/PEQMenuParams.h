@@ -16,7 +16,7 @@
 
 // The model's enumeration indices of each flatten and band type; their
 // texts come from the model.
-#define PEQ_DECLARE_ENUM(E) enum E : int{};
+#define PEQ_DECLARE_ENUM(E) enum E : int {};
 #define PEQ_DECLARE_BLOCK_ENUMS(B, index) PEQ_MENU_BLOCK_ENUMS(PEQ_DECLARE_ENUM, B)
 PEQ_MENU_BLOCKS(PEQ_DECLARE_BLOCK_ENUMS)
 #undef PEQ_DECLARE_BLOCK_ENUMS
@@ -25,10 +25,10 @@ PEQ_MENU_BLOCKS(PEQ_DECLARE_BLOCK_ENUMS)
 // The record class of one parameter of a kind: the bound record over the
 // kind's proxy type and the kind of number it sends.
 template <class Record, PeqKind K>
-using PeqBoundParam = BoundMenuParam<CPEQMenuParam<Record>, typename PeqKindTraits<K>::Proxy,
-                                     typename PeqKindTraits<K>::Sent>;
+using PeqBoundParam =
+    BoundMenuParam<CPEQMenuParam<Record>, typename PeqKindTraits<K>::Proxy, typename PeqKindTraits<K>::Sent>;
 
-#define PEQ_DECLARE_PARAM(B, Name, Kind, Record, band)                                                                \
+#define PEQ_DECLARE_PARAM(B, Name, Kind, Record, band)                                                                 \
     class Name##Type : public PeqBoundParam<Record, PeqKind::Kind> {                                                   \
     public:                                                                                                            \
         Name##Type();                                                                                                  \

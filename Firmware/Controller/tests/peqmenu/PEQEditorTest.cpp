@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -313,7 +313,8 @@ TEST_F(PEQEditorTest, TheGraphMarksTheBandAndDrawsEveryBand)
         int row;
         unsigned int band;
     };
-    for (Marked m : {Marked{0, 0}, Marked{1, 0}, Marked{2, 1}, Marked{5, 1}, Marked{10, 3}, Marked{13, 3}, Marked{33, 8}}) {
+    for (Marked m :
+         {Marked{0, 0}, Marked{1, 0}, Marked{2, 1}, Marked{5, 1}, Marked{10, 3}, Marked{13, 3}, Marked{33, 8}}) {
         driver.Encoder(-100, 40);
         driver.Encoder(m.row, 40);
         driver.Draw();

@@ -202,6 +202,14 @@ TEST_F(PEQMenuBindingTest, SetsAndBumpsSendEachKindsNumberUnclamped)
     }
     std::lock_guard<std::recursive_mutex> guard(getStateMutex());
     EXPECT_EQ(500.0f, HighBand3Freq.value) << "the record's own value is the mode's to write";
+    // The enumeration texts by index, and past them.
+    EXPECT_EQ("HIGH SHELF", PreBand1Type.Display(static_cast<ePreBand1Type>(2)));
+    EXPECT_EQ("EMPTY", PreBand1Type.Display(static_cast<ePreBand1Type>(3)));
+    EXPECT_EQ("EMPTY", PreBand1Type.Display(static_cast<ePreBand1Type>(-1)));
+    EXPECT_EQ("RESTORE", PrePeqFlatten.Display(static_cast<ePrePeqFlatten>(2)));
+    EXPECT_EQ("EMPTY", LowPeqFlatten.Display(static_cast<eLowPeqFlatten>(2))) << "two flatten texts on an output";
+    EXPECT_EQ("EMPTY", LowBand1Gain.Display(2.99f)) << "a gain has no list";
+    EXPECT_EQ("1000 Hz", LowBand1Freq.Display()) << "a unit keeps the model's case";
 }
 
 // A report before initialize has no mode to go to.

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -183,8 +183,7 @@ TEST_F(PEQMenuEndToEnd, TheListFollowsTheLayoutAndThePageTheModel)
     // have come in.
     ASSERT_TRUE(eventually([] {
         std::lock_guard<std::recursive_mutex> guard(getStateMutex());
-        return !PrePeqEnable.Display().empty() && !PrePeqFlatten.Display().empty() &&
-               !PreBand1Type.Display().empty();
+        return !PrePeqEnable.Display().empty() && !PrePeqFlatten.Display().empty() && !PreBand1Type.Display().empty();
     }));
     driver.Enter();
     EXPECT_EQ(0, driver.Select());
@@ -217,9 +216,8 @@ TEST_F(PEQMenuEndToEnd, TheListFollowsTheLayoutAndThePageTheModel)
         return PreBand1Type.GetValue() == static_cast<ePreBand1Type>(1);
     })) << model.log();
     // The mode's type report passes the page its event 0.
-    ASSERT_TRUE(eventually([&] {
-        return Rows(driver.Draw())[2].find("[BAND1 SLOPE]") == 0;
-    })) << Rows(driver.Draw())[2];
+    ASSERT_TRUE(eventually([&] { return Rows(driver.Draw())[2].find("[BAND1 SLOPE]") == 0; }))
+        << Rows(driver.Draw())[2];
     second.Close();
 
     // Holding the PEQ key opens the next block's page.

@@ -41,9 +41,9 @@ std::vector<PeqGenerated> AllPeqGenerated()
 {
     std::vector<PeqGenerated> all;
     unsigned int block = 0;
-#define PEQ_TEST_ENTRY(B, Name, Kind, Record, band)                                                                   \
-    all.push_back({#Name, block, PeqKind::Kind, band, static_cast<CPEQMenuParam<Record>*>(&Name), &sv##Name,          \
-                   &Name.proxy});
+#define PEQ_TEST_ENTRY(B, Name, Kind, Record, band)                                                                    \
+    all.push_back(                                                                                                     \
+        {#Name, block, PeqKind::Kind, band, static_cast<CPEQMenuParam<Record>*>(&Name), &sv##Name, &Name.proxy});
 #define PEQ_TEST_BLOCK(B, index)                                                                                       \
     block = index;                                                                                                     \
     PEQ_MENU_BLOCK_PARAMS(PEQ_TEST_ENTRY, B)
@@ -93,8 +93,8 @@ TEST_F(PEQMenuTablesTest, NamesListsAndProxiesAreOneToOne)
         EXPECT_EQ(p.proxy, p.recordProxy) << "each record uses the proxy of its own name";
         // The name is the block's prefix and the kind's word (with the band).
         const std::string word = kPeqTestKindWords[static_cast<unsigned>(p.kind)];
-        const std::string expected = std::string(kPeqTestPrefixes[p.block]) +
-                                     (p.band == 0 ? word : "Band" + std::to_string(p.band) + word);
+        const std::string expected =
+            std::string(kPeqTestPrefixes[p.block]) + (p.band == 0 ? word : "Band" + std::to_string(p.band) + word);
         EXPECT_EQ(expected, p.name);
         const unsigned int index = PeqListIndex(p.kind, p.band);
         ASSERT_LT(index, kPeqParamsPerBlock);
@@ -260,7 +260,8 @@ TEST_F(PEQMenuTablesTest, EachLayoutOpensItsBlockList)
         // Three rows from line 8 and no title: the last entry comes into
         // view by scrolling.
         std::vector<std::string> seen = ListedEntries(driver.Draw());
-        EXPECT_EQ(std::vector<std::string>(c.entries.begin(), c.entries.begin() + (c.entries.size() > 3 ? 3 : c.entries.size())),
+        EXPECT_EQ(std::vector<std::string>(c.entries.begin(),
+                                           c.entries.begin() + (c.entries.size() > 3 ? 3 : c.entries.size())),
                   seen);
         driver.Encoder(3, 40);
         const std::vector<std::string> last = ListedEntries(driver.Draw());

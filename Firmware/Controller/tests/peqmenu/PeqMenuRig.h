@@ -86,16 +86,14 @@ inline std::string PeqPath(unsigned int block, std::string const& sv)
 
 // The 168 state variables of the four blocks, every band a bell at 1 kHz
 // unless types says otherwise (types[block][band - 1]).
-inline void AddPeqVariables(ControllerTest::FakeModelConsole& fake,
-                            std::vector<std::vector<int>> const& types = {})
+inline void AddPeqVariables(ControllerTest::FakeModelConsole& fake, std::vector<std::vector<int>> const& types = {})
 {
     const std::vector<std::string> bandTypes = {"Bell", "Low Shelf", "High Shelf"};
     for (unsigned int block = 0; block < kPeqBlockCount; ++block) {
         fake.addVariable(PeqPath(block, "ParametricEQ"), {"On", 1, 100, "1", {"Off", "On"}});
-        fake.addVariable(PeqPath(block, "Flatten"),
-                         {"Off", 0, 0, "0",
-                          block == 3 ? std::vector<std::string>{"Off", "Flat", "Restore"}
-                                     : std::vector<std::string>{"Off", "Flat"}});
+        fake.addVariable(PeqPath(block, "Flatten"), {"Off", 0, 0, "0",
+                                                     block == 3 ? std::vector<std::string>{"Off", "Flat", "Restore"}
+                                                                : std::vector<std::string>{"Off", "Flat"}});
         for (unsigned int band = 1; band <= kPeqBandCount; ++band) {
             const int type = block < types.size() && band - 1 < types[block].size() ? types[block][band - 1] : 0;
             const std::string typeText = type >= 0 && type < 3 ? bandTypes[static_cast<unsigned>(type)] : "Notch";
