@@ -1,10 +1,19 @@
 #include "modes/LockOutMode.h"
 
+#include <cmath>
 #include <cstdio>
+#include <mutex>
 
-#include "flash/FlashPath.h"
+#include "fonts/Fonts.h"
+#include "lcd/LcdDisplay.h"
+#include "menus/framework/MenuParamArithmetic.h"
+#include "menus/lockout/CLockOutMenu.h"
+#include "menus/lockout/FrontPanelLockoutType.h"
+#include "modes/ControllerSettingsFile.h"
 #include "modes/GetValueOrDefault.h"
 #include "modes/ModeStepLock.h"
+#include "modes/SettingsXml.h"
+#include "modes/StateMutex.h"
 #include "process/ProcessObjects.h"
 
 namespace {
@@ -15,7 +24,58 @@ void traceHandler(const char* handler)
     std::fflush(stdout);
 }
 
+void traceOperation(const char* operation)
+{
+    std::printf("LockOutMode:: %s\n", operation);
+    std::fflush(stdout);
+}
+
+// A stored level as the chooser holds it: the fraction cut off, then
+// clamped to the level's range (a NaN gives the default).
+int levelOf(float stored)
+{
+    if (std::isnan(stored))
+        return MenuParamArithmetic::clamped(FrontPanelLockout.defaultValue, FrontPanelLockout.min,
+                                            FrontPanelLockout.max);
+    const float cut = std::trunc(stored);
+    const int whole = cut >= 1e6f ? 1000000 : (cut <= -1e6f ? -1000000 : static_cast<int>(cut));
+    return MenuParamArithmetic::clamped(whole, FrontPanelLockout.min, FrontPanelLockout.max);
+}
+
 } // namespace
+
+LockOutMode::LockOutMode() : _window(LcdDisplay::getInstance(), rectangle(0, 0, 127, 63), false) {}
+
+LockOutMode::~LockOutMode() = default;
+
+void LockOutMode::Initialize()
+{
+    ModeStepLock lock;
+    _window.SetFont(Font5x8Font);
+    _window.foreground = 0;
+    _window.background = 1;
+    _LockOutMenu.initialize(this);
+    if (!LockOutGetInfo()) {
+        std::printf("XML file not found and LockOut parameters defaulted\n");
+        std::fflush(stdout);
+        DefaultLockOut();
+    }
+    _window.Clear(window::DRAW_NORMAL);
+    _LockOutMenu.OnEntry();
+    _window.InvalidateAndFlush();
+}
+
+void LockOutMode::CleanUp()
+{
+    ModeStepLock lock;
+    _LockOutMenu.OnExit();
+}
+
+void LockOutMode::drawAndFlush()
+{
+    _LockOutMenu.OnDraw();
+    _window.InvalidateAndFlush();
+}
 
 bool LockOutMode::leave(const char* handler)
 {
@@ -34,8 +94,40 @@ bool LockOutMode::leaveOnPress(const char* handler, KEY_STATE state)
     return leave(handler);
 }
 
-bool LockOutMode::OnSelectKey(KEY_STATE state, unsigned long) { return leaveOnPress("OnSelectKey", state); }
-bool LockOutMode::OnRTAKey(KEY_STATE state, unsigned long) { return leaveOnPress("OnRTAKey", state); }
+bool LockOutMode::OnSelectKey(KEY_STATE state, unsigned long)
+{
+    traceHandler("OnSelectKey");
+    if (state != KEY_PRESS)
+        return false;
+    ModeStepLock lock;
+    const int result = _LockOutMenu.OnSelectKeyPressed();
+    drawAndFlush();
+    return result != 0;
+}
+
+bool LockOutMode::OnRTAKey(KEY_STATE state, unsigned long)
+{
+    traceHandler("OnRTAKey");
+    if (state != KEY_PRESS)
+        return false;
+    ModeStepLock lock;
+    const int confirmed = _LockOutMenu.OnMenuKeyPressed();
+    drawAndFlush();
+    if (confirmed != 0)
+        LockOutSetInfo();
+    exitPowerup();
+    return confirmed != 0;
+}
+
+bool LockOutMode::OnMainEncoder(int steps, unsigned long time)
+{
+    traceHandler("OnMainEncoder");
+    ModeStepLock lock;
+    const int result = _LockOutMenu.OnMainEncoder(steps, time);
+    drawAndFlush();
+    return result != 0;
+}
+
 bool LockOutMode::OnBackKey(KEY_STATE, unsigned long) { return leave("OnBackKey"); }
 bool LockOutMode::OnWizardKey(KEY_STATE, unsigned long) { return leave("OnWizardKey"); }
 bool LockOutMode::OnRecallKey(KEY_STATE, unsigned long) { return leave("OnRecallKey"); }
@@ -56,25 +148,49 @@ bool LockOutMode::OnMuteMidRKey(KEY_STATE, unsigned long) { return leave("OnMute
 bool LockOutMode::OnMuteHighLKey(KEY_STATE, unsigned long) { return leave("OnMuteHighLKey"); }
 bool LockOutMode::OnMuteHighRKey(KEY_STATE, unsigned long) { return leave("OnMuteHighRKey"); }
 
-bool LockOutMode::OnMainEncoder(int, unsigned long)
-{
-    traceHandler("OnMainEncoder");
-    return false;
-}
-
 bool LockOutMode::IsMutesLocked()
 {
-    std::printf("LockOutMode:: IsLockOutActive\n");
-    std::fflush(stdout);
-    try {
-        ticpp::Document document(Platform::flashPath(kLockOutFile));
-        document.LoadFile();
-        const ticpp::Element* root = document.FirstChildElement(false);
-        if (root == nullptr || root->Value() != "Pelko")
-            return false;
-        const float level = GetValueOrDefault<float>(*root, "FrontPanelLockout", 0.0f);
-        return level > 0.0f && level < 3.0f;
-    } catch (const ticpp::Exception&) {
+    traceOperation("IsLockOutActive");
+    std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+    const SettingsFile file(kLockOutFile);
+    if (file.status() != SettingsFile::Status::Loaded)
         return false;
-    }
+    const float level = GetValueOrDefault<float>(*file.root(), "FrontPanelLockout", 0.0f);
+    return level > 0.0f && level < 3.0f;
+}
+
+bool LockOutMode::LockOutGetInfo()
+{
+    traceOperation("LockOutGetInfo");
+    std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+    const SettingsFile file(kLockOutFile);
+    if (file.status() != SettingsFile::Status::Loaded)
+        return false;
+    FrontPanelLockout.value = levelOf(GetValueOrDefault<float>(*file.root(), "FrontPanelLockout",
+                                                               static_cast<float>(FrontPanelLockout.defaultValue)));
+    return true;
+}
+
+bool LockOutMode::LockOutSetInfo()
+{
+    traceOperation("LockOutSetInfo");
+    std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+    return SaveSettingsFile(kLockOutFile,
+                            {{"FrontPanelLockout", SettingToString<float>(static_cast<float>(FrontPanelLockout.value))}});
+}
+
+void LockOutMode::DefaultLockOut()
+{
+    traceOperation("DefaultGlobals");
+    std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+    const SettingsFile settings(kControllerSettingsFile);
+    if (settings.status() == SettingsFile::Status::Loaded)
+        FrontPanelLockout.value = levelOf(GetValueOrDefault<float>(
+            *settings.root(), "FrontPanelLockout", static_cast<float>(FrontPanelLockout.defaultValue)));
+    else
+        FrontPanelLockout.value = levelOf(static_cast<float>(FrontPanelLockout.defaultValue));
+    // A lock-out file that is there but could not be read stays as it is.
+    if (SettingsFile(kLockOutFile).status() == SettingsFile::Status::Unreadable)
+        return;
+    LockOutSetInfo();
 }

@@ -1,26 +1,45 @@
 #ifndef CONTROLLER_MAINMODE_H
 #define CONTROLLER_MAINMODE_H
 
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <thread>
 
+#include "menus/framework/CSVParam.h"
+#include "modes/CMain.h"
 #include "modes/IModeEventHandler.h"
 #include "process/Timer.h"
 #include "ui/DisplayUI.h"
 #include "ui/EncoderUI.h"
 #include "ui/KeyboardUI.h"
 #include "ui/PotUI.h"
+#include "window/window.h"
 
 class IFrontPanelDriver;
 class IModelDriver;
+class SalesBanner;
 
-// The main operating mode. It takes the model driver, the front-panel driver
-// and the home timer at construction, so all three exist before the
-// supervisor is built. Its key, encoder and home-timer steps take the display
-// mutex, then the state mutex; the model's reports reach it with the state
-// mutex held. Its screens, menus and model bindings come with the modes'
-// menus; until then its handlers use no event.
-class MainMode : public IModeEventHandler, public DisplayUI, public KeyboardUI, public PotUI, public EncoderUI {
+// The main operating mode: keys and the encoder pass the lock-out gate into
+// the main-mode chart (its CMain base), the mute keys toggle the model's
+// output mutes, and the model's reports reach the chart and the front panel.
+// It takes the model driver, the front-panel driver and the home timer at
+// construction, so all three exist before the supervisor is built.
+//
+// Locks, in this order only: the display mutex, the state mutex, the
+// chart's own lock. Every key step (the mute keys and the lock-out gate
+// included), encoder step and home-timer expiry holds the display mutex and
+// the state mutex for the whole step; the model's reports come with the
+// state mutex held and never take the display mutex. The display thread
+// try-locks the display mutex, then draws under the state mutex. Flags shared
+// with the threads are atomic.
+class MainMode : public IModeEventHandler,
+                 public DisplayUI,
+                 public KeyboardUI,
+                 public PotUI,
+                 public EncoderUI,
+                 public CMain {
 public:
     MainMode();
     ~MainMode() override;
@@ -28,6 +47,8 @@ public:
     // Recursive, so a step that already holds it may pass through another
     // step's lock.
     std::recursive_mutex& getDisplayMutex() { return m_displayMutex; }
+
+    using CMain::getStateMutex;
 
     void Initialize() override;
     void CleanUp() override;
@@ -170,16 +191,161 @@ public:
     bool OnDelayLengthPreChange(int value) override;
 
     // Output mutes.
-    bool OnOutputMuteChange(unsigned int channel, unsigned int band, unsigned int value) override;
+    // band 0 low, 1 mid, 2 high; side 0 left, any other right.
+    bool OnOutputMuteChange(unsigned int band, unsigned int side, unsigned int value) override;
 
     // The home time-out.
     bool OnHomeTimer() override;
 
+    // --- Chart hooks -----------------------------------------------------------
+    // The keys that restart the home timer, and the encoder.
+    bool SelectPressedFxn() override;
+    bool BackPressedFxn() override;
+    bool GEQPressedFxn() override;
+    bool XOVERPressedFxn() override;
+    bool PEQPressedFxn() override;
+    bool FenrixPressedFxn() override;
+    bool CompressorPressedFxn() override;
+    bool DelayPressedFxn() override;
+    bool SubharmonicPressedFxn() override;
+    bool LimiterPressedFxn() override;
+    bool RTAPressedFxn() override;
+    bool EncoderFxn(int steps, unsigned long time) override;
+    // Outside the wizard a change to 0 is refused; another value marks the
+    // wizard as entered by the model.
+    bool WizardStateChangeFxn(unsigned int value) override;
+    // The records the settings file fills get their ranges when the chart's
+    // states are first initialised.
+    void initialize_Wizard() override;
+    void initialize_Utility() override;
+    // The utility menu binds the output mutes to the new configuration.
+    void onConfiguration_Utility() override;
+    void onExit_Wizard() override;
+    void onExit_Utility() override;
+    void onExit_RTA() override;
+
+    // Restarts the home timer with the current time-out (0 leaves it stopped).
+    void setHomeTimer();
+
+    // --- Display --------------------------------------------------------------
+    enum ePopUpState : int { PopUpNone = 0, PopUpLockOut = 1 };
+    void SetDisplayDirty() { _displayDirty = 1; }
+    void SetDisplayFlush() { _displayFlush = 1; }
+    void SetPopUp(ePopUpState state, unsigned int ms);
+    // Draws the lock-out pop-up into its window (not sent) when it is shown.
+    void DisplayPopUp();
+    void LockDisplayUpdates() { m_displayMutex.lock(); }
+    void UnlockDisplayUpdates() { m_displayMutex.unlock(); }
+    bool TryLockDisplayUpdates() { return m_displayMutex.try_lock(); }
+    // One cycle of the display thread and of the front-panel thread (the
+    // threads run them every 50 and 10 ms).
+    void DisplayCycle();
+    void FrontPanelCycle();
+    int PopUpState() const { return _popUpState.load(); }
+    unsigned int PopUpTime() const { return _popUpTime.load(); }
+    bool DisplayDirty() const { return _displayDirty.load() != 0; }
+
+    // --- Meters ---------------------------------------------------------------
+    void SubscribeToMeters();
+    void UnsubscribeFromMeters();
+    // The front panel's meter state for a level in dB.
+    static METER_STATE MeterStateOf(float dB);
+    // The meter an output channel drives (0 HighLeft ... 5 LowRight).
+    static METER_ID OutputMeterOf(unsigned int channel);
+    // The dual-LED state for a limiter threshold meter value.
+    static DLED_STATE ThresholdLedStateOf(unsigned int value);
+
+    // --- Presets and names ----------------------------------------------------
+    void setPresetStore(unsigned int n);
+    void setPresetRecall(unsigned int n);
+    // n from 1 to 100; outside it nothing is sent.
+    void setPresetName(unsigned int n, const std::string& name);
+    // n from 1 to 100; "" outside it.
+    std::string getPresetName(unsigned int n);
+    // 1 when the model names no current preset.
+    unsigned int getCurrentPreset();
+    bool OnPresetStore(int value);
+    bool OnPresetRecall(int value);
+    bool OnPresetChanged(int value);
+    bool OnCurrentPreset(int value);
+    bool OnPresetName(unsigned int index, OV2::PyxString name);
+    bool DeviceNameChanged(OV2::PyxString name);
+    std::string DeviceName() const;
+    // The RTA band levels of the latest text.
+    const float* RtaLevels() const { return _rtaLevels; }
+
+    // --- Settings file ----------------------------------------------------------
+    // Reads and applies the settings file; false (nothing applied) when it is
+    // missing or unreadable.
+    static bool ProductGetInfo();
+    // Saves every preference; false (reported) when the file was not saved.
+    static bool ProductSetInfo();
+    // The built-in defaults, as if read from an empty file; writes nothing.
+    static void DefaultGlobals();
+
+    // The main mode's sales banner (its settings switch it).
+    static std::shared_ptr<class SalesBanner> _banner;
+
+    bool Initialized() const { return _initialized.load() != 0; }
+    bool Configured() const { return _configured.load() != 0; }
+
 private:
-    std::shared_ptr<IModelDriver> m_modelDriver;
+    // The first configuration-done has run completely: the settings ranges
+    // exist, so the settings file can be read.
+    void ReadSettings();
+    void StartThreads();
+    void StopThreads();
+    void dispThread();
+    void frontPanelDispThread();
+    // The lock-out gate: true (and the pop-up shown) when the key is locked.
+    // The key works again from that level on (1 for BACK, which never locks).
+    bool Locked(int freeFromLevel);
+    // The chart event of the key state (none where null) under both mutexes.
+    bool DispatchKey(KEY_STATE state, int freeFromLevel, bool (CMain::*pressed)(), bool (CMain::*released)(),
+                     bool (CMain::*held)(), bool (CMain::*repeat)());
+    bool MuteKey(KEY_STATE state, int mute);
+    void InterruptBanner();
+    void BindPresets();
+    void UnbindPresets();
+    void ResetFrontPanel();
+
+    std::atomic<int> _firstConfiguration{1};
+    std::atomic<int> _initialized{0};
+    std::atomic<int> _configured{0};
+    // The first configuration-done has run to its end (ranges set, mutes bound).
+    std::atomic<int> _firstConfigurationComplete{0};
+    // The settings file has been read (or its defaults applied) this run.
+    std::atomic<int> _settingsRead{0};
+    window _mainWindow;
+    window _popUpWindow;
+    std::atomic<int> _popUpState{PopUpNone};
+    std::atomic<unsigned int> _popUpTime{0};
+    std::shared_ptr<IModelDriver> _modelDriver;
     std::shared_ptr<IFrontPanelDriver> m_frontPanelDriver;
-    std::shared_ptr<Timer> m_homeTimer;
+    std::shared_ptr<Timer> _homeTimer;
+    std::string _popUpText;
+    std::atomic<int> _displayDirty{0};
+    std::atomic<int> _displayFlush{0};
+    std::atomic<int> _frontPanelDirty{0};
+    std::atomic<bool> m_stopThreads{false};
+    std::thread _displayThread;
+    std::thread _frontPanelThread;
     std::recursive_mutex m_displayMutex;
+    CSVParam<unsigned int> _svLimiterThresholdMeter[3];
+    CSVParam<float> _svInputMeter[2];
+    CSVParam<float> _svOutputMeter[6];
+    CSVParam<int> _svInputClip[2];
+    std::atomic<int> _subscribedToMeters{0};
+    int _meterLevels[kNumberOfMeters] = {};
+    int _dualLedStates[kNumberOfDualLeds] = {};
+    int _ledStates[kNumberOfLeds] = {};
+    float _rtaLevels[31] = {};
+    CSVParam<unsigned int> _svPresetStore;
+    CSVParam<unsigned int> _svPresetRecall;
+    CSVParam<unsigned int> _svPresetChanged;
+    CSVParam<unsigned int> _svCurrentPreset;
+    CSVParam<OV2::PyxString> _svPresetName[100];
+    char _deviceName[40] = {};
 };
 
 #endif

@@ -8,7 +8,7 @@
 namespace {
 
 // A Q or depth that is not finite counts as none (0).
-float FiniteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
+float FilterFiniteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
 
 std::string Printed(float value, int decimals, char const* unit)
 {
@@ -70,8 +70,8 @@ void FenrixFilterGraph::SetFilterParams(int filter, float frequency, float q, fl
         return;
     }
     f->frequency = frequency;
-    f->bandwidth = FiniteOrZero(q);
-    f->gain = FiniteOrZero(gain);
+    f->bandwidth = FilterFiniteOrZero(q);
+    f->gain = FilterFiniteOrZero(gain);
     f->frequencyText = frequencyText;
     f->indicator->SetActive(f->gain != 0.0f);
 }
@@ -93,7 +93,7 @@ void FenrixFilterGraph::SetFrequency(int filter, std::string const& frequencyTex
 void FenrixFilterGraph::SetBandwidth(int filter, float q)
 {
     if (BandInfo* f = FilterAt(filter)) {
-        f->bandwidth = FiniteOrZero(q);
+        f->bandwidth = FilterFiniteOrZero(q);
     }
 }
 
@@ -103,7 +103,7 @@ bool FenrixFilterGraph::SetGain(int filter, float gain)
     if (f == nullptr) {
         return false;
     }
-    f->gain = FiniteOrZero(gain);
+    f->gain = FilterFiniteOrZero(gain);
     f->indicator->SetActive(f->gain != 0.0f);
     return true;
 }
@@ -128,19 +128,19 @@ std::string FenrixFilterGraph::FreqDisplay(std::string const& text) { return tex
 
 std::string FenrixFilterGraph::FreqDisplay(float frequency)
 {
-    float f = FiniteOrZero(frequency);
+    float f = FilterFiniteOrZero(frequency);
     return f < 1000.0f ? Printed(f, 0, "Hz") : Printed(f / 1000.0f, 1, "kHz");
 }
 
 std::string FenrixFilterGraph::BandwidthDisplay(float q)
 {
-    float v = FiniteOrZero(q);
+    float v = FilterFiniteOrZero(q);
     return v == 0.0f ? std::string() : "Q:" + Printed(v, 0, "");
 }
 
 std::string FenrixFilterGraph::GainDisplay(float gain)
 {
-    float v = FiniteOrZero(gain);
+    float v = FilterFiniteOrZero(gain);
     return v == 0.0f ? std::string() : Printed(v, 0, "dB");
 }
 

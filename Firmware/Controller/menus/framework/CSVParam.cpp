@@ -54,8 +54,10 @@ void CSVParamBase<T>::create(std::string const& vd, std::string const& object, s
     const std::shared_ptr<IModelDriver> driver = getModelDriver();
     if (!driver)
         return; // no model yet: the proxy stays unbound
-    registration.create(driver->getSV(path, meter, Junctra::NO_PYX_DATA_TYPE),
-                        [this](GuiSV& changed, SV_ASPECT_TYPE which) { callback(changed, which); });
+    std::shared_ptr<GuiSV> handle = driver->getSV(path, meter, Junctra::NO_PYX_DATA_TYPE);
+    if (!handle)
+        return; // the driver has no handle for it: unbound as well
+    registration.create(std::move(handle), [this](GuiSV& changed, SV_ASPECT_TYPE which) { callback(changed, which); });
     if (!meter)
         registration.subscribe(Junctra::SV_ASPECT_ENUMS);
     registration.subscribe(aspect);

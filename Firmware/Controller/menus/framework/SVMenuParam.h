@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "menus/framework/CSVParam.h"
+#include "menus/framework/MenuParamArithmetic.h"
 
 // A menu entry that stands for a model state variable: every value
 // operation goes to its proxy (sv<Name>) and nothing is stored locally; the

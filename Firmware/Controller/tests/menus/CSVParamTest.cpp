@@ -19,6 +19,7 @@
 #include "menus/framework/CSVParam.h"
 #include "modes/StateMutex.h"
 #include "tests/menus/ProxyTestRig.h"
+#include "tests/support/PublishedFakes.h"
 
 using ControllerTest::eventually;
 using ControllerTest::FakeModelConsole;
@@ -207,6 +208,20 @@ TEST(CSVParamTest, AnUnboundProxyIsSilent)
     EXPECT_EQ(0, mute.GetValue(true));
     EXPECT_EQ("Empty", mute.GetEnum(0));
     EXPECT_TRUE(rig.fake.lines().empty());
+}
+
+// A driver that has no handle for the path (a model driver not connected to
+// a model) leaves the proxy unbound instead of subscribing through nothing.
+TEST(CSVParamTest, CreateWithoutAHandleLeavesTheProxyUnbound)
+{
+    ControllerTest::PublishedFakes fakes;
+    CSVParam<int> mute;
+    std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+    mute.create("Preset", "OutputGains", "LowLeftOutputMute", false, [](int) { return true; },
+                Junctra::SV_ASPECT_UNITS);
+    EXPECT_EQ(nullptr, mute.registration.getSV());
+    mute.SetValue(OV2::PyxValue(1), SV_ASPECT_OWN);
+    EXPECT_EQ(0, mute.GetValue(false));
 }
 
 TEST(CSVParamTest, TheWaitingReadIsBoundedAndNeverWaitsUnderTheStateMutex)

@@ -40,6 +40,14 @@ LcdFrame LcdSingletonRig::LastFrame() const { return LcdFrame(SimLcd().lastFrame
 
 int LcdSingletonRig::FramesSent() const { return SimLcd().frames(); }
 
+std::vector<unsigned char> LcdSingletonRig::CommandBytes() const
+{
+    const std::vector<uint8_t> bytes = SimLcd().commandBytes();
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
+}
+
+std::vector<std::vector<uint8_t>> LcdSingletonRig::CommandWrites() const { return SimLcd().commandWrites(); }
+
 int LcdSingletonRig::MirrorPort() const { return LcdDisplay::getInstance().GetMirrorPort(); }
 
 void LcdSingletonRig::ClearScreen(unsigned long colour)

@@ -1,0 +1,610 @@
+// The main mode in process, without its start-up wait: the lock-out gate
+// (levels by keys), which chart event each key state raises, the mute keys,
+// the encoder, the pop-up's life, the meters and LEDs, the configuration
+// reports, the output-mute echo, presets, the device name and the RTA text,
+// and keys, encoder steps and model reports on many threads at once.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <unistd.h>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fonts/Fonts.h"
+#include "menus/lockout/FrontPanelLockoutType.h"
+#include "menus/utility/UtilityParams.h"
+#include "menus/wizard/WizardConfigParams.h"
+#include "modes/MainMode.h"
+#include "modes/RtaLevelsText.h"
+#include "modes/StateMutex.h"
+#include "settings/HostSettings.h"
+#include "tests/menus/ProxyTestRig.h"
+#include "tests/support/LcdSingletonRig.h"
+#include "tests/support/LcdTextReader.h"
+#include "tests/support/PublishedFakes.h"
+
+using ControllerTest::LcdSingletonRig;
+using ControllerTest::LcdTextReader;
+using ControllerTest::PublishedFakes;
+
+namespace {
+
+// A main mode whose idle state records every event its keys raise.
+class EventRecordingMode : public MainMode {
+public:
+    std::vector<std::string> raised;
+#define MAIN_MODE_TEST_RECORD(S, number, name, entry, types, params, args)                                             \
+    bool Main_Idle_Do_Nothing_##name types override                                                                    \
+    {                                                                                                                  \
+        raised.push_back(#name);                                                                                       \
+        return true;                                                                                                   \
+    }
+    CMAIN_EVENTS(MAIN_MODE_TEST_RECORD, _)
+#undef MAIN_MODE_TEST_RECORD
+    // The idle state's screen: a blank LCD.
+    void display_Main_Idle_Do_Nothing() override
+    {
+        ++draws;
+        LcdSingletonRig::Get().ClearScreen(1);
+    }
+    int draws = 0;
+};
+
+// Every key and the encoder, with the lock-out level from which each works.
+struct GateCase {
+    const char* name;
+    std::function<bool(MainMode&, KEY_STATE)> call;
+    int freeFrom; // 1: never locked
+};
+
+std::vector<GateCase> GateCases()
+{
+    return {
+        {"Back", [](MainMode& m, KEY_STATE s) { return m.OnBackKey(s, 1); }, 1},
+        {"Fenrix", [](MainMode& m, KEY_STATE s) { return m.OnFenrixKey(s, 1); }, 2},
+        {"MuteLowL", [](MainMode& m, KEY_STATE s) { return m.OnMuteLowLKey(s, 1); }, 3},
+        {"MuteLowR", [](MainMode& m, KEY_STATE s) { return m.OnMuteLowRKey(s, 1); }, 3},
+        {"MuteMidL", [](MainMode& m, KEY_STATE s) { return m.OnMuteMidLKey(s, 1); }, 3},
+        {"MuteMidR", [](MainMode& m, KEY_STATE s) { return m.OnMuteMidRKey(s, 1); }, 3},
+        {"MuteHighL", [](MainMode& m, KEY_STATE s) { return m.OnMuteHighLKey(s, 1); }, 3},
+        {"MuteHighR", [](MainMode& m, KEY_STATE s) { return m.OnMuteHighRKey(s, 1); }, 3},
+        {"Select", [](MainMode& m, KEY_STATE s) { return m.OnSelectKey(s, 1); }, 4},
+        {"Wizard", [](MainMode& m, KEY_STATE s) { return m.OnWizardKey(s, 1); }, 4},
+        {"Recall", [](MainMode& m, KEY_STATE s) { return m.OnRecallKey(s, 1); }, 4},
+        {"Store", [](MainMode& m, KEY_STATE s) { return m.OnStoreKey(s, 1); }, 4},
+        {"Utility", [](MainMode& m, KEY_STATE s) { return m.OnUtilityKey(s, 1); }, 4},
+        {"GEQ", [](MainMode& m, KEY_STATE s) { return m.OnGEQKey(s, 1); }, 4},
+        {"XOVER", [](MainMode& m, KEY_STATE s) { return m.OnXOVERKey(s, 1); }, 4},
+        {"PEQ", [](MainMode& m, KEY_STATE s) { return m.OnPEQKey(s, 1); }, 4},
+        {"Compressor", [](MainMode& m, KEY_STATE s) { return m.OnCompressorKey(s, 1); }, 4},
+        {"Delay", [](MainMode& m, KEY_STATE s) { return m.OnDelayKey(s, 1); }, 4},
+        {"Subharmonic", [](MainMode& m, KEY_STATE s) { return m.OnSubharmonicKey(s, 1); }, 4},
+        {"Limiter", [](MainMode& m, KEY_STATE s) { return m.OnLimiterKey(s, 1); }, 4},
+        {"RTA", [](MainMode& m, KEY_STATE s) { return m.OnRTAKey(s, 1); }, 4},
+        {"encoder", [](MainMode& m, KEY_STATE) { return m.OnMainEncoder(1, 1); }, 4},
+    };
+}
+
+class MainModeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char folder[] = "/tmp/controller-mainmode-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(folder));
+        root = folder;
+        LcdSingletonRig::Get();
+        Platform::setFlashRoot(root);
+        InitializeUtilityParams();
+        InitializeWizardConfigParams();
+        FrontPanelLockout.max = 3;
+        FrontPanelLockout.value = 0;
+    }
+    void TearDown() override
+    {
+        FrontPanelLockout.value = 0;
+        Platform::resetHostSettings();
+        std::system(("rm -rf '" + root + "'").c_str());
+    }
+    std::string root;
+    PublishedFakes fakes;
+};
+
+TEST_F(MainModeTest, TheLockOutGateByLevelAndKey)
+{
+    EventRecordingMode mode;
+    for (int level = 0; level <= 3; ++level) {
+        FrontPanelLockout.value = level;
+        for (const GateCase& c : GateCases()) {
+            SCOPED_TRACE(std::string(c.name) + " at level " + std::to_string(level));
+            mode.SetPopUp(MainMode::PopUpNone, 0);
+            mode.raised.clear();
+            c.call(mode, KEY_PRESS);
+            const bool locked = level >= 1 && level < c.freeFrom;
+            EXPECT_EQ(locked ? MainMode::PopUpLockOut : MainMode::PopUpNone, mode.PopUpState());
+            EXPECT_EQ(locked ? 1000u : 0u, mode.PopUpTime());
+            if (locked) {
+                EXPECT_TRUE(mode.raised.empty()) << "a locked key raises nothing";
+            }
+        }
+    }
+}
+
+TEST_F(MainModeTest, ALockedReleaseShowsThePopUpAgainWithItsFullTime)
+{
+    MainMode mode;
+    FrontPanelLockout.value = 1;
+    mode.OnStoreKey(KEY_PRESS, 0);
+    mode.SetPopUp(MainMode::PopUpLockOut, 300);
+    mode.OnStoreKey(KEY_RELEASE, 0);
+    EXPECT_EQ(1000u, mode.PopUpTime());
+    EXPECT_TRUE(mode.DisplayDirty());
+}
+
+TEST_F(MainModeTest, EachKeyStateRaisesItsChartEvent)
+{
+    EventRecordingMode mode;
+    struct EventCase {
+        const char* name;
+        std::function<bool(MainMode&, KEY_STATE)> call;
+        const char* pressed;
+        const char* released;
+        const char* held;
+        const char* repeat;
+    };
+    const EventCase cases[] = {
+        {"Select", [](MainMode& m, KEY_STATE s) { return m.OnSelectKey(s, 0); }, "SelectPressed", "SelectReleased",
+         "SelectHeld", "SelectRepeat"},
+        {"Back", [](MainMode& m, KEY_STATE s) { return m.OnBackKey(s, 0); }, "BackPressed", nullptr, "BackHeld",
+         nullptr},
+        {"Wizard", [](MainMode& m, KEY_STATE s) { return m.OnWizardKey(s, 0); }, "WizardPressed", nullptr,
+         "WizardHeld", nullptr},
+        {"Utility", [](MainMode& m, KEY_STATE s) { return m.OnUtilityKey(s, 0); }, "UtilityPressed", nullptr,
+         "UtilityHeld", nullptr},
+        {"Recall", [](MainMode& m, KEY_STATE s) { return m.OnRecallKey(s, 0); }, "RecallPressed", "RecallRelease",
+         "RecallHeld", nullptr},
+        {"Store", [](MainMode& m, KEY_STATE s) { return m.OnStoreKey(s, 0); }, "StorePressed", "StoreRelease",
+         "StoreHeld", nullptr},
+        {"GEQ", [](MainMode& m, KEY_STATE s) { return m.OnGEQKey(s, 0); }, "GEQPressed", "GEQRelease", "GEQHeld",
+         nullptr},
+        {"XOVER", [](MainMode& m, KEY_STATE s) { return m.OnXOVERKey(s, 0); }, "XOVERPressed", "XOVERRelease",
+         "XOVERHeld", nullptr},
+        {"PEQ", [](MainMode& m, KEY_STATE s) { return m.OnPEQKey(s, 0); }, "PEQPressed", "PEQRelease", "PEQHeld",
+         nullptr},
+        {"Fenrix", [](MainMode& m, KEY_STATE s) { return m.OnFenrixKey(s, 0); }, "FenrixPressed", "FenrixRelease",
+         "FenrixHeld", nullptr},
+        {"Compressor", [](MainMode& m, KEY_STATE s) { return m.OnCompressorKey(s, 0); }, "CompressorPressed",
+         "CompressorRelease", "CompressorHeld", nullptr},
+        {"Delay", [](MainMode& m, KEY_STATE s) { return m.OnDelayKey(s, 0); }, "DelayPressed", "DelayRelease",
+         "DelayHeld", nullptr},
+        {"Subharmonic", [](MainMode& m, KEY_STATE s) { return m.OnSubharmonicKey(s, 0); }, "SubharmonicPressed",
+         "SubharmonicRelease", "SubharmonicHeld", nullptr},
+        {"Limiter", [](MainMode& m, KEY_STATE s) { return m.OnLimiterKey(s, 0); }, "LimiterPressed",
+         "LimiterRelease", "LimiterHeld", nullptr},
+        {"RTA", [](MainMode& m, KEY_STATE s) { return m.OnRTAKey(s, 0); }, "RTAPressed", "RTARelease", "RTAHeld",
+         nullptr},
+        {"a mute key raises nothing", [](MainMode& m, KEY_STATE s) { return m.OnMuteMidLKey(s, 0); }, nullptr,
+         nullptr, nullptr, nullptr},
+    };
+    for (const EventCase& c : cases) {
+        const char* expected[] = {c.pressed, c.released, c.held, c.repeat};
+        for (int s = KEY_PRESS; s <= KEY_REPEAT; ++s) {
+            SCOPED_TRACE(std::string(c.name) + " state " + std::to_string(s));
+            mode.raised.clear();
+            EXPECT_FALSE(c.call(mode, static_cast<KEY_STATE>(s)));
+            if (expected[s] == nullptr)
+                EXPECT_TRUE(mode.raised.empty());
+            else
+                EXPECT_EQ(std::vector<std::string>{expected[s]}, mode.raised);
+        }
+    }
+    mode.raised.clear();
+    mode.OnMainEncoder(-3, 5);
+    mode.OnHomeTimer();
+    EXPECT_EQ((std::vector<std::string>{"Encoder", "HomeTimer"}), mode.raised);
+}
+
+TEST_F(MainModeTest, KeysThatRestartTheHomeTimer)
+{
+    MainMode mode;
+    struct TimerCase {
+        const char* name;
+        std::function<void(MainMode&)> press;
+        bool restarts;
+    };
+    const TimerCase cases[] = {
+        {"Select", [](MainMode& m) { m.OnSelectKey(KEY_PRESS, 0); }, true},
+        {"Back", [](MainMode& m) { m.OnBackKey(KEY_PRESS, 0); }, true},
+        {"GEQ", [](MainMode& m) { m.OnGEQKey(KEY_PRESS, 0); }, true},
+        {"RTA", [](MainMode& m) { m.OnRTAKey(KEY_PRESS, 0); }, true},
+        {"encoder", [](MainMode& m) { m.OnMainEncoder(1, 0); }, true},
+        {"Recall", [](MainMode& m) { m.OnRecallKey(KEY_PRESS, 0); }, false},
+        {"Store", [](MainMode& m) { m.OnStoreKey(KEY_PRESS, 0); }, false},
+        {"Utility", [](MainMode& m) { m.OnUtilityKey(KEY_PRESS, 0); }, false},
+        {"Wizard", [](MainMode& m) { m.OnWizardKey(KEY_PRESS, 0); }, false},
+        {"GEQ released", [](MainMode& m) { m.OnGEQKey(KEY_RELEASE, 0); }, false},
+    };
+    for (const TimerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes.timer->count = 7;
+        c.press(mode);
+        EXPECT_EQ(c.restarts ? 60000u : 7u, fakes.timer->count.load());
+    }
+    HomeTimeOut.value = 8;
+    fakes.timer->count = 7;
+    mode.OnSelectKey(KEY_PRESS, 0);
+    EXPECT_EQ(0u, fakes.timer->count.load()) << "DISABLED leaves the timer stopped";
+}
+
+TEST_F(MainModeTest, AWizardStateChangeOfZeroIsRefusedOutsideTheWizard)
+{
+    MainMode mode;
+    EXPECT_FALSE(mode.WizardStateChangeFxn(0));
+    EXPECT_EQ(0, mode.getWizardEntry());
+    EXPECT_TRUE(mode.WizardStateChangeFxn(3));
+    EXPECT_EQ(1, mode.getWizardEntry());
+    mode.setCMainState(CMain::Wizard);
+    EXPECT_TRUE(mode.WizardStateChangeFxn(0));
+}
+
+TEST_F(MainModeTest, MuteKeysToggleTheModelsMuteOnAPressOnly)
+{
+    publishModelDriver(nullptr);
+    MenuTest::ProxyRig rig;
+    const std::string path = "\\\\Preset\\OutputGains\\SV\\MidRightOutputMute";
+    rig.fake.addVariable(path, {"Muted", 1, 1, "1", {"Unmuted", "Muted"}});
+    std::atomic<int> reported{-1};
+    {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        svMuteMidR.create("Preset", "OutputGains", "MidRightOutputMute", false, [&](int v) {
+            reported = v;
+            return true;
+        }, Junctra::SV_ASPECT_UNITS);
+    }
+    ASSERT_TRUE(ControllerTest::eventually([&] { return reported.load() == 1; }));
+    MainMode mode;
+    const std::string unmute = "set \"" + path + "\\f\" \"0\"\n";
+    const std::string mute = "set \"" + path + "\\f\" \"1\"\n";
+    for (KEY_STATE s : {KEY_RELEASE, KEY_HELD, KEY_REPEAT})
+        mode.OnMuteMidRKey(s, 0);
+    mode.OnMuteMidRKey(KEY_PRESS, 0); // muted: unmute
+    ASSERT_TRUE(ControllerTest::eventually([&] { return reported.load() == 0; }));
+    mode.OnMuteMidRKey(KEY_PRESS, 0); // not muted: mute
+    ASSERT_TRUE(ControllerTest::eventually([&] { return reported.load() == 1; }));
+    EXPECT_EQ(1u, rig.fake.countLines(unmute));
+    EXPECT_EQ(1u, rig.fake.countLines(mute)) << "release, held and repeat wrote nothing";
+    std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+    svMuteMidR.registration.destroy();
+}
+
+// After a configuration the utility menu has bound the mutes: a mute key
+// reaches the model and the model's echo sets the field and the LED.
+TEST_F(MainModeTest, AfterAConfigurationAMuteKeyReachesTheModelAndItsEchoTheLed)
+{
+    publishModelDriver(nullptr);
+    MenuTest::ProxyRig rig;
+    const std::string path = "\\\\Preset\\OutputGains\\SV\\LowLeftOutputMute";
+    for (const OutputMuteEntry& mute : outputMutes)
+        rig.fake.addVariable(std::string("\\\\Preset\\OutputGains\\SV\\") + mute.svName,
+                             {"Muted", 1, 1, "1", {"Unmuted", "Muted"}});
+    MainMode mode;
+    {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        mode.OnConfigurationChangeDone(true, true, 4, false);
+    }
+    ASSERT_TRUE(ControllerTest::eventually([&] {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        return MuteLowL.GetValue() == 1;
+    }));
+    fakes.panel->log.clear();
+    mode.OnMuteLowLKey(KEY_PRESS, 0);
+    EXPECT_TRUE(ControllerTest::eventually([&] { return rig.fake.countLines("set \"" + path + "\\f\" \"0\"\n") == 1; }));
+    EXPECT_TRUE(ControllerTest::eventually([&] { return fakes.panel->log.count("ledOnOff 13 0") == 1; }));
+    EXPECT_EQ(0, MuteLowL.value);
+    mode.CleanUp();
+    std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+    for (const OutputMuteEntry& mute : outputMutes)
+        mute.param->proxy.registration.destroy();
+}
+
+// Without a model the start-up stops waiting for the first configuration;
+// the settings file is then read when that configuration has run, so the
+// menus' initialisation does not reset what the file holds.
+TEST_F(MainModeTest, TheSettingsFileIsReadAfterALateFirstConfiguration)
+{
+    std::ofstream(root + "/PelkoController.xml") << "<Pelko><HomeTimeOut>5</HomeTimeOut><LcdContrast>0</LcdContrast></Pelko>";
+    MainMode mode;
+    LcdContrast.max = 0; // the records before the utility menu's initialise
+    HomeTimeOut.value = 0;
+    EXPECT_FALSE(mode.OnWizardStateChange(3)) << "the wizard's reports wait for the end of the start-up";
+    EXPECT_FALSE(mode.OnWizardExitChange(1));
+    EXPECT_EQ(0, mode.getWizardExit());
+    mode.Initialize();
+    EXPECT_TRUE(mode.Initialized());
+    // A value no condition variable holds (it would read back negative).
+    EXPECT_FALSE(mode.OnWizardExitChange(0x80000000u));
+    EXPECT_EQ(0, mode.getWizardExit());
+    EXPECT_TRUE(mode.OnWizardExitChange(1));
+    EXPECT_EQ(1, mode.getWizardExit());
+    EXPECT_EQ(0, HomeTimeOut.value) << "not read before the ranges exist";
+    EXPECT_EQ(CMain::Home, mode.getCMainState());
+    {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        mode.OnConfigurationChangeDone(true, true, 4, false);
+    }
+    EXPECT_EQ(5, HomeTimeOut.value);
+    EXPECT_EQ(0, LcdContrast.value);
+    EXPECT_EQ(0x14, LcdSingletonRig::Get().CommandBytes().back());
+    mode.CleanUp();
+    EXPECT_EQ(CMain::Main_Idle_Do_Nothing, mode.getCMainState());
+}
+
+TEST_F(MainModeTest, ThePopUpShowsLockedAndGoesAfterItsTime)
+{
+    EventRecordingMode mode;
+    FrontPanelLockout.value = 1;
+    mode.OnGEQKey(KEY_PRESS, 0);
+    mode.DisplayCycle();
+    const LcdTextReader reader(LcdSingletonRig::Get().LastFrame());
+    EXPECT_TRUE(reader.Find("LOCKED", Font8x16Font).has_value());
+    int cycles = 1;
+    while (mode.PopUpState() != MainMode::PopUpNone && cycles < 100) {
+        mode.DisplayCycle();
+        ++cycles;
+    }
+    EXPECT_EQ(21, cycles) << "1000 ms in 50 ms cycles, then the cycle that ends it";
+    EXPECT_TRUE(mode.DisplayDirty()) << "the screen is drawn again without the pop-up";
+    // A second locked key keeps it for the full time after that key.
+    mode.OnGEQKey(KEY_PRESS, 0);
+    for (int i = 0; i < 10; ++i)
+        mode.DisplayCycle();
+    mode.OnGEQKey(KEY_RELEASE, 0);
+    for (int i = 0; i < 20; ++i)
+        mode.DisplayCycle();
+    EXPECT_EQ(MainMode::PopUpLockOut, mode.PopUpState());
+    mode.DisplayCycle();
+    EXPECT_EQ(MainMode::PopUpNone, mode.PopUpState());
+    const int draws = mode.draws;
+    mode.DisplayCycle();
+    EXPECT_EQ(draws + 1, mode.draws) << "the state's screen is drawn again";
+    const LcdTextReader after(LcdSingletonRig::Get().LastFrame());
+    EXPECT_FALSE(after.Find("LOCKED", Font8x16Font).has_value());
+}
+
+TEST_F(MainModeTest, DisplayCycleSkipsWhileAKeyStepHoldsTheDisplayMutex)
+{
+    MainMode mode;
+    const int before = LcdSingletonRig::Get().FramesSent();
+    mode.SetDisplayFlush();
+    std::thread holder;
+    {
+        std::unique_lock<std::recursive_mutex> held(mode.getDisplayMutex());
+        std::thread cycle([&] { mode.DisplayCycle(); });
+        cycle.join();
+        EXPECT_EQ(before, LcdSingletonRig::Get().FramesSent()) << "busy: nothing drawn, nothing waited for";
+    }
+    mode.DisplayCycle();
+    EXPECT_EQ(before + 1, LcdSingletonRig::Get().FramesSent());
+}
+
+TEST_F(MainModeTest, MeterThresholds)
+{
+    const std::pair<float, METER_STATE> cases[] = {
+        {-48.1f, METER_OFF}, {-48.0f, METER_1}, {-20.1f, METER_1}, {-20.0f, METER_2}, {-15.0f, METER_3},
+        {-10.0f, METER_4},   {-3.1f, METER_4},  {-3.0f, METER_5},  {-1.6f, METER_5},  {-1.5f, METER_6},
+        {6.0f, METER_6},     {std::numeric_limits<float>::quiet_NaN(), METER_OFF}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.second, MainMode::MeterStateOf(c.first)) << c.first;
+    const METER_ID outputs[] = {METER_HIGH_L, METER_HIGH_R, METER_MID_L, METER_MID_R, METER_LOW_L, METER_LOW_R};
+    for (unsigned int channel = 0; channel < 6; ++channel)
+        EXPECT_EQ(outputs[channel], MainMode::OutputMeterOf(channel));
+    const std::pair<unsigned int, DLED_STATE> leds[] = {
+        {0, DLED_GREEN}, {1, DLED_YELLOW}, {2, DLED_RED}, {3, DLED_OFF}, {5, DLED_OFF}};
+    for (const auto& c : leds)
+        EXPECT_EQ(c.second, MainMode::ThresholdLedStateOf(c.first)) << c.first;
+}
+
+TEST_F(MainModeTest, MetersClipAndThresholdLedsReachThePanelOnChangeOnly)
+{
+    MainMode mode;
+    fakes.panel->log.clear();
+    mode.OnOutputMeterChange(4, -10.0f); // low left, 4 segments
+    mode.OnOutputMeterChange(4, -9.0f);  // the same state: nothing sent
+    mode.OnInputMeterChange(1, -1.5f);
+    mode.OnInputClipChange(0, 3);
+    mode.OnInputClipChange(0, 1);
+    EXPECT_FALSE(mode.OnInputClipChange(2, 1)) << "no such channel";
+    mode.OnLimiterThresholdMeterChange(1, 2);
+    mode.OnLimiterThresholdMeterChange(1, 2);
+    mode.OnLimiterThresholdMeterChange(2, 5); // off: already off, nothing sent
+    EXPECT_EQ((std::vector<std::string>{"setMeter 2 4", "setMeter 1 6", "ledOnOff 19 1", "dualLedOnOff 2 1",
+                                        "dualLedOnOff 3 1"}),
+              fakes.panel->log.all());
+    mode.FrontPanelCycle();
+    mode.FrontPanelCycle();
+    EXPECT_EQ(1u, fakes.panel->log.count("flush")) << "one flush for the changes";
+}
+
+TEST_F(MainModeTest, ConfigurationReportsInitialiseOnceAndRecordTheChain)
+{
+    MainMode mode;
+    mode.OnConfigurationChangeDone(false, false, 7, false);
+    EXPECT_TRUE(mode.Configured());
+    EXPECT_EQ(1u, InputConfig.value);
+    EXPECT_EQ(1u, GEQConfig.value);
+    EXPECT_EQ(4u, CrossoverConfig.value) << "7 lowered to the maximum";
+    // The second report does not initialise the states again.
+    LcdContrast.value = 77;
+    InputConfig.max = 0;
+    mode.OnConfigurationChangeDone(false, true, 2, false);
+    EXPECT_EQ(77, LcdContrast.value);
+    EXPECT_EQ(0u, InputConfig.value) << "stereo off, but the record offers only 0";
+    EXPECT_EQ(0u, GEQConfig.value);
+    EXPECT_EQ(2u, CrossoverConfig.value);
+    mode.OnConfigurationChangeDone(false, true, -1, false);
+    EXPECT_EQ(4u, CrossoverConfig.value) << "compared as unsigned: lowered to the maximum";
+    // A reconfiguration start resets the panel's LEDs and meters.
+    fakes.panel->log.clear();
+    mode.OnConfigurationChangeStart();
+    EXPECT_EQ(6u + 6u + 2u + 8u, fakes.panel->log.all().size() - fakes.panel->log.count("flush"));
+    EXPECT_EQ(1u, fakes.panel->log.count("ledOnOff 13 1"));
+    EXPECT_EQ(1u, fakes.panel->log.count("setMeter 7 0"));
+}
+
+TEST_F(MainModeTest, TheOutputMuteEcho)
+{
+    MainMode mode;
+    fakes.panel->log.clear();
+    EXPECT_FALSE(mode.OnOutputMuteChange(0, 0, 0)) << "before the first configuration";
+    EXPECT_TRUE(fakes.panel->log.all().empty());
+    mode.OnConfigurationChangeDone(true, true, 4, false);
+    fakes.panel->log.clear();
+    struct EchoCase {
+        unsigned int band, side, value;
+        OutputMuteType* param;
+        const char* led;
+    };
+    const EchoCase cases[] = {{0, 0, 0, &MuteLowL, "ledOnOff 13 0"}, {0, 1, 1, &MuteLowR, "ledOnOff 14 1"},
+                              {1, 0, 0, &MuteMidL, "ledOnOff 15 0"}, {1, 7, 0, &MuteMidR, "ledOnOff 16 0"},
+                              {2, 0, 1, &MuteHighL, "ledOnOff 17 1"}, {2, 1, 0, &MuteHighR, "ledOnOff 18 0"}};
+    for (const EchoCase& c : cases) {
+        SCOPED_TRACE(c.led);
+        c.param->value = 5;
+        EXPECT_TRUE(mode.OnOutputMuteChange(c.band, c.side, c.value));
+        EXPECT_EQ(static_cast<int>(c.value), c.param->value);
+        EXPECT_EQ(1u, fakes.panel->log.count(c.led));
+    }
+    const size_t calls = fakes.panel->log.all().size();
+    EXPECT_FALSE(mode.OnOutputMuteChange(3, 0, 1)) << "no band above high";
+    EXPECT_EQ(calls, fakes.panel->log.all().size());
+}
+
+TEST_F(MainModeTest, PresetOperationsOutsideTheirRangeDoNothing)
+{
+    MainMode mode;
+    EXPECT_EQ(1u, mode.getCurrentPreset()) << "unbound reads as no current preset";
+    EXPECT_EQ("", mode.getPresetName(0));
+    EXPECT_EQ("", mode.getPresetName(101));
+    mode.setPresetName(0, "X");
+    mode.setPresetName(101, "X");
+    fakes.panel->log.clear();
+    mode.OnPresetChanged(1);
+    mode.OnPresetChanged(0);
+    EXPECT_EQ((std::vector<std::string>{"ledOnOff 2 1", "flush", "ledOnOff 2 0", "flush"}), fakes.panel->log.all());
+}
+
+TEST_F(MainModeTest, TheDeviceNameIsCutTo39Bytes)
+{
+    MainMode mode;
+    mode.DeviceNameChanged(OV2::PyxString("Stage left"));
+    EXPECT_EQ("Stage left", mode.DeviceName());
+    mode.DeviceNameChanged(OV2::PyxString(std::string(60, 'n')));
+    EXPECT_EQ(std::string(39, 'n'), mode.DeviceName());
+}
+
+TEST(RtaLevelsTextTest, NumbersFillTheLevelsInOrder)
+{
+    struct RtaCase {
+        const char* text;
+        int written;
+        std::vector<float> firstFour;
+    };
+    const RtaCase cases[] = {
+        {"-10 -20.5 3", 3, {-10.0f, -20.5f, 3.0f, 9.0f}},
+        {"-1 word -3", 3, {-1.0f, 0.0f, -3.0f, 9.0f}},
+        {"inf nan -1e300 1e300", 4, {0.0f, 0.0f, 0.0f, 0.0f}},
+        {"", 1, {0.0f, 9.0f, 9.0f, 9.0f}},
+        {"5 ", 2, {5.0f, 0.0f, 9.0f, 9.0f}},
+    };
+    for (const RtaCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        float levels[kRtaBands];
+        for (float& l : levels)
+            l = 9.0f;
+        EXPECT_EQ(c.written, ParseRtaLevels(c.text, levels));
+        EXPECT_EQ(c.firstFour, std::vector<float>(levels, levels + 4));
+    }
+    std::string many;
+    for (int i = 0; i < 40; ++i)
+        many += std::to_string(i) + " ";
+    float levels[kRtaBands] = {};
+    EXPECT_EQ(kRtaBands, ParseRtaLevels(many, levels)) << "31 at most";
+    EXPECT_EQ(30.0f, levels[30]);
+}
+
+TEST_F(MainModeTest, TheRtaTextReachesTheChartWithItsLevels)
+{
+    EventRecordingMode mode;
+    mode.OnAllRtaMetersChange("-10 -20 -30");
+    mode.OnAllRtaMetersChange("-1");
+    EXPECT_EQ(-1.0f, mode.RtaLevels()[0]);
+    EXPECT_EQ(-20.0f, mode.RtaLevels()[1]) << "later levels keep their values";
+    EXPECT_EQ((std::vector<std::string>{"AllRtaMetersChange", "AllRtaMetersChange"}), mode.raised);
+}
+
+// Keys and encoder steps from two threads and model reports from a third,
+// as the panel, a view and the console client deliver them: every step is
+// serialised by the mode's two mutexes (run under ThreadSanitizer too).
+TEST_F(MainModeTest, KeysEncoderAndModelReportsOnManyThreads)
+{
+    MainMode mode;
+    mode.OnConfigurationChangeDone(true, true, 4, false);
+    mode.setCMainState(CMain::Home);
+    std::atomic<bool> go{false};
+    auto keys = [&](int seed) {
+        while (!go.load()) {
+        }
+        for (int i = 0; i < 300; ++i) {
+            switch ((i + seed) % 6) {
+            case 0:
+                mode.OnUtilityKey(KEY_PRESS, 0);
+                break;
+            case 1:
+                mode.OnBackKey(KEY_PRESS, 0);
+                break;
+            case 2:
+                mode.OnMainEncoder(1, 0);
+                break;
+            case 3:
+                mode.OnGEQKey(KEY_PRESS, 0);
+                break;
+            case 4:
+                mode.OnHomeTimer();
+                break;
+            default:
+                mode.DisplayCycle();
+                break;
+            }
+        }
+    };
+    auto model = [&] {
+        while (!go.load()) {
+        }
+        for (int i = 0; i < 300; ++i) {
+            std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+            if (i % 50 == 0) {
+                mode.OnConfigurationChangeStart();
+                mode.OnConfigurationChangeDone(true, true, 4, false);
+            }
+            mode.OnOutputMeterChange(static_cast<unsigned>(i % 6), static_cast<float>(-(i % 50)));
+            mode.OnOutputMuteChange(static_cast<unsigned>(i % 3), static_cast<unsigned>(i % 2), static_cast<unsigned>(i % 2));
+            mode.OnEqEnableChange(0, (i % 2) != 0);
+        }
+    };
+    std::thread a(keys, 0), b(keys, 3), c(model);
+    go = true;
+    a.join();
+    b.join();
+    c.join();
+    const CMain::eCMainState state = mode.getCMainState();
+    EXPECT_GE(static_cast<int>(state), 1);
+    EXPECT_LT(static_cast<int>(state), CMain::kStateCount);
+}
+
+} // namespace
