@@ -14,6 +14,11 @@ void ReportBannerError(char const* what)
     OV2::ObjectOutput::handleText(OV2::ObjectOutputType::App, 0, std::string("Sales banner: ") + what);
 }
 
+// The banner whose show runs on this thread, if any: it cannot join itself.
+// Known from the thread's first step, unlike the std::thread object, which
+// the starting thread may still be writing.
+thread_local SalesBanner const* t_bannerOfThisThread = nullptr;
+
 } // namespace
 
 constexpr std::chrono::seconds SalesBanner::kIdleWait;
@@ -66,11 +71,18 @@ void SalesBanner::Enable(bool enable, bool startNow)
             std::lock_guard<std::mutex> guard(m_wakeMutex);
             m_stopRequested = false;
         }
-        m_thread = std::thread(&SalesBanner::TimerCallback, this);
+        // Enabled before the thread starts, so a show that at once asks to
+        // stop finds the banner running.
         m_enabled.store(true);
+        try {
+            m_thread = std::thread(&SalesBanner::TimerCallback, this);
+        } catch (...) {
+            m_enabled.store(false);
+            throw;
+        }
         return;
     }
-    if (m_thread.get_id() == std::this_thread::get_id()) {
+    if (t_bannerOfThisThread == this) {
         throw std::system_error(std::make_error_code(std::errc::resource_deadlock_would_occur),
                                 "the sales banner's thread cannot stop itself");
     }
@@ -136,7 +148,11 @@ void SalesBanner::FlashMeters()
     m_display->setMeter(static_cast<METER_ID>(0), METER_OFF, true);
 }
 
-void SalesBanner::TimerCallback(SalesBanner* self) { self->TimerFunction(); }
+void SalesBanner::TimerCallback(SalesBanner* self)
+{
+    t_bannerOfThisThread = self;
+    self->TimerFunction();
+}
 
 void SalesBanner::CallCallback()
 {
