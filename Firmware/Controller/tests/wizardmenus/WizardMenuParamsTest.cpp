@@ -74,6 +74,8 @@ TEST(WizardMenuParamsTest, ReadsAndTextsFollowTheModel)
     rig.proxies.fake.pushChange(ChoicesPath("HighAmplifierLevel"), "57.9");
     EXPECT_TRUE(rig.WaitForText([] { return MidAmplifierSensitivity.Display(2); }, "-10 dBV"))
         << "a text with a unit word keeps its case";
+    EXPECT_TRUE(rig.WaitForText([] { return LowAmplifierLevel.Display(3.0f); }, "THREE"));
+    EXPECT_TRUE(rig.WaitForText([] { return MainSpeakerMode.Display(0); }, "FULL RANGE"));
     EXPECT_TRUE(rig.WaitForText([] { return LastLoadStatus.Display(); }, "PRESET 4 FAILED"));
     EXPECT_TRUE(rig.WaitForText([] { return std::to_string(WizardEvent.GetValue()); }, "3"));
     EXPECT_TRUE(rig.WaitForText([] { return std::to_string(HighAmplifierLevel.GetValue()); }, "57.900002"));

@@ -103,9 +103,23 @@ struct WizardRig {
                     return true;
             return false;
         });
+        // A change pushed after them comes after every first report, so
+        // the console's input is drained before a test holds the state
+        // mutex for long.
+        proxies.fake.pushChange(WizardPath("WizardExit"), "5");
+        ControllerTest::eventually([this] { return handler.Saw("exit 5"); });
     }
     ~WizardRig()
     {
+        // A write the model answers, after everything the test sent: once
+        // its answer is back nothing is in flight when the console closes.
+        static unsigned int drains = 100;
+        const unsigned int marker = ++drains;
+        {
+            std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+            WizardExit.SetValue(static_cast<eWizardExit>(marker), Junctra::SV_ASPECT_UNITS);
+        }
+        ControllerTest::eventually([this, marker] { return handler.Saw("exit " + std::to_string(marker)); });
         std::lock_guard<std::recursive_mutex> guard(getStateMutex());
         // The screen outlives the handler: it must not report to it any more.
         _WizardMenu.initialize(nullptr);
