@@ -65,6 +65,7 @@ TEST(WizardMenuTest, OptionRowsShowTheModelsValues)
     rig.proxies.fake.pushChange(WizardPath("MicResponse"), "Diffuse Field");
     rig.proxies.fake.pushChange(WizardPath("TargetCurve"), "Rock");
     ASSERT_TRUE(rig.WaitForText([] { return MenuWizardOptionsItems[2].text(); }, "MIC RESPONSE : DIFFUSE FIELD"));
+    ASSERT_TRUE(rig.WaitForText([] { return MenuWizardOptionsItems[0].text(); }, "Tunora TARGET : ROCK"));
     ASSERT_TRUE(rig.WaitForText([] { return StaticTargetCurveGenerator(2); }, "SPEECH"));
     MenuGuard guard(getStateMutex());
     EXPECT_EQ((MenuLines{"Tunora TARGET : ROCK", "LEVEL ASSIST AUTO TRIM : NO", "MIC RESPONSE : DIFFUSE FIELD",
