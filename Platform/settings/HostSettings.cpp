@@ -29,6 +29,9 @@ struct Overrides {
     std::optional<unsigned> panelSimPort;
     std::optional<unsigned> modelPid;
     std::optional<std::string> displayProgram;
+    std::optional<std::string> toolsFolder;
+    std::optional<unsigned> toolTimeoutMs;
+    std::optional<std::string> ramTestFreeBytes;
 };
 
 Overrides& overrides()
@@ -213,6 +216,28 @@ std::string displayProgram() { return textSetting(&Overrides::displayProgram, "P
 
 void setDisplayProgram(const std::string& path) { setTextSetting(&Overrides::displayProgram, path); }
 
+std::string toolsFolder()
+{
+    const std::string folder = textSetting(&Overrides::toolsFolder, "PELKO_TOOLS_DIR", "");
+    return folder.empty() ? flashRoot() + "/boot" : folder;
+}
+
+void setToolsFolder(const std::string& folder) { setTextSetting(&Overrides::toolsFolder, folder); }
+
+unsigned toolTimeoutMs()
+{
+    return numberSetting(&Overrides::toolTimeoutMs, "PELKO_TOOL_TIMEOUT_MS", 600000, 1, 3600000);
+}
+
+void setToolTimeoutMs(unsigned milliseconds) { setNumberSetting(&Overrides::toolTimeoutMs, milliseconds); }
+
+std::string ramTestFreeBytesText()
+{
+    return textSetting(&Overrides::ramTestFreeBytes, "PELKO_RAMTEST_FREE_BYTES", "9437184");
+}
+
+void setRamTestFreeBytesText(const std::string& text) { setTextSetting(&Overrides::ramTestFreeBytes, text); }
+
 void resetHostSettings()
 {
     std::lock_guard<std::mutex> guard(overrides().lock);
@@ -236,6 +261,9 @@ void resetHostSettings()
     overrides().panelSimPort.reset();
     overrides().modelPid.reset();
     overrides().displayProgram.reset();
+    overrides().toolsFolder.reset();
+    overrides().toolTimeoutMs.reset();
+    overrides().ramTestFreeBytes.reset();
 }
 
 } // namespace Platform

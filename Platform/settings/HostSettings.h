@@ -109,6 +109,23 @@ void setModelProcessId(int pid);
 std::string displayProgram();
 void setDisplayProgram(const std::string& path);
 
+// PELKO_TOOLS_DIR: the folder of the factory tools the controller's test
+// screens run (Plantcheck, Dspramcheck); the unit's boot folder
+// "/mnt/nandfs/boot" under the flash root by default.
+std::string toolsFolder();
+void setToolsFolder(const std::string& folder);
+
+// PELKO_TOOL_TIMEOUT_MS: how long the controller waits for a factory tool to
+// end before it stops it (600000).
+unsigned toolTimeoutMs();
+void setToolTimeoutMs(unsigned milliseconds);
+
+// PELKO_RAMTEST_FREE_BYTES: the free memory the controller's memory test
+// reports and tests (all of it but 1 MiB); 9 MiB when unset. The text as
+// given, so a test can give one that is not a number.
+std::string ramTestFreeBytesText();
+void setRamTestFreeBytesText(const std::string& text);
+
 // Drops every override, so the environment and the unit's values hold again.
 void resetHostSettings();
 

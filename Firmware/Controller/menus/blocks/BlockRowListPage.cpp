@@ -15,6 +15,12 @@ BlockRowListPage::BlockRowListPage(IEditorHost* editorHost, RowListLayout const&
         selectedRow = 1;
         rowCount += 1;
     }
+    ConfigScrollBar();
+    FollowSelection();
+}
+
+void BlockRowListPage::ConfigScrollBar()
+{
     unsigned width = 0;
     unsigned titleHeight = 0;
     pageWindow.SetFont(Font5x8Font);
@@ -24,7 +30,18 @@ BlockRowListPage::BlockRowListPage(IEditorHost* editorHost, RowListLayout const&
     scrollBar.Init(&pageWindow, static_cast<unsigned>(rowCount), layout.rowsPerPage,
                    static_cast<unsigned char>(titleHeight + static_cast<unsigned>(layout.firstRowY)),
                    static_cast<unsigned char>(lineHeight), 0);
-    FollowSelection();
+}
+
+void BlockRowListPage::SetEntryCount(unsigned int entryCount)
+{
+    rowCount = static_cast<int>(entryCount) + (withDoneRow ? 1 : 0);
+    ConfigScrollBar();
+    if (static_cast<int>(selectedRow) >= rowCount)
+        selectedRow = rowCount > 0 ? static_cast<unsigned int>(rowCount - 1) : 0;
+    if (rowCount <= static_cast<int>(layout.rowsPerPage))
+        topRow = 0;
+    else
+        FollowSelection();
 }
 
 IEditor::eEditorRc BlockRowListPage::BackKeyPressed()
@@ -80,6 +97,8 @@ Junctra::SV_ASPECT_TYPE BlockRowListPage::SpeedAspect(int steps, unsigned long t
     const unsigned long perDetent = detents == 0 ? time : time / detents;
     return perDetent > 10 ? Junctra::SV_ASPECT_STEP : Junctra::SV_ASPECT_NORMALISED;
 }
+
+int BlockRowListPage::LabelBarRight(unsigned int) const { return layout.labelBarRight; }
 
 void BlockRowListPage::FollowSelection()
 {
@@ -143,7 +162,7 @@ void BlockRowListPage::DrawRow(unsigned int row, unsigned int y, unsigned int& h
         pageWindow.foreground = 0;
         pageWindow.background = 1;
     } else if (selected && mode == Browsing) {
-        pageWindow.Fill(rectangle(layout.labelBarLeft, top, layout.labelBarRight, bottom), window::DRAW_NORMAL);
+        pageWindow.Fill(rectangle(layout.labelBarLeft, top, LabelBarRight(width), bottom), window::DRAW_NORMAL);
         pageWindow.foreground = 1;
         pageWindow.background = 0;
         pageWindow.PutString(layout.labelX, y, label.c_str(), window::JUSTIFY_LEFT, 0, window::DRAW_NORMAL);

@@ -26,8 +26,8 @@ class BlockRowListPage : public Editor {
 public:
     enum Mode { Browsing = 0, Editing = 1 };
 
-    BlockRowListPage(IEditorHost* editorHost, RowListLayout const& layout, std::string title,
-                     unsigned int entryCount, bool withDone);
+    BlockRowListPage(IEditorHost* editorHost, RowListLayout const& layout, std::string title, unsigned int entryCount,
+                     bool withDone);
 
     eEditorRc BackKeyPressed() override;
     eEditorRc SelectKeyPressed() override;
@@ -61,8 +61,18 @@ protected:
     virtual void EditEntry(unsigned int entry, int steps, unsigned long time) = 0;
     // Drawn after the rows, before the window goes to the LCD.
     virtual void DrawExtra() {}
+    // A page whose row set changes (a new list for another block type): the
+    // new count of list entries, the scroll bar set up for it, the selection
+    // kept where the new set has its row, else on its last row, and the
+    // mode kept. A set that fits one page is shown from its first row.
+    void SetEntryCount(unsigned int entryCount);
+    // The right end of the bar behind a selected label while browsing, for
+    // a label labelWidth pixels wide; a page whose labels may be longer
+    // than its bar widens it here.
+    virtual int LabelBarRight(unsigned int labelWidth) const;
 
 private:
+    void ConfigScrollBar();
     // Keeps the selected row among the visible ones.
     void FollowSelection();
     bool IsDoneRow(unsigned int row) const { return withDoneRow && row == 0; }

@@ -1,8 +1,7 @@
 #include "menus/blocks/GEQEditor.h"
 
-#include "fonts/Fonts.h"
+#include "menus/blocks/BlockTitleTab.h"
 #include "menus/blocks/GEQMenuParams.h"
-#include "widgets/SavedColours.h"
 
 namespace {
 
@@ -83,27 +82,7 @@ void GEQEditor::DrawExtra()
     DrawGraph();
 }
 
-void GEQEditor::DrawTab()
-{
-    window& page = Window();
-    SavedColours saved(page);
-    page.foreground = 0;
-    page.background = 1;
-    page.SetFont(Font3x5Font);
-    unsigned width = 0;
-    unsigned height = 0;
-    page.MeasureString(width, height, sideTitle.c_str());
-    const int w = static_cast<int>(width);
-    const int h = static_cast<int>(height);
-    // A bar with its top corners cut off, one pixel wider each side below.
-    page.Fill(rectangle(static_cast<int>(kGeqTabRight) - w, 0, static_cast<int>(kGeqTabRight), h - 1),
-              window::DRAW_NORMAL);
-    page.Fill(rectangle(static_cast<int>(kGeqTabRight) - 1 - w, 1, static_cast<int>(kGeqTabRight) + 1, h - 2),
-              window::DRAW_NORMAL);
-    page.foreground = 1;
-    page.background = 0;
-    page.PutString(kGeqTabRight, 0, sideTitle.c_str(), window::JUSTIFY_RIGHT, 0, window::DRAW_NORMAL);
-}
+void GEQEditor::DrawTab() { DrawBlockTitleTab(Window(), sideTitle, static_cast<int>(kGeqTabRight)); }
 
 void GEQEditor::DrawGraph()
 {

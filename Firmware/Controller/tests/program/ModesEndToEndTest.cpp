@@ -227,15 +227,23 @@ TEST_F(ModesEndToEnd, AMuteKeyTogglesTheModelsMuteAndItsEchoDrivesTheLedAndTheFi
     // One press toggles the model's mute and its echo the LED. Echoes before
     // the main mode has finished starting are not saved: press again until
     // the file follows (a press and its release each reach the controller).
+    // On a loaded machine a press can be lost before the main mode takes
+    // keys: one that shows no echo within a few seconds is released and,
+    // unless its echo came late, made again.
     const auto toggle = [&] {
         const bool before = lowLeftLed();
-        panel.press(KEY_MUTE_LOW_L);
-        const bool toggled = eventually([&] { return lowLeftLed() != before; });
-        panel.release(KEY_MUTE_LOW_L);
-        // The release must reach the controller before the next press, or
-        // the two merge into one unchanged key image.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return toggled;
+        const auto changed = [&] { return lowLeftLed() != before; };
+        for (int press = 0; press < 10; ++press) {
+            panel.press(KEY_MUTE_LOW_L);
+            const bool toggled = within(std::chrono::seconds(6), changed);
+            panel.release(KEY_MUTE_LOW_L);
+            // The release must reach the controller before the next press, or
+            // the two merge into one unchanged key image.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (toggled || within(std::chrono::seconds(2), changed))
+                return true;
+        }
+        return false;
     };
     const auto fileShows = [&](bool muted) {
         return Read("PelkoController.xml").find(muted ? "<MuteLowL>1</MuteLowL>" : "<MuteLowL>0</MuteLowL>") !=

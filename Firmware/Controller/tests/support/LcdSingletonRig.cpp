@@ -46,6 +46,8 @@ std::vector<unsigned char> LcdSingletonRig::CommandBytes() const
     return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 
+std::vector<std::vector<uint8_t>> LcdSingletonRig::CommandWrites() const { return SimLcd().commandWrites(); }
+
 int LcdSingletonRig::MirrorPort() const { return LcdDisplay::getInstance().GetMirrorPort(); }
 
 void LcdSingletonRig::ClearScreen(unsigned long colour)

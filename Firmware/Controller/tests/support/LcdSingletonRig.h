@@ -1,6 +1,7 @@
 #ifndef CONTROLLER_TESTS_LCDSINGLETONRIG_H
 #define CONTROLLER_TESTS_LCDSINGLETONRIG_H
 
+#include <cstdint>
 #include <vector>
 
 #include "tests/support/LcdFrame.h"
@@ -23,6 +24,8 @@ public:
     int FramesSent() const;
     // Every command byte the simulated LCD has taken, in order.
     std::vector<unsigned char> CommandBytes() const;
+    // The command writes the simulated LCD took, one byte list per write.
+    std::vector<std::vector<uint8_t>> CommandWrites() const;
     int MirrorPort() const;
     // Clears the whole draw buffer to the colour and flushes it.
     void ClearScreen(unsigned long colour = 0);

@@ -12,6 +12,7 @@
 #include "menus/presets/PresetStoreEditor.h"
 #include "menus/presets/PresetStoreMenu.h"
 #include "menus/utility/DeviceNameEditor.h"
+#include "menus/utility/UtilityMenu.h"
 #include "modes/BannerSwitch.h"
 #include "net/NetPath.h"
 #include "settings/HostSettings.h"
@@ -77,6 +78,9 @@ protected:
         auto lock = LockState();
         DeviceNameEditor::_svDeviceName.create("Node", "", "DeviceName", false, &DeviceNameEditor::DeviceNameChanged,
                                                Junctra::SV_ASPECT_TEXT);
+        // The real model's configuration reports rebound the utility menu's
+        // mute proxies to this test's mailbox, which goes with the test.
+        _UtilityMenu.reconfig(&MainModeRig::Get().Mode());
     }
 
     ControllerTest::ModelProgramRig model{"utilitymenus"};
