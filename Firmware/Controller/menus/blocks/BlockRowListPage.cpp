@@ -22,7 +22,6 @@ BlockRowListPage::BlockRowListPage(IEditorHost* editorHost, RowListLayout const&
 void BlockRowListPage::ConfigScrollBar()
 {
     unsigned width = 0;
-    unsigned titleHeight = 0;
     pageWindow.SetFont(Font5x8Font);
     pageWindow.MeasureString(width, titleHeight, title.c_str());
     pageWindow.SetFont(Font3x5Font);
@@ -117,9 +116,8 @@ void BlockRowListPage::Draw()
     pageWindow.background = 1;
     pageWindow.SetFont(Font5x8Font);
     pageWindow.Clear(window::DRAW_NORMAL);
-    unsigned width = 0;
-    unsigned titleHeight = 0;
-    pageWindow.MeasureString(width, titleHeight, title.c_str());
+    DrawUnderTitle();
+    pageWindow.SetFont(Font5x8Font);
     pageWindow.PutString(0, 0, title.c_str(), window::JUSTIFY_LEFT, 0, window::DRAW_NORMAL);
     scrollBar.SetPageIndex(static_cast<unsigned>(topRow));
     scrollBar.Draw();

@@ -70,6 +70,8 @@ protected:
     // a label labelWidth pixels wide; a page whose labels may be longer
     // than its bar widens it here.
     virtual int LabelBarRight(unsigned int labelWidth) const;
+    // Drawn on the cleared window before the title, which may overlap it.
+    virtual void DrawUnderTitle() {}
 
 private:
     void ConfigScrollBar();
@@ -88,6 +90,7 @@ private:
     bool withDoneRow;
     VerticalScrollBar scrollBar;
     unsigned int lineHeight = 0;
+    unsigned int titleHeight = 0;
 };
 
 #endif
