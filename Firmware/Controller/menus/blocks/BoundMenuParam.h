@@ -16,7 +16,7 @@
 // (the model limits them) and change nothing here, reads take the proxy's
 // held value, the texts are the model's own. Record is the menu's record
 // base (CRTAMenuParam<float>, ...), ProxyValue the proxy's type and Sent the
-// kind of number that travels (int or float). An unbound proxy sends
+// kind of number that travels (int, unsigned int or float). An unbound proxy sends
 // nothing, reads 0, shows "0" and names every value "EMPTY". Aspect 10 in a
 // set or bump stands for the proxy's own aspect. The record's value field is
 // written by the mode's change handlers and by the menu's OnEntry.
@@ -91,6 +91,9 @@ private:
     {
         if constexpr (std::is_same_v<Sent, float>) {
             return OV2::PyxValue(static_cast<float>(v));
+        } else if constexpr (std::is_same_v<Sent, unsigned int>) {
+            static_assert(std::is_unsigned_v<T>, "only an unsigned record sends an unsigned number");
+            return OV2::PyxValue(static_cast<uint32_t>(v));
         } else if constexpr (std::is_enum_v<T>) {
             return OV2::PyxValue(static_cast<int32_t>(static_cast<std::underlying_type_t<T>>(v)));
         } else {

@@ -1,6 +1,7 @@
 #ifndef CONTROLLER_MENUS_CSVPARAMBASE_H
 #define CONTROLLER_MENUS_CSVPARAMBASE_H
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ public:
     void BumpValue(OV2::PyxValue const& step, Junctra::SV_ASPECT_TYPE which);
     // Entry i of the list; "Empty" when unbound or past its end.
     OV2::PyxString GetEnum(unsigned int i) const;
+    // How many entries the list holds (0 while unbound or not yet received).
+    std::size_t EnumCount() const { return enums.size(); }
     // Display form of a value text: unchanged when it holds a unit word,
     // else upper case.
     static OV2::PyxString Uppercase(OV2::PyxString text);
