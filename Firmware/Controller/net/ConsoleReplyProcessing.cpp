@@ -57,10 +57,12 @@ OV2::PyxValue rawOf(const OV2::PyxValue& current, const OV2::PyxString& text)
     return reportedValue(current.getPyxDataType(), text);
 }
 
-// Stores a received value in its record; true when it differs from the last.
+// Stores a received value in its record; true when it differs from the last,
+// or when it is the first since the record was cleared: a first value that
+// happens to equal the start value is news all the same.
 bool store(JunctraConsoleGuiSV::SVAspect& record, const OV2::PyxValue& value)
 {
-    const bool changed = !(value == record.value);
+    const bool changed = record.valid == 0 || !(value == record.value);
     record.value = value;
     record.valid = 1;
     return changed;

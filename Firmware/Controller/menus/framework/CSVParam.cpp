@@ -139,7 +139,10 @@ void CSVParam<T>::callback(GuiSV& sv, SV_ASPECT_TYPE changed)
         this->TakeEnums(sv);
     else if (changed != Junctra::SV_ASPECT_UNITS)
         return;
-    this->change(Convert(sv.getCurrentValue(Junctra::SV_ASPECT_UNITS)));
+    // A list that arrives before the number must not pass for a value of 0:
+    // a mute LED would go dark until the model's first report.
+    if (sv.isCurrentValueValid(Junctra::SV_ASPECT_UNITS))
+        this->change(Convert(sv.getCurrentValue(Junctra::SV_ASPECT_UNITS)));
 }
 
 template <class T>

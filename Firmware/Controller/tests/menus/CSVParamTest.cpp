@@ -159,6 +159,35 @@ TEST(CSVParamTest, PushedChangesReachTheCallbackConvertedAndTheListArrives)
     EXPECT_EQ("Empty", mute.GetEnum(2)) << "past the list";
 }
 
+// The client asks for the list before the value, so the list arrives first:
+// it must not be reported as a value of 0 (a lit mute LED would go dark).
+TEST(CSVParamTest, TheListArrivingFirstReportsNoValueBeforeTheModelsOwn)
+{
+    ProxyRig rig;
+    rig.fake.addVariable(kMutePath, {"On", 1, 100, "1", {"Off", "On"}});
+    CSVParam<int> mute;
+    std::mutex seenLock;
+    std::vector<int> numbers;
+    BindMute<int>(mute, "LowLeftOutputMute", false, [&](int v) {
+        std::lock_guard<std::mutex> guard(seenLock);
+        numbers.push_back(v);
+        return true;
+    });
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard<std::mutex> guard(seenLock);
+        return !numbers.empty();
+    }));
+    {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        EXPECT_EQ("On", mute.GetEnum(1)) << "the list did arrive";
+    }
+    // The state mutex first, as the console client takes it before the callback.
+    std::lock_guard<std::recursive_mutex> stateGuard(getStateMutex());
+    mute.registration.destroy();
+    std::lock_guard<std::mutex> guard(seenLock);
+    EXPECT_EQ(std::vector<int>(numbers.size(), 1), numbers) << "only the model's value is reported";
+}
+
 TEST(CSVParamTest, RebindingUnsubscribesTheOldPathFirst)
 {
     ProxyRig rig;

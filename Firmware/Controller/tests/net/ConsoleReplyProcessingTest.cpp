@@ -106,6 +106,23 @@ TEST_F(ConsoleReplies, AnAllViewsAnswerFillsEveryAspectAndCallsBackInOrder)
     EXPECT_EQ((Lines{"g:0", "g:1", "g:3", "g:4"}), calls) << "only the changed fields report";
 }
 
+// A first value equal to the start value (0) still reaches the handlers:
+// otherwise a muted-off output or a gain of 0 dB would never be shown. A
+// repeat of it calls nobody.
+TEST_F(ConsoleReplies, AFirstValueEqualToTheStartValueStillCallsBack)
+{
+    auto gain = sv(kGain, 0, OV2::PyxFloat32);
+    AllAspects watch(gain, recorder("g"), {SV_ASPECT_UNITS});
+    output();
+    const std::string line = "get " + kQuotedGain + "\\f\" \"0\"\n";
+    feed(line);
+    EXPECT_EQ(1, std::count(calls.begin(), calls.end(), "g:1"));
+    EXPECT_TRUE(gain->isCurrentValueValid(SV_ASPECT_UNITS));
+    calls.clear();
+    feed(line);
+    EXPECT_EQ(0, std::count(calls.begin(), calls.end(), "g:1")) << "an unchanged value calls nobody";
+}
+
 TEST_F(ConsoleReplies, SingleViewAnswersDecodeByTheirSuffix)
 {
     struct Case {
