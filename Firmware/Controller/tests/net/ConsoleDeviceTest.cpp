@@ -99,11 +99,13 @@ public:
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
 
-    GuiSVCallback callback;
     std::mutex mutex;
     std::vector<std::string> texts;
     std::atomic<int> enabled{-1};
     std::atomic<int> exists{-1};
+    // Last, so it goes first: the device's input thread may call the handler
+    // until the registration is destroyed, and the handler writes the above.
+    GuiSVCallback callback;
 };
 
 class ConsoleDevice : public ::testing::Test {

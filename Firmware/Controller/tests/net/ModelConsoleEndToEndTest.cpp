@@ -69,11 +69,12 @@ public:
         return {};
     }
 
-    GuiSVCallback callback;
     std::mutex mutex;
     std::vector<std::string> values;
     std::atomic<int> enabled{-1};
     std::atomic<int> exists{-1};
+    // Last, so it goes first: the handler writes the above until then.
+    GuiSVCallback callback;
 };
 
 class ModelConsoleEndToEnd : public ::testing::Test {
