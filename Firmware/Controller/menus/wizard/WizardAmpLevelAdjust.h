@@ -42,10 +42,10 @@ public:
     static constexpr const sFont& title_font = Font7x13Font;
     static constexpr const sFont& item_font = Font5x8Font;
 
-    WizardAmpLevelAdjust(IEditorHost* editorHost, TitleGenerator title, P* param, TextGenerator valueText,
+    WizardAmpLevelAdjust(IEditorHost* editorHost, TitleGenerator titleText, P* param, TextGenerator valueText,
                          unsigned int rows, std::string vd, std::string object, std::string sv)
         : FloatEditorBase(editorHost, std::string(), AsFloat(param->min), AsFloat(param->GetMax())), parameter(param),
-          rows_per_page(rows), value_text_generator(std::move(valueText)), title_generator(std::move(title))
+          rows_per_page(rows), value_text_generator(std::move(valueText)), title_generator(std::move(titleText))
     {
         rectangle client;
         m_window.GetClientRect(client);
