@@ -66,7 +66,10 @@ std::string Stored(std::string const& raw)
     return z;
 }
 
-std::string GoldenPath(std::string const& name) { return std::string(PELKO_TEST_DATA_DIR) + "/golden/" + name + ".frame"; }
+std::string GoldenPath(std::string const& name)
+{
+    return std::string(PELKO_TEST_DATA_DIR) + "/golden/" + name + ".frame";
+}
 
 std::string SheetFolder()
 {
@@ -136,7 +139,8 @@ testing::AssertionResult MatchesGoldenFrame(std::string const& name, LcdFrame co
         return testing::AssertionSuccess();
     std::array<unsigned char, LcdFrame::kBytes> difference{};
     for (int i = 0; i < LcdFrame::kBytes; ++i)
-        difference[static_cast<std::size_t>(i)] = golden.Bytes()[static_cast<std::size_t>(i)] ^ actual.Bytes()[static_cast<std::size_t>(i)];
+        difference[static_cast<std::size_t>(i)] =
+            golden.Bytes()[static_cast<std::size_t>(i)] ^ actual.Bytes()[static_cast<std::size_t>(i)];
     const std::string sheet = SheetFolder() + "/" + name + ".png";
     WriteFramePng(sheet, {golden, actual, LcdFrame(difference)}, {false, false, true});
     return testing::AssertionFailure() << "frame differs from golden " << name << "; sheet " << sheet << "\n"

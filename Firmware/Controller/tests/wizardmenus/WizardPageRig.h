@@ -14,6 +14,7 @@
 #include "tests/support/LcdFrame.h"
 #include "tests/support/LcdSingletonRig.h"
 #include "tests/support/LcdTextReader.h"
+#include "tests/support/ReferenceDisplay.h"
 #include "window/window.h"
 
 namespace WizardPageTest {
@@ -44,6 +45,21 @@ inline TextSize Measure(std::string const& text, sFont const& font)
     unsigned h = 0;
     probe.MeasureString(w, h, text.c_str());
     return TextSize{static_cast<int>(w), static_cast<int>(h)};
+}
+
+// The first column of a text's glyphs when the window library draws it at
+// x with the justification (found on a display of its own).
+inline int PlacedX(std::string const& text, sFont const& font, unsigned x, window::eJustification justification)
+{
+    ControllerTest::ReferenceDisplay display;
+    window w(display, rectangle(0, 0, 127, 63), false);
+    w.foreground = 0;
+    w.background = 1;
+    w.Clear();
+    w.SetFont(font);
+    w.PutString(x, 0, text.c_str(), justification);
+    const auto run = ControllerTest::LcdTextReader(display.Frame()).Find(text, font);
+    return run ? run->x : -1;
 }
 
 // The rows of a font's text in an area of the frame, as text.

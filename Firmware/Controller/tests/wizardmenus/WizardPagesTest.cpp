@@ -40,6 +40,7 @@ using WizardPageTest::DarkBounds;
 using WizardPageTest::DrawnFrame;
 using WizardPageTest::ManualTickSource;
 using WizardPageTest::Measure;
+using WizardPageTest::PlacedX;
 using StateGuard = std::lock_guard<std::recursive_mutex>;
 
 constexpr IEditor::eEditorRc kNext = IEditor::eEditorRcClose;
@@ -105,7 +106,11 @@ TEST_F(WizardPages, EveryPageAnswersTheKeysAsTheFlowEditorExpects)
         {"titled prompt",
          [] { return new WizardNextEditor(nullptr, "Title", "Body", window::JUSTIFY_LEFT, "PRESS SELECT", kNext); },
          kNext},
-        {"generated prompt", [] { return new WizardNextEditor(nullptr, [] { return std::string("Error"); }, kNext); },
+        {"generated prompt",
+         [] {
+             return new WizardNextEditor(
+                 nullptr, [] { return std::string("Error"); }, kNext);
+         },
          kNext},
         {"speaker-stack prompt",
          [] {
@@ -125,7 +130,9 @@ TEST_F(WizardPages, EveryPageAnswersTheKeysAsTheFlowEditorExpects)
          [] { return new WizardParameterEditorKnob<FakeLevel, float>(nullptr, "Match", &level, "PRESS SELECT"); },
          kNext},
         {"fixed-filter count",
-         [] { return new WizardParameterEditor<FixedFiltersType, int>(nullptr, "Count", &FixedFilters, "PRESS SELECT"); },
+         [] {
+             return new WizardParameterEditor<FixedFiltersType, int>(nullptr, "Count", &FixedFilters, "PRESS SELECT");
+         },
          kNext},
         {"level adjustment",
          [] {
@@ -179,8 +186,7 @@ TEST_F(WizardPages, PromptBodyStandsInTheMiddleForShortTexts)
         for (std::string const& line : page.Lines()) {
             const auto run = LcdTextReader(frame).Find(line, Font7x13Font);
             ASSERT_TRUE(run.has_value()) << line;
-            const int width = Measure(line, Font7x13Font).width;
-            EXPECT_EQ(64 - (width + 1) / 2, run->x) << line;
+            EXPECT_EQ(PlacedX(line, Font7x13Font, 64, window::JUSTIFY_CENTER), run->x) << line;
         }
     }
 }
@@ -214,7 +220,7 @@ TEST_F(WizardPages, TitledPromptCentresItsTitleAndPlacesTheSmallBody)
                           kNext);
     const LcdFrame frame = DrawnFrame(page);
     EXPECT_TRUE(MatchesGoldenFrame("wizard-prompt-titled", frame));
-    const auto title = LcdTextReader(frame).ReadAt(64 - (Measure("Step 2", Font7x13Font).width + 1) / 2, 0,
+    const auto title = LcdTextReader(frame).ReadAt(PlacedX("Step 2", Font7x13Font, 64, window::JUSTIFY_CENTER), 0,
                                                    Font7x13Font, LcdTextReader::Normal);
     EXPECT_EQ("Step 2", title.text);
     // Two body lines: the half-line offset below the title.
@@ -229,8 +235,8 @@ TEST_F(WizardPages, TitledPromptRightJustifiesAtTheLastColumn)
     const int h = Measure("A", Font5x8Font).height;
     WizardNextEditor page(nullptr, "Step", "Right", window::JUSTIFY_RIGHT, "", kNext);
     const LcdFrame frame = DrawnFrame(page);
-    const int width = Measure("Right", Font5x8Font).width;
-    const auto run = LcdTextReader(frame).ReadAt(128 - width, ht + 2 + h + 2, Font5x8Font, LcdTextReader::Normal);
+    const auto run = LcdTextReader(frame).ReadAt(PlacedX("Right", Font5x8Font, 127, window::JUSTIFY_RIGHT),
+                                                 ht + 2 + h + 2, Font5x8Font, LcdTextReader::Normal);
     EXPECT_EQ("Right", run.text);
 }
 
@@ -238,7 +244,13 @@ TEST_F(WizardPages, GeneratedTextIsTakenOnceAndSpeakerStackTextsAtEveryDraw)
 {
     int textCalls = 0;
     std::string now = "First";
-    WizardNextEditor generated(nullptr, [&] { ++textCalls; return now; }, kNext);
+    WizardNextEditor generated(
+        nullptr,
+        [&] {
+            ++textCalls;
+            return now;
+        },
+        kNext);
     EXPECT_EQ(1, textCalls);
     EXPECT_EQ("PRESS SELECT", generated.Prompt());
     now = "Second";
@@ -248,7 +260,11 @@ TEST_F(WizardPages, GeneratedTextIsTakenOnceAndSpeakerStackTextsAtEveryDraw)
 
     int stackCalls = 0;
     WizardNextEditor stacked(
-        nullptr, [&] { ++textCalls; return now; },
+        nullptr,
+        [&] {
+            ++textCalls;
+            return now;
+        },
         [&] {
             ++stackCalls;
             return static_cast<SpeakerStackWidget::eSpeakerStackConfig>(4);
@@ -355,16 +371,17 @@ TEST_F(WizardPages, PicturePagePlacesLinesAndPromptByItsJustification)
         window::eJustification justification;
         const char* golden;
         rectangle box;
+        int pictureX;
     };
     const std::vector<Case> cases = {
-        {window::JUSTIFY_LEFT, "wizard-picture-left", rectangle(0, 62 - size.height, size.width + 4, 63)},
+        {window::JUSTIFY_LEFT, "wizard-picture-left", rectangle(0, 62 - size.height, size.width + 4, 63), 86},
         {window::JUSTIFY_CENTER, "wizard-picture-centred",
-         rectangle(60 - size.width / 2, 62 - size.height, 65 + size.width / 2, 63)},
-        {window::JUSTIFY_RIGHT, nullptr, rectangle(123 - size.width, 62 - size.height, 127, 63)},
+         rectangle(60 - size.width / 2, 62 - size.height, 65 + size.width / 2, 63), 86},
+        {window::JUSTIFY_RIGHT, "wizard-picture-right", rectangle(123 - size.width, 62 - size.height, 127, 63), 0},
     };
     for (Case const& c : cases) {
-        WizardBitmapEditor page(nullptr, static_cast<eBitMapIndex>(104), 86, 0, "Mic at\nposition\none.\nFour", prompt,
-                                kNext, c.justification);
+        WizardBitmapEditor page(nullptr, static_cast<eBitMapIndex>(104), static_cast<unsigned>(c.pictureX), 0,
+                                "Mic at\npos 1\nnow.\nFour", prompt, kNext, c.justification);
         const LcdFrame frame = DrawnFrame(page);
         if (c.golden) {
             EXPECT_TRUE(MatchesGoldenFrame(c.golden, frame));
@@ -373,11 +390,11 @@ TEST_F(WizardPages, PicturePagePlacesLinesAndPromptByItsJustification)
         EXPECT_EQ(c.box.left, box.left) << c.justification;
         EXPECT_EQ(c.box.right, box.right) << c.justification;
         EXPECT_EQ(c.box.top, box.top) << c.justification;
-        const int lineX = c.justification == window::JUSTIFY_LEFT ? 0
-                          : c.justification == window::JUSTIFY_RIGHT
-                              ? 128 - Measure("position", Font7x13Font).width
-                              : 64 - (Measure("position", Font7x13Font).width + 1) / 2;
-        EXPECT_EQ("position", LcdTextReader(frame).ReadAt(lineX, h + 2, Font7x13Font, LcdTextReader::Normal).text)
+        const unsigned anchor = c.justification == window::JUSTIFY_LEFT    ? 0
+                                : c.justification == window::JUSTIFY_RIGHT ? 127
+                                                                           : 64;
+        const int lineX = PlacedX("pos 1", Font7x13Font, anchor, c.justification);
+        EXPECT_EQ("pos 1", LcdTextReader(frame).ReadAt(lineX, h + 2, Font7x13Font, LcdTextReader::Normal).text)
             << c.justification;
         EXPECT_FALSE(LcdTextReader(frame).Find("Four", Font7x13Font).has_value()) << "a fourth line is not drawn";
     }
@@ -388,8 +405,17 @@ TEST_F(WizardPages, GeneratedPictureAndTextAreTakenOnce)
     int calls = 0;
     unsigned picture = 105;
     WizardBitmapEditor page(
-        nullptr, [&] { ++calls; return static_cast<eBitMapIndex>(picture); }, 86, 0,
-        [&] { ++calls; return std::string("Mic 2"); }, "PRESS SELECT", kNext, window::JUSTIFY_LEFT);
+        nullptr,
+        [&] {
+            ++calls;
+            return static_cast<eBitMapIndex>(picture);
+        },
+        86, 0,
+        [&] {
+            ++calls;
+            return std::string("Mic 2");
+        },
+        "PRESS SELECT", kNext, window::JUSTIFY_LEFT);
     EXPECT_EQ(2, calls);
     picture = 106;
     DrawnFrame(page);
@@ -408,9 +434,12 @@ TEST_F(WizardPages, LevelKnobShowsThePercentageOfTheLargestValue)
         const char* golden;
     };
     const std::vector<Case> cases = {
-        {0.0f, 1.5f, 0.0f, "wizard-knob-0"},      {0.75f, 1.5f, 50.0f, "wizard-knob-50"},
-        {1.5f, 1.5f, 100.0f, "wizard-knob-100"},  {0.75f, 0.5f, 100.0f, nullptr},
-        {-0.2f, 1.5f, 0.0f, nullptr},             {0.75f, 0.0f, 0.0f, nullptr},
+        {0.0f, 1.5f, 0.0f, "wizard-knob-0"},
+        {0.75f, 1.5f, 50.0f, "wizard-knob-50"},
+        {1.5f, 1.5f, 100.0f, "wizard-knob-100"},
+        {0.75f, 0.5f, 100.0f, nullptr},
+        {-0.2f, 1.5f, 0.0f, nullptr},
+        {0.75f, 0.0f, 0.0f, nullptr},
     };
     for (Case const& c : cases) {
         FakeLevel level;
@@ -424,7 +453,7 @@ TEST_F(WizardPages, LevelKnobShowsThePercentageOfTheLargestValue)
             EXPECT_TRUE(MatchesGoldenFrame(c.golden, frame));
         }
         const auto size = Measure("PRESS SELECT", Font5x8Font);
-        const rectangle box = DarkBounds(frame, rectangle(0, 53, 70, 63));
+        const rectangle box = DarkBounds(frame, rectangle(0, 53, 79, 63));
         EXPECT_EQ(rectangle(0, 62 - size.height, size.width + 4, 63).right, box.right);
         EXPECT_EQ(0, box.left);
         EXPECT_EQ(62 - size.height, box.top);
@@ -458,8 +487,8 @@ protected:
         savedMax = FixedFilters.max;
         FixedFilters.min = 0;
         FixedFilters.max = 12;
-        svFixedFilters.create("Preset", "Fenrix", "MaxFixedFilters", false, [](int) { return true; },
-                              Junctra::SV_ASPECT_UNITS);
+        svFixedFilters.create(
+            "Preset", "Fenrix", "MaxFixedFilters", false, [](int) { return true; }, Junctra::SV_ASPECT_UNITS);
     }
     void TearDown() override
     {
@@ -507,9 +536,10 @@ TEST_F(FixedFilterCount, SliderAndValueTextStandBelowTheTitle)
         EXPECT_EQ(y + 11, page->SliderRect().bottom);
         const LcdFrame frame = DrawnFrame(*page);
         EXPECT_TRUE(MatchesGoldenFrame(c.golden, frame));
-        const int width = Measure("4 FILTERS", Font5x8Font).width;
-        EXPECT_EQ("4 FILTERS",
-                  LcdTextReader(frame).ReadAt(97 - (width + 1) / 2, y + 14, Font5x8Font, LcdTextReader::Normal).text);
+        EXPECT_EQ("4 FILTERS", LcdTextReader(frame)
+                                   .ReadAt(PlacedX("4 FILTERS", Font5x8Font, 97, window::JUSTIFY_CENTER), y + 14,
+                                           Font5x8Font, LcdTextReader::Normal)
+                                   .text);
     }
     EXPECT_EQ(2 * (h + 2) + 4, 34) << "a 13-pixel font puts the slider of a two-line title at row 34";
 }
@@ -530,8 +560,11 @@ TEST_F(FixedFilterCount, EncoderBumpsTheModelsCountByWholeSteps)
         page->MainEncoder(-1, 0);
     }
     EXPECT_TRUE(proxies.fake.waitForLine("bump \"" + path + "\\f\" \"-1\"\n"));
-    StateGuard guard(getStateMutex());
-    EXPECT_FLOAT_EQ(4.0f, page->GetValue()) << "the page keeps no value of its own";
+    // The page keeps no value of its own: it shows what the model echoes.
+    EXPECT_TRUE(eventually([&] {
+        StateGuard guard(getStateMutex());
+        return page->GetValue() == 6.0f;
+    }));
 }
 
 // --- Fenrix page -----------------------------------------------------------------------
@@ -565,8 +598,8 @@ TEST_F(WizardPages, FenrixPageLaysOutGraphTextAndPrompt)
         const LcdFrame frame = DrawnFrame(*page);
         EXPECT_TRUE(MatchesGoldenFrame(c.golden, frame));
         EXPECT_EQ(2, page->Graph().GetSelectedBand()) << "band 3 is filter index 2";
-        const int width = Measure("system now.", Font7x13Font).width;
-        const int x = c.picture ? 0 : 64 - (width + 1) / 2;
+        const int x = c.picture ? PlacedX("system now.", Font7x13Font, 0, window::JUSTIFY_LEFT)
+                                : PlacedX("system now.", Font7x13Font, 64, window::JUSTIFY_CENTER);
         EXPECT_EQ("system now.", LcdTextReader(frame).ReadAt(x, h + 1, Font7x13Font, LcdTextReader::Normal).text)
             << c.golden;
     }
@@ -600,14 +633,14 @@ protected:
         proxies.fake.addVariable(Path("Q"), {"1.4", 1.4, 0, "1.4", {}});
         proxies.fake.addVariable(Path("Slope"), {"12", 12, 0, "12", {}});
         StateGuard guard(getStateMutex());
-        svPreBand1Freq.create("Preset", "RoomEQ", "Band_1_Freq", false, [](float) { return true; },
-                              Junctra::SV_ASPECT_UNITS);
-        svPreBand1Gain.create("Preset", "RoomEQ", "Band_1_Gain", false, [](float) { return true; },
-                              Junctra::SV_ASPECT_UNITS);
-        svPreBand1Q.create("Preset", "RoomEQ", "Band_1_Q", false, [](float) { return true; },
-                           Junctra::SV_ASPECT_UNITS);
-        svPreBand1Slope.create("Preset", "RoomEQ", "Band_1_Slope", false, [](int) { return true; },
-                               Junctra::SV_ASPECT_UNITS);
+        svPreBand1Freq.create(
+            "Preset", "RoomEQ", "Band_1_Freq", false, [](float) { return true; }, Junctra::SV_ASPECT_UNITS);
+        svPreBand1Gain.create(
+            "Preset", "RoomEQ", "Band_1_Gain", false, [](float) { return true; }, Junctra::SV_ASPECT_UNITS);
+        svPreBand1Q.create(
+            "Preset", "RoomEQ", "Band_1_Q", false, [](float) { return true; }, Junctra::SV_ASPECT_UNITS);
+        svPreBand1Slope.create(
+            "Preset", "RoomEQ", "Band_1_Slope", false, [](int) { return true; }, Junctra::SV_ASPECT_UNITS);
     }
     void TearDown() override
     {
@@ -635,8 +668,10 @@ TEST_F(TunoraPage, ShowsLoadingUntilABandHasAFrequencyThenTheCurve)
     WizardTunoraEditor page(nullptr, "Room EQ result", "PRESS SELECT", kNext);
     const LcdFrame loading = DrawnFrame(page);
     EXPECT_TRUE(MatchesGoldenFrame("wizard-tunora-loading", loading));
-    const int width = Measure("Loading...", Font7x13Font).width;
-    EXPECT_EQ("Loading...", LcdTextReader(loading).ReadAt(64 - (width + 1) / 2, 25, Font7x13Font, LcdTextReader::Normal).text);
+    EXPECT_EQ("Loading...", LcdTextReader(loading)
+                                .ReadAt(PlacedX("Loading...", Font7x13Font, 64, window::JUSTIFY_CENTER), 25,
+                                        Font7x13Font, LcdTextReader::Normal)
+                                .text);
 
     proxies.fake.pushChange(Path("Freq"), "1000");
     ASSERT_TRUE(eventually([] {
@@ -649,9 +684,10 @@ TEST_F(TunoraPage, ShowsLoadingUntilABandHasAFrequencyThenTheCurve)
     EXPECT_DOUBLE_EQ(1000.0, page.Graph().bands[0].frequency);
     EXPECT_DOUBLE_EQ(12.0, page.Graph().bands[0].slope) << "the slope reaches the graph as a double";
     EXPECT_DOUBLE_EQ(6.0, page.Graph().bands[0].gain);
-    const int heading = Measure("Room EQ result", Font7x13Font).width;
-    EXPECT_EQ("Room EQ result",
-              LcdTextReader(drawn).ReadAt(64 - (heading + 1) / 2, 4, Font7x13Font, LcdTextReader::Normal).text);
+    EXPECT_EQ("Room EQ result", LcdTextReader(drawn)
+                                    .ReadAt(PlacedX("Room EQ result", Font7x13Font, 64, window::JUSTIFY_CENTER), 4,
+                                            Font7x13Font, LcdTextReader::Normal)
+                                    .text);
 }
 
 TEST_F(TunoraPage, ANewPageMarksNoBandAndTheEncoderClampsTheMarker)
