@@ -97,10 +97,14 @@ bool WriteFramePng(std::string const& path, std::vector<LcdFrame> const& frames,
             if (fx < LcdFrame::kWidth) {
                 const bool lit = frames[static_cast<std::size_t>(f)].Pixel(fx, y / kScale);
                 const bool marked = static_cast<std::size_t>(f) < red.size() && red[static_cast<std::size_t>(f)];
-                if (lit)
-                    r = marked ? 0xE0 : 0x20, g = marked ? 0x20 : 0x30, b = marked ? 0x20 : 0x20;
-                else
+                // Lit pixels are the page's ground (its background colour 1),
+                // drawn light so the text reads dark on light as on the unit.
+                if (marked && lit)
+                    r = 0xE0, g = 0x20, b = 0x20;
+                else if (lit)
                     r = 0xD8, g = 0xE8, b = 0xC8;
+                else
+                    r = 0x20, g = 0x30, b = 0x20;
             }
             raw += static_cast<char>(r);
             raw += static_cast<char>(g);

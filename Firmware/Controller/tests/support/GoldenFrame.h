@@ -13,7 +13,7 @@ namespace ControllerTest {
 // Golden LCD frames: 1024-byte files in the page layout under
 // tests/data/golden/<name>.frame. A frame that differs fails with the
 // difference as art and a PNG sheet (golden, actual, difference; lit
-// pixels dark, 3 x 3 pixels each) written to
+// pixels light, 3 x 3 pixels each) written to
 // $PELKO_GOLDEN_SHEETS (default "golden-sheets" in the working folder).
 // With PELKO_UPDATE_GOLDEN=1 the actual frame is written as the new golden
 // file and a sheet of it beside, so a reviewer can look at each one.

@@ -628,29 +628,38 @@ protected:
     void SetUp() override
     {
         WizardPages::SetUp();
-        proxies.fake.addVariable(Path("Freq"), {"0 Hz", 0, 0, "0", {}});
-        proxies.fake.addVariable(Path("Gain"), {"6 dB", 6, 0, "6", {}});
-        proxies.fake.addVariable(Path("Q"), {"1.4", 1.4, 0, "1.4", {}});
-        proxies.fake.addVariable(Path("Slope"), {"12", 12, 0, "12", {}});
+        for (int n = 1; n <= 8; ++n)
+            proxies.fake.addVariable(Path(n, "Freq"), {"0 Hz", 0, 0, "0", {}});
+        proxies.fake.addVariable(Path(1, "Gain"), {"6 dB", 6, 0, "6", {}});
+        proxies.fake.addVariable(Path(1, "Q"), {"1.4", 1.4, 0, "1.4", {}});
+        proxies.fake.addVariable(Path(1, "Slope"), {"12", 12, 0, "12", {}});
         StateGuard guard(getStateMutex());
-        svPreBand1Freq.create(
-            "Preset", "RoomEQ", "Band_1_Freq", false, [](float) { return true; }, Junctra::SV_ASPECT_UNITS);
+        for (int n = 1; n <= 8; ++n)
+            Frequencies()[n - 1]->create(
+                "Preset", "RoomEQ", Name(n, "Freq"), false, [](float) { return true; }, Junctra::SV_ASPECT_UNITS);
         svPreBand1Gain.create(
-            "Preset", "RoomEQ", "Band_1_Gain", false, [](float) { return true; }, Junctra::SV_ASPECT_UNITS);
+            "Preset", "RoomEQ", Name(1, "Gain"), false, [](float) { return true; }, Junctra::SV_ASPECT_UNITS);
         svPreBand1Q.create(
-            "Preset", "RoomEQ", "Band_1_Q", false, [](float) { return true; }, Junctra::SV_ASPECT_UNITS);
+            "Preset", "RoomEQ", Name(1, "Q"), false, [](float) { return true; }, Junctra::SV_ASPECT_UNITS);
         svPreBand1Slope.create(
-            "Preset", "RoomEQ", "Band_1_Slope", false, [](int) { return true; }, Junctra::SV_ASPECT_UNITS);
+            "Preset", "RoomEQ", Name(1, "Slope"), false, [](int) { return true; }, Junctra::SV_ASPECT_UNITS);
     }
     void TearDown() override
     {
         StateGuard guard(getStateMutex());
-        svPreBand1Freq.registration.destroy();
+        for (CSVParam<float>* f : Frequencies())
+            f->registration.destroy();
         svPreBand1Gain.registration.destroy();
         svPreBand1Q.registration.destroy();
         svPreBand1Slope.registration.destroy();
     }
-    static std::string Path(const char* what) { return std::string("\\\\Preset\\RoomEQ\\SV\\Band_1_") + what; }
+    static std::vector<CSVParam<float>*> Frequencies()
+    {
+        return {&svPreBand1Freq, &svPreBand2Freq, &svPreBand3Freq, &svPreBand4Freq,
+                &svPreBand5Freq, &svPreBand6Freq, &svPreBand7Freq, &svPreBand8Freq};
+    }
+    static std::string Name(int n, const char* what) { return "Band_" + std::to_string(n) + "_" + what; }
+    static std::string Path(int n, const char* what) { return "\\\\Preset\\RoomEQ\\SV\\" + Name(n, what); }
     bool Slope12()
     {
         return eventually([] {
@@ -673,11 +682,25 @@ TEST_F(TunoraPage, ShowsLoadingUntilABandHasAFrequencyThenTheCurve)
                                         Font7x13Font, LcdTextReader::Normal)
                                 .text);
 
-    proxies.fake.pushChange(Path("Freq"), "1000");
+    // One frequency is enough to draw the curve; the room EQ's result has
+    // all eight.
+    proxies.fake.pushChange(Path(1, "Freq"), "1000");
     ASSERT_TRUE(eventually([] {
         StateGuard guard(getStateMutex());
         return PreBand1Freq.GetValue() == 1000.0f;
     }));
+    EXPECT_FALSE(LcdTextReader(DrawnFrame(page)).Find("Loading...", Font7x13Font).has_value());
+    const char* frequencies[] = {"1000", "63", "125", "250", "500", "2000", "4000", "8000"};
+    for (int n = 2; n <= 8; ++n)
+        proxies.fake.pushChange(Path(n, "Freq"), frequencies[n - 1]);
+    ASSERT_TRUE(eventually([] {
+        StateGuard guard(getStateMutex());
+        return PreBand8Freq.GetValue() == 8000.0f;
+    }));
+    {
+        StateGuard guard(getStateMutex());
+        page.MainEncoder(1, 0);
+    }
     const LcdFrame drawn = DrawnFrame(page);
     EXPECT_TRUE(MatchesGoldenFrame("wizard-tunora-drawn", drawn));
     EXPECT_FALSE(LcdTextReader(drawn).Find("Loading...", Font7x13Font).has_value());
