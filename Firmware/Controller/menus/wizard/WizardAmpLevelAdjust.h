@@ -156,7 +156,7 @@ public:
     LevelAssistKnob const& Knob() const { return knob; }
     unsigned int TopRow() const { return top_row; }
     std::vector<std::string> const& TitleLines() const { return title_lines; }
-    CSVParam<float> const& Meter() const { return meter; }
+    CSVParam<float>& Meter() { return meter; }
 
     // The row of a value: cut toward zero; negative and NaN give 0.
     static unsigned int RowOf(float v)
