@@ -460,6 +460,17 @@ TEST_F(WizardPages, LevelKnobShowsThePercentageOfTheLargestValue)
     }
 }
 
+TEST_F(WizardPages, LevelKnobOfALargestValueOfZeroReadsZeroPercent)
+{
+    FakeLevel level;
+    level.value = 0.75f;
+    level.max = 0.0f;
+    WizardParameterEditorKnob<FakeLevel, float> page(nullptr, "Match", &level, "PRESS SELECT");
+    EXPECT_EQ(0.0f, page.GetValue()) << "no division by zero";
+    level.value = 0.0f;
+    EXPECT_EQ(0.0f, page.GetValue());
+}
+
 TEST_F(WizardPages, LevelKnobBumpsTheParameterByWholeSteps)
 {
     FakeLevel level;
