@@ -19,6 +19,7 @@
 #include "menus/wizard/WizardAmpLevelAdjust.h"
 #include "menus/wizard/WizardBitmapEditor.h"
 #include "menus/wizard/WizardFenrixEditor.h"
+#include "menus/wizard/WizardMenu.h"
 #include "menus/wizard/WizardMenuParams.h"
 #include "menus/wizard/WizardNextEditor.h"
 #include "menus/wizard/WizardPageGenerators.h"
@@ -51,6 +52,19 @@ public:
         return {};
     }
     std::vector<std::string> paths;
+};
+
+// The path driver published, and the wizard's parameters bound to it: they
+// stay unbound, whatever connection an earlier test left them on.
+struct UnboundParameters {
+    std::shared_ptr<PathDriver> driver = std::make_shared<PathDriver>();
+    UnboundParameters()
+    {
+        publishModelDriver(driver);
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        _WizardMenu.reconfig(nullptr);
+    }
+    ~UnboundParameters() { publishModelDriver(nullptr); }
 };
 
 // What a list page shows of itself.
@@ -363,8 +377,8 @@ TEST(WizardTransitionTableTest, EveryStateFrom1To101HasOneEntry)
 TEST(WizardTransitionTableTest, EachFactoryMakesItsStatesPage)
 {
     ControllerTest::LcdSingletonRig::Get();
-    auto driver = std::make_shared<PathDriver>();
-    publishModelDriver(driver);
+    UnboundParameters unbound;
+    PathDriver* driver = unbound.driver.get();
     MenuTest::TestHost host;
     std::lock_guard<std::recursive_mutex> guard(getStateMutex());
     std::map<int, WizardEditor::Transition const*> byState;
@@ -496,13 +510,13 @@ TEST(WizardTransitionTableTest, EachFactoryMakesItsStatesPage)
         ++checked;
     }
     EXPECT_EQ(101, checked);
-    publishModelDriver(nullptr);
 }
 
 // The error lists' second choice: "CONTINUE ANYWAY" on the first of each
 // noise pair and on three of the low-signal pages, "CANCEL" elsewhere.
 TEST(WizardTransitionTableTest, TheErrorListsOfferTheirSecondChoice)
 {
+    UnboundParameters unbound;
     MenuTest::TestHost host;
     std::lock_guard<std::recursive_mutex> guard(getStateMutex());
     std::map<int, WizardEditor::Transition const*> byState;
