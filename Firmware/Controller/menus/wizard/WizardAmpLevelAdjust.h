@@ -15,6 +15,7 @@
 #include "fonts/Fonts.h"
 #include "menus/framework/CSVParam.h"
 #include "menus/framework/FloatEditorBase.h"
+#include "menus/wizard/WizardLines.h"
 #include "menus/wizard/WizardMeterAmount.h"
 #include "modes/MainMode.h"
 #include "modes/StateMutex.h"
@@ -42,14 +43,12 @@ public:
     static constexpr const sFont& title_font = Font7x13Font;
     static constexpr const sFont& item_font = Font5x8Font;
 
-    WizardAmpLevelAdjust(IEditorHost* editorHost, TitleGenerator title, P* param, TextGenerator valueText,
+    WizardAmpLevelAdjust(IEditorHost* editorHost, TitleGenerator titleText, P* param, TextGenerator valueText,
                          unsigned int rows, std::string vd, std::string object, std::string sv)
         : FloatEditorBase(editorHost, std::string(), AsFloat(param->min), AsFloat(param->GetMax())), parameter(param),
-          rows_per_page(rows), value_text_generator(std::move(valueText)), title_generator(std::move(title))
+          rows_per_page(rows), value_text_generator(std::move(valueText)), title_generator(std::move(titleText))
     {
-        rectangle client;
-        m_window.GetClientRect(client);
-        title_lines = m_window.BreakIntoLines(title_generator(), &title_font, client);
+        title_lines = WizardLines(m_window, title_generator(), title_font);
         meter.create(
             vd, object, sv, true, [this](float v) { return LevelAssistAdjustAmountMeterChange(v); },
             Junctra::SV_ASPECT_UNITS);

@@ -1,4 +1,5 @@
 #include "menus/wizard/WizardBitmapEditor.h"
+#include "menus/wizard/WizardLines.h"
 
 #include "fonts/Fonts.h"
 #include "lcd/LcdDisplay.h"
@@ -34,12 +35,7 @@ WizardBitmapEditor::WizardBitmapEditor(IEditorHost* editorHost, PictureGenerator
     BreakText(text());
 }
 
-void WizardBitmapEditor::BreakText(std::string const& text)
-{
-    rectangle client;
-    pageWindow.GetClientRect(client);
-    lines = pageWindow.BreakIntoLines(text, &text_font, client);
-}
+void WizardBitmapEditor::BreakText(std::string const& text) { lines = WizardLines(pageWindow, text, text_font); }
 
 void WizardBitmapEditor::Draw()
 {

@@ -1,4 +1,5 @@
 #include "menus/wizard/WizardFenrixEditor.h"
+#include "menus/wizard/WizardLines.h"
 
 #include "fonts/Fonts.h"
 #include "lcd/LcdDisplay.h"
@@ -26,9 +27,7 @@ WizardFenrixEditor::WizardFenrixEditor(IEditorHost* editorHost, std::string text
 
 void WizardFenrixEditor::Build(std::string const& text)
 {
-    rectangle client;
-    pageWindow.GetClientRect(client);
-    lines = pageWindow.BreakIntoLines(text, &text_font, client);
+    lines = WizardLines(pageWindow, text, text_font);
     // Without a picture, a prompt takes the bottom rows and the graph moves up.
     const rectangle area = (!hasPicture && !bottomText.empty()) ? rectangle(1, 27, 126, 51) : rectangle(1, 39, 126, 63);
     graph.Init(area, static_cast<int>(kFenrixFilters), &Font3x5Font, &Font5x8Font);

@@ -33,7 +33,7 @@ public:
     eEditorRc Event(unsigned int, std::any const&) override { return eEditorRcNone; }
     void Draw() override;
 
-    FenrixFilterGraph const& Graph() const { return graph; }
+    FenrixFilterGraph& Graph() { return graph; }
     std::vector<std::string> const& Lines() const { return lines; }
 
 private:

@@ -1,4 +1,5 @@
 #include "menus/wizard/WizardNextEditor.h"
+#include "menus/wizard/WizardLines.h"
 
 #include "fonts/Fonts.h"
 #include "lcd/LcdDisplay.h"
@@ -74,9 +75,7 @@ WizardNextEditor::~WizardNextEditor()
 
 std::vector<std::string> WizardNextEditor::Break(std::string const& text, sFont const& font)
 {
-    rectangle client;
-    pageWindow.GetClientRect(client);
-    return pageWindow.BreakIntoLines(text, &font, client);
+    return WizardLines(pageWindow, text, font);
 }
 
 void WizardNextEditor::SetTickSource(std::shared_ptr<WizardTickSource> source)

@@ -1,4 +1,5 @@
 #include "menus/wizard/WizardParameterEditor.h"
+#include "menus/wizard/WizardLines.h"
 
 #include <cmath>
 #include <limits>
@@ -14,9 +15,7 @@ WizardParameterEditor<FixedFiltersType, int>::WizardParameterEditor(IEditorHost*
     : FloatEditorBase(editorHost, titleText, static_cast<float>(param->min), static_cast<float>(param->GetMax())),
       title_text(std::move(titleText)), prompt_text(std::move(prompt)), parameter(param)
 {
-    rectangle client;
-    m_window.GetClientRect(client);
-    title_lines = m_window.BreakIntoLines(title_text, &title_font, client);
+    title_lines = WizardLines(m_window, title_text, title_font);
     m_window.SetFont(title_font);
     unsigned width = 0;
     unsigned h = 0;

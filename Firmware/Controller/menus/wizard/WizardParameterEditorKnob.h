@@ -8,6 +8,7 @@
 
 #include "fonts/Fonts.h"
 #include "menus/framework/FloatEditorBase.h"
+#include "menus/wizard/WizardLines.h"
 #include "menus/wizard/WizardPromptBox.h"
 #include "widgets/AmpLevelKnob.h"
 
@@ -28,9 +29,7 @@ public:
         : FloatEditorBase(editorHost, titleText, static_cast<float>(param->min), static_cast<float>(param->GetMax())),
           title_text(std::move(titleText)), prompt_text(std::move(prompt)), parameter(param)
     {
-        rectangle client;
-        m_window.GetClientRect(client);
-        title_lines = m_window.BreakIntoLines(title_text, &title_font, client);
+        title_lines = WizardLines(m_window, title_text, title_font);
         knob.Init(rectangle(80, 40, 125, 63), 0, 210.0f, 150.0f);
     }
 

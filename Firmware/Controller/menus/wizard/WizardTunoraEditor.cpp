@@ -1,4 +1,5 @@
 #include "menus/wizard/WizardTunoraEditor.h"
+#include "menus/wizard/WizardLines.h"
 
 #include "fonts/Fonts.h"
 #include "lcd/LcdDisplay.h"
@@ -39,9 +40,7 @@ WizardTunoraEditor::WizardTunoraEditor(IEditorHost* editorHost, std::string text
     : Editor(editorHost), bottomText(std::move(bottom)),
       pageWindow(LcdDisplay::getInstance(), rectangle(0, 0, 127, 63), false), selectResult(result)
 {
-    rectangle client;
-    pageWindow.GetClientRect(client);
-    lines = pageWindow.BreakIntoLines(text, &text_font, client);
+    lines = WizardLines(pageWindow, text, text_font);
     TunoraSelectedBand.SetValue(0, Junctra::SV_ASPECT_UNITS);
     graph.Peq_SetCurBand(0);
     graph.Init(&pageWindow, 20, 50, 2);
