@@ -439,10 +439,12 @@ TEST(WizardTransitionTableTest, EachFactoryMakesItsStatesPage)
             ASSERT_NE(nullptr, fenrix);
             EXPECT_EQ(Packed(e.text), Packed(fenrix->Lines()));
             const ControllerTest::LcdFrame frame = DrawnFrame(*fenrix);
-            if (e.picture >= 0)
+            if (e.picture >= 0) {
                 EXPECT_GT(PictureShown(frame, static_cast<unsigned int>(e.picture), e.x, e.y), 0.9);
-            if (!e.prompt.empty())
+            }
+            if (!e.prompt.empty()) {
                 EXPECT_TRUE(ControllerTest::LcdTextReader(frame).Find(e.prompt, Font5x8Font).has_value());
+            }
             break;
         }
         case Tunora: {
@@ -459,8 +461,9 @@ TEST(WizardTransitionTableTest, EachFactoryMakesItsStatesPage)
             ASSERT_NE(nullptr, chooser);
             auto* amp = dynamic_cast<WizardAmpChooser*>(p);
             EXPECT_EQ(e.kind != Speaker, amp != nullptr);
-            if (amp != nullptr)
+            if (amp != nullptr) {
                 EXPECT_EQ(e.kind == PoweredAmplifier, amp->Powered());
+            }
             EXPECT_EQ(e.text, chooser->HeadingText());
             ASSERT_EQ(1u, driver->paths.size());
             EXPECT_NE(std::string::npos,
@@ -478,8 +481,9 @@ TEST(WizardTransitionTableTest, EachFactoryMakesItsStatesPage)
             const bool levelList = e.rows == 3 && facts.stack;
             EXPECT_EQ(sensitivity, facts.rowsFromMaximum);
             EXPECT_EQ(levelList, facts.scrollBar) << "only the Kelvo level lists scroll";
-            if (e.picture == -2)
+            if (e.picture == -2) {
                 EXPECT_GT(PictureShown(DrawnFrame(*p), PictureOf(e.state), e.x, e.y), 0.9);
+            }
             break;
         }
         case Knob:
@@ -505,8 +509,9 @@ TEST(WizardTransitionTableTest, EachFactoryMakesItsStatesPage)
             selectIsSafe = false; // SELECT there stores
             break;
         }
-        if (selectIsSafe)
+        if (selectIsSafe) {
             EXPECT_EQ(e.result, p->SelectKeyPressed());
+        }
         ++checked;
     }
     EXPECT_EQ(101, checked);
@@ -531,10 +536,11 @@ TEST(WizardTransitionTableTest, TheErrorListsOfferTheirSecondChoice)
         ASSERT_NE(nullptr, list) << state;
         const std::string second = list->GetValueText(1.0f);
         EXPECT_EQ(list->GetValueText(0.0f), StaticWizardChoiceRedoExitGenerator(0)) << state;
-        if (goOn.count(state))
+        if (goOn.count(state)) {
             EXPECT_EQ(StaticWizardChoiceRedoContGenerator(1), second) << state;
-        else
+        } else {
             EXPECT_EQ(StaticWizardChoiceRedoExitGenerator(1), second) << state;
+        }
         EXPECT_TRUE(goOn.count(state) + stop.count(state) == 1) << state;
     }
     EXPECT_NE(StaticWizardChoiceRedoContGenerator(1), StaticWizardChoiceRedoExitGenerator(1));
