@@ -169,6 +169,11 @@ public:
     unsigned int TopRow() const { return topRow; }
     unsigned int RowsPerPage() const { return rowsPerPage; }
     std::vector<std::string> const& PromptLines() const { return promptLines; }
+    P* Parameter() const { return parameter; }
+    bool HasPicture() const { return hasPicture; }
+    bool HasSpeakerStack() const { return hasSpeakerStack; }
+    bool HasScrollBar() const { return hasScrollBar; }
+    bool RowsFromMaximum() const { return rowsFromMaximum; }
 
     // The step the parameter is bumped by for d encoder steps: cut toward
     // zero; a whole-number type saturates at its 32-bit range (NaN gives 0).
