@@ -255,7 +255,12 @@ TEST_F(LevelAdjustPage, AMeterChangeFromTheConsoleRedrawsAtTheNextDisplayTick)
     ASSERT_FALSE(Tick(*page, frame));
 
     proxies.fake.pushChange(Path(), "-4");
-    ASSERT_TRUE(eventually([&] { return Mode().DisplayDirty(); })) << "the console thread marks the display dirty";
+    // A meter reports every reading, so the flag alone may stand for an
+    // earlier one: wait for the new reading and the flag together.
+    ASSERT_TRUE(eventually([&] {
+        StateGuard guard(getStateMutex());
+        return page->Meter().GetValue(false) == -4.0f && Mode().DisplayDirty();
+    })) << "the console thread marks the display dirty";
     ASSERT_TRUE(Tick(*page, frame));
     EXPECT_EQ("Turn down 4 dB.", LcdTextReader(frame).ReadAt(0, t, Font7x13Font, LcdTextReader::Normal).text);
 }
@@ -264,10 +269,12 @@ TEST_F(LevelAdjustPage, NoMeterChangeReachesADestroyedPage)
 {
     auto page = MakePage();
     ASSERT_TRUE(Meter(*page, "1", 1.0f));
+    page.reset();
+    // Readings delivered before the page went may have marked the display:
+    // take the flag once nothing of the page's time is left in the console.
     ASSERT_TRUE(Drained());
     Mode().DisplayCycle();
     ASSERT_FALSE(Mode().DisplayDirty());
-    page.reset();
     proxies.fake.pushChange(Path(), "7");
     proxies.fake.pushChange(Path(), "8");
     ASSERT_TRUE(Drained());
