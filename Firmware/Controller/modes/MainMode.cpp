@@ -18,6 +18,7 @@
 #include "menus/utility/UtilityParams.h"
 #include "menus/wizard/WizardConfigParams.h"
 #include "modes/BannerSwitch.h"
+#include "modes/HomeMeters.h"
 #include "modes/LockOutMode.h"
 #include "modes/RtaLevelsText.h"
 #include "process/ProcessObjects.h"
@@ -79,12 +80,14 @@ MainMode::MainMode()
 MainMode::~MainMode()
 {
     StopThreads();
+    StopHomeTimer();
     InstallSalesBannerSwitch(nullptr);
     // The banner draws into this mode's window and drives its LEDs.
     _banner.reset();
     std::lock_guard<std::recursive_mutex> guard(getStateMutex());
     UnsubscribeFromMeters();
     UnbindPresets();
+    _svAllRtaMeters.registration.destroy();
 }
 
 // --- Start and end ------------------------------------------------------------
@@ -349,22 +352,6 @@ bool MainMode::WizardStateChangeFxn(unsigned int value)
     SetWizardEntryValue(1, true);
     return true;
 }
-
-void MainMode::initialize_Wizard()
-{
-    InitializeWizardConfigParams();
-    SetWizardEntryValue(0, true);
-}
-
-void MainMode::initialize_Utility() { _UtilityMenu.initialize(this); }
-
-void MainMode::onConfiguration_Utility() { _UtilityMenu.reconfig(this); }
-
-void MainMode::onExit_Wizard() { SetWizardEntryValue(0, true); }
-
-void MainMode::onExit_Utility() { ProductSetInfo(); }
-
-void MainMode::onExit_RTA() { ProductSetInfo(); }
 
 // --- Model reports -------------------------------------------------------------------
 

@@ -2,12 +2,15 @@
 #define CONTROLLER_MAINMODE_H
 
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "menus/framework/CSVParam.h"
+#include "menus/framework/IEditor.h"
 #include "modes/CMain.h"
 #include "modes/IModeEventHandler.h"
 #include "process/Timer.h"
@@ -214,15 +217,216 @@ public:
     // Outside the wizard a change to 0 is refused; another value marks the
     // wizard as entered by the model.
     bool WizardStateChangeFxn(unsigned int value) override;
-    // The records the settings file fills get their ranges when the chart's
-    // states are first initialised.
+
+    // --- State hooks and handlers ---------------------------------------------
+    // Wizard, Reconfigure, Recall, Store and Utility (MainModeMenuStates.cpp).
     void initialize_Wizard() override;
+    void onEntry_Wizard() override;
+    void onExit_Wizard() override;
+    void onConfiguration_Wizard() override;
+    void display_Wizard() override;
+    bool Wizard_BackPressed() override;
+    bool Wizard_SelectPressed() override;
+    bool Wizard_Encoder(int steps, unsigned long time) override;
+    bool Wizard_WizardPressed() override;
+    bool Wizard_WizardHeld() override;
+#define MAINMODE_WIZARD_KEY_DECL(Key) bool Wizard_##Key##Pressed() override;
+    MAINMODE_WIZARD_KEY_DECL(Recall)
+    MAINMODE_WIZARD_KEY_DECL(Store)
+    MAINMODE_WIZARD_KEY_DECL(Utility)
+    MAINMODE_WIZARD_KEY_DECL(GEQ)
+    MAINMODE_WIZARD_KEY_DECL(XOVER)
+    MAINMODE_WIZARD_KEY_DECL(PEQ)
+    MAINMODE_WIZARD_KEY_DECL(Fenrix)
+    MAINMODE_WIZARD_KEY_DECL(Compressor)
+    MAINMODE_WIZARD_KEY_DECL(Delay)
+    MAINMODE_WIZARD_KEY_DECL(Subharmonic)
+    MAINMODE_WIZARD_KEY_DECL(Limiter)
+    MAINMODE_WIZARD_KEY_DECL(RTA)
+#undef MAINMODE_WIZARD_KEY_DECL
+    bool Wizard_WizardStateChange(unsigned int value) override;
+    bool Wizard_WizardStartFromChange(unsigned int value) override;
+    bool Wizard_WizardChoiceChange(unsigned int value) override;
+    bool Wizard_FenrixFixedFiltersChange(unsigned int value) override;
+    bool Wizard_FenrixTypeChange(int value) override;
+    bool Wizard_FenrixFilterFreqChange(unsigned int filter, float value) override;
+    bool Wizard_FenrixFilterQChange(unsigned int filter, float value) override;
+    bool Wizard_FenrixFilterGainChange(unsigned int filter, float value) override;
+    bool Wizard_PeqEnableChange(unsigned int block, bool value) override;
+    bool Wizard_PeqFlattenChange(unsigned int block, unsigned int value) override;
+    bool Wizard_PeqTypeChange(unsigned int block, unsigned int band, unsigned int value) override;
+    bool Wizard_PeqFrequencyChange(unsigned int block, unsigned int band, float value) override;
+    bool Wizard_PeqGainChange(unsigned int block, unsigned int band, float value) override;
+    bool Wizard_PeqQChange(unsigned int block, unsigned int band, float value) override;
+    bool Wizard_PeqSlopeChange(unsigned int block, unsigned int band, unsigned int value) override;
+    bool Wizard_EqEnableChange(unsigned int side, bool value) override;
+    bool Wizard_EqQuickCurveChange(unsigned int side, unsigned int value) override;
+    bool Wizard_EqBandGainChange(unsigned int side, unsigned int band, float value) override;
+
+    void display_Reconfigure() override;
+
+    void initialize_Recall() override;
+    void onEntry_Recall() override;
+    void onExit_Recall() override;
+    void display_Recall() override;
+    bool Recall_BackPressed() override;
+    bool Recall_SelectPressed() override;
+    bool Recall_Encoder(int steps, unsigned long time) override;
+    bool Recall_RecallPressed() override;
+    bool Recall_RecallRelease() override;
+    bool Recall_RecallHeld() override;
+
+    void initialize_Store() override;
+    void onEntry_Store() override;
+    void onExit_Store() override;
+    void display_Store() override;
+    bool Store_BackPressed() override;
+    bool Store_Encoder(int steps, unsigned long time) override;
+    bool Store_SelectPressed() override;
+    bool Store_SelectReleased() override;
+    bool Store_SelectHeld() override;
+    bool Store_SelectRepeat() override;
+    bool Store_StorePressed() override;
+    bool Store_StoreRelease() override;
+    bool Store_StoreHeld() override;
+
     void initialize_Utility() override;
     // The utility menu binds the output mutes to the new configuration.
     void onConfiguration_Utility() override;
-    void onExit_Wizard() override;
+    void onEntry_Utility() override;
     void onExit_Utility() override;
-    void onExit_RTA() override;
+    void display_Utility() override;
+    bool Utility_BackPressed() override;
+    bool Utility_Encoder(int steps, unsigned long time) override;
+    bool Utility_UtilityPressed() override;
+    bool Utility_UtilityHeld() override;
+    bool Utility_SelectPressed() override;
+    bool Utility_SelectReleased() override;
+    bool Utility_SelectHeld() override;
+    bool Utility_SelectRepeat() override;
+
+    // The nine DSP block menus (MainModeBlockStates.cpp): hooks and keys.
+#define MAINMODE_BLOCK_STATE_DECL(State, Key)                                                                          \
+    void initialize_##State() override;                                                                                \
+    void onEntry_##State() override;                                                                                   \
+    void onExit_##State() override;                                                                                    \
+    void onConfiguration_##State() override;                                                                           \
+    void display_##State() override;                                                                                   \
+    bool State##_##Key##Pressed() override;                                                                            \
+    bool State##_##Key##Release() override;                                                                            \
+    bool State##_##Key##Held() override;                                                                               \
+    bool State##_BackPressed() override;                                                                               \
+    bool State##_SelectPressed() override;                                                                             \
+    bool State##_Encoder(int steps, unsigned long time) override;
+    MAINMODE_BLOCK_STATE_DECL(GEQ, GEQ)
+    MAINMODE_BLOCK_STATE_DECL(Fenrix, Fenrix)
+    MAINMODE_BLOCK_STATE_DECL(Subharmonic, Subharmonic)
+    MAINMODE_BLOCK_STATE_DECL(XOver, XOVER)
+    MAINMODE_BLOCK_STATE_DECL(Compressor, Compressor)
+    MAINMODE_BLOCK_STATE_DECL(Limiter, Limiter)
+    MAINMODE_BLOCK_STATE_DECL(PEQ, PEQ)
+    MAINMODE_BLOCK_STATE_DECL(Delay, Delay)
+    MAINMODE_BLOCK_STATE_DECL(RTA, RTA)
+#undef MAINMODE_BLOCK_STATE_DECL
+    // Their model changes, copied into the menus' records.
+    bool GEQ_EqEnableChange(unsigned int side, bool value) override;
+    bool GEQ_EqQuickCurveChange(unsigned int side, unsigned int value) override;
+    bool GEQ_EqBandGainChange(unsigned int side, unsigned int band, float value) override;
+    bool Fenrix_FenrixEnableChange(int value) override;
+    bool Fenrix_FenrixClearAllChange(int value) override;
+    bool Fenrix_FenrixClearLiveChange(int value) override;
+    bool Fenrix_FenrixModeChange(int value) override;
+    bool Fenrix_FenrixTypeChange(int value) override;
+    bool Fenrix_FenrixFixedFiltersChange(unsigned int value) override;
+    bool Fenrix_FenrixLiveLiftChange(int value) override;
+    bool Fenrix_FenrixLiftAfterChange(int value) override;
+    bool Fenrix_FenrixFilterFreqChange(unsigned int filter, float value) override;
+    bool Fenrix_FenrixFilterQChange(unsigned int filter, float value) override;
+    bool Fenrix_FenrixFilterGainChange(unsigned int filter, float value) override;
+    bool Subharmonic_SubHEnableChange(int value) override;
+    bool Subharmonic_SubHLevelChange(unsigned int value) override;
+    bool Subharmonic_SubHLevel2436Change(unsigned int value) override;
+    bool Subharmonic_SubHLevel3656Change(unsigned int value) override;
+    bool Subharmonic_SubHSubSynthMeterChange(float value) override;
+    bool Subharmonic_SubHLowerBandMeterChange(float value) override;
+    bool Subharmonic_SubHUpperBandMeterChange(float value) override;
+#define MAINMODE_XOVER_DECL(Band)                                                                                      \
+    bool XOver_Xover##Band##HighPassFreqChange(float value) override;                                                  \
+    bool XOver_Xover##Band##HighPassTypeChange(int value) override;                                                    \
+    bool XOver_Xover##Band##GainChange(float value) override;                                                          \
+    bool XOver_Xover##Band##LowPassFreqChange(float value) override;                                                   \
+    bool XOver_Xover##Band##LowPassTypeChange(int value) override;                                                     \
+    bool XOver_Xover##Band##PolarityChange(int value) override;
+    MAINMODE_XOVER_DECL(Sub)
+    MAINMODE_XOVER_DECL(Band1)
+    MAINMODE_XOVER_DECL(Band2)
+    MAINMODE_XOVER_DECL(Band3)
+#undef MAINMODE_XOVER_DECL
+    bool Compressor_CompressorEnableChange(bool value) override;
+    bool Compressor_CompressorGlidekChange(unsigned int value) override;
+    bool Compressor_CompressorThresholdChange(float value) override;
+    bool Compressor_CompressorRatioChange(float value) override;
+    bool Compressor_CompressorGainChange(float value) override;
+    bool Compressor_CompressorTypeChange(unsigned int value) override;
+    bool Compressor_CompressorThresholdMeterChange(unsigned int value) override;
+    bool Compressor_CompressorGainReductionMeterChange(float value) override;
+    bool Limiter_LimiterEnableChange(unsigned int band, bool value) override;
+    bool Limiter_LimiterGlidekChange(unsigned int band, unsigned int value) override;
+    bool Limiter_LimiterThresholdChange(unsigned int band, float value) override;
+    bool Limiter_LimiterThresholdMeterChange(unsigned int band, unsigned int value) override;
+    bool Limiter_LimiterGainReductionMeterChange(unsigned int band, float value) override;
+    bool PEQ_PeqEnableChange(unsigned int block, bool value) override;
+    bool PEQ_PeqFlattenChange(unsigned int block, unsigned int value) override;
+    bool PEQ_PeqTypeChange(unsigned int block, unsigned int band, unsigned int value) override;
+    bool PEQ_PeqFrequencyChange(unsigned int block, unsigned int band, float value) override;
+    bool PEQ_PeqGainChange(unsigned int block, unsigned int band, float value) override;
+    bool PEQ_PeqQChange(unsigned int block, unsigned int band, float value) override;
+    bool PEQ_PeqSlopeChange(unsigned int block, unsigned int band, unsigned int value) override;
+#define MAINMODE_DELAY_DECL(Name) bool Delay_Delay##Name##Change(int value) override;
+    MAINMODE_DELAY_DECL(EnableLow)
+    MAINMODE_DELAY_DECL(EnableMid)
+    MAINMODE_DELAY_DECL(EnableHigh)
+    MAINMODE_DELAY_DECL(EnablePre)
+    MAINMODE_DELAY_DECL(LengthLow)
+    MAINMODE_DELAY_DECL(LengthMid)
+    MAINMODE_DELAY_DECL(LengthHigh)
+    MAINMODE_DELAY_DECL(LengthPre)
+#undef MAINMODE_DELAY_DECL
+    bool RTA_RtaRateChange(unsigned int value) override;
+    bool RTA_RtaGainChange(float value) override;
+    bool RTA_RtaGeneratorChange(unsigned int value) override;
+    bool RTA_RtaAmplitudeChange(float value) override;
+    bool RTA_RtaMeterChange(unsigned int band, float value) override;
+    bool RTA_AllRtaMetersChange(const float* levels) override;
+
+    // Home (MainModeHome.cpp).
+    void initialize_Home() override;
+    void onEntry_Home() override;
+    void onExit_Home() override;
+    void onConfiguration_Home() override;
+    void display_Home() override;
+    bool Home_SelectPressed() override;
+    bool Home_Encoder(int steps, unsigned long time) override;
+    bool Home_AllRtaMetersChange(const float* levels) override;
+    bool Home_LimiterGainReductionMeterChange(unsigned int band, float value) override;
+    bool Home_LimiterThresholdMeterChange(unsigned int band, unsigned int value) override;
+    bool Home_CompressorGainReductionMeterChange(float value) override;
+    bool Home_CompressorThresholdMeterChange(unsigned int value) override;
+    // The Home screen's one-second refresh thread: its entry and its loop.
+    static void TimerCallback_Home(MainMode* mode);
+    void TimerFunction_Home();
+    // The Home screen's texts as last built (tests read them).
+    std::string HomeIpLine() const;
+    std::string HomeVersionLine() const;
+    bool HomeTimerRunning() const { return _homeTimerThread != nullptr; }
+    const std::shared_ptr<class ProcessingConfigGraph>& HomeConfigGraph() const { return _homeConfigGraph; }
+    int HomeNameScroll() const { return _homeNameScroll.load(); }
+    int HomeInputConfig() const { return _homeInputConfig; }
+    int HomeOutputConfig() const { return _homeOutputConfig; }
+    int HomeGeqConfig() const { return _homeGeqConfig; }
+    // How a Home thread is started; a test may make the start fail.
+    using HomeThreadStarter = std::function<std::shared_ptr<std::thread>(std::function<void()>)>;
+    void SetHomeThreadStarter(HomeThreadStarter starter) { _homeThreadStarter = std::move(starter); }
 
     // Restarts the home timer with the current time-out (0 leaves it stopped).
     void setHomeTimer();
@@ -346,6 +550,41 @@ private:
     CSVParam<unsigned int> _svCurrentPreset;
     CSVParam<OV2::PyxString> _svPresetName[100];
     char _deviceName[40] = {};
+
+    // The state hooks' common steps.
+    void MenuStateDisplay(IEditor::IEditorHost& host);
+    void StateLed(LED_ID led, bool on);
+    bool Forwarded(int hostResult);
+    // The Home screen.
+    void BuildHomeIpLine();
+    void DrawHomeHeader();
+    void DrawHomeDynamics();
+    void DrawHomeInformation();
+    void StopHomeTimer();
+    CSVParam<OV2::PyxString> _svAllRtaMeters;
+    // The dynamics view's meters, built by initialize_Home.
+    std::unique_ptr<struct HomeMeters> _homeMeters;
+    std::shared_ptr<class ProcessingConfigGraph> _homeConfigGraph;
+    int _homeInputConfig = 2;
+    int _homeOutputConfig = 4;
+    int _homeGeqConfig = 1;
+    std::atomic<int> _homeNameScroll{0};
+    std::shared_ptr<std::thread> _homeTimerThread;
+    HomeThreadStarter _homeThreadStarter;
+    // The timer thread's stop request and the view it refreshes, both set
+    // before it starts; its sleep waits on the condition under the leaf lock.
+    std::mutex _homeTimerLock;
+    std::condition_variable _homeTimerWake;
+    bool _homeTimerStop = false;
+    int _homeTimerView = 0;
+    // The IP line is handed from the timer thread to the display thread
+    // under a leaf lock of its own: onExit_Home joins the timer thread with
+    // the display and state mutexes held, so the thread may take neither.
+    mutable std::mutex _homeIpLock;
+    char _homeIpLine[40] = {};
+    char _homeVersionLine[40] = {};
+    std::string _presetNameString;
+    int _currentPreset = 1;
 };
 
 #endif

@@ -50,6 +50,8 @@ public:
     IModeEventHandler* ModeHandler() const { return modeHandler; }
     std::size_t EditorCount() const { return editors.Size(); }
     IEditor* TopEditor() const { return editors.Top(); }
+    // The stack's own lock, for a caller's step of several operations.
+    std::unique_lock<std::recursive_mutex> HoldStack() const { return editors.Hold(); }
 
 protected:
     // A fresh stack headed by the root item's editor (inactive until the

@@ -69,13 +69,20 @@ OV2::PyxValue CSVParamBase<T>::GetValue(SV_ASPECT_TYPE which, bool wait)
     GuiSV* sv = registration.getSV();
     if (!sv)
         return OV2::PyxValue();
-    // Under the state mutex the value could never arrive: read at once.
-    if (wait && !stateMutexHeldHere()) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(Platform::svWaitTimeoutMs());
-        while (!sv->isCurrentValueValid(which) && std::chrono::steady_clock::now() < limit)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // A read never throws into a draw: a proxy whose model link has gone
+    // (its console device destroyed) reads as an unbound one.
+    try {
+        // Under the state mutex the value could never arrive: read at once.
+        if (wait && !stateMutexHeldHere()) {
+            const auto limit =
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(Platform::svWaitTimeoutMs());
+            while (!sv->isCurrentValueValid(which) && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return sv->getCurrentValue(which);
+    } catch (const std::bad_weak_ptr&) {
+        return OV2::PyxValue();
     }
-    return sv->getCurrentValue(which);
 }
 
 template <class T>

@@ -23,6 +23,9 @@ public:
 
     IEditor* Top() const;
     std::size_t Size() const;
+    // The stack's lock held for a step of several operations that must see
+    // one stack (read the top, ask it, pop it).
+    std::unique_lock<std::recursive_mutex> Hold() const { return std::unique_lock<std::recursive_mutex>(m_lock); }
 
     // Deactivates the top (if any) and pushes the editor.
     void Push(IEditor* editor);

@@ -334,3 +334,31 @@ TEST(CSVParamTest, UppercaseKeepsTextsWithAUnit)
 }
 
 } // namespace
+
+namespace {
+
+// A proxy whose console device has gone (its mailbox destroyed) reads as an
+// unbound one, 0, instead of throwing into the draw that reads it.
+TEST(CSVParamTest, AProxyWhoseDeviceHasGoneReadsAsUnbound)
+{
+    CSVParam<int> proxy;
+    std::atomic<int> seen{-1};
+    {
+        ProxyRig rig;
+        AddMutes(rig.fake);
+        rig.fake.addVariable(kMutePath, {"On", 1, 100, "1", {"Off", "On"}});
+        BindMute<int>(proxy, "LowLeftOutputMute", false, [&](int v) {
+            seen = v;
+            return true;
+        });
+        ASSERT_TRUE(eventually([&] { return seen.load() == 1; }));
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        EXPECT_EQ(1, proxy.GetValue(false));
+    }
+    std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+    EXPECT_NO_THROW(EXPECT_EQ(0, proxy.GetValue(false)));
+    EXPECT_NO_THROW(EXPECT_EQ(0, proxy.GetValue(true)));
+    proxy.registration.destroy();
+}
+
+} // namespace
