@@ -126,7 +126,8 @@ protected:
     void TearDown() override
     {
         hive->Stop();
-        runner.join();
+        if (runner.joinable())
+            runner.join();
     }
     // A connection connected to the listener, with the peer's end.
     std::shared_ptr<RecordingConnection> connected(std::unique_ptr<boost::asio::ip::tcp::socket>& peer,
@@ -252,6 +253,9 @@ TEST_F(AsyncNetworkTest, AStoppedHiveClosesAnActiveConnectionAtItsNextTick)
     EXPECT_EQ((std::vector<std::string>{"connect 127.0.0.1", errorEvent({})}), connection->events())
         << "the stop is seen as the empty code";
     EXPECT_TRUE(hive->HasStopped());
+    // The runner's own run ends with the stop; joined, it cannot pick up the
+    // work the restarted hive gets below.
+    runner.join();
     hive->Poll(); // returns at once until Reset
     hive->Reset();
     EXPECT_FALSE(hive->HasStopped());
