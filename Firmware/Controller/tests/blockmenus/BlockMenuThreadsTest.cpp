@@ -22,7 +22,7 @@ namespace {
 
 const std::string kThreadsGainPath = "\\\\Preset\\RTA\\SV\\Gain";
 
-void CheckPageAfterThreads(ProxyRig& rig);
+void CheckPageAfterThreads(ProxyRig& rig, RecordStoringHandler& handler);
 
 // The RTA menu's globals end unbound and empty, after the console went (so
 // no unsubscription waits on a console being torn down).
@@ -40,17 +40,19 @@ void ResetRtaMenuAfterThreads()
 
 TEST(BlockMenuThreadsTest, KeysEncoderAndReportsFromThreeThreadsLeaveThePageConsistent)
 {
+    // The handler outlives the console: the menu's proxies report to it
+    // until the console has gone.
+    RecordStoringHandler handler;
     {
         ProxyRig rig;
-        CheckPageAfterThreads(rig);
+        CheckPageAfterThreads(rig, handler);
     }
     ResetRtaMenuAfterThreads();
 }
 
-void CheckPageAfterThreads(ProxyRig& rig)
+void CheckPageAfterThreads(ProxyRig& rig, RecordStoringHandler& handler)
 {
     rig.fake.addVariable(kThreadsGainPath, {"0", 0, 50, "0", {}});
-    RecordStoringHandler handler;
     BlockMenuDriver<CRTAMenu> driver(_RTAMenu, handler);
     driver.ConfigurationDone();
     driver.Enter();
@@ -83,7 +85,7 @@ void CheckPageAfterThreads(ProxyRig& rig)
     ASSERT_TRUE(eventually([&] {
         std::lock_guard<std::recursive_mutex> guard(getStateMutex());
         return RtaGain.value == 7.0f && RtaGain.Display() == "7";
-    }));
+    })) << "value " << RtaGain.value << " text " << RtaGain.Display() << " proxy " << svRtaGain.GetValue(false);
     std::lock_guard<std::recursive_mutex> guard(getStateMutex());
     EXPECT_EQ(1u, _RTAMenu.EditorCount());
     auto* page = dynamic_cast<RTAEditor*>(_RTAMenu.TopEditor());
