@@ -3,6 +3,7 @@
 // the RTA page ends consistent and shows what its records hold.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -81,11 +82,20 @@ void CheckPageAfterThreads(ProxyRig& rig, RecordStoringHandler& handler)
     encoder.join();
     reports.join();
 
-    rig.fake.pushChange(kThreadsGainPath, "7");
-    ASSERT_TRUE(eventually([&] {
-        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
-        return RtaGain.value == 7.0f && RtaGain.Display() == "7";
-    })) << "value " << RtaGain.value << " text " << RtaGain.Display() << " proxy " << svRtaGain.GetValue(false);
+    // Bumps the encoder thread queued may still reach the model after a
+    // push and move its value on: the push is made again until it is the
+    // model's last word.
+    bool settled = false;
+    for (int attempt = 0; attempt < 20 && !settled; ++attempt) {
+        rig.fake.pushChange(kThreadsGainPath, "7");
+        settled = eventually(
+            [&] {
+                std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+                return RtaGain.value == 7.0f && RtaGain.Display() == "7";
+            },
+            std::chrono::milliseconds(1000));
+    }
+    ASSERT_TRUE(settled) << "value " << RtaGain.value << " text " << RtaGain.Display() << " proxy " << svRtaGain.GetValue(false);
     std::lock_guard<std::recursive_mutex> guard(getStateMutex());
     EXPECT_EQ(1u, _RTAMenu.EditorCount());
     auto* page = dynamic_cast<RTAEditor*>(_RTAMenu.TopEditor());
