@@ -203,8 +203,22 @@ TEST_F(MetersEndToEnd, LevelsLightTheLowestSegmentsByThreshold)
         int segments;
     };
     const Row rows[] = {
-        {"-48", 1},   {"-48.1", 0}, {"-20", 2},  {"-20.1", 1}, {"-15", 3},  {"-15.1", 2}, {"-10", 4},
-        {"-10.1", 3}, {"-3", 5},    {"-3.1", 4}, {"-1.5", 6},  {"-1.6", 5}, {"0", 6},     {"-100", 0},
+        // Each edge from above, then just below it.
+        {"-48", 1},
+        {"-48.1", 0},
+        {"-20", 2},
+        {"-20.1", 1},
+        {"-15", 3},
+        {"-15.1", 2},
+        {"-10", 4},
+        {"-10.1", 3},
+        {"-3", 5},
+        {"-3.1", 4},
+        {"-1.5", 6},
+        {"-1.6", 5},
+        // Full scale and beyond, dark far below.
+        {"0", 6},
+        {"-100", 0},
         {"12", 6},
     };
     // Output 4 (low left) drives meter 2.
@@ -249,7 +263,8 @@ TEST_F(MetersEndToEnd, ClipValuesLightTheirInputsClipLed)
         fake.pushChange(kClipSource[row.input], row.clip);
         ASSERT_TRUE(panelShows([&](const Image& image) {
             return clipLit(image, 0) == row.left && clipLit(image, 1) == row.right;
-        })) << "image " << hex(panel.ledImage());
+        })) << "image "
+            << hex(panel.ledImage());
     }
 }
 
@@ -274,7 +289,8 @@ TEST_F(MetersEndToEnd, ThresholdValuesDriveTheirBandsTwoColourLeds)
                 if (dualLedState(image, led) != row.leds[led])
                     return false;
             return true;
-        })) << "image " << hex(panel.ledImage());
+        })) << "image "
+            << hex(panel.ledImage());
     }
 }
 
