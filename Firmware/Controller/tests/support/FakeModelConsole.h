@@ -56,6 +56,11 @@ public:
 
     int port() const { return tcpPort; }
     const std::string& sharedMemoryPrefix() const { return prefix; }
+    // The host settings under which a program of the unit started by the
+    // test (Pelko_Controller with model host "JunctraIPC") finds this console
+    // as its model, over the channel: for ModelProgramRig::environment or
+    // spawnProgram.
+    std::map<std::string, std::string> programSettings() const { return {{"PELKO_SHM_PREFIX", prefix}}; }
 
     // path: the state variable's path without a view, e.g. "\\VD\Obj\SV\Gain".
     void addVariable(const std::string& path, const Variable& variable);
