@@ -27,6 +27,7 @@
 #include "fonts/Fonts.h"
 #include "frontpanel/FrontPanelIds.h"
 #include "sim/panel/SimulatedPanel.h"
+#include "tests/support/FakeModelConsole.h"
 #include "tests/support/FrameCompare.h"
 #include "tests/support/LcdFrame.h"
 #include "tests/support/LcdTextReader.h"
@@ -295,7 +296,9 @@ TEST_F(UnitEndToEnd, NormalStartConnectsAndShowsTheStartUpPicture)
     // The six output-mute LEDs of the start-up picture.
     std::array<uint8_t, 12> expected{};
     expected[9] = 0xFC;
-    EXPECT_EQ(expected, panel.ledImage());
+    // The picture's frame may still be on its way to the panel.
+    EXPECT_TRUE(ControllerTest::eventually([&] { return panel.ledImage() == expected; }))
+        << "LED image byte 9: " << int(panel.ledImage()[9]);
     // The model program runs on.
     EXPECT_EQ(0, ::kill(modelRig.pid(), 0));
     // The LCD keeps the boot screen: picture 0 with the firmware's name and
