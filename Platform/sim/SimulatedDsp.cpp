@@ -34,10 +34,10 @@ SimulatedDsp::SimulatedDsp(const Options& options) : m_options(options)
     auto server = std::make_shared<SimBrisantServer>();
     const std::string meterFile = simDspMeterFile();
     if (!meterFile.empty()) {
-        server->steerMeters([readings = SimMeterReadings(meterFile)](const std::string& path, int32_t row,
-                                                                     int32_t column) {
-            return readings.reading(path, row, column);
-        });
+        server->steerMeters(
+            [readings = SimMeterReadings(meterFile)](const std::string& path, int32_t row, int32_t column) {
+                return readings.reading(path, row, column);
+            });
     }
     m_handler = [server](const std::vector<uint8_t>& frame) { return server->answer(frame); };
     if (options.running) {

@@ -78,7 +78,8 @@ TEST_F(SteeredMeters, TheFileGivesTheReadingsOfTheElementsItNames)
 
 TEST_F(SteeredMeters, WrittenReadingsReadBackExactlyAndReplaceTheEarlierOnes)
 {
-    ASSERT_TRUE(SimMeterReadings::write(file, {{"OA/Block/Adjust Amount", 0, 0, 0.1f}, {"OA/Block/Clip", 0, 3, -1e12f}}));
+    ASSERT_TRUE(
+        SimMeterReadings::write(file, {{"OA/Block/Adjust Amount", 0, 0, 0.1f}, {"OA/Block/Clip", 0, 3, -1e12f}}));
     const SimMeterReadings readings(file);
     EXPECT_EQ(0.1f, readings.reading("OA/Block/Adjust Amount", 0, 0));
     EXPECT_EQ(-1e12f, readings.reading("OA/Block/Clip", 0, 3));
@@ -105,7 +106,8 @@ TEST_F(SteeredMeters, AMeterReadOfABlockAnswersWithTheSteeredReading)
 {
     SimBrisantServer server;
     const uint32_t design = server.find("OA");
-    ASSERT_EQ(0x9D, server.answer(requestTo(design, 0xA6, SimPayload().text("CLevelAssist").text("da_LA").bytes())).at(0));
+    ASSERT_EQ(0x9D,
+              server.answer(requestTo(design, 0xA6, SimPayload().text("CLevelAssist").text("da_LA").bytes())).at(0));
     ASSERT_EQ(0x9D, server.answer(requestTo(design, 0xA9, {})).at(0));
     const uint32_t single = server.find("OA/da_LA/Single Speaker Adjust Amount");
     const uint32_t adjust = server.find("OA/da_LA/Adjust Amount");
