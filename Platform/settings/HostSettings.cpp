@@ -32,6 +32,7 @@ struct Overrides {
     std::optional<std::string> toolsFolder;
     std::optional<unsigned> toolTimeoutMs;
     std::optional<std::string> ramTestFreeBytes;
+    std::optional<std::string> simDspMeters;
 };
 
 Overrides& overrides()
@@ -238,6 +239,10 @@ std::string ramTestFreeBytesText()
 
 void setRamTestFreeBytesText(const std::string& text) { setTextSetting(&Overrides::ramTestFreeBytes, text); }
 
+std::string simDspMeterFile() { return textSetting(&Overrides::simDspMeters, "PELKO_SIM_DSP_METERS", ""); }
+
+void setSimDspMeterFile(const std::string& path) { setTextSetting(&Overrides::simDspMeters, path); }
+
 void resetHostSettings()
 {
     std::lock_guard<std::mutex> guard(overrides().lock);
@@ -264,6 +269,7 @@ void resetHostSettings()
     overrides().toolsFolder.reset();
     overrides().toolTimeoutMs.reset();
     overrides().ramTestFreeBytes.reset();
+    overrides().simDspMeters.reset();
 }
 
 } // namespace Platform

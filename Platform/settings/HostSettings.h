@@ -126,6 +126,12 @@ void setToolTimeoutMs(unsigned milliseconds);
 std::string ramTestFreeBytesText();
 void setRamTestFreeBytesText(const std::string& text);
 
+// PELKO_SIM_DSP_METERS: a file of meter readings the simulated DSP answers
+// with in place of its own (see sim/SimMeterReadings.h), so a test steers a
+// block's meter from outside the program; empty (the default), none.
+std::string simDspMeterFile();
+void setSimDspMeterFile(const std::string& path);
+
 // Drops every override, so the environment and the unit's values hold again.
 void resetHostSettings();
 

@@ -260,6 +260,12 @@ int SimBrisantServer::totalRequests() const
     return total;
 }
 
+void SimBrisantServer::steerMeters(MeterSource source)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_meterSource = std::move(source);
+}
+
 std::string SimBrisantServer::pathOf(uint32_t node) const
 {
     std::string path;
@@ -403,7 +409,15 @@ std::vector<uint8_t> SimBrisantServer::dispatch(uint8_t type, uint32_t handle, c
             return {};
         }
         float* v = element(row, column);
-        return v == nullptr ? std::vector<uint8_t>() : reply(kFloatResponse, SimPayload().f32(*v));
+        if (v == nullptr) {
+            return {};
+        }
+        if (type == 0x95 && m_meterSource) {
+            if (const std::optional<float> steered = m_meterSource(pathOf(handle), row, column)) {
+                return reply(kFloatResponse, SimPayload().f32(*steered));
+            }
+        }
+        return reply(kFloatResponse, SimPayload().f32(*v));
     }
     case 0x94:
     case 0x96: {

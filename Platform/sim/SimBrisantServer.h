@@ -2,8 +2,10 @@
 #define PLATFORM_SIMBRISANTSERVER_H
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,11 @@ public:
     int requests(uint8_t type) const;
     int totalRequests() const;
 
+    // Test hook: a meter read asks the source first (the meter's path, row
+    // and column); what it answers goes out in place of the meter's value.
+    using MeterSource = std::function<std::optional<float>(const std::string& path, int32_t row, int32_t column)>;
+    void steerMeters(MeterSource source);
+
     std::vector<uint8_t> answer(const std::vector<uint8_t>& frame);
 
 private:
@@ -95,6 +102,7 @@ private:
     std::map<uint32_t, Download> m_applied;
     std::map<uint8_t, int> m_requests;
     uint32_t m_nextHandle = 1;
+    MeterSource m_meterSource;
 };
 
 } // namespace Platform

@@ -3,11 +3,13 @@
 #include <cstring>
 
 #include "pio/PioController.h"
+#include "settings/HostSettings.h"
 #include "sim/Board.h"
 #include "sim/BoardLines.h"
 #include "sim/BootImage.h"
 #include "sim/SimBrisantServer.h"
 #include "sim/SimDspProgram.h"
+#include "sim/SimMeterReadings.h"
 
 namespace Platform {
 namespace {
@@ -30,6 +32,13 @@ SimulatedDsp::SimulatedDsp() : SimulatedDsp(Options()) {}
 SimulatedDsp::SimulatedDsp(const Options& options) : m_options(options)
 {
     auto server = std::make_shared<SimBrisantServer>();
+    const std::string meterFile = simDspMeterFile();
+    if (!meterFile.empty()) {
+        server->steerMeters(
+            [readings = SimMeterReadings(meterFile)](const std::string& path, int32_t row, int32_t column) {
+                return readings.reading(path, row, column);
+            });
+    }
     m_handler = [server](const std::vector<uint8_t>& frame) { return server->answer(frame); };
     if (options.running) {
         m_state = State::Running;

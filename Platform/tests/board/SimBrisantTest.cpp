@@ -2,6 +2,7 @@
 
 #include "sim/SimBrisantServer.h"
 #include "sim/SimBrisantWire.h"
+#include "tests/board/SimBrisantRequest.h"
 
 namespace Platform {
 namespace {
@@ -63,20 +64,7 @@ TEST(SimBrisantWire, RefusesMalformedFrames)
     }
 }
 
-// A request frame to a node: its five-byte address, the type, the payload size
-// (32 bits), the serial and the payload.
-Bytes requestTo(uint32_t handle, uint8_t type, const Bytes& payload)
-{
-    Bytes frame = simHandleAddress(handle);
-    frame.push_back(type);
-    for (int i = 0; i < 4; ++i) {
-        frame.push_back(static_cast<uint8_t>(payload.size() >> (8 * i)));
-    }
-    frame.push_back(1);
-    frame.push_back(0);
-    frame.insert(frame.end(), payload.begin(), payload.end());
-    return frame;
-}
+using test::requestTo;
 
 TEST(SimBrisantServer, ReconfiguringAModuleAgainHoldsNoNodesOfItsEarlierDesign)
 {

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "settings/HostSettings.h"
+#include "sim/SimMeterReadings.h"
 #include "transports/SocketConsole.h"
 
 extern char** environ;
@@ -107,7 +108,12 @@ std::string greetingOn(int port)
 
 std::atomic<int> rigCount{0};
 
+// Where the model's simulated DSP finds the readings a test steers.
+std::string meterFileIn(const std::string& root) { return root + "/sim-dsp-meters"; }
+
 } // namespace
+
+const std::vector<std::string> ModelProgramRig::kWithSimulatedDsp{};
 
 ModelProgramRig::ModelProgramRig(const std::string& tag)
 {
@@ -151,6 +157,7 @@ std::vector<std::string> ModelProgramRig::environment(const std::map<std::string
         {"PELKO_DSPCMD_PORT", std::to_string(dspcmd)},
         {"PELKO_SHM_PREFIX", prefix},
         {"PELKO_LCD_MIRROR_PORT", "0"},
+        {"PELKO_SIM_DSP_METERS", meterFileIn(root)},
     };
     for (const auto& [name, value] : extraEnvironment)
         settings[name] = value;
@@ -256,6 +263,46 @@ std::string ModelProgramRig::log() const
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::string ModelProgramRig::askDspcmd(const std::string& line) const
+{
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (client < 0)
+        return {};
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(dspcmd));
+    std::string answer;
+    if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        timeval limit{10, 0};
+        ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        const auto readLine = [&] {
+            std::string got;
+            char byte = 0;
+            while (::recv(client, &byte, 1, 0) == 1 && byte != '\n')
+                got.push_back(byte);
+            if (!got.empty() && got.back() == '\r')
+                got.pop_back();
+            return got;
+        };
+        readLine(); // the console's greeting
+        const std::string sent = line + "\n";
+        if (::send(client, sent.data(), sent.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(sent.size()))
+            answer = readLine();
+    }
+    ::close(client);
+    return answer;
+}
+
+bool ModelProgramRig::steerDspMeter(const std::string& meterPath, float value, int row, int column)
+{
+    steeredMeters[{meterPath, row, column}] = value;
+    std::vector<Platform::SimMeterReadings::Reading> readings;
+    for (const auto& [element, reading] : steeredMeters)
+        readings.push_back({std::get<0>(element), std::get<1>(element), std::get<2>(element), reading});
+    return Platform::SimMeterReadings::write(meterFileIn(root), readings);
 }
 
 pid_t spawnProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,

@@ -14,6 +14,10 @@
 //     ASSERT_TRUE(model.waitUntilReady()) << model.log();
 //     ... a ModelMailBox or ControllerManager on JunctraIPC or 127.0.0.1 ...
 //     model.stop();                          // or leave it to the destructor
+// With the simulated DSP (the design compiled into it, meters to steer):
+//     ASSERT_TRUE(model.start(ControllerTest::ModelProgramRig::kWithSimulatedDsp));
+//     model.askDspcmd("module \"OA\" modules");    // the blocks the design made
+//     model.steerDspMeter("OA/<block>/<meter>", 2.5f);
 // Another program of the unit on the same root, ports and names:
 //     spawnProgram({PELKO_CONTROLLER_PROGRAM, ...},
 //                  model.environment({{"PELKO_PANEL_SERIAL", path}}), logPath);
@@ -30,6 +34,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace ControllerTest {
@@ -60,6 +65,9 @@ public:
     // Starts "Pelko_Model" with the arguments, its output to model.log in the
     // flash root; false when a model already runs or the fork fails.
     bool start(const std::vector<std::string>& arguments = {"nodsp"});
+    // The arguments that run the model with the simulated DSP: the design and
+    // every chain the model loads are compiled into it.
+    static const std::vector<std::string> kWithSimulatedDsp;
     // Bounded wait until the model's TCP console greets; false if the model
     // ended first (its status stays for waitForEnd) or the limit passed.
     bool waitUntilReady(std::chrono::milliseconds limit = std::chrono::seconds(120));
@@ -69,6 +77,14 @@ public:
     void stop();
     // What the model printed so far.
     std::string log() const;
+
+    // One line to the model's dspcmd console on a connection of its own: the
+    // answer line without its line end; empty when none came within 10 s.
+    std::string askDspcmd(const std::string& line) const;
+    // From now on the simulated DSP answers a read of the meter element
+    // (path as the DSP names it: "OA/<block>/<meter>") with the value, until
+    // it is steered again; false when the readings cannot be written.
+    bool steerDspMeter(const std::string& meterPath, float value, int row = 0, int column = 0);
 
 private:
     bool reaped(int options);
@@ -83,6 +99,8 @@ private:
     std::vector<int> heldPorts;
     std::vector<int> heldUdpPorts;
     std::map<std::string, std::string> extraEnvironment;
+    // The readings the simulated DSP answers with, by meter path, row and column.
+    std::map<std::tuple<std::string, int, int>, float> steeredMeters;
     pid_t program = 0;
     std::optional<int> endStatus;
     bool settingsApplied = false;
