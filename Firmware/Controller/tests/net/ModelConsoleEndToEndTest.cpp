@@ -163,7 +163,10 @@ TEST_F(ModelConsoleEndToEnd, TheModelEndsAndReturnsAndTheSubscriptionsWithIt)
     RecordProperty("cpu_permille_while_absent", static_cast<int>(1000 * cpu / wall));
     EXPECT_LE(attempts, 8u) << "a handful of attempts in 3 s";
     EXPECT_GE(attempts, 2u);
-    EXPECT_LT(cpu / wall, 0.01) << "cpu " << cpu << " s in " << wall << " s";
+    // A retry loop that spins takes a whole core; the bound is loose so a
+    // loaded machine (and the sanitizers' own threads) cannot reach it. The
+    // idle figure itself is a benchmark's to give.
+    EXPECT_LT(cpu / wall, 0.2) << "cpu " << cpu << " s in " << wall << " s";
 
     startModel();
     EXPECT_TRUE(eventually([&] { return seen.enabled == 1 && seen.exists == 1; }, std::chrono::seconds(60)))
