@@ -232,4 +232,44 @@ TEST_F(WizardFrontPanel, HoldingWizardOnTheTunoraChoiceExitsThroughTheTunoraExit
         << LastTexts();
 }
 
+TEST_F(WizardFrontPanel, WithoutSpeakerTuningsCurrentSettingsLeadToTheErrorPageAndSelectEndsTheWizard)
+{
+    // The flash root's speaker-tuning files are gone: the current choices
+    // cannot be resolved.
+    for (const auto& entry : std::filesystem::directory_iterator(root + "/pelkoftp/SpeakerTunings"))
+        std::filesystem::remove(entry.path());
+    StartUnit();
+    ASSERT_TRUE(OpenWizardMenu()) << LastTexts();
+    ASSERT_TRUE(TurnTo("RUN SETUP WIZARD")) << LastTexts();
+    ASSERT_TRUE(PressShowing(KEY_SELECT, {"RUN ALL SETUP", "RUN INPUT SETUP"})) << LastTexts();
+    ASSERT_EQ("RUN ALL SETUP", Highlighted(LcdTextReader(last)));
+    ASSERT_TRUE(SelectLeaving(0)) << Read("controller.log");
+    ASSERT_TRUE(Page(3, {"Choose", "CURRENT SETTINGS", "NEW SETTINGS"}).has_value())
+        << LastTexts() << Joined(ReportedStates());
+    EXPECT_EQ("Setup", ModelValue(kWizard + "WizardRunAll"));
+    ASSERT_TRUE(TurnTo("CURRENT SETTINGS", -1)) << LastTexts();
+    ASSERT_TRUE(SelectLeaving(3)) << model.log();
+
+    // The model's error state: its message, upper-cased, and the prompt.
+    ASSERT_TRUE(ModelStateBecomes(1)) << model.log();
+    const std::string status = ModelValue(kWizard + "LastLoadStatus");
+    ASSERT_NE(std::string::npos, status.find("Missing speaker")) << status;
+    std::vector<std::string> words{"PRESS SELECT"};
+    std::istringstream split(Upper(status));
+    for (std::string word; split >> word;)
+        words.push_back(word);
+    ASSERT_TRUE(FrameWhere([&](const LcdTextReader& reader) { return ShowsAll(reader, words); }).has_value())
+        << status << "\n" << LastTexts();
+    EXPECT_FALSE(Shows(LcdTextReader(last), "Missing")) << "the message is shown in capitals";
+
+    // SELECT ends the wizard; the list that started it is back.
+    ASSERT_TRUE(SelectLeaving(1));
+    EXPECT_TRUE(ModelStateBecomes(0)) << model.log();
+    EXPECT_TRUE(InOrder({2, 3, 5, 1, 0}, ReportedStates())) << Joined(ReportedStates());
+    EXPECT_TRUE(FrameWhere([](const LcdTextReader& reader) {
+                    return reader.Find("RUN SETUP WIZARD", Font5x8Font) && Highlighted(reader) == "RUN ALL SETUP";
+                }).has_value())
+        << LastTexts();
+}
+
 } // namespace
