@@ -189,7 +189,7 @@ protected:
         const char* update = std::getenv("PELKO_UPDATE_GOLDEN");
         std::ifstream in(std::string(PELKO_TEST_DATA_DIR) + "/golden/" + name + ".frame", std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const auto deadline = std::chrono::steady_clock::now() + seconds(update ? 3 : 20);
+        const auto deadline = std::chrono::steady_clock::now() + seconds(update ? 8 : 20);
         while (std::chrono::steady_clock::now() < deadline) {
             if (!update && bytes.size() == LcdFrame::kBytes && *frame == LcdFrame(bytes))
                 return testing::AssertionSuccess();
@@ -270,6 +270,127 @@ TEST_F(WizardFrontPanel, WithoutSpeakerTuningsCurrentSettingsLeadToTheErrorPageA
                     return reader.Find("RUN SETUP WIZARD", Font5x8Font) && Highlighted(reader) == "RUN ALL SETUP";
                 }).has_value())
         << LastTexts();
+}
+
+TEST_F(WizardFrontPanel, RunAllWizardsWalksSetupLevelAssistTunoraAndFenrixToTheStoredPreset)
+{
+    StartUnit();
+    ASSERT_TRUE(OpenWizardMenu()) << LastTexts();
+    ASSERT_EQ("RUN ALL WIZARDS", Highlighted(LcdTextReader(last)));
+    ASSERT_TRUE(SelectLeaving(0)) << Read("controller.log");
+
+    // Start: new settings.
+    ASSERT_TRUE(ModelStateBecomes(3)) << model.log();
+    EXPECT_EQ("Wizards", ModelValue(kWizard + "WizardRunAll"));
+    EXPECT_TRUE(GoldenPage("wizard-state-3", {"Choose", "CURRENT SETTINGS", "NEW SETTINGS"}));
+    ASSERT_TRUE(TurnTo("NEW SETTINGS")) << LastTexts();
+    ASSERT_TRUE(SelectLeaving(3));
+
+    // Input and GEQ.
+    ASSERT_TRUE(Page(7, {"Select", "MONO", "STEREO"}).has_value()) << LastTexts() << Joined(ReportedStates());
+    ASSERT_TRUE(SelectLeaving(7));
+    ASSERT_TRUE(Page(9, {"Select GEQ", "configuration."}).has_value()) << LastTexts();
+    ASSERT_TRUE(SelectLeaving(9));
+
+    // The main speaker by brand, then model.
+    ASSERT_TRUE(ModelStateBecomes(13)) << model.log();
+    EXPECT_TRUE(GoldenPage("wizard-state-13", {"Main", "brand.", "Corvane", "Tessik"}));
+    ASSERT_TRUE(TurnTo("Corvane")) << LastTexts();
+    ASSERT_TRUE(PressShowing(KEY_SELECT, {"Main", "model.", "Corvane"})) << LastTexts();
+    ASSERT_TRUE(TurnTo("Arc A10")) << LastTexts();
+    EXPECT_TRUE(Within(seconds(30), [&] {
+        const std::string speaker = ModelValue(kChoices + "MainSpeaker");
+        return speaker.find("Brand='Corvane'") != std::string::npos && speaker.find("Model='A10'") != std::string::npos;
+    })) << ModelValue(kChoices + "MainSpeaker");
+    ASSERT_TRUE(SelectLeaving(13));
+    // A two-way speaker: its mode.
+    ASSERT_TRUE(Page(14, {"Select main", "mode."}).has_value()) << LastTexts() << Joined(ReportedStates());
+    ASSERT_TRUE(SelectLeaving(14));
+    ASSERT_TRUE(Page(15, {"subs?"}).has_value()) << LastTexts() << Joined(ReportedStates());
+    ASSERT_TRUE(SelectLeaving(15));
+
+    // The high amplifier (the Kelvo the new settings chose) and its Kelvo pages.
+    ASSERT_TRUE(Page(18, {"high", "brand.", "Ambrel"}).has_value()) << LastTexts() << Joined(ReportedStates());
+    ASSERT_TRUE(PressShowing(KEY_SELECT, {"high", "model.", "Kelvo K2"})) << LastTexts();
+    ASSERT_TRUE(SelectLeaving(18));
+    ASSERT_TRUE(Page(22, {"Kelvo setup", "PRESS SELECT"}).has_value()) << LastTexts() << Joined(ReportedStates());
+    ASSERT_TRUE(SelectLeaving(22));
+    ASSERT_TRUE(Page(23, {"Kelvo", "input."}).has_value()) << LastTexts();
+    ASSERT_TRUE(SelectLeaving(23));
+    ASSERT_TRUE(Page(24, {"Kelvo", "sensitivity"}).has_value()) << LastTexts();
+    ASSERT_TRUE(SelectLeaving(24));
+
+    // Apply, then the room measurement: the RTA microphone is there.
+    ASSERT_TRUE(Page(39, {"Apply", "YES"}).has_value()) << LastTexts() << Joined(ReportedStates());
+    ASSERT_TRUE(TurnTo("YES")) << LastTexts();
+    ASSERT_TRUE(SelectLeaving(39));
+    ASSERT_TRUE(Page(42, {"Do you have", "YES", "NO"}).has_value()) << LastTexts() << Joined(ReportedStates()) << model.log();
+    ASSERT_TRUE(TurnTo("YES")) << LastTexts();
+    ASSERT_TRUE(SelectLeaving(42));
+    ASSERT_TRUE(Page(49, {"Connect RTA", "as shown.", "PRESS SELECT"}).has_value()) << LastTexts() << Joined(ReportedStates());
+    ASSERT_TRUE(SelectLeaving(49));
+    // Without a DSP nothing hears the chirp: the model asks for the
+    // microphone. The measurement's outcomes are played by the test as a
+    // client's jumps of the model's wizard: the level found (57), a speaker
+    // to adjust (64), the Tunora results (85). No measurement has filled the
+    // input PEQ, so the results page shows "Loading..." in place of a curve.
+    ASSERT_TRUE(Page(51, {"No RTA mic"}).has_value()) << LastTexts() << Joined(ReportedStates());
+    JumpModelTo(57);
+    ASSERT_TRUE(ModelStateBecomes(57)) << model.log();
+    EXPECT_TRUE(GoldenPage("wizard-state-57", {"Checking", "CANCEL"}));
+    JumpModelTo(64);
+    ASSERT_TRUE(ModelStateBecomes(64)) << model.log();
+    EXPECT_TRUE(GoldenPage("wizard-state-64", {"Adjust your", "Turn down"}));
+    JumpModelTo(85);
+    ASSERT_TRUE(ModelStateBecomes(85)) << model.log();
+    EXPECT_TRUE(GoldenPage("wizard-state-85", {"Tunora Results", "SELECT TO CONTINUE"}));
+    ASSERT_TRUE(SelectLeaving(85));
+
+    // A run of all wizards goes on with Fenrix.
+    ASSERT_TRUE(Page(88, {"Perform", "PRESS SELECT"}).has_value()) << LastTexts() << Joined(ReportedStates());
+    ASSERT_TRUE(SelectLeaving(88));
+    ASSERT_TRUE(Page(89, {"Bypass", "PRESS SELECT"}).has_value()) << LastTexts();
+    ASSERT_TRUE(SelectLeaving(89));
+    ASSERT_TRUE(Page(90, {"Fully lower", "PRESS SELECT"}).has_value()) << LastTexts();
+    ASSERT_TRUE(SelectLeaving(90));
+    ASSERT_TRUE(Page(91, {"default", "YES"}).has_value()) << LastTexts();
+    ASSERT_TRUE(TurnTo("YES")) << LastTexts();
+    ASSERT_TRUE(SelectLeaving(91));
+    ASSERT_TRUE(Page(93, {"Fenrix", "filter"}).has_value()) << LastTexts() << Joined(ReportedStates());
+    ASSERT_TRUE(SelectLeaving(93));
+    ASSERT_TRUE(ModelStateBecomes(94)) << model.log();
+    EXPECT_TRUE(GoldenPage("wizard-state-94", {"Slowly raise", "mixer outputs."}));
+    // No feedback without a DSP: the model asks whether the ring-out is done.
+    ASSERT_TRUE(Page(95, {"done", "YES"}).has_value()) << LastTexts() << Joined(ReportedStates());
+    ASSERT_TRUE(TurnTo("YES")) << LastTexts();
+    ASSERT_TRUE(SelectLeaving(95));
+    ASSERT_TRUE(Page(97, {"performance", "PRESS SELECT"}).has_value()) << LastTexts() << Joined(ReportedStates());
+    ASSERT_TRUE(SelectLeaving(97));
+    ASSERT_TRUE(Page(98, {"LIVE", "PRESS SELECT"}).has_value()) << LastTexts();
+    ASSERT_TRUE(SelectLeaving(98));
+    // The run ends: the model reports it and the screen goes Home.
+    ASSERT_TRUE(ModelStateBecomes(0)) << model.log();
+    EXPECT_TRUE(FrameWhere([](const LcdTextReader& reader) {
+                    return reader.Find("USER", Font3x5Font) || reader.Find("EDIT", Font3x5Font);
+                }).has_value())
+        << LastTexts();
+
+    // Store as preset: the model's chart has no way into these states of
+    // its own; a client's jump opens them, and the wizard screen with them.
+    JumpModelTo(100);
+    ASSERT_TRUE(Page(100, {"Store as preset?", "YES", "NO"}).has_value()) << LastTexts();
+    const std::string presetFile = root + "/pelkoftp/presets/Preset_1.preset";
+    ASSERT_TRUE(std::filesystem::remove(presetFile));
+    JumpModelTo(101);
+    ASSERT_TRUE(Page(101, {"Edit Name (Preset1)"}).has_value()) << LastTexts();
+    ASSERT_TRUE(PressShowing(KEY_WIZARD, {"STORE PRESET"})) << LastTexts();
+    EXPECT_TRUE(Press(KEY_SELECT, [&] { return Within(seconds(60), [&] { return std::filesystem::exists(presetFile); }); }))
+        << model.log();
+
+    EXPECT_TRUE(InOrder({2, 3, 4, 7, 9, 13, 14, 15, 18, 22, 23, 24, 39, 40, 41, 42, 43, 46, 49, 50, 51, 57, 64, 85, 86, 87,
+                         88, 89, 90, 91, 93, 94, 95, 97, 98, 99, 0, 100, 101},
+                        ReportedStates()))
+        << Joined(ReportedStates());
 }
 
 } // namespace
