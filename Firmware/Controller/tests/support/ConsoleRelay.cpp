@@ -16,7 +16,8 @@ namespace ControllerTest {
 struct ConsoleRelay::Pair {
     int controller = -1;
     int model = -1;
-    std::string partial; // the controller's line not yet ended
+    std::string partial;      // the controller's line not yet ended
+    std::string modelPartial; // the model's line not yet ended
     ~Pair()
     {
         if (controller >= 0)
@@ -108,6 +109,16 @@ void ConsoleRelay::pump(const std::shared_ptr<Pair>& pair, bool fromController)
                 received.push_back(pair->partial.substr(0, end + 1));
                 pair->partial.erase(0, end + 1);
             }
+        } else {
+            std::lock_guard<std::mutex> guard(mutex);
+            pair->modelPartial.append(buffer, static_cast<std::size_t>(got));
+            std::size_t end;
+            while ((end = pair->modelPartial.find('\n')) != std::string::npos) {
+                std::string line = pair->modelPartial.substr(0, end + 1);
+                if (!watchedText.empty() && line.find(watchedText) != std::string::npos)
+                    reported.push_back(std::move(line));
+                pair->modelPartial.erase(0, end + 1);
+            }
         }
         ssize_t sent = 0;
         while (sent < got) {
@@ -151,6 +162,18 @@ bool ConsoleRelay::waitForLine(const std::string& line, std::chrono::millisecond
             return std::find(received.begin(), received.end(), line) != received.end();
         },
         limit);
+}
+
+void ConsoleRelay::watchModelLines(const std::string& text)
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    watchedText = text;
+}
+
+std::vector<std::string> ConsoleRelay::modelLines()
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    return reported;
 }
 
 } // namespace ControllerTest

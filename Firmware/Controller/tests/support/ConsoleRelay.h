@@ -15,7 +15,8 @@ namespace ControllerTest {
 // relay's free loopback port, the relay connects on to the model's port and
 // passes the bytes both ways unchanged, recording every line the controller
 // sends (line feed included, in arrival order). Lines from the model are
-// passed on only.
+// passed on, and recorded only when they hold a text the test watches for
+// (a model's console talks a lot: meters, lists).
 class ConsoleRelay {
 public:
     explicit ConsoleRelay(int modelPort);
@@ -30,6 +31,11 @@ public:
     void clearLines();
     // Waits until a line equal to the text has been recorded.
     bool waitForLine(const std::string& line, std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+    // From now on the model's lines that contain the text are recorded
+    // (line feed included, in arrival order); an empty text records none.
+    void watchModelLines(const std::string& text);
+    std::vector<std::string> modelLines();
 
 private:
     struct Pair;
@@ -46,6 +52,8 @@ private:
     std::vector<std::shared_ptr<Pair>> pairs;
     std::vector<std::thread> pumps;
     std::vector<std::string> received;
+    std::string watchedText;
+    std::vector<std::string> reported;
 };
 
 } // namespace ControllerTest

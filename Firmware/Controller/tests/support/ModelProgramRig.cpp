@@ -176,6 +176,15 @@ std::vector<std::string> ModelProgramRig::environment(const std::map<std::string
     return entries;
 }
 
+void ModelProgramRig::copyWholeFlashTree()
+{
+    for (const auto& entry : std::filesystem::directory_iterator(PELKO_MODEL_FLASH_TREE)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "usr")
+            std::filesystem::copy(entry.path(), root + "/" + name, std::filesystem::copy_options::recursive);
+    }
+}
+
 void ModelProgramRig::useInThisProcess()
 {
     Platform::setFlashRoot(root);

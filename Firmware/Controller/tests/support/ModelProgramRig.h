@@ -59,6 +59,10 @@ public:
     // This process's environment with the rig's host settings and the
     // extras over it ("NAME=value" entries), for a program of the unit.
     std::vector<std::string> environment(const std::map<std::string, std::string>& extras = {}) const;
+    // Copies the rest of the repository's flash tree (its pelkoftp folder:
+    // speaker tunings, amplifier data, presets) beside usr, so the model's
+    // wizard finds its tuning and amplifier files. Before start().
+    void copyWholeFlashTree();
     // Makes this process use the rig's flash root, console port and prefix.
     void useInThisProcess();
 
