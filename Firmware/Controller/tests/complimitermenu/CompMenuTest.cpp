@@ -659,11 +659,16 @@ TEST_F(CompMenuTest, AReductionReportedWhileShownIsOnTheNextFrame)
 {
     ProxyRig rig;
     BindTo(rig, 0, true);
-    Enter();
+    // The model reads 0 before the page binds the meter, so every reading
+    // the page gets until the push below is 0. The record reads 0 at entry
+    // already (the proxy has no reading yet): the idle frame waits for the
+    // meter's first report, or a first answer still on its way could put a
+    // bar on it.
     rig.fake.pushChange(kCompReductionPath, "0");
+    Enter();
     ASSERT_TRUE(eventually([&] {
         std::lock_guard<std::recursive_mutex> guard(getStateMutex());
-        return CompressorGainReductionMeter.value == 0.0f;
+        return handler.reductionReports.load() > 0 && CompressorGainReductionMeter.value == 0.0f;
     }));
     const ControllerTest::LcdFrame idle = driver.Draw();
     handler.redraw = false;

@@ -333,6 +333,9 @@ TEST_F(ConsoleDiscoveryTest, AFailedQueryIsReportedAndTheNextPeriodGoesOn)
     discovery->start("127.0.0.1");
     EXPECT_TRUE(queriesReach(3)) << "later periods still query";
     EXPECT_TRUE(diagnostics.contains("query to 192.0.2.1 failed"));
+    // Every period reports the failed query to the recorder: the discovery
+    // stops before the recorder goes with this test.
+    discovery->stop();
 }
 
 TEST_F(ConsoleDiscoveryTest, AStartThatCannotOpenLeavesNoThread)

@@ -131,6 +131,19 @@ protected:
         }
         return std::nullopt;
     }
+    // Frames until one shows the text in the font all inverted (bounded).
+    std::optional<ControllerTest::LcdFrame> FrameMarking(const std::string& text, sFont const& font)
+    {
+        for (int frames = 0; frames < 1000; ++frames) {
+            const auto frame = NextFrame();
+            if (!frame)
+                return std::nullopt;
+            const auto run = ControllerTest::LcdTextReader(*frame).Find(text, font);
+            if (run && run->AllInverted())
+                return frame;
+        }
+        return std::nullopt;
+    }
     // Bounded wait for the file to hold the text.
     bool FileHolds(const std::string& name, const std::string& text)
     {
@@ -166,6 +179,11 @@ TEST_F(ModesEndToEnd, RtaHeldAtPowerUpChoosesAndSavesTheLevelThatTheMainModeAppl
 
     panel.release(KEY_RTA); // the key held at power-up: nothing happens
     panel.turn(2);
+    // The encoder's steps and the keys reach the mode by different ways: a
+    // SELECT pressed before the chooser shows the new level could confirm
+    // the old one, as a person would not, who presses once the mark moved.
+    const auto marked = FrameMarking("LOCKED WITH FENRIX CLEAR", Font3x5Font);
+    ASSERT_TRUE(marked.has_value()) << Read("controller.log");
     // Each key stays down until its effect shows: a press and release
     // within one scan of the panel would not reach the controller.
     panel.press(KEY_SELECT);

@@ -213,6 +213,18 @@ TEST_F(UtilityMenuTest, TheOutputMutesFollowTheModel)
                                          {value, i % 2 == 0 ? 1.0 : 0.0, 0, value, {"unmuted", "muted"}});
     }
     MuteRecordingMode recorder;
+    // The mute proxies report to the recorder from the console's thread:
+    // they are unbound before it goes with this test, a failed assertion
+    // included.
+    struct UnbindMutes {
+        ~UnbindMutes()
+        {
+            auto held = LockState();
+            for (CSVParam<int>* proxy :
+                 {&svMuteLowL, &svMuteLowR, &svMuteMidL, &svMuteMidR, &svMuteHighL, &svMuteHighR})
+                proxy->registration.destroy();
+        }
+    } unbindMutes;
     auto lock = LockState();
     _UtilityMenu.OnExit();
     _UtilityMenu.initialize(&recorder);
@@ -234,9 +246,6 @@ TEST_F(UtilityMenuTest, TheOutputMutesFollowTheModel)
     ASSERT_TRUE(FlushModelLines());
     lock.lock();
     EXPECT_EQ(0u, recorder.last["1 0"]);
-    // The recorder goes with this test.
-    for (CSVParam<int>* proxy : {&svMuteLowL, &svMuteLowR, &svMuteMidL, &svMuteMidR, &svMuteHighL, &svMuteHighR})
-        proxy->registration.destroy();
 }
 
 TEST_F(UtilityMenuTest, BeforeInitializeTheHostIgnoresEverything)
