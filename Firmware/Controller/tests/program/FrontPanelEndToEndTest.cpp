@@ -2,7 +2,8 @@
 // model program (nodsp, own ports, flash root and shared-memory prefix) and
 // the simulated panel. Home shows the current preset and its four views
 // (SELECT saves each), every key opens its screen with its LED and BACK
-// returns Home with the LED off.
+// returns Home with the LED off; a store and a recall through the panel
+// reach the model, which the tests ask on a console of their own.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -27,6 +28,7 @@
 #include "sim/panel/SimulatedPanel.h"
 #include "tests/support/LcdFrame.h"
 #include "tests/support/LcdTextReader.h"
+#include "tests/support/ModelConsoleClient.h"
 #include "tests/support/ModelProgramRig.h"
 
 namespace {
@@ -51,12 +53,33 @@ struct LedBit {
 };
 constexpr LedBit kStateLeds[13] = {{1, 0x03}, {1, 0x04}, {1, 0x10}, {1, 0x40}, {1, 0x08}, {1, 0x20}, {1, 0x80},
                                    {3, 0x04}, {3, 0x10}, {3, 0x40}, {3, 0x08}, {3, 0x20}, {3, 0x80}};
+constexpr int kStoreLed = 2;
+
+const std::string kPresets = "\\\\Storage\\Presets\\SV\\";
+
+// The Home header: the preset number (7x13) and the bank label (3x5).
+bool HomeHeader(const ControllerTest::LcdTextReader& reader, const std::string& number, const std::string& label)
+{
+    const auto shown = reader.Find(number, Font7x13Font);
+    return shown && shown->y == 0 && reader.Find(label, Font3x5Font).has_value();
+}
 
 class FrontPanelEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
         std::ofstream(root + "/PelkoLockOut.xml") << "<Pelko><FrontPanelLockout>0</FrontPanelLockout></Pelko>";
+    }
+    // A settings file whose output mutes are those that the factory presets
+    // hold (all playing), so that applying them at power-up changes nothing.
+    // Without a file the power-up mutes every output: preset 1 then holds
+    // unsaved changes ("EDIT").
+    void WriteSettingsWithTheOutputsPlaying(const std::string& more = {})
+    {
+        std::string text = "<Pelko>";
+        for (const char* mute : {"MuteLowL", "MuteLowR", "MuteMidL", "MuteMidR", "MuteHighL", "MuteHighR"})
+            text += std::string("<") + mute + ">0</" + mute + ">";
+        std::ofstream(root + "/PelkoController.xml") << text << more << "</Pelko>";
     }
     void TearDown() override
     {
@@ -126,9 +149,10 @@ protected:
     }
     // Frames until one satisfies the predicate (bounded). A still screen
     // sends no frames: a quiet spell is waited through.
-    std::optional<ControllerTest::LcdFrame> FrameWhere(const std::function<bool(const ControllerTest::LcdTextReader&)>& ok)
+    std::optional<ControllerTest::LcdFrame> FrameWhere(const std::function<bool(const ControllerTest::LcdTextReader&)>& ok,
+                                                       std::chrono::seconds limit = std::chrono::seconds(60))
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {
             const auto frame = NextFrame();
             if (frame)
@@ -170,6 +194,38 @@ protected:
         return shown;
     }
 
+    // A short press of a key that acts when it is released, until the frame
+    // shows its effect. The key machine keeps only a key's latest state: the
+    // key stays down until the controller has read it down and a while
+    // longer, so that the press is delivered, and comes up well within the
+    // one-second hold time. A press lost on a loaded machine leaves a lone
+    // release, which does nothing: the tap is made again.
+    bool Tap(KEY_ID key, const std::function<bool(const ControllerTest::LcdTextReader&)>& effect)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const std::size_t before = panel.keyImagesRead().size();
+            panel.press(key);
+            panel.waitForKeyImageRead(before, panel.keyImage(), std::chrono::seconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const std::size_t between = panel.keyImagesRead().size();
+            panel.release(key);
+            panel.waitForKeyImageRead(between, panel.keyImage(), std::chrono::seconds(10));
+            if (FrameWhere(effect, std::chrono::seconds(10)).has_value())
+                return true;
+        }
+        return false;
+    }
+    static std::function<bool(const ControllerTest::LcdTextReader&)> Showing(const std::vector<std::string>& texts,
+                                                                             sFont const& font)
+    {
+        return [texts, &font](const ControllerTest::LcdTextReader& reader) {
+            for (const std::string& text : texts)
+                if (!reader.Find(text, font))
+                    return false;
+            return true;
+        };
+    }
+
     ControllerTest::ModelProgramRig model{"frontpanel"};
     const std::string root = model.flashRoot();
     Platform::SimulatedPanel panel;
@@ -181,22 +237,21 @@ protected:
 
 TEST_F(FrontPanelEndToEnd, HomeItsViewsAndEveryKeysScreenWithItsLed)
 {
+    WriteSettingsWithTheOutputsPlaying();
     ASSERT_TRUE(model.start()) << model.log();
     StartController();
     ASSERT_TRUE(OpenViewer());
-    // Home: preset 1 of the user bank, with its name.
-    const auto home = FrameWhere([](const ControllerTest::LcdTextReader& reader) {
-        return (reader.Find("USER", Font3x5Font) || reader.Find("EDIT", Font3x5Font)) &&
-               reader.Find("1", Font7x13Font).has_value();
+    ControllerTest::ModelConsoleClient console(model.consolePort());
+    ASSERT_TRUE(console.connected()) << model.log();
+    const std::string name = console.get(kPresets + "Name_1");
+    ASSERT_FALSE(name.empty());
+    // Home: preset 1 of the user bank, with its name, and nothing unsaved.
+    const auto home = FrameWhere([&](const ControllerTest::LcdTextReader& reader) {
+        return HomeHeader(reader, "1", "USER") && reader.Find(name, Font8x16Font).has_value();
     });
     ASSERT_TRUE(home.has_value()) << LastTexts();
-    EXPECT_FALSE(ControllerTest::LcdTextReader(*home).Rows(Font8x16Font, rectangle(25, 0, 127, 20)).empty())
-        << "the preset's name";
-    // The model reports whether preset 1 holds unsaved changes: "EDIT" then,
-    // with the STORE LED lit.
-    if (ControllerTest::LcdTextReader(*home).Find("EDIT", Font3x5Font)) {
-        EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return Led(2); }));
-    }
+    EXPECT_EQ("0", console.get(kPresets + "Changed"));
+    EXPECT_FALSE(Led(kStoreLed));
 
     // SELECT steps through the views and saves each.
     struct ViewStep {
@@ -251,14 +306,63 @@ TEST_F(FrontPanelEndToEnd, HomeItsViewsAndEveryKeysScreenWithItsLed)
         EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return Led(step.led); }));
         EXPECT_TRUE(Press(KEY_BACK, [&] {
             return FrameWhere([](const ControllerTest::LcdTextReader& reader) {
-                       return reader.Find("USER", Font3x5Font) || reader.Find("EDIT", Font3x5Font);
+                       return HomeHeader(reader, "1", "USER");
                    }).has_value();
         }));
-        // The STORE LED stays lit while the preset holds unsaved changes.
-        if (step.led != 2) {
-            EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return !Led(step.led); }));
-        }
+        EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return !Led(step.led); }));
     }
+}
+
+// Without a settings file the power-up mutes every output, which preset 1
+// plays: the model reports unsaved changes, Home shows "EDIT" and the STORE
+// LED is lit. STORE opens the naming page, SELECT and one encoder step change
+// the name's first letter, STORE ends the naming and STORE stores: the model
+// takes the new name and clears its mark. RECALL, one step and RECALL recall
+// preset 2, and the model's current preset follows.
+TEST_F(FrontPanelEndToEnd, AStoreAndARecallThroughThePanelReachTheModel)
+{
+    ASSERT_TRUE(model.start()) << model.log();
+    StartController();
+    ASSERT_TRUE(OpenViewer());
+    ControllerTest::ModelConsoleClient console(model.consolePort());
+    ASSERT_TRUE(console.connected()) << model.log();
+    ASSERT_TRUE(FrameWhere([](const ControllerTest::LcdTextReader& reader) { return HomeHeader(reader, "1", "EDIT"); }).has_value())
+        << LastTexts();
+    EXPECT_EQ("1", console.get(kPresets + "Changed"));
+    EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return Led(kStoreLed); }));
+
+    const std::string before = console.get(kPresets + "Name_1");
+    ASSERT_TRUE(!before.empty() && before[0] >= 'A' && before[0] < 'Z') << before;
+    std::string renamed = before;
+    renamed[0] = static_cast<char>(renamed[0] + 1);
+    ASSERT_TRUE(Press(KEY_STORE, [&] { return FrameShowing({"Edit Name (Preset1)"}, Font5x8Font); }))
+        << Read("controller.log");
+    // In the Store state SELECT and STORE act when released. SELECT: the
+    // encoder now changes the letter under the cursor.
+    ASSERT_TRUE(Tap(KEY_SELECT, Showing({"<ROTATE> - MODIFY CHARACTER"}, Font3x5Font))) << LastTexts();
+    panel.turn(1);
+    ASSERT_TRUE(FrameShowing({renamed}, Font8x16Font)) << LastTexts();
+    ASSERT_TRUE(Tap(KEY_STORE, Showing({"STORE PRESET", "1: " + renamed}, Font5x8Font))) << LastTexts();
+    ASSERT_TRUE(Tap(KEY_STORE, [&](const ControllerTest::LcdTextReader& reader) {
+        return HomeHeader(reader, "1", "USER") && reader.Find(renamed, Font8x16Font).has_value();
+    })) << LastTexts();
+    EXPECT_EQ(renamed, console.get(kPresets + "Name_1"));
+    EXPECT_EQ("0", console.get(kPresets + "Changed"));
+    EXPECT_EQ("1", console.get(kPresets + "CurrentPreset"));
+    EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return !Led(kStoreLed); }));
+
+    const std::string second = console.get(kPresets + "Name_2");
+    ASSERT_TRUE(Press(KEY_RECALL, [&] { return FrameShowing({"RECALL PRESET"}, Font5x8Font); })) << LastTexts();
+    panel.turn(1);
+    ASSERT_TRUE(FrameWhere([&](const ControllerTest::LcdTextReader& reader) {
+        const auto row = reader.Find("2: " + second, Font5x8Font);
+        return row && row->AllInverted();
+    }).has_value()) << LastTexts();
+    ASSERT_TRUE(Tap(KEY_RECALL, [&](const ControllerTest::LcdTextReader& reader) {
+        return HomeHeader(reader, "2", "USER") && reader.Find(second, Font8x16Font).has_value();
+    })) << LastTexts();
+    EXPECT_EQ("2", console.get(kPresets + "CurrentPreset"));
+    EXPECT_EQ("0", console.get(kPresets + "Changed"));
 }
 
 } // namespace
