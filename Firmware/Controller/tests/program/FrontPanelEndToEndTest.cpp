@@ -3,7 +3,9 @@
 // the simulated panel. Home shows the current preset and its four views
 // (SELECT saves each), every key opens its screen with its LED and BACK
 // returns Home with the LED off; a store and a recall through the panel
-// reach the model, which the tests ask on a console of their own.
+// reach the model, which the tests ask on a console of their own; a
+// configuration change of the model returns Home and reshapes the band
+// menus; the encoder scrolls a long name.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -26,6 +28,7 @@
 #include "fonts/Fonts.h"
 #include "frontpanel/FrontPanelIds.h"
 #include "sim/panel/SimulatedPanel.h"
+#include "tests/support/ChainConfigStrings.h"
 #include "tests/support/LcdFrame.h"
 #include "tests/support/LcdTextReader.h"
 #include "tests/support/ModelConsoleClient.h"
@@ -363,6 +366,124 @@ TEST_F(FrontPanelEndToEnd, AStoreAndARecallThroughThePanelReachTheModel)
     })) << LastTexts();
     EXPECT_EQ("2", console.get(kPresets + "CurrentPreset"));
     EXPECT_EQ("0", console.get(kPresets + "Changed"));
+}
+
+// A configuration change of the model while a block menu's page is open:
+// "Configuring" and "Please Wait..." show, then Home. The band menus then
+// open at the roots of the new shape: crossover layout 0 (the high outputs
+// alone) gives the limiter, PEQ and delay menus their one-band shape and the
+// crossover menu the high band's page.
+TEST_F(FrontPanelEndToEnd, AConfigurationChangeShowsConfiguringThenHomeAndTheMenusOpenAtTheirNewRoots)
+{
+    WriteSettingsWithTheOutputsPlaying();
+    ASSERT_TRUE(model.start()) << model.log();
+    StartController();
+    ASSERT_TRUE(OpenViewer());
+    ControllerTest::ModelConsoleClient console(model.consolePort());
+    ASSERT_TRUE(console.connected()) << model.log();
+    const auto home = [](const ControllerTest::LcdTextReader& reader) {
+        return HomeHeader(reader, "1", "USER") || HomeHeader(reader, "1", "EDIT");
+    };
+    ASSERT_TRUE(FrameWhere(home).has_value()) << LastTexts();
+    // The shipped chain has three output bands: the limiter menu lists them.
+    // Its low band's page is open when the configuration changes.
+    ASSERT_TRUE(Press(KEY_LIMITER, [&] { return FrameShowing({"LOW OUTPUT LIMITER MENU"}, Font3x5Font); }))
+        << LastTexts();
+    panel.turn(2);
+    ASSERT_TRUE(FrameWhere([](const ControllerTest::LcdTextReader& reader) {
+                    const auto row = reader.Find("LOW OUTPUT LIMITER MENU", Font3x5Font);
+                    return row && row->AllInverted();
+                }).has_value())
+        << LastTexts();
+    ASSERT_TRUE(Press(KEY_SELECT, [&] { return FrameShowing({"THRESHOLD", "GLIDEK"}, Font3x5Font); })) << LastTexts();
+
+    const std::string reply =
+        console.set("\\\\Node\\Wizard\\SV\\ConfigString", ControllerTest::chainConfigString(true, 0));
+    ASSERT_EQ(0u, reply.rfind("set", 0)) << reply;
+    EXPECT_TRUE(FrameWhere([](const ControllerTest::LcdTextReader& reader) {
+                    return reader.Find("Configuring", Font8x16Font) && reader.Find("Please Wait...", Font7x13Font);
+                }).has_value())
+        << LastTexts();
+    ASSERT_TRUE(FrameWhere(home).has_value()) << LastTexts();
+
+    struct RootCase {
+        KEY_ID key;
+        const char* title;
+        std::vector<std::string> shown;
+        std::vector<std::string> gone;
+    };
+    const RootCase roots[] = {
+        {KEY_LIMITER, "LIMITER MENU", {"LIMITER", "THRESHOLD", "GLIDEK"}, {"HIGH OUTPUT LIMITER MENU", "LOW OUTPUT LIMITER MENU"}},
+        {KEY_PEQ, "PARAMETRIC EQ MENU", {"Tunora MENU", "HIGH OUTPUT PEQ MENU"}, {"MID OUTPUT PEQ MENU"}},
+        {KEY_DELAY, "DELAY MENU", {"INPUT DELAY MENU", "HIGH OUTPUT DELAY MENU"}, {"MID OUTPUT DELAY MENU"}},
+        {KEY_XOVER, "CROSSOVER MENU", {"HP FREQUENCY", "HP TYPE"}, {"HIGH BAND MENU", "MID BAND MENU"}},
+    };
+    for (const RootCase& menu : roots) {
+        SCOPED_TRACE(menu.title);
+        const auto frame = [&] {
+            std::optional<ControllerTest::LcdFrame> shown;
+            Press(menu.key, [&] {
+                shown = FrameWhere([&](const ControllerTest::LcdTextReader& reader) {
+                    return reader.Find(menu.title, Font5x8Font) && Showing(menu.shown, Font3x5Font)(reader);
+                });
+                return shown.has_value();
+            });
+            return shown;
+        }();
+        ASSERT_TRUE(frame.has_value()) << LastTexts();
+        const ControllerTest::LcdTextReader reader(*frame);
+        for (const std::string& text : menu.gone)
+            EXPECT_FALSE(reader.Find(text, Font3x5Font).has_value()) << text;
+        ASSERT_TRUE(Press(KEY_BACK, [&] { return FrameWhere(home).has_value(); })) << LastTexts();
+    }
+}
+
+// The encoder scrolls a long preset name on Home from one character to the
+// next and stops at both ends: past the last character a step back shows the
+// last two, past the first a step on shows the name from its second.
+TEST_F(FrontPanelEndToEnd, TheEncoderScrollsALongNameAndStopsAtBothEnds)
+{
+    WriteSettingsWithTheOutputsPlaying();
+    ASSERT_TRUE(model.start()) << model.log();
+    StartController();
+    ASSERT_TRUE(OpenViewer());
+    ControllerTest::ModelConsoleClient console(model.consolePort());
+    ASSERT_TRUE(console.connected()) << model.log();
+    const std::string name = "Main Hall Evening Programme";
+    console.set(kPresets + "Name_1", name);
+    const std::string ellipsis = "\x80";
+    // The name's place on Home, from its left end.
+    const auto nameShows = [](const std::string& start) {
+        return [start](const ControllerTest::LcdTextReader& reader) {
+            const auto row = reader.Find(start, Font8x16Font);
+            return row && row->x == 25 && row->y == 3;
+        };
+    };
+    ASSERT_TRUE(FrameWhere(nameShows(name.substr(0, 4))).has_value()) << LastTexts();
+    struct ScrollStep {
+        const char* what;
+        int steps;
+        std::string start;
+        bool whole; // the text is all that shows
+    };
+    const ScrollStep steps[] = {
+        {"one step on", 1, ellipsis + name.substr(1, 3), false},
+        {"far past the end", 60, ellipsis + name.substr(name.size() - 1), true},
+        {"one step back from the end", -1, ellipsis + name.substr(name.size() - 2), true},
+        {"far past the start", -60, name.substr(0, 4), false},
+        {"one step on from the start", 1, ellipsis + name.substr(1, 3), false},
+    };
+    for (const ScrollStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        panel.turn(step.steps);
+        const auto frame = FrameWhere(nameShows(step.start));
+        ASSERT_TRUE(frame.has_value()) << LastTexts();
+        if (step.whole) {
+            const auto rows = ControllerTest::LcdTextReader(*frame).Rows(Font8x16Font, rectangle(25, 0, 127, 20));
+            ASSERT_EQ(1u, rows.size());
+            EXPECT_EQ(step.start, rows[0].Text());
+        }
+    }
 }
 
 } // namespace
