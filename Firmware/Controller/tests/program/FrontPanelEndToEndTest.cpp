@@ -8,26 +8,20 @@
 // menus; the encoder scrolls a long name.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "fonts/Fonts.h"
 #include "frontpanel/FrontPanelIds.h"
-#include "sim/panel/SimulatedPanel.h"
+#include "tests/program/FrontPanelSession.h"
 #include "tests/support/ChainConfigStrings.h"
 #include "tests/support/LcdFrame.h"
 #include "tests/support/LcdTextReader.h"
@@ -36,38 +30,13 @@
 
 namespace {
 
-int PanelTestFreePort()
-{
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
-}
-
-// Where each state LED sits in the panel's LED image (byte, mask).
-struct LedBit {
-    int byte;
-    unsigned char mask;
-};
-constexpr LedBit kStateLeds[13] = {{1, 0x03}, {1, 0x04}, {1, 0x10}, {1, 0x40}, {1, 0x08}, {1, 0x20}, {1, 0x80},
-                                   {3, 0x04}, {3, 0x10}, {3, 0x40}, {3, 0x08}, {3, 0x20}, {3, 0x80}};
-constexpr int kStoreLed = 2;
+using ProgramTest::HomeHeader;
+using ProgramTest::kStoreLed;
+using ProgramTest::Within;
 
 const std::string kPresets = "\\\\Storage\\Presets\\SV\\";
 
-// The Home header: the preset number (7x13) and the bank label (3x5).
-bool HomeHeader(const ControllerTest::LcdTextReader& reader, const std::string& number, const std::string& label)
-{
-    const auto shown = reader.Find(number, Font7x13Font);
-    return shown && shown->y == 0 && reader.Find(label, Font3x5Font).has_value();
-}
-
-class FrontPanelEndToEnd : public ::testing::Test {
+class FrontPanelEndToEnd : public ::testing::Test, protected ProgramTest::FrontPanelSession {
 protected:
     void SetUp() override
     {
@@ -86,8 +55,6 @@ protected:
     }
     void TearDown() override
     {
-        if (viewer >= 0)
-            ::close(viewer);
         if (controller > 0) {
             ::kill(controller, SIGKILL);
             ::waitpid(controller, nullptr, 0);
@@ -110,132 +77,9 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    static bool Within(std::chrono::seconds limit, const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-    bool OpenViewer()
-    {
-        return Within(std::chrono::seconds(60), [&] {
-            viewer = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            address.sin_port = htons(static_cast<uint16_t>(mirrorPort));
-            if (::connect(viewer, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-                timeval limit{5, 0};
-                ::setsockopt(viewer, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-                return true;
-            }
-            ::close(viewer);
-            viewer = -1;
-            return false;
-        });
-    }
-    std::optional<ControllerTest::LcdFrame> NextFrame()
-    {
-        std::array<unsigned char, ControllerTest::LcdFrame::kBytes> bytes{};
-        std::size_t have = 0;
-        while (have < bytes.size()) {
-            const ssize_t got = ::recv(viewer, bytes.data() + have, bytes.size() - have, 0);
-            if (got <= 0)
-                return std::nullopt;
-            have += static_cast<std::size_t>(got);
-        }
-        return ControllerTest::LcdFrame(bytes);
-    }
-    // Frames until one satisfies the predicate (bounded). A still screen
-    // sends no frames: a quiet spell is waited through.
-    std::optional<ControllerTest::LcdFrame> FrameWhere(const std::function<bool(const ControllerTest::LcdTextReader&)>& ok,
-                                                       std::chrono::seconds limit = std::chrono::seconds(60))
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            const auto frame = NextFrame();
-            if (frame)
-                last = *frame;
-            if (frame && ok(ControllerTest::LcdTextReader(*frame)))
-                return frame;
-        }
-        return std::nullopt;
-    }
-    bool FrameShowing(const std::vector<std::string>& texts, sFont const& font)
-    {
-        return FrameWhere([&](const ControllerTest::LcdTextReader& reader) {
-                   for (const std::string& text : texts)
-                       if (!reader.Find(text, font))
-                           return false;
-                   return true;
-               })
-            .has_value();
-    }
-    // The texts of the last frame seen, for a failure's message.
-    std::string LastTexts() const
-    {
-        std::string out;
-        const ControllerTest::LcdTextReader reader(last);
-        for (sFont const* font : {&Font3x5Font, &Font5x8Font, &Font7x13Font, &Font8x16Font})
-            for (const auto& row : reader.Rows(*font))
-                out += std::to_string(row.y) + ": " + row.Marked() + "\n";
-        return out;
-    }
-    bool Led(int led) const { return (panel.ledImage()[kStateLeds[led].byte] & kStateLeds[led].mask) != 0; }
-    // A key held down until its effect shows, then released; the release
-    // reaches the controller before the next key.
-    bool Press(KEY_ID key, const std::function<bool()>& effect)
-    {
-        panel.press(key);
-        const bool shown = effect();
-        panel.release(key);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return shown;
-    }
-
-    // A short press of a key that acts when it is released, until the frame
-    // shows its effect. The key machine keeps only a key's latest state: the
-    // key stays down until the controller has read it down and a while
-    // longer, so that the press is delivered, and comes up well within the
-    // one-second hold time. A press lost on a loaded machine leaves a lone
-    // release, which does nothing: the tap is made again.
-    bool Tap(KEY_ID key, const std::function<bool(const ControllerTest::LcdTextReader&)>& effect)
-    {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            const std::size_t before = panel.keyImagesRead().size();
-            panel.press(key);
-            panel.waitForKeyImageRead(before, panel.keyImage(), std::chrono::seconds(10));
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            const std::size_t between = panel.keyImagesRead().size();
-            panel.release(key);
-            panel.waitForKeyImageRead(between, panel.keyImage(), std::chrono::seconds(10));
-            if (FrameWhere(effect, std::chrono::seconds(10)).has_value())
-                return true;
-        }
-        return false;
-    }
-    static std::function<bool(const ControllerTest::LcdTextReader&)> Showing(const std::vector<std::string>& texts,
-                                                                             sFont const& font)
-    {
-        return [texts, &font](const ControllerTest::LcdTextReader& reader) {
-            for (const std::string& text : texts)
-                if (!reader.Find(text, font))
-                    return false;
-            return true;
-        };
-    }
-
     ControllerTest::ModelProgramRig model{"frontpanel"};
     const std::string root = model.flashRoot();
-    Platform::SimulatedPanel panel;
-    int mirrorPort = PanelTestFreePort();
-    int viewer = -1;
     pid_t controller = 0;
-    ControllerTest::LcdFrame last{std::array<unsigned char, ControllerTest::LcdFrame::kBytes>{}};
 };
 
 TEST_F(FrontPanelEndToEnd, HomeItsViewsAndEveryKeysScreenWithItsLed)
@@ -243,7 +87,7 @@ TEST_F(FrontPanelEndToEnd, HomeItsViewsAndEveryKeysScreenWithItsLed)
     WriteSettingsWithTheOutputsPlaying();
     ASSERT_TRUE(model.start()) << model.log();
     StartController();
-    ASSERT_TRUE(OpenViewer());
+    ASSERT_TRUE(viewer.open());
     ControllerTest::ModelConsoleClient console(model.consolePort());
     ASSERT_TRUE(console.connected()) << model.log();
     const std::string name = console.get(kPresets + "Name_1");
@@ -326,7 +170,7 @@ TEST_F(FrontPanelEndToEnd, AStoreAndARecallThroughThePanelReachTheModel)
 {
     ASSERT_TRUE(model.start()) << model.log();
     StartController();
-    ASSERT_TRUE(OpenViewer());
+    ASSERT_TRUE(viewer.open());
     ControllerTest::ModelConsoleClient console(model.consolePort());
     ASSERT_TRUE(console.connected()) << model.log();
     ASSERT_TRUE(FrameWhere([](const ControllerTest::LcdTextReader& reader) { return HomeHeader(reader, "1", "EDIT"); }).has_value())
@@ -378,7 +222,7 @@ TEST_F(FrontPanelEndToEnd, AConfigurationChangeShowsConfiguringThenHomeAndTheMen
     WriteSettingsWithTheOutputsPlaying();
     ASSERT_TRUE(model.start()) << model.log();
     StartController();
-    ASSERT_TRUE(OpenViewer());
+    ASSERT_TRUE(viewer.open());
     ControllerTest::ModelConsoleClient console(model.consolePort());
     ASSERT_TRUE(console.connected()) << model.log();
     const auto home = [](const ControllerTest::LcdTextReader& reader) {
@@ -446,7 +290,7 @@ TEST_F(FrontPanelEndToEnd, TheEncoderScrollsALongNameAndStopsAtBothEnds)
     WriteSettingsWithTheOutputsPlaying();
     ASSERT_TRUE(model.start()) << model.log();
     StartController();
-    ASSERT_TRUE(OpenViewer());
+    ASSERT_TRUE(viewer.open());
     ControllerTest::ModelConsoleClient console(model.consolePort());
     ASSERT_TRUE(console.connected()) << model.log();
     const std::string name = "Main Hall Evening Programme";
