@@ -167,7 +167,13 @@ void SimulatedPanel::handle(const PanelCommand& command)
         break;
     }
     case 0x81: {
-        const uint32_t image = keyImage();
+        uint32_t image = 0;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            image = m_keyImage;
+            m_keyImagesRead.push_back(image);
+        }
+        m_changed.notify_all();
         send({0xC1, static_cast<uint8_t>(image), static_cast<uint8_t>(image >> 8), static_cast<uint8_t>(image >> 16)},
              true);
         break;
@@ -407,6 +413,21 @@ uint32_t SimulatedPanel::keyImage() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_keyImage;
+}
+
+std::vector<uint32_t> SimulatedPanel::keyImagesRead() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_keyImagesRead;
+}
+
+bool SimulatedPanel::waitForKeyImageRead(std::size_t after, uint32_t image, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    return m_changed.wait_for(guard, timeout, [&] {
+        return std::find(m_keyImagesRead.begin() + static_cast<std::ptrdiff_t>(std::min(after, m_keyImagesRead.size())),
+                         m_keyImagesRead.end(), image) != m_keyImagesRead.end();
+    });
 }
 
 void SimulatedPanel::turn(int steps)

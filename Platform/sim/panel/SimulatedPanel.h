@@ -53,6 +53,12 @@ public:
     // Sets the whole key image at once (one announcement).
     void setKeyImage(uint32_t image);
     uint32_t keyImage() const;
+    // The key images sent in answer to the controller's reads, oldest
+    // first: what the controller has seen of the keys.
+    std::vector<uint32_t> keyImagesRead() const;
+    // Waits until the controller has read the image, later than its first
+    // `after` reads.
+    bool waitForKeyImageRead(std::size_t after, uint32_t image, std::chrono::milliseconds timeout) const;
     void turn(int steps);
 
     void setVersion(uint8_t version);
@@ -120,6 +126,7 @@ private:
     mutable std::condition_variable m_changed;
     PanelFrameReader m_reader;
     uint32_t m_keyImage = 0;
+    std::vector<uint32_t> m_keyImagesRead;
     int m_steps = 0;
     uint8_t m_version = 0x12;
     bool m_corruptNext = false;

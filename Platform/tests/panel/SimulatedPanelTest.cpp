@@ -152,6 +152,25 @@ TEST(SimulatedPanel, AnnouncesChangesAndClampsCountsKeepingTheRest)
     EXPECT_EQ((Bytes{0xC2, 0x00, 0x80, 0x42, 0x85, 0x00, 0x85}), line.receive(7));
 }
 
+// A test knows what the controller has seen of the keys: every image it read,
+// in order, and a wait for an image read after a given number of reads.
+TEST(SimulatedPanel, RecordsTheKeyImagesTheControllerRead)
+{
+    SimulatedPanel panel;
+    ControllerSide line(panel.devicePath());
+    EXPECT_FALSE(panel.waitForKeyImageRead(0, 0u, std::chrono::milliseconds(50))) << "nothing read yet";
+    line.send({0x81});
+    line.receive(5);
+    panel.press(5); // Utility, bit 0
+    line.receive(1);
+    line.send({0x81});
+    line.receive(5);
+    EXPECT_EQ((std::vector<uint32_t>{0u, 1u}), panel.keyImagesRead());
+    EXPECT_TRUE(panel.waitForKeyImageRead(1, 1u, std::chrono::seconds(5)));
+    EXPECT_FALSE(panel.waitForKeyImageRead(1, 0u, std::chrono::milliseconds(50))) << "the up image came first";
+    EXPECT_FALSE(panel.waitForKeyImageRead(2, 1u, std::chrono::milliseconds(50))) << "no read after the second";
+}
+
 TEST(SimulatedPanel, KeepsLedFramesAndCountsBadOnes)
 {
     std::vector<std::array<uint8_t, 12>> seen; // outlives the panel's thread

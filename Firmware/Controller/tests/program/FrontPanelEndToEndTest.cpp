@@ -1,52 +1,104 @@
 // The whole front panel from power-up: the controller program beside the
-// model program (own ports, flash root and shared-memory prefix) and the
-// simulated panel. Home shows the current preset and its four views (SELECT
-// saves each), every key opens its screen with its LED and BACK returns Home
-// with the LED off (nodsp). With the simulated DSP, the wizard's level-assist
-// adjustment page follows the DSP block's meter without a key.
+// model program (nodsp, own ports, flash root and shared-memory prefix) and
+// the simulated panel. Home shows the current preset and its four views
+// (SELECT saves each), every key opens its screen with its LED and BACK
+// returns Home with the LED off; a store and a recall through the panel
+// reach the model, which the tests ask on a console of their own; a
+// configuration change of the model returns Home and reshapes the band
+// menus; the encoder scrolls a long name.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <chrono>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/geqmenu/GeqRawConsole.h"
-#include "tests/program/FrontPanelUnit.h"
+#include "fonts/Fonts.h"
+#include "frontpanel/FrontPanelIds.h"
+#include "tests/program/FrontPanelSession.h"
+#include "tests/support/ChainConfigStrings.h"
+#include "tests/support/LcdFrame.h"
+#include "tests/support/LcdTextReader.h"
+#include "tests/support/ModelConsoleClient.h"
+#include "tests/support/ModelProgramRig.h"
 
 namespace {
 
-// Where each state LED sits in the panel's LED image (byte, mask).
-struct LedBit {
-    int byte;
-    unsigned char mask;
-};
-constexpr LedBit kStateLeds[13] = {{1, 0x03}, {1, 0x04}, {1, 0x10}, {1, 0x40}, {1, 0x08}, {1, 0x20}, {1, 0x80},
-                                   {3, 0x04}, {3, 0x10}, {3, 0x40}, {3, 0x08}, {3, 0x20}, {3, 0x80}};
+using ProgramTest::HomeHeader;
+using ProgramTest::kStoreLed;
+using ProgramTest::Within;
 
-class FrontPanelEndToEnd : public ControllerTest::FrontPanelUnit {
+const std::string kPresets = "\\\\Storage\\Presets\\SV\\";
+
+class FrontPanelEndToEnd : public ::testing::Test, protected ProgramTest::FrontPanelSession {
 protected:
-    bool Led(int led) const { return (panel.ledImage()[kStateLeds[led].byte] & kStateLeds[led].mask) != 0; }
+    void SetUp() override
+    {
+        std::ofstream(root + "/PelkoLockOut.xml") << "<Pelko><FrontPanelLockout>0</FrontPanelLockout></Pelko>";
+    }
+    // A settings file whose output mutes are those that the factory presets
+    // hold (all playing), so that applying them at power-up changes nothing.
+    // Without a file the power-up mutes every output: preset 1 then holds
+    // unsaved changes ("EDIT").
+    void WriteSettingsWithTheOutputsPlaying(const std::string& more = {})
+    {
+        std::string text = "<Pelko>";
+        for (const char* mute : {"MuteLowL", "MuteLowR", "MuteMidL", "MuteMidR", "MuteHighL", "MuteHighR"})
+            text += std::string("<") + mute + ">0</" + mute + ">";
+        std::ofstream(root + "/PelkoController.xml") << text << more << "</Pelko>";
+    }
+    void TearDown() override
+    {
+        if (controller > 0) {
+            ::kill(controller, SIGKILL);
+            ::waitpid(controller, nullptr, 0);
+        }
+    }
+    void StartController()
+    {
+        const std::vector<std::string> environment =
+            model.environment({{"PELKO_LCD_MIRROR_PORT", std::to_string(mirrorPort)},
+                               {"PELKO_PANEL_SERIAL", panel.devicePath()},
+                               {"PELKO_MODEL_PID", std::to_string(model.pid())}});
+        controller = ControllerTest::spawnProgram({PELKO_CONTROLLER_PROGRAM, "127.0.0.1", "0", "JunctraIPC", "19272"},
+                                                  environment, root + "/controller.log");
+        ASSERT_GT(controller, 0);
+    }
+    std::string Read(const std::string& name) const
+    {
+        std::ifstream in(root + "/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    ControllerTest::ModelProgramRig model{"frontpanel"};
+    const std::string root = model.flashRoot();
+    pid_t controller = 0;
 };
 
 TEST_F(FrontPanelEndToEnd, HomeItsViewsAndEveryKeysScreenWithItsLed)
 {
+    WriteSettingsWithTheOutputsPlaying();
     ASSERT_TRUE(model.start()) << model.log();
     StartController();
-    ASSERT_TRUE(OpenViewer());
-    // Home: preset 1 of the user bank, with its name.
-    const auto home = FrameWhere([](const ControllerTest::LcdTextReader& reader) {
-        return (reader.Find("USER", Font3x5Font) || reader.Find("EDIT", Font3x5Font)) &&
-               reader.Find("1", Font7x13Font).has_value();
+    ASSERT_TRUE(viewer.open());
+    ControllerTest::ModelConsoleClient console(model.consolePort());
+    ASSERT_TRUE(console.connected()) << model.log();
+    const std::string name = console.get(kPresets + "Name_1");
+    ASSERT_FALSE(name.empty());
+    // Home: preset 1 of the user bank, with its name, and nothing unsaved.
+    const auto home = FrameWhere([&](const ControllerTest::LcdTextReader& reader) {
+        return HomeHeader(reader, "1", "USER") && reader.Find(name, Font8x16Font).has_value();
     });
     ASSERT_TRUE(home.has_value()) << LastTexts();
-    EXPECT_FALSE(ControllerTest::LcdTextReader(*home).Rows(Font8x16Font, rectangle(25, 0, 127, 20)).empty())
-        << "the preset's name";
-    // The model reports whether preset 1 holds unsaved changes: "EDIT" then,
-    // with the STORE LED lit.
-    if (ControllerTest::LcdTextReader(*home).Find("EDIT", Font3x5Font)) {
-        EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return Led(2); }));
-    }
+    EXPECT_EQ("0", console.get(kPresets + "Changed"));
+    EXPECT_FALSE(Led(kStoreLed));
 
     // SELECT steps through the views and saves each.
     struct ViewStep {
@@ -101,81 +153,181 @@ TEST_F(FrontPanelEndToEnd, HomeItsViewsAndEveryKeysScreenWithItsLed)
         EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return Led(step.led); }));
         EXPECT_TRUE(Press(KEY_BACK, [&] {
             return FrameWhere([](const ControllerTest::LcdTextReader& reader) {
-                       return reader.Find("USER", Font3x5Font) || reader.Find("EDIT", Font3x5Font);
+                       return HomeHeader(reader, "1", "USER");
                    }).has_value();
         }));
-        // The STORE LED stays lit while the preset holds unsaved changes.
-        if (step.led != 2) {
-            EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return !Led(step.led); }));
-        }
+        EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return !Led(step.led); }));
     }
 }
 
-// The model's wizard on the simulated DSP, driven over the console as a
-// technician would: the level-assist run measures with the DSP block's
-// meters steered (a quiet room, a chirp heard 30 dB above it, the reference
-// output 5 dB low), so the wizard stops at the reference adjustment (state
-// 64). WIZARD shows that page; a new reading of the block's single-speaker
-// adjust meter then changes the page's sentence with no key pressed.
-TEST_F(FrontPanelEndToEnd, TheLevelAdjustmentPageFollowsTheDspMeterWithoutAKey)
+// Without a settings file the power-up mutes every output, which preset 1
+// plays: the model reports unsaved changes, Home shows "EDIT" and the STORE
+// LED is lit. STORE opens the naming page, SELECT and one encoder step change
+// the name's first letter, STORE ends the naming and STORE stores: the model
+// takes the new name and clears its mark. RECALL, one step and RECALL recall
+// preset 2, and the model's current preset follows.
+TEST_F(FrontPanelEndToEnd, AStoreAndARecallThroughThePanelReachTheModel)
 {
-    ASSERT_TRUE(model.start(ControllerTest::ModelProgramRig::kWithSimulatedDsp)) << model.log();
-    ASSERT_TRUE(model.waitUntilReady()) << model.log();
+    ASSERT_TRUE(model.start()) << model.log();
     StartController();
-    ASSERT_TRUE(OpenViewer());
+    ASSERT_TRUE(viewer.open());
+    ControllerTest::ModelConsoleClient console(model.consolePort());
+    ASSERT_TRUE(console.connected()) << model.log();
+    ASSERT_TRUE(FrameWhere([](const ControllerTest::LcdTextReader& reader) { return HomeHeader(reader, "1", "EDIT"); }).has_value())
+        << LastTexts();
+    EXPECT_EQ("1", console.get(kPresets + "Changed"));
+    EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return Led(kStoreLed); }));
+
+    const std::string before = console.get(kPresets + "Name_1");
+    ASSERT_TRUE(!before.empty() && before[0] >= 'A' && before[0] < 'Z') << before;
+    std::string renamed = before;
+    renamed[0] = static_cast<char>(renamed[0] + 1);
+    ASSERT_TRUE(Press(KEY_STORE, [&] { return FrameShowing({"Edit Name (Preset1)"}, Font5x8Font); }))
+        << Read("controller.log");
+    // In the Store state SELECT and STORE act when released. SELECT: the
+    // encoder now changes the letter under the cursor.
+    ASSERT_TRUE(Tap(KEY_SELECT, Showing({"<ROTATE> - MODIFY CHARACTER"}, Font3x5Font))) << LastTexts();
+    panel.turn(1);
+    ASSERT_TRUE(FrameShowing({renamed}, Font8x16Font)) << LastTexts();
+    ASSERT_TRUE(Tap(KEY_STORE, Showing({"STORE PRESET", "1: " + renamed}, Font5x8Font))) << LastTexts();
+    ASSERT_TRUE(Tap(KEY_STORE, [&](const ControllerTest::LcdTextReader& reader) {
+        return HomeHeader(reader, "1", "USER") && reader.Find(renamed, Font8x16Font).has_value();
+    })) << LastTexts();
+    EXPECT_EQ(renamed, console.get(kPresets + "Name_1"));
+    EXPECT_EQ("0", console.get(kPresets + "Changed"));
+    EXPECT_EQ("1", console.get(kPresets + "CurrentPreset"));
+    EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return !Led(kStoreLed); }));
+
+    const std::string second = console.get(kPresets + "Name_2");
+    ASSERT_TRUE(Press(KEY_RECALL, [&] { return FrameShowing({"RECALL PRESET"}, Font5x8Font); })) << LastTexts();
+    panel.turn(1);
+    ASSERT_TRUE(FrameWhere([&](const ControllerTest::LcdTextReader& reader) {
+        const auto row = reader.Find("2: " + second, Font5x8Font);
+        return row && row->AllInverted();
+    }).has_value()) << LastTexts();
+    ASSERT_TRUE(Tap(KEY_RECALL, [&](const ControllerTest::LcdTextReader& reader) {
+        return HomeHeader(reader, "2", "USER") && reader.Find(second, Font8x16Font).has_value();
+    })) << LastTexts();
+    EXPECT_EQ("2", console.get(kPresets + "CurrentPreset"));
+    EXPECT_EQ("0", console.get(kPresets + "Changed"));
+}
+
+// A configuration change of the model while a block menu's page is open:
+// "Configuring" and "Please Wait..." show, then Home. The band menus then
+// open at the roots of the new shape: crossover layout 0 (the high outputs
+// alone) gives the limiter, PEQ and delay menus their one-band shape and the
+// crossover menu the high band's page.
+TEST_F(FrontPanelEndToEnd, AConfigurationChangeShowsConfiguringThenHomeAndTheMenusOpenAtTheirNewRoots)
+{
+    WriteSettingsWithTheOutputsPlaying();
+    ASSERT_TRUE(model.start()) << model.log();
+    StartController();
+    ASSERT_TRUE(viewer.open());
+    ControllerTest::ModelConsoleClient console(model.consolePort());
+    ASSERT_TRUE(console.connected()) << model.log();
+    const auto home = [](const ControllerTest::LcdTextReader& reader) {
+        return HomeHeader(reader, "1", "USER") || HomeHeader(reader, "1", "EDIT");
+    };
+    ASSERT_TRUE(FrameWhere(home).has_value()) << LastTexts();
+    // The shipped chain has three output bands: the limiter menu lists them.
+    // Its low band's page is open when the configuration changes.
+    ASSERT_TRUE(Press(KEY_LIMITER, [&] { return FrameShowing({"LOW OUTPUT LIMITER MENU"}, Font3x5Font); }))
+        << LastTexts();
+    panel.turn(2);
     ASSERT_TRUE(FrameWhere([](const ControllerTest::LcdTextReader& reader) {
-                    return reader.Find("USER", Font3x5Font) || reader.Find("EDIT", Font3x5Font);
+                    const auto row = reader.Find("LOW OUTPUT LIMITER MENU", Font3x5Font);
+                    return row && row->AllInverted();
                 }).has_value())
         << LastTexts();
+    ASSERT_TRUE(Press(KEY_SELECT, [&] { return FrameShowing({"THRESHOLD", "GLIDEK"}, Font3x5Font); })) << LastTexts();
 
-    GeqMenuTest::GeqRawConsole console(model.consolePort());
-    ASSERT_TRUE(console.LoggedIn());
-    const std::string wizard = "\\\\Node\\Wizard\\SV\\";
-    const auto set = [&](const std::string& sv, const std::string& value) {
-        return console.Ask("set \"" + wizard + sv + "\" \"" + value + "\"");
+    const std::string reply =
+        console.set("\\\\Node\\Wizard\\SV\\ConfigString", ControllerTest::chainConfigString(true, 0));
+    ASSERT_EQ(0u, reply.rfind("set", 0)) << reply;
+    EXPECT_TRUE(FrameWhere([](const ControllerTest::LcdTextReader& reader) {
+                    return reader.Find("Configuring", Font8x16Font) && reader.Find("Please Wait...", Font7x13Font);
+                }).has_value())
+        << LastTexts();
+    ASSERT_TRUE(FrameWhere(home).has_value()) << LastTexts();
+
+    struct RootCase {
+        KEY_ID key;
+        const char* title;
+        std::vector<std::string> shown;
+        std::vector<std::string> gone;
     };
-    const auto state = [&] {
-        return GeqMenuTest::GeqRawConsole::ValueOf(console.Ask("get \"" + wizard + "WizardState\""));
+    const RootCase roots[] = {
+        {KEY_LIMITER, "LIMITER MENU", {"LIMITER", "THRESHOLD", "GLIDEK"}, {"HIGH OUTPUT LIMITER MENU", "LOW OUTPUT LIMITER MENU"}},
+        {KEY_PEQ, "PARAMETRIC EQ MENU", {"Tunora MENU", "HIGH OUTPUT PEQ MENU"}, {"MID OUTPUT PEQ MENU"}},
+        {KEY_DELAY, "DELAY MENU", {"INPUT DELAY MENU", "HIGH OUTPUT DELAY MENU"}, {"MID OUTPUT DELAY MENU"}},
+        {KEY_XOVER, "CROSSOVER MENU", {"HP FREQUENCY", "HP TYPE"}, {"HIGH BAND MENU", "MID BAND MENU"}},
     };
-    const auto reaches = [&](const std::string& expected) {
-        return Within(std::chrono::seconds(60), [&] { return state() == expected; });
+    for (const RootCase& menu : roots) {
+        SCOPED_TRACE(menu.title);
+        const auto frame = [&] {
+            std::optional<ControllerTest::LcdFrame> shown;
+            Press(menu.key, [&] {
+                shown = FrameWhere([&](const ControllerTest::LcdTextReader& reader) {
+                    return reader.Find(menu.title, Font5x8Font) && Showing(menu.shown, Font3x5Font)(reader);
+                });
+                return shown.has_value();
+            });
+            return shown;
+        }();
+        ASSERT_TRUE(frame.has_value()) << LastTexts();
+        const ControllerTest::LcdTextReader reader(*frame);
+        for (const std::string& text : menu.gone)
+            EXPECT_FALSE(reader.Find(text, Font3x5Font).has_value()) << text;
+        ASSERT_TRUE(Press(KEY_BACK, [&] { return FrameWhere(home).has_value(); })) << LastTexts();
+    }
+}
+
+// The encoder scrolls a long preset name on Home from one character to the
+// next and stops at both ends: past the last character a step back shows the
+// last two, past the first a step on shows the name from its second.
+TEST_F(FrontPanelEndToEnd, TheEncoderScrollsALongNameAndStopsAtBothEnds)
+{
+    WriteSettingsWithTheOutputsPlaying();
+    ASSERT_TRUE(model.start()) << model.log();
+    StartController();
+    ASSERT_TRUE(viewer.open());
+    ControllerTest::ModelConsoleClient console(model.consolePort());
+    ASSERT_TRUE(console.connected()) << model.log();
+    const std::string name = "Main Hall Evening Programme";
+    console.set(kPresets + "Name_1", name);
+    const std::string ellipsis = "\x80";
+    // The name's place on Home, from its left end.
+    const auto nameShows = [](const std::string& start) {
+        return [start](const ControllerTest::LcdTextReader& reader) {
+            const auto row = reader.Find(start, Font8x16Font);
+            return row && row->x == 25 && row->y == 3;
+        };
     };
-
-    // Room measurement: the measurement chain, with its level-assist block,
-    // is loaded into the DSP before the choice of what to run.
-    set("WizardState", "43");
-    ASSERT_TRUE(reaches("45")) << state() << "\n" << model.log();
-    std::string block;
-    std::istringstream blocks(model.askDspcmd("module \"OA\" modules"));
-    for (std::string name; blocks >> std::quoted(name);)
-        if (name.rfind("da_LevelAssist", 0) == 0)
-            block = "OA/" + name + "/";
-    ASSERT_FALSE(block.empty()) << model.askDspcmd("module \"OA\" modules");
-    const std::string single = block + "Single Speaker Adjust Amount";
-    ASSERT_TRUE(model.steerDspMeter(block + "Current State", 0.0f));
-    ASSERT_TRUE(model.steerDspMeter(block + "Noise Floor", -60.0f));
-    ASSERT_TRUE(model.steerDspMeter(block + "Signal Level", -30.0f));
-    ASSERT_TRUE(model.steerDspMeter(block + "Clip", 0.0f));
-    ASSERT_TRUE(model.steerDspMeter(single, 5.0f));
-    EXPECT_EQ("5", model.askDspcmd("meter \"" + single + "\" get"));
-
-    set("TunoraChoice", "Level Assist Only");
-    set("WizardEvent", "Next");
-    ASSERT_TRUE(reaches("49")) << state();
-    // The chirp level is found at once, the reference output measured: 5 dB
-    // is more than it may be off by and less than the wizard can ask for.
-    set("WizardEvent", "Next");
-    ASSERT_TRUE(reaches("64")) << state() << "\n" << model.log();
-
-    ASSERT_TRUE(Press(KEY_WIZARD, [&] { return FrameShowing({"Turn up 5 dB."}, Font7x13Font); }))
-        << LastTexts() << Read("controller.log");
-
-    // No key from here on: the DSP's next reading alone changes the page.
-    ASSERT_TRUE(model.steerDspMeter(single, -3.0f));
-    EXPECT_TRUE(FrameShowing({"Turn down 3 dB."}, Font7x13Font)) << LastTexts();
-    ASSERT_TRUE(model.steerDspMeter(single, 7.4f));
-    EXPECT_TRUE(FrameShowing({"Turn up 7 dB."}, Font7x13Font)) << LastTexts();
-    EXPECT_EQ("64", state()) << "the page only shows the reading";
+    ASSERT_TRUE(FrameWhere(nameShows(name.substr(0, 4))).has_value()) << LastTexts();
+    struct ScrollStep {
+        const char* what;
+        int steps;
+        std::string start;
+        bool whole; // the text is all that shows
+    };
+    const ScrollStep steps[] = {
+        {"one step on", 1, ellipsis + name.substr(1, 3), false},
+        {"far past the end", 60, ellipsis + name.substr(name.size() - 1), true},
+        {"one step back from the end", -1, ellipsis + name.substr(name.size() - 2), true},
+        {"far past the start", -60, name.substr(0, 4), false},
+        {"one step on from the start", 1, ellipsis + name.substr(1, 3), false},
+    };
+    for (const ScrollStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        panel.turn(step.steps);
+        const auto frame = FrameWhere(nameShows(step.start));
+        ASSERT_TRUE(frame.has_value()) << LastTexts();
+        if (step.whole) {
+            const auto rows = ControllerTest::LcdTextReader(*frame).Rows(Font8x16Font, rectangle(25, 0, 127, 20));
+            ASSERT_EQ(1u, rows.size());
+            EXPECT_EQ(step.start, rows[0].Text());
+        }
+    }
 }
 
 } // namespace

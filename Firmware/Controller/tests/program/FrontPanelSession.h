@@ -1,0 +1,129 @@
+#ifndef CONTROLLER_TESTS_PROGRAM_FRONTPANELSESSION_H
+#define CONTROLLER_TESTS_PROGRAM_FRONTPANELSESSION_H
+
+// The front panel as a test works it while the controller program runs: the
+// simulated panel's keys, encoder and LEDs, and the LCD through the mirror
+// port. Shared by the end-to-end tests of the main mode.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fonts/Fonts.h"
+#include "frontpanel/FrontPanelIds.h"
+#include "sim/panel/SimulatedPanel.h"
+#include "tests/support/LcdTextReader.h"
+#include "tests/support/MirrorViewer.h"
+
+namespace ProgramTest {
+
+inline int FreeLoopbackPort()
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(probe);
+    return ntohs(address.sin_port);
+}
+
+inline bool Within(std::chrono::seconds limit, const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// The Home header: the preset number (7x13) and the bank label (3x5).
+inline bool HomeHeader(const ControllerTest::LcdTextReader& reader, const std::string& number, const std::string& label)
+{
+    const auto shown = reader.Find(number, Font7x13Font);
+    return shown && shown->y == 0 && reader.Find(label, Font3x5Font).has_value();
+}
+
+// Where each state LED sits in the panel's LED image (byte, mask).
+struct LedBit {
+    int byte;
+    unsigned char mask;
+};
+constexpr LedBit kStateLeds[13] = {{1, 0x03}, {1, 0x04}, {1, 0x10}, {1, 0x40}, {1, 0x08}, {1, 0x20}, {1, 0x80},
+                                   {3, 0x04}, {3, 0x10}, {3, 0x40}, {3, 0x08}, {3, 0x20}, {3, 0x80}};
+constexpr int kStoreLed = 2;
+
+class FrontPanelSession {
+public:
+    using Predicate = ControllerTest::MirrorViewer::Predicate;
+
+    bool Led(int led) const { return (panel.ledImage()[kStateLeds[led].byte] & kStateLeds[led].mask) != 0; }
+
+    std::optional<ControllerTest::LcdFrame> FrameWhere(const Predicate& ok,
+                                                       std::chrono::seconds limit = std::chrono::seconds(60))
+    {
+        return viewer.frameWhere(ok, limit);
+    }
+    bool FrameShowing(const std::vector<std::string>& texts, sFont const& font)
+    {
+        return viewer.frameWhere(Showing(texts, font)).has_value();
+    }
+    static Predicate Showing(const std::vector<std::string>& texts, sFont const& font)
+    {
+        return ControllerTest::MirrorViewer::showing(texts, font);
+    }
+    std::string LastTexts() const { return viewer.lastTexts(); }
+
+    // A key held down until its effect shows, then released; the release
+    // reaches the controller before the next key.
+    bool Press(KEY_ID key, const std::function<bool()>& effect)
+    {
+        panel.press(key);
+        const bool shown = effect();
+        panel.release(key);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return shown;
+    }
+
+    // A short press of a key that acts when it is released, until the frame
+    // shows its effect. The key machine keeps only a key's latest state: the
+    // key stays down until the controller has read it down and a while
+    // longer, so that the press is delivered, and comes up well within the
+    // one-second hold time. A press lost on a loaded machine leaves a lone
+    // release, which does nothing: the tap is made again.
+    bool Tap(KEY_ID key, const Predicate& effect)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const std::size_t before = panel.keyImagesRead().size();
+            panel.press(key);
+            panel.waitForKeyImageRead(before, panel.keyImage(), std::chrono::seconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const std::size_t between = panel.keyImagesRead().size();
+            panel.release(key);
+            panel.waitForKeyImageRead(between, panel.keyImage(), std::chrono::seconds(10));
+            if (FrameWhere(effect, std::chrono::seconds(10)).has_value())
+                return true;
+        }
+        return false;
+    }
+
+    Platform::SimulatedPanel panel;
+    const int mirrorPort = FreeLoopbackPort();
+    ControllerTest::MirrorViewer viewer{mirrorPort};
+};
+
+} // namespace ProgramTest
+
+#endif

@@ -1,0 +1,89 @@
+#include "tests/support/MirrorViewer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <thread>
+
+#include "fonts/Fonts.h"
+
+namespace ControllerTest {
+
+MirrorViewer::~MirrorViewer()
+{
+    if (socket >= 0)
+        ::close(socket);
+}
+
+bool MirrorViewer::open(std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(mirrorPort));
+        if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            timeval wait{5, 0};
+            ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            return true;
+        }
+        ::close(socket);
+        socket = -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+std::optional<LcdFrame> MirrorViewer::next()
+{
+    std::array<unsigned char, LcdFrame::kBytes> bytes{};
+    std::size_t have = 0;
+    while (have < bytes.size()) {
+        const ssize_t got = ::recv(socket, bytes.data() + have, bytes.size() - have, 0);
+        if (got <= 0)
+            return std::nullopt;
+        have += static_cast<std::size_t>(got);
+    }
+    last = LcdFrame(bytes);
+    return last;
+}
+
+std::optional<LcdFrame> MirrorViewer::frameWhere(const Predicate& ok, std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const auto frame = next();
+        if (frame && ok(LcdTextReader(*frame)))
+            return frame;
+        if (!frame && socket >= 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::nullopt;
+}
+
+MirrorViewer::Predicate MirrorViewer::showing(const std::vector<std::string>& texts, sFont const& font)
+{
+    return [texts, &font](const LcdTextReader& reader) {
+        for (const std::string& text : texts)
+            if (!reader.Find(text, font))
+                return false;
+        return true;
+    };
+}
+
+std::string MirrorViewer::lastTexts() const
+{
+    std::string out;
+    const LcdTextReader reader(last);
+    for (sFont const* font : {&Font3x5Font, &Font5x8Font, &Font7x13Font, &Font8x16Font})
+        for (const auto& row : reader.Rows(*font))
+            out += std::to_string(row.y) + ": " + row.Marked() + "\n";
+    return out;
+}
+
+} // namespace ControllerTest

@@ -1,0 +1,52 @@
+#ifndef CONTROLLER_TESTS_MIRRORVIEWER_H
+#define CONTROLLER_TESTS_MIRRORVIEWER_H
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fonts/sFont.h"
+#include "tests/support/LcdFrame.h"
+#include "tests/support/LcdTextReader.h"
+
+namespace ControllerTest {
+
+// A viewer on the controller's LCD mirror port: the frames the program
+// sends, read whole, and a bounded wait for the first that satisfies a
+// predicate. A still screen sends no frames; screens that redraw every cycle
+// send many, so a test waits for what it wants to see, never for a number of
+// frames.
+class MirrorViewer {
+public:
+    using Predicate = std::function<bool(const LcdTextReader&)>;
+
+    explicit MirrorViewer(int port) : mirrorPort(port) {}
+    ~MirrorViewer();
+    MirrorViewer(const MirrorViewer&) = delete;
+    MirrorViewer& operator=(const MirrorViewer&) = delete;
+
+    // Connects, trying again while the program starts (bounded).
+    bool open(std::chrono::seconds limit = std::chrono::seconds(60));
+    // The next frame; none when the mirror stays silent for five seconds or
+    // the connection ends.
+    std::optional<LcdFrame> next();
+    // Frames until one satisfies the predicate; a quiet spell is waited
+    // through until the limit.
+    std::optional<LcdFrame> frameWhere(const Predicate& ok, std::chrono::seconds limit = std::chrono::seconds(60));
+    // Every text in the font.
+    static Predicate showing(const std::vector<std::string>& texts, sFont const& font);
+    // The texts of the last frame read, row by row in each font, for a
+    // failure's message.
+    std::string lastTexts() const;
+
+private:
+    int mirrorPort;
+    int socket = -1;
+    LcdFrame last{std::array<unsigned char, LcdFrame::kBytes>{}};
+};
+
+} // namespace ControllerTest
+
+#endif
