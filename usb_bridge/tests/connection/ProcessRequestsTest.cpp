@@ -162,10 +162,17 @@ TEST_F(ProcessRequestsTest, WithoutAShutdownProgramTheCountdownEndsQuietly)
 TEST_F(ProcessRequestsTest, HelperThreadsThatCannotStartAreReported)
 {
     makeFile("bin/quick", "#!/bin/sh\nexit 0\n", 0755);
+    // A handler answers before it starts its helper: the answer to a later
+    // frame shows the handler, its report included, is done.
+    const auto nextAnswered = [&](std::size_t index) {
+        feed(VitrelFrameBuilder(1).s32(3).frame());
+        written(index);
+    };
     std::string output = capturedOutput([&] {
         Platform::failNextThreadStarts(1);
         feed(launch(1, "/mnt/nandfs/bin/quick", {}));
         written(0);
+        nextAnswered(1);
     });
     const int64_t pid = launchedPid(written(0), 1);
     EXPECT_EQ("error starting ProcessMonitorThread for pid " + std::to_string(pid) + "\n", output);
@@ -175,11 +182,12 @@ TEST_F(ProcessRequestsTest, HelperThreadsThatCannotStartAreReported)
     output = capturedOutput([&] {
         Platform::failNextThreadStarts(1);
         feed(VitrelFrameBuilder(25).s32(2).frame());
-        written(1);
+        written(2);
+        nextAnswered(3);
     });
     EXPECT_EQ("error starting ShutdownThread\n", output);
-    EXPECT_EQ(2, written(1).type);
-    EXPECT_EQ(2u, writtenCount());
+    EXPECT_EQ(2, written(2).type);
+    EXPECT_EQ(4u, writtenCount());
 }
 
 } // namespace
