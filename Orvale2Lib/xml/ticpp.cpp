@@ -1,44 +1,18 @@
 #include "xml/ticpp.h"
 
-#include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <ostream>
 
 #include <tinyxml.h>
+
+#include "xml/TinyXmlInput.h"
 
 namespace ticpp {
 
 namespace {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
-
-// TinyXML takes a UTF-8 sequence whole by the length its first byte gives,
-// also where the text ends inside it, and then goes on reading past the
-// text's end. The text ends at its first NUL byte, as TinyXML reads it, and
-// NUL bytes after it keep every such read inside the buffer: the parser
-// stops at the first of them it lands on.
-constexpr std::size_t kEndPadding = 8;
-
-// Line ends as TinyXML's own file loading makes them: CR LF and a lone CR
-// become LF.
-std::string withNewLines(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r') {
-            out += text[i];
-            continue;
-        }
-        out += '\n';
-        if (i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-    }
-    return out;
-}
 
 // A 16-bit number of the signedness wanted that must also fit the 8-bit type.
 template <class Wide, class Narrow> std::istream& extractByte(std::istream& in, Narrow& value)
@@ -238,37 +212,19 @@ void Document::throwParseError(const std::string& what) const
                     ", column " + std::to_string(m_document->ErrorCol()) + ")");
 }
 
-bool Document::parseText(std::string text)
-{
-    m_elements.clear();
-    m_document->Clear();
-    text.resize(std::min(text.find('\0'), text.size()));
-    text.append(kEndPadding, '\0');
-    m_document->Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    return !m_document->Error();
-}
-
-// The file is read here rather than by TinyXML, so its text gets the NUL
-// bytes after it that keep the parser inside the buffer.
+// The file is read here rather than by TinyXML, so its text ends safely
+// (see TinyXmlInput.h).
 void Document::LoadFile()
 {
-    std::ifstream file(m_name, std::ios::binary);
-    std::string text;
-    if (file)
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (!file || text.empty()) {
-        // Not readable, or empty: TinyXML says which in its own words.
-        m_elements.clear();
-        m_document->LoadFile(TIXML_DEFAULT_ENCODING);
-        throwParseError("Could not load " + quoted(m_name));
-    }
-    if (!parseText(withNewLines(text)))
+    m_elements.clear();
+    if (!loadXmlFile(*m_document, m_name))
         throwParseError("Could not load " + quoted(m_name));
 }
 
 void Document::Parse(const std::string& xml)
 {
-    if (!parseText(xml))
+    m_elements.clear();
+    if (!parseXmlText(*m_document, xml))
         throwParseError("Could not parse the XML text");
 }
 

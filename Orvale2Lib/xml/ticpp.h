@@ -166,8 +166,6 @@ private:
     Element* wrap(const TiXmlElement* element);
     std::string describe() const override;
     [[noreturn]] void throwParseError(const std::string& what) const;
-    // Parses the text; false when it is not well-formed XML.
-    bool parseText(std::string text);
 
     std::string m_name;
     std::unique_ptr<TiXmlDocument> m_document;
