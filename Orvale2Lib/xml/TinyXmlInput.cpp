@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
+#include <utility>
+
+#include <sys/stat.h>
 
 #include <tinyxml.h>
 
@@ -12,20 +14,20 @@ namespace {
 
 constexpr std::size_t kEndPadding = 8;
 
-std::string withNewLines(const std::string& text)
+// In place: the text can only get shorter.
+void makeNewLines(std::string& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r') {
-            out += text[i];
+    std::size_t out = 0;
+    for (std::size_t in = 0; in < text.size(); ++in) {
+        if (text[in] != '\r') {
+            text[out++] = text[in];
             continue;
         }
-        out += '\n';
-        if (i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
+        text[out++] = '\n';
+        if (in + 1 < text.size() && text[in + 1] == '\n')
+            ++in;
     }
-    return out;
+    text.resize(out);
 }
 
 } // namespace
@@ -41,16 +43,30 @@ bool parseXmlText(TiXmlDocument& document, std::string text)
 
 bool loadXmlFile(TiXmlDocument& document, const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    // Only a regular file: the size of a folder is no size to read.
+    struct stat info {};
+    std::ifstream file;
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        file.open(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = file.is_open() ? static_cast<std::streamoff>(file.tellg()) : -1;
     std::string text;
-    if (file)
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (!file || text.empty()) {
-        // Not readable, or empty: TinyXML says which in its own words.
-        document.LoadFile(path.c_str(), TIXML_DEFAULT_ENCODING);
+    if (size > 0) {
+        // Room for the NUL bytes that follow it, so they cost no second copy.
+        text.reserve(static_cast<std::size_t>(size) + kEndPadding);
+        text.resize(static_cast<std::size_t>(size));
+        file.seekg(0);
+        file.read(&text[0], size);
+        text.resize(static_cast<std::size_t>(file.gcount()));
+    }
+    if (text.empty()) {
+        document.ClearError();
+        document.Clear();
+        document.SetError(file.is_open() ? TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY : TiXmlBase::TIXML_ERROR_OPENING_FILE,
+                          nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;
     }
-    return parseXmlText(document, withNewLines(text));
+    makeNewLines(text);
+    return parseXmlText(document, std::move(text));
 }
 
 } // namespace ticpp

@@ -18,8 +18,9 @@ namespace ticpp {
 bool parseXmlText(TiXmlDocument& document, std::string text);
 
 // Reads the file and parses it, line ends made as TinyXML's own file loading
-// makes them (CR LF and a lone CR become LF); false when the file cannot be
-// read, is empty or is not well-formed XML (the document holds the error).
+// makes them (CR LF and a lone CR become LF); false when the file is no
+// regular file or cannot be read, is empty or is not well-formed XML (the
+// document holds the error).
 bool loadXmlFile(TiXmlDocument& document, const std::string& path);
 
 } // namespace ticpp

@@ -175,6 +175,21 @@ TEST(TicppTest, TextEndingInsideAUtf8SequenceIsAParseErrorAndNothingPastItIsRead
     loaded.LoadFile();
     EXPECT_EQ(loaded.FirstChildElement()->FirstChildElement("b")->Row(), 4) << "CR LF and a lone CR end one line each";
     std::remove(path.c_str());
+
+    // A folder and an empty file are refused in the parser's words.
+    struct Unusable {
+        std::string path;
+        const char* says;
+    };
+    const std::string empty = ::testing::TempDir() + "ticpp-empty.xml";
+    std::ofstream(empty, std::ios::binary).close();
+    for (const Unusable& c : {Unusable{::testing::TempDir(), "Failed to open file"},
+                              Unusable{empty, "Error document empty"}}) {
+        ticpp::Document unusable(c.path);
+        const std::string said = messageOf([&] { unusable.LoadFile(); });
+        EXPECT_NE(said.find("Could not load \"" + c.path + "\": " + c.says), std::string::npos) << said;
+    }
+    std::remove(empty.c_str());
 }
 
 namespace {
