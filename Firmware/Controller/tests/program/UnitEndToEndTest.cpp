@@ -292,9 +292,13 @@ TEST_F(UnitEndToEnd, NormalStartConnectsAndShowsTheStartUpPicture)
     EXPECT_LT(mailbox, server) << log;
     EXPECT_LT(server, mainMode) << log;
     EXPECT_EQ(std::string::npos, log.find("Enter LockOut Mode")) << log;
-    // The six output-mute LEDs of the start-up picture.
+    // The six output-mute LEDs of the start-up picture; the LED frame may
+    // still be on its way to the panel when the line is printed.
     std::array<uint8_t, 12> expected{};
     expected[9] = 0xFC;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (panel.ledImage() != expected && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(expected, panel.ledImage());
     // The model program runs on.
     EXPECT_EQ(0, ::kill(modelRig.pid(), 0));
