@@ -22,6 +22,9 @@ std::vector<ControlLawBase*>& getReplacedLaws()
 
 ControlLawFactory::IDMap& ControlLawFactory::getIDMap()
 {
+    // Made with the map, at start-up: shutdown walks both, also from an exit
+    // handler registered after start-up (statics made later go first).
+    getReplacedLaws();
     static IDMap controlLawsMap;
     return controlLawsMap;
 }

@@ -76,7 +76,14 @@ PyxObject* PyxObjectFactory::createProcessingObject(uint32_t objectId, uint16_t 
     return createProcessingObject(objectId, classId, name, PyxObjectStructure());
 }
 
-void PyxObjectFactory::startup() {}
+// The registries are made here, so they outlive a shutdown run by an exit
+// handler registered after start-up (statics made later go first).
+void PyxObjectFactory::startup()
+{
+    getStructuresMap();
+    getCreatorsMap();
+    getNameMap();
+}
 
 void PyxObjectFactory::shutdown()
 {

@@ -58,7 +58,14 @@ VD* VDFactory::createVD(uint8_t vdId, uint16_t classId, const PyxString& name)
     return createVD(vdId, classId, name, PyxObjectStructure());
 }
 
-void VDFactory::startup() {}
+// The registries are made here, so they outlive a shutdown run by an exit
+// handler registered after start-up (statics made later go first).
+void VDFactory::startup()
+{
+    getStructuresMap();
+    getCreatorsMap();
+    getNameMap();
+}
 
 void VDFactory::shutdown()
 {

@@ -6,6 +6,8 @@
 
 #include <tinyxml.h>
 
+#include "xml/TinyXmlInput.h"
+
 namespace ticpp {
 
 namespace {
@@ -210,19 +212,19 @@ void Document::throwParseError(const std::string& what) const
                     ", column " + std::to_string(m_document->ErrorCol()) + ")");
 }
 
+// The file is read here rather than by TinyXML, so its text ends safely
+// (see TinyXmlInput.h).
 void Document::LoadFile()
 {
     m_elements.clear();
-    if (!m_document->LoadFile(TIXML_DEFAULT_ENCODING))
+    if (!loadXmlFile(*m_document, m_name))
         throwParseError("Could not load " + quoted(m_name));
 }
 
 void Document::Parse(const std::string& xml)
 {
     m_elements.clear();
-    m_document->Clear();
-    m_document->Parse(xml.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    if (m_document->Error())
+    if (!parseXmlText(*m_document, xml))
         throwParseError("Could not parse the XML text");
 }
 

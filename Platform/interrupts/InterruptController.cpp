@@ -69,12 +69,17 @@ void InterruptController::setSchedule(int irq, Schedule schedule)
     m_changed.notify_all();
 }
 
+// The hooks are called through pointers into the map, not copies: no hook
+// is removed while a call runs (removeIdleHook waits for m_hookCalls to
+// drop to 0 before it erases), and adding one moves no other. The list of
+// pointers is kept per thread so that a wait allocates nothing.
 void InterruptController::runIdleHooks(std::unique_lock<std::mutex>& guard, int irq)
 {
-    std::vector<std::function<void()>> hooks;
+    thread_local std::vector<const std::function<void()>*> hooks;
+    hooks.clear();
     for (const auto& entry : m_idleHooks) {
         if (entry.second.irq == irq) {
-            hooks.push_back(entry.second.hook);
+            hooks.push_back(&entry.second.hook);
         }
     }
     if (hooks.empty()) {
@@ -82,8 +87,8 @@ void InterruptController::runIdleHooks(std::unique_lock<std::mutex>& guard, int 
     }
     ++m_hookCalls;
     guard.unlock();
-    for (const auto& hook : hooks) {
-        hook();
+    for (const auto* hook : hooks) {
+        (*hook)();
     }
     guard.lock();
     --m_hookCalls;
@@ -106,8 +111,8 @@ int InterruptController::addIdleHook(int irq, std::function<void()> hook)
 void InterruptController::removeIdleHook(int token)
 {
     std::unique_lock<std::mutex> guard(m_lock);
-    m_idleHooks.erase(token);
     m_changed.wait(guard, [this] { return m_hookCalls == 0; });
+    m_idleHooks.erase(token);
 }
 
 int InterruptController::unmask(int irq, int id)

@@ -109,12 +109,15 @@ void SimDryPathProgram::record(const std::vector<uint8_t>& frame, const std::vec
                 !response.payload.empty() && response.payload[0] != 0;
     std::lock_guard<std::mutex> guard(m_lock);
     m_sets.push_back(set);
+    if (m_sets.size() > kSetHistory) {
+        m_sets.pop_front();
+    }
 }
 
 std::vector<SimDryPathProgram::SetRequest> SimDryPathProgram::sets() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    return m_sets;
+    return {m_sets.begin(), m_sets.end()};
 }
 
 } // namespace Platform

@@ -1,6 +1,8 @@
 #ifndef PLATFORM_SIMDRYPATHPROGRAM_H
 #define PLATFORM_SIMDRYPATHPROGRAM_H
 
+#include <cstddef>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,6 +29,8 @@ public:
     static constexpr char kDryPath[] = "DryPath";
     static constexpr char kRtaToOuts[] = "RtaToOuts";
     static constexpr char kGainPath[] = "Pelko Root Dummy/Output Gain/Gain";
+    // Set requests kept for the test side.
+    static constexpr std::size_t kSetHistory = 4096;
 
     struct SetRequest {
         std::string path;
@@ -47,6 +51,7 @@ public:
     bool framed() const override { return true; }
     std::vector<uint8_t> answer(const std::vector<uint8_t>& frame) override;
 
+    // The latest kSetHistory set requests, oldest first.
     std::vector<SetRequest> sets() const;
     SimBrisantServer& server() { return m_server; }
 
@@ -57,7 +62,7 @@ private:
     SimBrisantServer m_server{SimBrisantServer::EmptyRoot()};
     std::map<uint32_t, std::string> m_paths; // handle to path of the recorded params
     mutable std::mutex m_lock;
-    std::vector<SetRequest> m_sets;
+    std::deque<SetRequest> m_sets;
 };
 
 } // namespace Platform

@@ -60,9 +60,13 @@ int SimMemoryTestProgram::write(uint32_t device, const uint8_t* data, int length
             return -1;
         }
         m_polls.emplace_back(data, data + length);
+        if (m_polls.size() > kPollHistory) {
+            m_polls.pop_front();
+        }
+        ++m_pollCount;
         m_ready = false;
         m_pending = false;
-        if (m_settings.fallsSilent && m_polls.size() > m_settings.answeredPolls) {
+        if (m_settings.fallsSilent && m_pollCount > m_settings.answeredPolls) {
             // Hung: the line stays high and no answer comes.
         } else {
             const uint64_t cycles = uint64_t(m_cycles) + m_settings.cyclesPerPoll;
@@ -122,7 +126,13 @@ void SimMemoryTestProgram::holdAnswer(bool hold)
 std::vector<std::vector<uint8_t>> SimMemoryTestProgram::polls() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    return m_polls;
+    return {m_polls.begin(), m_polls.end()};
+}
+
+uint64_t SimMemoryTestProgram::pollCount() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_pollCount;
 }
 
 uint32_t SimMemoryTestProgram::cycles() const

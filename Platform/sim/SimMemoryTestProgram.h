@@ -1,7 +1,9 @@
 #ifndef PLATFORM_SIMMEMORYTESTPROGRAM_H
 #define PLATFORM_SIMMEMORYTESTPROGRAM_H
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,6 +34,8 @@ public:
     static constexpr uint32_t kPollFlag = 0x2000;
     static constexpr uint32_t kAnswerFlag = 0x1000;
     static constexpr uint32_t kMaxPoll = 32;
+    // Polls kept for the test side: a memory test can poll for hours.
+    static constexpr std::size_t kPollHistory = 4096;
 
     struct Settings {
         uint32_t cyclesPerPoll = 1;
@@ -56,8 +60,11 @@ public:
     void holdAnswer(bool hold);
 
     Settings settings() const { return m_settings; }
-    // Every poll message as written (count word and bytes).
+    // The latest kPollHistory poll messages as written (count word and
+    // bytes), oldest first.
     std::vector<std::vector<uint8_t>> polls() const;
+    // Well-formed polls taken since the start.
+    uint64_t pollCount() const;
     uint32_t cycles() const;
     int answersRead() const;
     // Polls that were not well formed, and reads with no answer ready.
@@ -66,7 +73,8 @@ public:
 private:
     const Settings m_settings;
     mutable std::mutex m_lock;
-    std::vector<std::vector<uint8_t>> m_polls;
+    std::deque<std::vector<uint8_t>> m_polls;
+    uint64_t m_pollCount = 0;
     uint32_t m_cycles = 0;
     bool m_error = false;
     bool m_hold = false;

@@ -71,8 +71,14 @@ int SimulatedLcd::write(uint32_t device, const uint8_t* data, int length)
     const bool a0 = (levels & BoardLine::kLcdA0) != 0;
     const bool running = (levels & BoardLine::kLcdReset) != 0;
     m_commandWrites.emplace_back(data, data + length);
+    if (m_commandWrites.size() > kCommandHistory) {
+        m_commandWrites.pop_front();
+    }
     for (int i = 0; i < length; ++i) {
         m_commands.push_back({data[i], a0, running});
+        if (m_commands.size() > kCommandHistory) {
+            m_commands.pop_front();
+        }
         if (m_contrastNext) {
             m_contrast = data[i] & kContrastMask;
             m_contrastNext = false;
@@ -88,7 +94,7 @@ int SimulatedLcd::read(uint32_t, uint8_t*, int) { return -1; } // the LCD is wri
 std::vector<SimulatedLcd::Command> SimulatedLcd::commands() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    return m_commands;
+    return {m_commands.begin(), m_commands.end()};
 }
 
 std::vector<uint8_t> SimulatedLcd::commandBytes() const
@@ -104,7 +110,7 @@ std::vector<uint8_t> SimulatedLcd::commandBytes() const
 std::vector<std::vector<uint8_t>> SimulatedLcd::commandWrites() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    return m_commandWrites;
+    return {m_commandWrites.begin(), m_commandWrites.end()};
 }
 
 int SimulatedLcd::contrast() const

@@ -2,7 +2,9 @@
 #define PLATFORM_SIMULATEDLCD_H
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -24,6 +26,8 @@ public:
     static constexpr uint32_t kFrameDevice = 0x4003;
     static constexpr int kFrameBytes = 1024;
     static constexpr int kPowerOnContrast = 0x20;
+    // Command bytes and command writes kept for the test side.
+    static constexpr std::size_t kCommandHistory = 4096;
 
     struct Command {
         uint8_t byte;
@@ -45,9 +49,11 @@ public:
     int write(uint32_t device, const uint8_t* data, int length) override;
     int read(uint32_t device, uint8_t* buffer, int length) override;
 
+    // The latest kCommandHistory command bytes, oldest first.
     std::vector<Command> commands() const;
     std::vector<uint8_t> commandBytes() const;
-    // Command writes one by one, as the bytes of each write.
+    // The latest kCommandHistory command writes one by one, as the bytes of
+    // each write.
     std::vector<std::vector<uint8_t>> commandWrites() const;
     int contrast() const;
     int frames() const;
@@ -63,8 +69,8 @@ private:
     void onLines(uint32_t changed, uint32_t levels);
 
     mutable std::mutex m_lock;
-    std::vector<Command> m_commands;
-    std::vector<std::vector<uint8_t>> m_commandWrites;
+    std::deque<Command> m_commands;
+    std::deque<std::vector<uint8_t>> m_commandWrites;
     bool m_contrastNext = false;
     int m_contrast = kPowerOnContrast;
     int m_frames = 0;

@@ -39,6 +39,8 @@ void TimerCounterBlock::write(uint32_t offset, uint32_t value)
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_writes.emplace_back(offset, value);
+        if (m_writes.size() > kWriteHistory)
+            m_writes.pop_front();
         m_registers[offset] = value;
         if (offset == kTimerCh0Control) {
             if (value & kTimerClockEnable)
@@ -98,7 +100,7 @@ uint32_t TimerCounterBlock::count() const
 std::vector<std::pair<uint32_t, uint32_t>> TimerCounterBlock::writes() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    return m_writes;
+    return {m_writes.begin(), m_writes.end()};
 }
 
 bool TimerCounterBlock::ticking() const

@@ -3,7 +3,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -42,6 +44,9 @@ constexpr uint32_t kTimerSoftwareTrigger = 0x04;
 // unit wakes once per tick, not twice).
 class TimerCounterBlock : public DeviceRegisters {
 public:
+    // Writes kept for the test side: a unit that runs for days writes on.
+    static constexpr std::size_t kWriteHistory = 4096;
+
     explicit TimerCounterBlock(InterruptController& interrupts);
     ~TimerCounterBlock() override;
     TimerCounterBlock(const TimerCounterBlock&) = delete;
@@ -60,6 +65,7 @@ public:
     bool waitForTickWaiter(std::chrono::milliseconds timeout);
     void presetCount(uint32_t ticks);
     uint32_t count() const;
+    // The latest kWriteHistory writes (offset, value), oldest first.
     std::vector<std::pair<uint32_t, uint32_t>> writes() const;
     bool ticking() const;
 
@@ -77,7 +83,7 @@ private:
     InterruptController& m_interrupts;
     mutable std::mutex m_lock;
     std::map<uint32_t, uint32_t> m_registers;
-    std::vector<std::pair<uint32_t, uint32_t>> m_writes;
+    std::deque<std::pair<uint32_t, uint32_t>> m_writes;
     mutable uint32_t m_status = 0;
     mutable std::atomic<uint32_t> m_count{0};
     bool m_ch0Enabled = false;

@@ -11,6 +11,7 @@
 #include "dspcmd/Dspcmd.h"
 #include "dspcmd/DspcmdFiles.h"
 #include "dspcmd/DspcmdText.h"
+#include "xml/TinyXmlInput.h"
 
 using namespace DspcmdText;
 using ModuleID = IModuleBrowser::ModuleID;
@@ -425,8 +426,8 @@ Dspcmd::Code Dspcmd::LoadPreset(std::string const& filename)
     if (!documentPath(filename, &path)) {
         return IArgHandler::Fail;
     }
-    TiXmlDocument document(path.c_str());
-    if (!document.LoadFile()) {
+    TiXmlDocument document;
+    if (!ticpp::loadXmlFile(document, path)) {
         logger.Error("preset file not found");
         return IArgHandler::Fail;
     }

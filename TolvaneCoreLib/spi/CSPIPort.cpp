@@ -180,8 +180,11 @@ void CSPIPort::Write(char const* data, unsigned long count)
     {
         using Clock = std::chrono::steady_clock;
         std::unique_lock<std::mutex> guard(m_flagLock);
-        const auto start = Clock::now();
-        const auto deadline = start + std::chrono::milliseconds(Platform::spiAcknowledgeTimeoutMs());
+        // The clock and the time-out setting are read only when the write
+        // has to wait: most writes find the link free.
+        const bool waits = m_readInProgress != 0 || m_writePending != 0;
+        const auto start = waits ? Clock::now() : Clock::time_point();
+        const auto deadline = start + std::chrono::milliseconds(waits ? Platform::spiAcknowledgeTimeoutMs() : 0);
         auto nextMessage = start + std::chrono::seconds(1);
         while (m_readInProgress != 0 || m_writePending != 0) {
             if (m_closing) {

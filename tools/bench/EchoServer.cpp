@@ -1,5 +1,7 @@
 // A plain TCP echo server for the model benchmark: one thread per connection,
-// blocking reads and writes, every byte read is written back. It sends the
+// blocking reads and writes. Like the model's console it answers line by
+// line: every complete line read is written back on its own (one write per
+// line), so both servers pay for the same number of writes. It sends the
 // model console's banner line first, so one client serves both.
 //
 // bench-echo-server [port]   (0 or none: a free port; the port is printed)
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -35,15 +38,27 @@ bool writeAll(int fd, const char* data, size_t length)
 void serve(int fd)
 {
     static const char banner[] = "Rodevi Console\r\n";
-    char buffer[65536];
-    if (writeAll(fd, banner, sizeof banner - 1)) {
-        for (;;) {
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0 || !writeAll(fd, buffer, static_cast<size_t>(n)))
-                break;
+    std::vector<char> input(65536);
+    size_t held = 0; // bytes of a line not yet complete, at the start of input
+    bool open = writeAll(fd, banner, sizeof banner - 1);
+    while (open) {
+        const ssize_t n = ::recv(fd, input.data() + held, input.size() - held, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        held += static_cast<size_t>(n);
+        size_t start = 0;
+        for (size_t i = 0; i < held && open; ++i) {
+            if (input[i] == '\n') {
+                open = writeAll(fd, input.data() + start, i + 1 - start);
+                start = i + 1;
+            }
         }
+        if (start == 0 && held == input.size())
+            start = held; // a line longer than the buffer: dropped, as the console drops it
+        std::memmove(input.data(), input.data() + start, held - start);
+        held -= start;
     }
     ::close(fd);
 }

@@ -41,13 +41,32 @@ void DATolvane::disconnect() { m_browser = nullptr; }
 
 void DATolvane::readSensor(uint32_t, const OV2::DAParameterIndex&) {}
 
+const std::vector<OV2::DAParameterBase*>& DATolvane::sensors()
+{
+    const auto& parameters = getParameterMap();
+    if (parameters.size() != m_sensorsAmong) {
+        m_sensors.clear();
+        for (const auto& entry : parameters) {
+            if (entry.second->isSensor()) {
+                m_sensors.push_back(entry.second);
+            }
+        }
+        m_sensorsAmong = parameters.size();
+    }
+    return m_sensors;
+}
+
+void DATolvane::removeParameters()
+{
+    m_sensors.clear();
+    m_sensorsAmong = 0;
+    OV2::DeviceAbstraction::removeParameters();
+}
+
 void DATolvane::timerTick(unsigned int)
 {
-    for (auto& entry : getParameterMap()) {
-        OV2::DAParameterBase& parameter = *entry.second;
-        if (!parameter.isSensor()) {
-            continue;
-        }
+    for (OV2::DAParameterBase* sensor : sensors()) {
+        OV2::DAParameterBase& parameter = *sensor;
         for (uint32_t row = 0; row < parameter.getHeight(); ++row) {
             for (uint32_t column = 0; column < parameter.getWidth(); ++column) {
                 const OV2::DAParameterIndex index(column, row);

@@ -1,6 +1,7 @@
 #ifndef OV2TOLVANE_DATOLVANE_H
 #define OV2TOLVANE_DATOLVANE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -59,6 +60,8 @@ public:
     // read is reported on standard error and ends this block's tick; the
     // marks not reached yet stay for the next tick.
     virtual void timerTick(unsigned int elapsedMilliseconds);
+    // Also forgets the sensors found among them.
+    void removeParameters() override;
 
     IModuleBrowser* getBrowser() const { return m_browser; }
     const Tolvane::String& getModulePath() const { return m_modulePath; }
@@ -106,6 +109,11 @@ protected:
 
 private:
     Tolvane::String path(const char* name) const;
+    // The block's sensor parameters in id order. Looked for once, not on
+    // every tick: parameters are only added one by one or removed all
+    // together, so they are looked for again only when their number has
+    // changed.
+    const std::vector<OV2::DAParameterBase*>& sensors();
     template <class Id> float readValue(const Id& id, Coordinate element, const char* what, const char* name) const;
 
     // The client that lists this block, so a block destroyed with its object
@@ -115,6 +123,8 @@ private:
 
     IModuleBrowser* m_browser = nullptr;
     Tolvane::String m_modulePath;
+    std::vector<OV2::DAParameterBase*> m_sensors;
+    std::size_t m_sensorsAmong = 0; // the number of parameters m_sensors was found among
 };
 
 } // namespace OV2Tolvane

@@ -14,7 +14,8 @@
 # fuzz-work/<target> in the build folder), PELKO_FUZZ_JOBS (build jobs, 3).
 # Seeds for the model's targets are made from the product's files in the
 # flash tree. The run's figures (libFuzzer's last lines) end up in
-# <work>/run.log.
+# <work>/run.log. ASAN_OPTIONS and UBSAN_OPTIONS set in the environment
+# replace the script's own.
 set -euo pipefail
 
 target=${1:?usage: run-fuzz.sh <target> [runs] [libFuzzer options...]}
@@ -61,11 +62,19 @@ case "$target" in
   *) max_len=4096 ;;
 esac
 
+# Cheaper sanitizer settings for a long run in one process: short allocation
+# stacks, a small quarantine, and the leak check once at the end instead of
+# after every input that kept memory (the targets carry state from input to
+# input on purpose, so that check would run after nearly every one).
+# Memory errors and undefined behaviour are still caught on every input.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=3:quarantine_size_mb=64:detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
 program=$(find "$build/Firmware/Model" -name "$target" -type f -perm -u+x | head -n 1)
 cd "$work"
 # One process (no -jobs/-workers), findings kept in findings/.
 status=0
 "$program" -runs="$runs" -artifact_prefix="$work/findings/" -print_final_stats=1 \
-  -max_len=$max_len -rss_limit_mb=4096 "$@" corpus seeds > run.log 2>&1 || status=$?
+  -max_len=$max_len -rss_limit_mb=4096 -detect_leaks=0 "$@" corpus seeds > run.log 2>&1 || status=$?
 tail -n 20 run.log
 exit $status

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "addresses/InternalAddress.h"
 #include "exceptions/Exceptions.h"
 #include "objects/PyxObjectFactory.h"
+#include "objects/Startup.h"
 #include "objects/VD.h"
 #include "objects/VDFactory.h"
 #include "statevars/SVDefinition.h"
@@ -95,6 +97,23 @@ TEST_F(ClassFactories, ShutdownLeavesCreatorsTheProgramOwns)
     // The static creator still works.
     std::unique_ptr<PyxObject> made(programCreator.create(70));
     EXPECT_EQ(70u, made->getClassId());
+}
+
+// A program may stop the framework from an exit handler registered after
+// start-up (as the fuzz targets do); classes first registered later must not
+// leave it registries already destroyed by then.
+TEST(FrameworkShutdown, FromAnExitHandlerAfterClassesRegisteredLate)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process: no registry made yet
+    EXPECT_EXIT(
+        {
+            OV2::startup();
+            std::atexit([] { OV2::shutdown(); });
+            VDFactory::addStructure(9001, "LateVD", classWithSV(1));
+            PyxObjectFactory::addStructure(9002, "LatePO", classWithSV(2));
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ClassFactories, VirtualDevicesFallBackToPlainOnes)

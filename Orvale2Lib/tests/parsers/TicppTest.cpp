@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -146,6 +147,50 @@ TEST(TicppTest, MalformedTextAndMissingFilesAreXmlExceptions)
     EXPECT_EQ(document.FirstChildElement()->Value(), "Ok");
 }
 
+TEST(TicppTest, TextEndingInsideAUtf8SequenceIsAParseErrorAndNothingPastItIsRead)
+{
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    // The text ends (at a NUL byte) on the first byte of a two-byte
+    // sequence. Behind its end lies what would complete the element: a
+    // parser that steps over the end takes it and the parse succeeds.
+    const std::string held = declaration + "<a b=\"c\xCB" + std::string(1, '\0') + "\" d=\"e\"/>";
+    ticpp::Document document;
+    EXPECT_THROW(document.Parse(held), ticpp::Exception);
+    document.Parse(declaration + "<a b=\"c\xC3\xA9\"/>" + std::string(1, '\0') + "<junk");
+    EXPECT_EQ(document.FirstChildElement()->GetAttribute("b"), "c\xC3\xA9") << "the text ends at its first NUL";
+
+    // The same text as a file, with Windows line ends.
+    const std::string path = ::testing::TempDir() + "ticpp-cut-sequence.xml";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a b=\"c\xCB";
+    }
+    ticpp::Document loaded(path);
+    const std::string message = messageOf([&] { loaded.LoadFile(); });
+    EXPECT_NE(message.find("Could not load \"" + path + "\""), std::string::npos) << message;
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>\r\n\r<b x=\"\xC3\xA9\"/>\r\n</a>";
+    }
+    loaded.LoadFile();
+    EXPECT_EQ(loaded.FirstChildElement()->FirstChildElement("b")->Row(), 4) << "CR LF and a lone CR end one line each";
+    std::remove(path.c_str());
+
+    // A folder and an empty file are refused in the parser's words.
+    struct Unusable {
+        std::string path;
+        const char* says;
+    };
+    const std::string empty = ::testing::TempDir() + "ticpp-empty.xml";
+    std::ofstream(empty, std::ios::binary).close();
+    for (const Unusable& c : {Unusable{::testing::TempDir(), "Failed to open file"},
+                              Unusable{empty, "Error document empty"}}) {
+        ticpp::Document unusable(c.path);
+        const std::string said = messageOf([&] { unusable.LoadFile(); });
+        EXPECT_NE(said.find("Could not load \"" + c.path + "\": " + c.says), std::string::npos) << said;
+    }
+    std::remove(empty.c_str());
+}
 
 namespace {
 

@@ -47,6 +47,8 @@ std::string PanelBootMonitor::feed(uint8_t byte)
     const std::string command = m_pending;
     m_pending.clear();
     m_commands.push_back(command + "#");
+    if (m_commands.size() > kCommandHistory)
+        m_commands.pop_front();
     return run(command);
 }
 

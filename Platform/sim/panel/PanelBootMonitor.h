@@ -1,7 +1,9 @@
 #ifndef PLATFORM_PANELBOOTMONITOR_H
 #define PLATFORM_PANELBOOTMONITOR_H
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +26,9 @@ namespace Platform {
 // 0x400E1400 resets the chip.
 class PanelBootMonitor {
 public:
+    // Commands kept for the test side: several whole programmings of the flash.
+    static constexpr std::size_t kCommandHistory = 131072;
+
     PanelBootMonitor();
 
     // The chip starts the monitor: no command pending, non-interactive mode.
@@ -37,8 +42,9 @@ public:
     void setBootFromFlash(bool on) { m_bootFromFlash = on; }
     std::vector<uint8_t> flash(std::size_t offset, std::size_t size) const;
     void setFlash(std::size_t offset, const std::vector<uint8_t>& bytes);
-    // Every command as it came, with its "#".
-    const std::vector<std::string>& commands() const { return m_commands; }
+    // The latest kCommandHistory commands as they came, with their "#",
+    // oldest first.
+    std::vector<std::string> commands() const { return {m_commands.begin(), m_commands.end()}; }
     // Reads of this address return the word with its lowest bit flipped.
     void setReadFault(std::optional<uint32_t> address) { m_readFault = address; }
     // A busy flash's status register reads 0.
@@ -53,7 +59,7 @@ private:
     std::vector<uint8_t> m_flash;
     std::vector<uint8_t> m_latch;
     std::string m_pending;
-    std::vector<std::string> m_commands;
+    std::deque<std::string> m_commands;
     bool m_terminal = false;
     bool m_bootFromFlash = true;
     bool m_reset = false;

@@ -24,6 +24,14 @@ void closeFd(int& fd)
     fd = -1;
 }
 
+// Drops the oldest bytes once twice kByteHistory have come, so the copy is
+// paid once per kByteHistory bytes and not on every byte.
+void keepLatest(std::vector<uint8_t>& bytes)
+{
+    if (bytes.size() >= 2 * SimulatedPanel::kByteHistory)
+        bytes.erase(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(SimulatedPanel::kByteHistory));
+}
+
 uint32_t keyMask(int key)
 {
     const int bit = panelKeyBit(key);
@@ -119,6 +127,7 @@ void SimulatedPanel::run()
             for (ssize_t i = 0; i < n; ++i) {
                 const uint8_t byte = buffer[static_cast<std::size_t>(i)];
                 m_received.push_back(byte);
+                keepLatest(m_received);
                 if (m_inMonitor) {
                     monitorAnswer += m_monitor.feed(byte);
                     if (m_monitor.takeReset()) {
@@ -253,6 +262,7 @@ void SimulatedPanel::send(std::vector<uint8_t> bytes, bool withChecksum)
         m_drop -= static_cast<unsigned>(dropped);
         bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(dropped));
         m_sent.insert(m_sent.end(), bytes.begin(), bytes.end());
+        keepLatest(m_sent);
     }
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -273,6 +283,7 @@ void SimulatedPanel::writeLine(const std::string& bytes)
         if (m_monitorSilent)
             return;
         m_sent.insert(m_sent.end(), bytes.begin(), bytes.end());
+        keepLatest(m_sent);
     }
     std::size_t done = 0;
     while (done < bytes.size()) {

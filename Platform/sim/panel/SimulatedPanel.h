@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -32,6 +33,10 @@ namespace Platform {
 class SimulatedPanel {
 public:
     using FrameListener = std::function<void(const std::array<uint8_t, 12>& image)>;
+    // Bytes kept each way for the test side: at least the latest
+    // kByteHistory, never more than twice as many (the controller talks to
+    // the panel for as long as it runs).
+    static constexpr std::size_t kByteHistory = 1 << 16;
 
     // Opens the pseudo-terminal (raw, 115200 8N1) and starts answering.
     // Throws std::runtime_error when the host gives no pseudo-terminal.

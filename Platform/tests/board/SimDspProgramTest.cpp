@@ -327,6 +327,34 @@ TEST_F(SimMemoryTest, AHeldAnswerKeepsTheLineHighUntilItIsReady)
     EXPECT_EQ(1, program->answersRead());
 }
 
+TEST_F(SimMemoryTest, KeepsOnlyTheLatestPollsButCountsEveryOne)
+{
+    board().pioA().driveInput(BoardLine::kDspHandshake, false);
+    const std::size_t kept = SimMemoryTestProgram::kPollHistory;
+    // Answers polls up to the count given even when more than are kept.
+    auto program = memoryTest("answeredPolls=" + std::to_string(kept + 2));
+    ASSERT_NE(nullptr, program);
+    uint32_t cycles = 0;
+    uint32_t error = 0;
+    for (std::size_t i = 0; i < kept + 2; ++i) {
+        Bytes message = pollBytes(8);
+        message[4] = static_cast<uint8_t>(i);
+        message[5] = static_cast<uint8_t>(i >> 8);
+        ASSERT_EQ(12, program->write(0x2001, message.data(), 12)) << i;
+        ASSERT_FALSE(programLineHigh(BoardLine::kDspHandshake)) << "poll " << i << " answered";
+        Bytes answer(8);
+        program->read(0x1001, answer.data(), 8);
+    }
+    EXPECT_FALSE(poll(*program, cycles, error)) << "the poll past the answered count";
+    const auto polls = program->polls();
+    ASSERT_EQ(kept, polls.size());
+    EXPECT_EQ(kept + 3, program->pollCount());
+    // The oldest kept is the fourth poll (the three before it went).
+    EXPECT_EQ(3, polls.front()[4]);
+    EXPECT_EQ(0, polls.front()[5]);
+    EXPECT_EQ(pollBytes(8), polls.back());
+}
+
 // --- factory audio images ---------------------------------------------------
 
 // A Brisant request frame for the node with the given handle.
@@ -380,6 +408,23 @@ TEST(SimDryPath, OffersTheThreeParamsAndRecordsEverySetInOrder)
         EXPECT_EQ(std::get<2>(expected[i]), sets[i].value) << i;
         EXPECT_TRUE(sets[i].taken) << i;
     }
+}
+
+TEST(SimDryPath, KeepsOnlyTheLatestSets)
+{
+    std::string error;
+    auto program = std::dynamic_pointer_cast<SimDryPathProgram>(loadSimDspProgram(simDspTestImage("DryPath"), error));
+    ASSERT_NE(nullptr, program);
+    const uint32_t gain = program->server().find(SimDryPathProgram::kGainPath);
+    ASSERT_NE(0u, gain);
+    const std::size_t total = SimDryPathProgram::kSetHistory + 5;
+    for (std::size_t i = 0; i < total; ++i)
+        program->answer(setRequest(gain, -static_cast<float>(i % 100), 0, static_cast<int32_t>(i % 6)));
+    const auto sets = program->sets();
+    ASSERT_EQ(SimDryPathProgram::kSetHistory, sets.size());
+    EXPECT_EQ(-5.0f, sets.front().value);
+    EXPECT_EQ(5, sets.front().column);
+    EXPECT_EQ(-static_cast<float>((total - 1) % 100), sets.back().value);
 }
 
 TEST(SimDryPath, LeavesOutOrRefusesTheParamsItsTagNames)

@@ -78,6 +78,22 @@ TEST_F(SimulatedLcdTest, RecordsCommandsWithTheLineLevelsAndTheContrastTheySet)
     EXPECT_EQ(SimulatedLcd::kPowerOnContrast, lcd->contrast());
 }
 
+TEST_F(SimulatedLcdTest, KeepsOnlyTheLatestCommands)
+{
+    lines(true, false);
+    // One byte per write, no contrast command among them.
+    const std::size_t total = SimulatedLcd::kCommandHistory + 10;
+    for (std::size_t i = 0; i < total; ++i)
+        ASSERT_EQ(1, send(3, {static_cast<uint8_t>(i % 0x80)}));
+    const auto commands = lcd->commands();
+    ASSERT_EQ(SimulatedLcd::kCommandHistory, commands.size());
+    EXPECT_EQ(10, commands.front().byte);
+    EXPECT_EQ((total - 1) % 0x80, commands.back().byte);
+    const auto writes = lcd->commandWrites();
+    ASSERT_EQ(SimulatedLcd::kCommandHistory, writes.size());
+    EXPECT_EQ(Bytes{10}, writes.front());
+}
+
 TEST_F(SimulatedLcdTest, TakesOnlyWholeFramesWithTheFrameDeviceValue)
 {
     lines(true, false); // A0 stays low: frames are told apart by the device value

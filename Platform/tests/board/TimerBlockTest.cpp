@@ -152,6 +152,24 @@ TEST_F(TimerBlockTest, AdcWriteLogKeepsOnlyTheLatestWrites)
     EXPECT_TRUE(adc.writes().empty());
 }
 
+TEST_F(TimerBlockTest, TimerWriteLogKeepsOnlyTheLatestWrites)
+{
+    TimerCounterBlock& timer = board().timerBlock();
+    timer.setManualTicks(true);
+    // Offsets past channel 0's control: the writes start no ticks.
+    const uint32_t total = TimerCounterBlock::kWriteHistory + 300;
+    for (uint32_t i = 0; i < total; ++i)
+        writeRegister(&timer, 0x04 + (i % 4) * 4, i);
+    const auto writes = timer.writes();
+    ASSERT_EQ(TimerCounterBlock::kWriteHistory, writes.size());
+    const uint32_t first = total - TimerCounterBlock::kWriteHistory;
+    EXPECT_EQ(std::make_pair(0x04 + (first % 4) * 4, first), writes.front());
+    EXPECT_EQ(std::make_pair(0x04 + ((total - 1) % 4) * 4, total - 1), writes.back());
+    EXPECT_EQ(total - 1, timer.read(0x04 + ((total - 1) % 4) * 4));
+    timer.reset();
+    EXPECT_TRUE(timer.writes().empty());
+}
+
 TEST_F(TimerBlockTest, ThePanelLineMapsToItsHostSetting)
 {
     EXPECT_EQ("/dev/ser3", serialDevicePath("/dev/ser3"));

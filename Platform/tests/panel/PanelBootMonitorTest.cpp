@@ -49,6 +49,18 @@ TEST(PanelBootMonitor, AnswersEachCommandInItsMode)
     EXPECT_EQ(monitor.commands().size(), sizeof cases / sizeof cases[0]);
 }
 
+TEST(PanelBootMonitor, KeepsOnlyTheLatestCommands)
+{
+    Platform::PanelBootMonitor monitor;
+    const std::size_t total = Platform::PanelBootMonitor::kCommandHistory + 2;
+    for (std::size_t i = 0; i < total; ++i)
+        monitorRun(monitor, "x" + std::to_string(i) + "#"); // not understood: nothing done
+    const std::vector<std::string> commands = monitor.commands();
+    ASSERT_EQ(Platform::PanelBootMonitor::kCommandHistory, commands.size());
+    EXPECT_EQ("x2#", commands.front());
+    EXPECT_EQ("x" + std::to_string(total - 1) + "#", commands.back());
+}
+
 TEST(PanelBootMonitor, WritesPagesThroughItsLatchOnlyWithTheKey)
 {
     Platform::PanelBootMonitor monitor;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -189,6 +191,35 @@ TEST(SimulatedPanel, KeepsLedFramesAndCountsBadOnes)
     EXPECT_EQ(1u, panel.badFrames());
     EXPECT_EQ(1u, seen.size());
     EXPECT_EQ(bad.size() + 27, panel.bytesReceived().size());
+}
+
+TEST(SimulatedPanel, KeepsOnlyTheLatestBytesEachWay)
+{
+    SimulatedPanel panel;
+    ControllerSide line(panel.devicePath());
+    // Alive queries, one answer byte each, past twice the bytes kept; the
+    // answers are read as they come so the line never fills.
+    const std::size_t total = 2 * SimulatedPanel::kByteHistory + 100;
+    Bytes answers;
+    std::thread reader([&] { answers = line.receive(total, 10000); });
+    const Bytes queries(4096, 0x80);
+    for (std::size_t sent = 0; sent < total; sent += queries.size()) {
+        const std::size_t n = std::min(queries.size(), total - sent);
+        if (::write(line.fd, queries.data(), n) != static_cast<ssize_t>(n)) {
+            ADD_FAILURE() << "the line took no more queries after " << sent;
+            break;
+        }
+    }
+    reader.join();
+    ASSERT_EQ(total, answers.size());
+    const Bytes received = panel.bytesReceived();
+    const Bytes sent = panel.bytesSent();
+    for (const Bytes* kept : {&received, &sent}) {
+        EXPECT_GE(kept->size(), SimulatedPanel::kByteHistory);
+        EXPECT_LT(kept->size(), 2 * SimulatedPanel::kByteHistory);
+    }
+    EXPECT_EQ(Bytes(received.size(), 0x80), received);
+    EXPECT_EQ(Bytes(sent.size(), 0xC0), sent);
 }
 
 TEST(SimulatedPanel, FaultsTheTestAsksFor)

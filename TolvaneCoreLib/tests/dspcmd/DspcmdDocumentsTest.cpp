@@ -117,6 +117,11 @@ TEST_F(DspcmdDocuments, LoadReportsWhatItCannotUseAndGoesOn)
 
     writeFile(hostFile("other.xml"), "<settings/>");
     writeFile(hostFile("broken.xml"), "<preset><param>");
+    // Ends (at a NUL byte) on the first byte of a two-byte sequence, with
+    // what would complete the preset behind its end: nothing past the end is
+    // read, so the file is broken.
+    writeFile(hostFile("cut.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<preset x=\"\xCB" +
+                                       std::string(1, '\0') + "\"/>");
     struct Case {
         const char* line;
         std::string reply;
@@ -125,6 +130,7 @@ TEST_F(DspcmdDocuments, LoadReportsWhatItCannotUseAndGoesOn)
         {"load other.xml\n", "error: invalid preset file\r\n" + kHelpHint},
         {"load missing.xml\n", "error: preset file not found\r\n" + kHelpHint},
         {"load broken.xml\n", "error: preset file not found\r\n" + kHelpHint},
+        {"load cut.xml\n", "error: preset file not found\r\n" + kHelpHint},
         {"param Test/Gain load mixed.xml\n", "error: only modules can load presets\r\n" + kHelpHint},
         {"param Test/Gain load other.xml\n", "error: invalid preset file\r\n" + kHelpHint},
     };

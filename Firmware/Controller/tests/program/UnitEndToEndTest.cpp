@@ -293,10 +293,10 @@ TEST_F(UnitEndToEnd, NormalStartConnectsAndShowsTheStartUpPicture)
     EXPECT_LT(mailbox, server) << log;
     EXPECT_LT(server, mainMode) << log;
     EXPECT_EQ(std::string::npos, log.find("Enter LockOut Mode")) << log;
-    // The six output-mute LEDs of the start-up picture.
+    // The six output-mute LEDs of the start-up picture; the LED frame may
+    // still be on its way to the panel when the line is printed.
     std::array<uint8_t, 12> expected{};
     expected[9] = 0xFC;
-    // The picture's frame may still be on its way to the panel.
     EXPECT_TRUE(ControllerTest::eventually([&] { return panel.ledImage() == expected; }))
         << "LED image byte 9: " << int(panel.ledImage()[9]);
     // The model program runs on.

@@ -69,6 +69,31 @@ TEST_F(BlockBase, TickReadsEachMarkedSensorElementOnceRowsOuterAndNothingElse)
     EXPECT_TRUE(block.reads.empty());
 }
 
+TEST_F(BlockBase, TickFollowsSensorsAddedOrReplacedAfterTheFirstTick)
+{
+    block.timerTick(50); // the sensors are looked for here
+    const auto sensor = [](uint32_t id) {
+        return new OV2::DAParameter<float>(id, "Added", OV2::DAParameterBase::FLAG_SENSOR, 0, 1, 1, "", "", -1.0f,
+                                           1.0f, 0.0f);
+    };
+    block.addParameter(sensor(4));
+    block.startSensorRead(4, DAParameterIndex(0, 0));
+    block.timerTick(50);
+    ASSERT_EQ(1u, block.reads.size());
+    EXPECT_EQ(4u, block.reads[0].first);
+
+    // All gone and as many new ones: the tick reads the new ones only.
+    const std::size_t count = block.getParameterMap().size();
+    block.removeParameters();
+    for (uint32_t id = 10; id < 10 + count; ++id)
+        block.addParameter(sensor(id));
+    block.reads.clear();
+    block.startSensorRead(12, DAParameterIndex(0, 0));
+    block.timerTick(50);
+    ASSERT_EQ(1u, block.reads.size());
+    EXPECT_EQ(12u, block.reads[0].first);
+}
+
 TEST_F(BlockBase, AFailedReadEndsThisTickQuietlyAndLeavesTheOtherMarksForTheNext)
 {
     block.startSensorRead(2, DAParameterIndex(0, 0));
