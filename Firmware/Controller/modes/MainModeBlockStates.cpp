@@ -36,6 +36,7 @@
 
 using ReportedValueStore::Write;
 using ReportedValueStore::WriteClamped;
+using ReportedValueStore::WriteOneOf;
 
 namespace {
 
@@ -298,37 +299,13 @@ bool Redraw(std::atomic<int>& dirty)
 
 bool MainMode::GEQ_EqEnableChange(unsigned int side, bool value)
 {
-    switch (side) {
-    case GEQ_LEFT:
-        Write(LeftEqEnable, value);
-        break;
-    case GEQ_RIGHT:
-        Write(RightEqEnable, value);
-        break;
-    case GEQ_STEREO:
-        Write(StereoEqEnable, value);
-        break;
-    default:
-        break;
-    }
+    WriteOneOf(side, value, LeftEqEnable, RightEqEnable, StereoEqEnable);
     return Redraw(_displayDirty);
 }
 
 bool MainMode::GEQ_EqQuickCurveChange(unsigned int side, unsigned int value)
 {
-    switch (side) {
-    case GEQ_LEFT:
-        Write(LeftQuickCurve, value);
-        break;
-    case GEQ_RIGHT:
-        Write(RightQuickCurve, value);
-        break;
-    case GEQ_STEREO:
-        Write(StereoQuickCurve, value);
-        break;
-    default:
-        break;
-    }
+    WriteOneOf(side, value, LeftQuickCurve, RightQuickCurve, StereoQuickCurve);
     return Redraw(_displayDirty);
 }
 
@@ -459,73 +436,25 @@ bool MainMode::Compressor_CompressorGainReductionMeterChange(float value)
 
 bool MainMode::Limiter_LimiterEnableChange(unsigned int band, bool value)
 {
-    switch (band) {
-    case 0:
-        Write(LowLimiterEnable, value);
-        break;
-    case 1:
-        Write(MidLimiterEnable, value);
-        break;
-    case 2:
-        Write(HighLimiterEnable, value);
-        break;
-    default:
-        break;
-    }
+    WriteOneOf(band, value, LowLimiterEnable, MidLimiterEnable, HighLimiterEnable);
     return Redraw(_displayDirty);
 }
 
 bool MainMode::Limiter_LimiterGlidekChange(unsigned int band, unsigned int value)
 {
-    switch (band) {
-    case 0:
-        Write(LowLimiterGlidek, value);
-        break;
-    case 1:
-        Write(MidLimiterGlidek, value);
-        break;
-    case 2:
-        Write(HighLimiterGlidek, value);
-        break;
-    default:
-        break;
-    }
+    WriteOneOf(band, value, LowLimiterGlidek, MidLimiterGlidek, HighLimiterGlidek);
     return Redraw(_displayDirty);
 }
 
 bool MainMode::Limiter_LimiterThresholdChange(unsigned int band, float value)
 {
-    switch (band) {
-    case 0:
-        Write(LowLimiterThreshold, value);
-        break;
-    case 1:
-        Write(MidLimiterThreshold, value);
-        break;
-    case 2:
-        Write(HighLimiterThreshold, value);
-        break;
-    default:
-        break;
-    }
+    WriteOneOf(band, value, LowLimiterThreshold, MidLimiterThreshold, HighLimiterThreshold);
     return Redraw(_displayDirty);
 }
 
 bool MainMode::Limiter_LimiterThresholdMeterChange(unsigned int band, unsigned int value)
 {
-    switch (band) {
-    case 0:
-        Write(LowLimiterThresholdMeter, value);
-        break;
-    case 1:
-        Write(MidLimiterThresholdMeter, value);
-        break;
-    case 2:
-        Write(HighLimiterThresholdMeter, value);
-        break;
-    default:
-        break;
-    }
+    WriteOneOf(band, value, LowLimiterThresholdMeter, MidLimiterThresholdMeter, HighLimiterThresholdMeter);
     if (_limiterSubscribedToLimiter.load() != 0)
         _displayDirty = 1;
     return true;
@@ -533,19 +462,7 @@ bool MainMode::Limiter_LimiterThresholdMeterChange(unsigned int band, unsigned i
 
 bool MainMode::Limiter_LimiterGainReductionMeterChange(unsigned int band, float value)
 {
-    switch (band) {
-    case 0:
-        Write(LowLimiterGainReductionMeter, value);
-        break;
-    case 1:
-        Write(MidLimiterGainReductionMeter, value);
-        break;
-    case 2:
-        Write(HighLimiterGainReductionMeter, value);
-        break;
-    default:
-        break;
-    }
+    WriteOneOf(band, value, LowLimiterGainReductionMeter, MidLimiterGainReductionMeter, HighLimiterGainReductionMeter);
     if (_limiterSubscribedToLimiter.load() != 0)
         _displayDirty = 1;
     return true;

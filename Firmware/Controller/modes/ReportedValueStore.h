@@ -58,6 +58,15 @@ void Write(Record& record, V v)
     record.value = Convert<Field>(v);
 }
 
+// The record that index names among records (0 the first) takes v; an
+// index past them writes nothing, since the bindings never send one.
+template <class V, class... Records>
+void WriteOneOf(unsigned int index, V v, Records&... records)
+{
+    unsigned int i = 0;
+    ((index == i++ ? Write(records, v) : void()), ...);
+}
+
 // The record's value takes v clamped to the record's [min, max], as the
 // record's own SetValue does.
 template <class Record, class V>

@@ -19,6 +19,7 @@
 #include "process/ProcessObjects.h"
 #include "settings/HostSettings.h"
 #include "tests/support/FakeModelConsole.h"
+#include "tests/support/TcpModelConsoleRig.h"
 #include "tests/support/LcdFrame.h"
 #include "tests/support/LcdSingletonRig.h"
 
@@ -122,27 +123,7 @@ private:
     std::vector<std::string> calls;
 };
 
-// The recording fake model console reached over TCP by a model mailbox
-// published as the process's model driver.
-struct FenrixConsoleRig {
-    ControllerTest::FakeModelConsole fake;
-    std::shared_ptr<ModelMailBox> mailbox;
-
-    FenrixConsoleRig()
-    {
-        Platform::setConsolePort(fake.port());
-        mailbox = std::make_shared<ModelMailBox>("127.0.0.1", 0);
-        publishModelDriver(mailbox);
-    }
-    ~FenrixConsoleRig()
-    {
-        publishModelDriver(nullptr);
-        mailbox.reset();
-        Platform::resetHostSettings();
-    }
-    FenrixConsoleRig(FenrixConsoleRig const&) = delete;
-    FenrixConsoleRig& operator=(FenrixConsoleRig const&) = delete;
-};
+using FenrixConsoleRig = ControllerTest::TcpModelConsoleRig;
 
 // The console path of a Fenrix or sub-harmonic state variable.
 inline std::string FenrixPath(std::string const& sv) { return "\\\\Preset\\Fenrix\\SV\\" + sv; }

@@ -15,6 +15,7 @@
 #include "settings/HostSettings.h"
 #include "tests/blockmenus/PageReading.h"
 #include "tests/support/FakeModelConsole.h"
+#include "tests/support/TcpModelConsoleRig.h"
 #include "tests/support/LcdFrame.h"
 #include "tests/support/LcdTextReader.h"
 
@@ -91,29 +92,7 @@ private:
     std::vector<std::string> calls;
 };
 
-// The recording fake model console reached over its TCP console by a model
-// mailbox published as the process's model driver. The 99 bindings of a
-// reconfig go out at once; TCP takes their burst without either side
-// waiting on the other.
-struct GeqConsoleRig {
-    ControllerTest::FakeModelConsole fake;
-    std::shared_ptr<ModelMailBox> mailbox;
-
-    GeqConsoleRig()
-    {
-        Platform::setConsolePort(fake.port());
-        mailbox = std::make_shared<ModelMailBox>("127.0.0.1", 0);
-        publishModelDriver(mailbox);
-    }
-    ~GeqConsoleRig()
-    {
-        publishModelDriver(nullptr);
-        mailbox.reset();
-        Platform::resetHostSettings();
-    }
-    GeqConsoleRig(GeqConsoleRig const&) = delete;
-    GeqConsoleRig& operator=(GeqConsoleRig const&) = delete;
-};
+using GeqConsoleRig = ControllerTest::TcpModelConsoleRig;
 
 // The console path of a GEQ state variable ("\\Preset\LeftGEQ\SV\1.0 kHz").
 inline std::string GeqPath(std::string const& object, std::string const& sv)

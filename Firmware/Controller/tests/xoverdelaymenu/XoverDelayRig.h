@@ -19,6 +19,7 @@
 #include "settings/HostSettings.h"
 #include "tests/blockmenus/PageReading.h"
 #include "tests/support/FakeModelConsole.h"
+#include "tests/support/TcpModelConsoleRig.h"
 #include "tests/support/LcdFrame.h"
 #include "tests/support/LcdTextReader.h"
 
@@ -117,27 +118,7 @@ private:
     std::vector<std::string> calls;
 };
 
-// The recording fake model console reached over its TCP console by a model
-// mailbox published as the process's model driver.
-struct XoverConsoleRig {
-    ControllerTest::FakeModelConsole fake;
-    std::shared_ptr<ModelMailBox> mailbox;
-
-    XoverConsoleRig()
-    {
-        Platform::setConsolePort(fake.port());
-        mailbox = std::make_shared<ModelMailBox>("127.0.0.1", 0);
-        publishModelDriver(mailbox);
-    }
-    ~XoverConsoleRig()
-    {
-        publishModelDriver(nullptr);
-        mailbox.reset();
-        Platform::resetHostSettings();
-    }
-    XoverConsoleRig(XoverConsoleRig const&) = delete;
-    XoverConsoleRig& operator=(XoverConsoleRig const&) = delete;
-};
+using XoverConsoleRig = ControllerTest::TcpModelConsoleRig;
 
 // The console path of a state variable ("\\Preset\Crossover\SV\Band_1_Gain").
 inline std::string XoverPath(std::string const& object, std::string const& sv)
