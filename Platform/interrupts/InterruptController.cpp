@@ -25,8 +25,8 @@ int InterruptController::wait(int id)
         return -1;
     }
     found->second.waiting = true;
+    found->second.hooksDue = true; // coming back to wait: the peers may go on
     m_changed.notify_all();
-    bool hooksRan = false;
     for (;;) {
         found = m_attachments.find(id);
         if (found == m_attachments.end()) {
@@ -40,8 +40,11 @@ int InterruptController::wait(int id)
             m_changed.notify_all();
             return 0;
         }
-        if (!hooksRan && !a.pending) {
-            hooksRan = true; // once per wait: a hook that had nothing to do is not asked again
+        if (a.hooksDue && !a.pending) {
+            // Cleared first: new work announced while the hooks run is seen
+            // on the next pass, a hook that found nothing to do is not asked
+            // again until there is.
+            a.hooksDue = false;
             runIdleHooks(guard, a.irq);
             continue;
         }
@@ -57,6 +60,20 @@ int InterruptController::wait(int id)
         }
         m_changed.wait_until(guard, scheduled->second.due());
     }
+}
+
+void InterruptController::runIdleHooksSoon(int irq)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (auto& entry : m_attachments) {
+            if (entry.second.irq == irq) {
+                entry.second.hooksDue = true;
+            }
+        }
+    }
+    // Outside the lock: the woken thread takes it first thing.
+    m_changed.notify_all();
 }
 
 void InterruptController::setSchedule(int irq, Schedule schedule)
@@ -137,18 +154,27 @@ int InterruptController::detach(int id)
 
 void InterruptController::raise(int irq)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    raiseLocked(irq);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        markPendingLocked(irq);
+    }
+    // Outside the lock: the woken thread takes it first thing.
+    m_changed.notify_all();
 }
 
 void InterruptController::raiseLocked(int irq)
+{
+    markPendingLocked(irq);
+    m_changed.notify_all();
+}
+
+void InterruptController::markPendingLocked(int irq)
 {
     for (auto& entry : m_attachments) {
         if (entry.second.irq == irq) {
             entry.second.pending = true;
         }
     }
-    m_changed.notify_all();
 }
 
 bool InterruptController::idleWaiterLocked(int irq) const

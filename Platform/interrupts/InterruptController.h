@@ -41,6 +41,13 @@ public:
     // is running (so its owner may then go).
     int addIdleHook(int irq, std::function<void()> hook);
     void removeIdleHook(int token);
+    // For the simulated peers: the hooks of the line have new work. A thread
+    // waiting on the line with nothing to deliver runs them again at once
+    // (woken if it sleeps); one that is busy runs them when it comes back to
+    // wait. The peer's next change is thus always applied by the waiting
+    // thread itself, never by the thread that queued it, which may hold
+    // locks of its own that the waiting thread would then wait for.
+    void runIdleHooksSoon(int irq);
     // A peripheral that raises a line on a schedule of its own (the timer's
     // tick) without a thread of its own: a thread waiting on the line sleeps
     // until due() and then asks fire(), which brings the peripheral up to
@@ -65,6 +72,7 @@ private:
         bool pending = false;
         bool masked = false;
         bool waiting = false;
+        bool hooksDue = false; // the idle hooks run before the thread sleeps
     };
     struct IdleHook {
         int irq = 0;
@@ -72,6 +80,7 @@ private:
     };
     bool idleWaiterLocked(int irq) const;
     void raiseLocked(int irq);
+    void markPendingLocked(int irq);
     void runIdleHooks(std::unique_lock<std::mutex>& guard, int irq);
 
     mutable std::mutex m_lock;

@@ -97,9 +97,11 @@ std::shared_ptr<SimDspProgram> loadSimDspProgram(const std::vector<uint8_t>& ima
 
 std::vector<uint8_t> simDspTestImage(const std::string& tagText)
 {
-    std::vector<uint8_t> program(SimDspProgram::kTagMagic, SimDspProgram::kTagMagic + kMagicSize);
-    program.insert(program.end(), tagText.begin(), tagText.end());
-    program.push_back(0);
+    // Sized once and filled (not grown from the magic by insert), which also
+    // keeps GCC's array-bounds check quiet in the optimised build.
+    std::vector<uint8_t> program(kMagicSize + tagText.size() + 1, 0);
+    std::copy(SimDspProgram::kTagMagic, SimDspProgram::kTagMagic + kMagicSize, program.begin());
+    std::copy(tagText.begin(), tagText.end(), program.begin() + kMagicSize);
     // Filler that is not all zeros, so a lost bit order shows in the checksum.
     uint32_t state = 0x13579BDF;
     while (program.size() + BootImage::kHeaderSize < BootImage::kMinimumSize + 64) {

@@ -68,7 +68,7 @@ void SimulatedDsp::holdFrameEnd(bool hold)
         m_holdEnd = hold;
         m_changed.notify_all();
     }
-    pump(); // a released frame end is due now
+    applyEdgesSoon(); // a released frame end is due now
 }
 
 void SimulatedDsp::setFrameHandler(FrameHandler handler)
@@ -181,7 +181,7 @@ int SimulatedDsp::write(uint32_t device, const uint8_t* data, int length)
     m_edges.push_back(Edge::Raise);
     queueFrameLocked(answer, static_cast<int32_t>(answer.size()));
     guard.unlock();
-    pump();
+    applyEdgesSoon();
     return length;
 }
 
@@ -201,7 +201,7 @@ void SimulatedDsp::sendFrame(const std::vector<uint8_t>& payload, int32_t length
         m_edges.push_back(Edge::Raise); // the line idles low: raise it before the frame's falling edge
         queueFrameLocked(payload, lengthWord);
     }
-    pump();
+    applyEdgesSoon();
 }
 
 // Reads follow the edge just applied: after a falling edge that starts a
@@ -242,11 +242,14 @@ bool SimulatedDsp::edgeDueLocked() const
     return !m_applying && !m_edges.empty() && !(m_holdEnd && m_edges.front() == Edge::End);
 }
 
-// Runs on whichever thread finds an edge due and the receive thread idle: the
-// thread that queued a frame, or the receive thread itself from the idle hook.
-// The idle check happens under the lock after m_applying is cleared, and the
-// receive thread marks itself waiting before it runs the hook, so between the
-// two one of them always applies the next edge.
+// Edges are applied by the host's receive thread only, from its idle hook: a
+// thread that queues a frame on the host's behalf (a writer under the host's
+// own locks) would otherwise be overtaken by the receive thread it wakes and
+// the two would take turns for every edge.
+void SimulatedDsp::applyEdgesSoon() { board().interrupts().runIdleHooksSoon(kPioInterrupt); }
+
+// Runs on the receive thread as it comes back to wait with nothing pending;
+// one edge per pass, since the edge it applies is delivered to that thread.
 void SimulatedDsp::pump()
 {
     std::unique_lock<std::mutex> guard(m_lock);

@@ -33,10 +33,10 @@ class SimDspProgram;
 // 4-byte length), up (the host reads the payload), down (the frame is over).
 // An edge is applied only once the host's receive thread waits for the
 // interrupt again, so edges are never merged. There is no thread of its own:
-// the first edge of a frame is applied by the thread that queued it when the
-// receive thread already waits, every later one by the receive thread itself
-// as it comes back to wait (the interrupt controller's idle hook), so a frame
-// costs the host one wake-up.
+// every edge is applied by the receive thread itself as it comes back to wait
+// (the interrupt controller's idle hook); a thread that queues a frame only
+// asks for that (waking the receive thread if it sleeps), so a frame costs
+// the host one wake-up.
 //
 // Its histories (events, configurations) keep only their latest entries.
 class SimulatedDsp : public SpiDevice {
@@ -117,8 +117,10 @@ private:
     void finishImageLocked();
     void queueFrameLocked(const std::vector<uint8_t>& payload, int32_t lengthWord);
     void recordLocked(Event event);
-    // Applies queued edges while the host's receive thread waits idle.
+    // Applies the next queued edge while the host's receive thread waits idle.
     void pump();
+    // Has the receive thread run pump() as soon as it waits idle.
+    void applyEdgesSoon();
     bool edgeDueLocked() const;
     void driveHandshake(bool high);
 

@@ -14,13 +14,16 @@ BrisantModuleBrowser::RxMessageQueue::~RxMessageQueue()
 void BrisantModuleBrowser::RxMessageQueue::AddMessage(RxMessageStream* stream)
 {
     stream->SetNext(nullptr);
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (m_tail != nullptr) {
-        m_tail->SetNext(stream);
-    } else {
-        m_head = stream;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_tail != nullptr) {
+            m_tail->SetNext(stream);
+        } else {
+            m_head = stream;
+        }
+        m_tail = stream;
     }
-    m_tail = stream;
+    // After the lock: the waiting requester takes it first thing.
     m_added.notify_one();
 }
 

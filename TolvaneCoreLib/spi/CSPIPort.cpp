@@ -168,6 +168,36 @@ void CSPIPort::onEdge(bool high)
     }
 }
 
+bool CSPIPort::linkBusy() const { return m_readInProgress != 0 || m_writePending != 0; }
+
+bool CSPIPort::waitForLink(std::unique_lock<std::mutex>& guard)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto deadline = start + std::chrono::milliseconds(Platform::spiAcknowledgeTimeoutMs());
+    auto nextMessage = start + std::chrono::seconds(1);
+    while (linkBusy()) {
+        if (m_closing) {
+            return false;
+        }
+        m_flagsCleared.wait_until(guard, std::min(deadline, nextMessage));
+        const auto now = Clock::now();
+        if (linkBusy() && now >= deadline) {
+            // The DSP did not take the last frame (or never ended its own):
+            // drop this one so the caller's exchange times out, and let the
+            // next write through.
+            std::printf("Write error: no acknowledgement, frame dropped.\n");
+            m_writePending = 0;
+            return false;
+        }
+        if (now >= nextMessage) {
+            std::printf("Write error: read/write active.\n");
+            nextMessage += std::chrono::seconds(1);
+        }
+    }
+    return true;
+}
+
 void CSPIPort::Write(char const* data, unsigned long count)
 {
     if (count == 0 || m_spiFd == 0) {
@@ -178,32 +208,14 @@ void CSPIPort::Write(char const* data, unsigned long count)
         return;
     }
     {
-        using Clock = std::chrono::steady_clock;
         std::unique_lock<std::mutex> guard(m_flagLock);
         // The clock and the time-out setting are read only when the write
-        // has to wait: most writes find the link free.
-        const bool waits = m_readInProgress != 0 || m_writePending != 0;
-        const auto start = waits ? Clock::now() : Clock::time_point();
-        const auto deadline = start + std::chrono::milliseconds(waits ? Platform::spiAcknowledgeTimeoutMs() : 0);
-        auto nextMessage = start + std::chrono::seconds(1);
-        while (m_readInProgress != 0 || m_writePending != 0) {
-            if (m_closing) {
-                return;
-            }
-            m_flagsCleared.wait_until(guard, std::min(deadline, nextMessage));
-            const auto now = Clock::now();
-            if ((m_readInProgress != 0 || m_writePending != 0) && now >= deadline) {
-                // The DSP did not take the last frame (or never ended its own):
-                // drop this one so the caller's exchange times out, and let the
-                // next write through.
-                std::printf("Write error: no acknowledgement, frame dropped.\n");
-                m_writePending = 0;
-                return;
-            }
-            if (now >= nextMessage) {
-                std::printf("Write error: read/write active.\n");
-                nextMessage += std::chrono::seconds(1);
-            }
+        // has to wait: most writes find the link free. The receive thread
+        // sets read-in-progress without the lock, so a link found free here
+        // may be busy a moment later: the wait below starts from its own
+        // look at the flags, never from times taken for a free link.
+        if (linkBusy() && !waitForLink(guard)) {
+            return;
         }
         m_writePending = 1;
     }

@@ -52,6 +52,10 @@ private:
     bool setUpLines();
     void onEdge(bool high);
     void clearFlag(std::atomic<int>& flag);
+    bool linkBusy() const;
+    // Waits with the flag lock until the link is free: false when the port
+    // closes or the DSP does not free it within the acknowledgement time-out.
+    bool waitForLink(std::unique_lock<std::mutex>& guard);
 
     std::atomic<IPortListener*> m_listener{nullptr};
     int m_spiFd = 0;

@@ -145,6 +145,49 @@ TEST_F(PioTest, IdleHookRunsOnTheWaitingThreadBeforeItSleeps)
     EXPECT_EQ(0, InterruptDetach(id));
 }
 
+TEST_F(PioTest, IdleHooksRunAgainOnTheWaitingThreadWhenAskedTo)
+{
+    const int id = InterruptAttachEvent(kPioInterrupt);
+    std::atomic<bool> work{false};
+    std::atomic<int> calls{0};
+    std::thread::id hookThread;
+    // Nothing to do on the first call: the waiter then sleeps, and only the
+    // request below gets the hook run again.
+    const int hook = board().interrupts().addIdleHook(kPioInterrupt, [&] {
+        ++calls;
+        if (work.exchange(false)) {
+            hookThread = std::this_thread::get_id();
+            board().interrupts().raise(kPioInterrupt);
+        }
+    });
+    std::atomic<int> result{1};
+    std::thread::id waiterThread;
+    std::thread waiter([&] {
+        waiterThread = std::this_thread::get_id();
+        result = InterruptWait(id);
+    });
+    ASSERT_TRUE(board().interrupts().waitForIdleWaiter(kPioInterrupt, std::chrono::seconds(5)));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (calls == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(1, result.load()); // asleep, nothing delivered
+    work = true;
+    board().interrupts().runIdleHooksSoon(kPioInterrupt);
+    while (result == 1 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    if (result == 1) {
+        InterruptDetach(id); // the hook never ran again: end the wait so the test can fail
+    }
+    waiter.join();
+    EXPECT_EQ(0, result.load());
+    EXPECT_EQ(2, calls.load());
+    EXPECT_EQ(waiterThread, hookThread);
+    board().interrupts().removeIdleHook(hook);
+    InterruptDetach(id);
+}
+
 TEST_F(PioTest, RefusedAttachReportsFailure)
 {
     board().interrupts().refuseAttach(true);

@@ -10,6 +10,7 @@
 #include "ports/IPortListener.h"
 #include "settings/HostSettings.h"
 #include "sim/Board.h"
+#include "sim/BoardLines.h"
 #include "sim/SimulatedDsp.h"
 #include "spi/CSPIPort.h"
 
@@ -148,6 +149,34 @@ TEST_F(SPIPortTest, FramesOfEveryLengthCrossBothWaysBackToBack)
     }
     EXPECT_EQ(0, dsp.protocolErrors());
     EXPECT_EQ("", output());
+}
+
+// The writer only queues its frame: were it to drive the handshake line
+// itself, the receive thread it wakes (at a higher priority) would overtake
+// it and the two would take turns for every edge.
+TEST_F(SPIPortTest, EveryEdgeIsDrivenByTheReceiveThread)
+{
+    std::mutex edgesLock;
+    std::vector<std::thread::id> edgeThreads;
+    const int watcher = board().pioA().addWatcher([&](uint32_t changed, uint32_t) {
+        if ((changed & Platform::BoardLine::kDspHandshake) != 0) {
+            std::lock_guard<std::mutex> guard(edgesLock);
+            edgeThreads.push_back(std::this_thread::get_id());
+        }
+    });
+    const std::size_t frames = 20;
+    for (std::size_t i = 0; i < frames; ++i) {
+        write({static_cast<uint8_t>(i)});
+    }
+    ASSERT_TRUE(listener.waitFor(frames));
+    ASSERT_TRUE(dsp.waitUntilQuiet(std::chrono::seconds(5)));
+    board().pioA().removeWatcher(watcher);
+    std::lock_guard<std::mutex> guard(edgesLock);
+    ASSERT_EQ(4 * frames, edgeThreads.size());
+    for (std::size_t i = 0; i < edgeThreads.size(); ++i) {
+        EXPECT_NE(std::this_thread::get_id(), edgeThreads[i]) << "edge " << i;
+        EXPECT_EQ(edgeThreads[0], edgeThreads[i]) << "edge " << i;
+    }
 }
 
 TEST_F(SPIPortTest, EventHistoryKeepsOnlyTheLatestEvents)

@@ -145,6 +145,8 @@ TEST_F(MainModeHome, TheEncoderScrollsALongNameAndStopsAtBothEnds)
     SetView(0);
     Start();
     ASSERT_TRUE(eventually([&] { return mode->getPresetName(1) == name; }));
+    // The name shows once the current preset's number has come as well.
+    ASSERT_TRUE(Eventually("A VERY", Font8x16Font));
     const ControllerTest::LcdFrame start = Draw();
     mode->OnMainEncoder(-3, 0);
     Draw();
