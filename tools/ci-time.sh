@@ -20,6 +20,8 @@ set +e
 { time ( cd "$work/main" && CI=true taskset -c "$cores" bash .ci/run >"$log" 2>&1 ); } 2>"$work/time.txt"
 status=$?
 set -e
+# The log outlives the clone: a failure can be read afterwards.
+cp "$log" "${TMPDIR:-/tmp}/ci-time-last.log"
 
 # The build ends where ctest starts: ninja's log has the last step's end time.
 ninja_log="$work/main/build-ci/.ninja_log"
@@ -27,7 +29,7 @@ build_s=$(awk 'NR > 1 && $2 > last { last = $2 } END { printf "%.0f", last / 100
 test_s=$(sed -n 's/^Total Test time (real) = *\([0-9.]*\) sec$/\1/p' "$log" | tail -n 1)
 read -r wall user sys < "$work/time.txt"
 tail -n 4 "$log"
-printf 'cores %s, status %d\n' "$cores" "$status"
+printf 'cores %s, status %d (log: %s)\n' "$cores" "$status" "${TMPDIR:-/tmp}/ci-time-last.log"
 awk -v wall="$wall" -v user="$user" -v sys="$sys" -v build="$build_s" -v tests="${test_s:-?}" 'BEGIN {
     printf "wall %.1f min (build %s s, tests %s s), CPU %.1f min (user %.1f + system %.1f)\n",
            wall / 60, build, tests, (user + sys) / 60, user / 60, sys / 60 }'
