@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 
 #include "interrupts/InterruptController.h"
@@ -21,6 +23,15 @@ protected:
         BoardTest::SetUp();
         a = mapDeviceRegisters(kPioABase, kPioLength);
         ASSERT_NE(nullptr, a);
+    }
+    // Yields until done() holds, for ten seconds at the most.
+    static bool yieldUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+        }
+        return done();
     }
 };
 
@@ -121,11 +132,7 @@ TEST_F(PioTest, IdleHookRunsOnTheWaitingThreadBeforeItSleeps)
         waiterThread = std::this_thread::get_id();
         result = InterruptWait(id);
     });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (result == 1 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::yield();
-    }
-    if (result == 1) {
+    if (!yieldUntil([&] { return result != 1; })) {
         InterruptDetach(id); // never delivered: end the wait so the test can fail
     }
     waiter.join();
@@ -167,17 +174,11 @@ TEST_F(PioTest, IdleHooksRunAgainOnTheWaitingThreadWhenAskedTo)
         result = InterruptWait(id);
     });
     ASSERT_TRUE(board().interrupts().waitForIdleWaiter(kPioInterrupt, std::chrono::seconds(5)));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (calls == 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::yield();
-    }
+    EXPECT_TRUE(yieldUntil([&] { return calls != 0; }));
     EXPECT_EQ(1, result.load()); // asleep, nothing delivered
     work = true;
     board().interrupts().runIdleHooksSoon(kPioInterrupt);
-    while (result == 1 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::yield();
-    }
-    if (result == 1) {
+    if (!yieldUntil([&] { return result != 1; })) {
         InterruptDetach(id); // the hook never ran again: end the wait so the test can fail
     }
     waiter.join();

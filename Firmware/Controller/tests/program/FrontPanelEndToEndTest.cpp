@@ -8,20 +8,17 @@
 // menus; the encoder scrolls a long name.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fonts/Fonts.h"
 #include "frontpanel/FrontPanelIds.h"
-#include "tests/program/FrontPanelSession.h"
+#include "tests/program/FrontPanelUnit.h"
 #include "tests/support/ChainConfigStrings.h"
 #include "tests/support/LcdFrame.h"
 #include "tests/support/LcdTextReader.h"
@@ -36,12 +33,8 @@ using ProgramTest::Within;
 
 const std::string kPresets = "\\\\Storage\\Presets\\SV\\";
 
-class FrontPanelEndToEnd : public ::testing::Test, protected ProgramTest::FrontPanelSession {
+class FrontPanelEndToEnd : public ControllerTest::FrontPanelUnit {
 protected:
-    void SetUp() override
-    {
-        std::ofstream(root + "/PelkoLockOut.xml") << "<Pelko><FrontPanelLockout>0</FrontPanelLockout></Pelko>";
-    }
     // A settings file whose output mutes are those that the factory presets
     // hold (all playing), so that applying them at power-up changes nothing.
     // Without a file the power-up mutes every output: preset 1 then holds
@@ -53,33 +46,6 @@ protected:
             text += std::string("<") + mute + ">0</" + mute + ">";
         std::ofstream(root + "/PelkoController.xml") << text << more << "</Pelko>";
     }
-    void TearDown() override
-    {
-        if (controller > 0) {
-            ::kill(controller, SIGKILL);
-            ::waitpid(controller, nullptr, 0);
-        }
-    }
-    void StartController()
-    {
-        const std::vector<std::string> environment =
-            model.environment({{"PELKO_LCD_MIRROR_PORT", std::to_string(mirrorPort)},
-                               {"PELKO_PANEL_SERIAL", panel.devicePath()},
-                               {"PELKO_MODEL_PID", std::to_string(model.pid())}});
-        controller = ControllerTest::spawnProgram({PELKO_CONTROLLER_PROGRAM, "127.0.0.1", "0", "JunctraIPC", "19272"},
-                                                  environment, root + "/controller.log");
-        ASSERT_GT(controller, 0);
-    }
-    std::string Read(const std::string& name) const
-    {
-        std::ifstream in(root + "/" + name);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    ControllerTest::ModelProgramRig model{"frontpanel"};
-    const std::string root = model.flashRoot();
-    pid_t controller = 0;
 };
 
 TEST_F(FrontPanelEndToEnd, HomeItsViewsAndEveryKeysScreenWithItsLed)

@@ -85,7 +85,7 @@ protected:
         console = std::make_unique<GeqMenuTest::GeqRawConsole>(model.consolePort());
         ASSERT_TRUE(console->LoggedIn());
         StartController(relay->port());
-        ASSERT_TRUE(OpenViewer());
+        ASSERT_TRUE(viewer.open());
         ASSERT_TRUE(FrameWhere([](const LcdTextReader& reader) {
                         return reader.Find("USER", Font3x5Font) || reader.Find("EDIT", Font3x5Font);
                     }).has_value())
@@ -158,7 +158,7 @@ protected:
     // Single encoder detents until the highlighted list row reads the text.
     bool TurnTo(const std::string& row, int direction = 1, int most = 12)
     {
-        std::string shown = Highlighted(LcdTextReader(last));
+        std::string shown = Highlighted(LcdTextReader(viewer.lastFrame()));
         for (int step = 0; step <= most; ++step) {
             if (shown == row)
                 return true;
@@ -242,7 +242,7 @@ TEST_F(WizardFrontPanel, WithoutSpeakerTuningsCurrentSettingsLeadToTheErrorPageA
     ASSERT_TRUE(OpenWizardMenu()) << LastTexts();
     ASSERT_TRUE(TurnTo("RUN SETUP WIZARD")) << LastTexts();
     ASSERT_TRUE(PressShowing(KEY_SELECT, {"RUN ALL SETUP", "RUN INPUT SETUP"})) << LastTexts();
-    ASSERT_EQ("RUN ALL SETUP", Highlighted(LcdTextReader(last)));
+    ASSERT_EQ("RUN ALL SETUP", Highlighted(LcdTextReader(viewer.lastFrame())));
     ASSERT_TRUE(SelectLeaving(0)) << Read("controller.log");
     ASSERT_TRUE(Page(3, {"Choose", "CURRENT SETTINGS", "NEW SETTINGS"}).has_value())
         << LastTexts() << Joined(ReportedStates());
@@ -260,7 +260,7 @@ TEST_F(WizardFrontPanel, WithoutSpeakerTuningsCurrentSettingsLeadToTheErrorPageA
         words.push_back(word);
     ASSERT_TRUE(FrameWhere([&](const LcdTextReader& reader) { return ShowsAll(reader, words); }).has_value())
         << status << "\n" << LastTexts();
-    EXPECT_FALSE(Shows(LcdTextReader(last), "Missing")) << "the message is shown in capitals";
+    EXPECT_FALSE(Shows(LcdTextReader(viewer.lastFrame()), "Missing")) << "the message is shown in capitals";
 
     // SELECT ends the wizard; the list that started it is back.
     ASSERT_TRUE(SelectLeaving(1));
@@ -276,7 +276,7 @@ TEST_F(WizardFrontPanel, RunAllWizardsWalksSetupLevelAssistTunoraAndFenrixToTheS
 {
     StartUnit();
     ASSERT_TRUE(OpenWizardMenu()) << LastTexts();
-    ASSERT_EQ("RUN ALL WIZARDS", Highlighted(LcdTextReader(last)));
+    ASSERT_EQ("RUN ALL WIZARDS", Highlighted(LcdTextReader(viewer.lastFrame())));
     ASSERT_TRUE(SelectLeaving(0)) << Read("controller.log");
 
     // Start: new settings.

@@ -40,6 +40,8 @@ public:
     // The texts of the last frame read, row by row in each font, for a
     // failure's message.
     std::string lastTexts() const;
+    // The last frame read (blank before the first).
+    const LcdFrame& lastFrame() const { return last; }
 
 private:
     int mirrorPort;

@@ -82,27 +82,39 @@ int holdFreePort(bool withUdp, std::vector<int>& held, std::vector<int>& udpHeld
 
 // Reads the first line a fresh TCP connection to the port gets, waiting at
 // most a second; empty when nobody accepts or says anything.
-std::string greetingOn(int port)
+// A TCP connection to the port on this host whose reads give up after the
+// given seconds; -1 when nobody accepts.
+int connectLoopback(int port, long readSeconds)
 {
     const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (client < 0)
-        return {};
+        return -1;
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(static_cast<uint16_t>(port));
+    if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(client);
+        return -1;
+    }
+    timeval limit{readSeconds, 0};
+    ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    return client;
+}
+
+std::string greetingOn(int port)
+{
+    const int client = connectLoopback(port, 1);
     std::string line;
-    if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        timeval limit{1, 0};
-        ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    if (client >= 0) {
         char byte = 0;
         while (line.size() < 256 && ::recv(client, &byte, 1, 0) == 1) {
             line.push_back(byte);
             if (byte == '\n')
                 break;
         }
+        ::close(client);
     }
-    ::close(client);
     return line;
 }
 
@@ -276,31 +288,23 @@ std::string ModelProgramRig::log() const
 
 std::string ModelProgramRig::askDspcmd(const std::string& line) const
 {
-    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int client = connectLoopback(dspcmd, 10);
     if (client < 0)
         return {};
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(dspcmd));
+    const auto readLine = [&] {
+        std::string got;
+        char byte = 0;
+        while (::recv(client, &byte, 1, 0) == 1 && byte != '\n')
+            got.push_back(byte);
+        if (!got.empty() && got.back() == '\r')
+            got.pop_back();
+        return got;
+    };
+    readLine(); // the console's greeting
     std::string answer;
-    if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        timeval limit{10, 0};
-        ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-        const auto readLine = [&] {
-            std::string got;
-            char byte = 0;
-            while (::recv(client, &byte, 1, 0) == 1 && byte != '\n')
-                got.push_back(byte);
-            if (!got.empty() && got.back() == '\r')
-                got.pop_back();
-            return got;
-        };
-        readLine(); // the console's greeting
-        const std::string sent = line + "\n";
-        if (::send(client, sent.data(), sent.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(sent.size()))
-            answer = readLine();
-    }
+    const std::string sent = line + "\n";
+    if (::send(client, sent.data(), sent.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(sent.size()))
+        answer = readLine();
     ::close(client);
     return answer;
 }
