@@ -186,7 +186,12 @@ TEST_F(FrontPanelEndToEnd, AStoreAndARecallThroughThePanelReachTheModel)
 TEST_F(FrontPanelEndToEnd, AConfigurationChangeShowsConfiguringThenHomeAndTheMenusOpenAtTheirNewRoots)
 {
     WriteSettingsWithTheOutputsPlaying();
-    ASSERT_TRUE(model.start()) << model.log();
+    // With the DSP the chain load keeps it muted for 100 ms after the push,
+    // so "Configuring" stays up for a few of the display's 50 ms cycles;
+    // without it the load takes a few milliseconds and a loaded machine can
+    // go Home before the screen was ever drawn.
+    ASSERT_TRUE(model.start(ControllerTest::ModelProgramRig::kWithSimulatedDsp)) << model.log();
+    ASSERT_TRUE(model.waitUntilReady()) << model.log();
     StartController();
     ASSERT_TRUE(viewer.open());
     ControllerTest::ModelConsoleClient console(model.consolePort());
