@@ -170,4 +170,15 @@ std::vector<uint8_t> SimPayloadReader::address()
     return bytes;
 }
 
+std::string simNamedLookUp(const std::vector<uint8_t>& frame)
+{
+    SimBrisantMessage message;
+    std::string error;
+    if (!decodeSimBrisant(frame, message, error) || message.type < 0x8C || message.type > 0x8E)
+        return std::string();
+    SimPayloadReader payload(message.payload);
+    const char* const types[] = {"0x8C ", "0x8D ", "0x8E "};
+    return types[message.type - 0x8C] + payload.text();
+}
+
 } // namespace Platform

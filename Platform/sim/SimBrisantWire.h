@@ -45,6 +45,11 @@ private:
     bool m_failed = false;
 };
 
+// A look-up by name as "0x8C name" (a submodule; 0x8D a param, 0x8E a
+// meter), or the empty text for any other frame: what a test reads of the
+// look-ups a client sends.
+std::string simNamedLookUp(const std::vector<uint8_t>& frame);
+
 // A message from the DSP: no address.
 std::vector<uint8_t> encodeSimBrisant(uint8_t type, uint16_t serial, const std::vector<uint8_t>& payload);
 

@@ -177,7 +177,6 @@ IModuleBrowser::RC BrisantModuleBrowser::GetModuleID(String const& path, ModuleI
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     CBrisantAddress current;
     std::string rest = text(path);
-    std::string walked; // the components resolved so far, as the cache's key
     while (!rest.empty()) {
         std::string component;
         const std::size_t slash = rest.find('/');
@@ -190,13 +189,6 @@ IModuleBrowser::RC BrisantModuleBrowser::GetModuleID(String const& path, ModuleI
             component = rest.substr(0, slash);
             rest = rest.substr(slash + 1);
         }
-        walked += '/';
-        walked += component;
-        const auto cached = m_moduleIds.find(walked);
-        if (cached != m_moduleIds.end()) {
-            current = cached->second;
-            continue;
-        }
         std::unique_ptr<AddressesResponse> answer;
         const RC rc = Exchange<NamedSubmoduleAddressRequest>(current, &answer, String(component.c_str()));
         if (rc != kSuccess) {
@@ -206,10 +198,6 @@ IModuleBrowser::RC BrisantModuleBrowser::GetModuleID(String const& path, ModuleI
             return kNotResolved;
         }
         current = answer->addresses.GetHead()->element; // further addresses are ignored
-        if (m_moduleIds.size() >= kModuleIdCacheSize) {
-            m_moduleIds.clear();
-        }
-        m_moduleIds[walked] = current;
     }
     *id = ModuleID(current);
     return kSuccess;
@@ -701,17 +689,8 @@ RC BrisantModuleBrowser::SetValue(ParamID const& id, float value, Coordinate ele
 
 // --- design download ------------------------------------------------------
 
-// Module addresses hold until the design changes: a design download or a
-// reconfigure drops every address found by name.
-void BrisantModuleBrowser::ForgetModuleIds()
-{
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    m_moduleIds.clear();
-}
-
 RC BrisantModuleBrowser::SendPOSpec(ModuleID const& module, String const& className, String const& label)
 {
-    ForgetModuleIds();
     std::unique_ptr<SuccessResponse> a;
     return Exchange<SendPOSpecRequest>(module.address, &a, className, label);
 }
@@ -733,7 +712,5 @@ RC BrisantModuleBrowser::SendRoute(ModuleID const& module, String const& source,
 RC BrisantModuleBrowser::SendReconfigure(ModuleID const& module)
 {
     std::unique_ptr<SuccessResponse> a;
-    const RC rc = Exchange<SendReconfigureRequest>(module.address, &a);
-    ForgetModuleIds(); // also after a failure: part of the design may have changed
-    return rc;
+    return Exchange<SendReconfigureRequest>(module.address, &a);
 }

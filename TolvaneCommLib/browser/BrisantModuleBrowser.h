@@ -5,7 +5,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <map>
-#include <string>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -169,7 +168,6 @@ protected:
     RC UpdateMeterInfoCache(MeterID const& id) const;
     template <class F> RC WithParamInfo(ParamID const& id, F read) const;
     template <class F> RC WithMeterInfo(MeterID const& id, F read) const;
-    void ForgetModuleIds();
     template <class Id, class Request> RC CachedPath(std::map<Id, String>& cache, Id const& id, String* path);
 
     Tolvane::String m_name;
@@ -185,10 +183,6 @@ protected:
     std::map<ParamID, String> m_paramPaths;
     std::map<ModuleID, String> m_modulePaths;
     std::map<MeterID, String> m_meterPaths;
-    // Module addresses by path ("/A/B"), found by name since the last design
-    // change; at most kModuleIdCacheSize of them.
-    static constexpr std::size_t kModuleIdCacheSize = 1024;
-    mutable std::map<std::string, CBrisantAddress> m_moduleIds;
     mutable CBrisantAddress m_paramInfoAddress;
     mutable std::unique_ptr<ParamInfoResponse> m_paramInfo;
     mutable CBrisantAddress m_meterInfoAddress;

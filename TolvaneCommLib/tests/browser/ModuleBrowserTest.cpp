@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "browser/BrisantModuleBrowser.h"
@@ -317,22 +318,33 @@ TEST_F(ModuleBrowserTest, TextsActivityAndMeters)
     EXPECT_EQ(5.0f, value);
 }
 
-TEST_F(ModuleBrowserTest, ModulesFoundByNameAreAskedForOnceUntilTheDesignChanges)
+TEST_F(ModuleBrowserTest, EveryParamAndMeterLookUpWalksItsModulePathAgain)
 {
+    std::vector<std::string> lookUps;
+    port.tamper = [&lookUps](const Bytes& request, Bytes answer) {
+        const std::string named = Platform::simNamedLookUp(request);
+        if (!named.empty()) {
+            lookUps.push_back(named);
+        }
+        return answer;
+    };
     IModuleBrowser::ParamID first;
-    ASSERT_EQ(IModuleBrowser::kSuccess, browser.GetParamID(String("OA/Gain1/Gain"), &first));
-    EXPECT_EQ(2, count(0x8C)); // "OA", then "Gain1" inside it
     IModuleBrowser::ParamID again;
     IModuleBrowser::MeterID meterId;
+    IModuleBrowser::ModuleID module;
+    ASSERT_EQ(IModuleBrowser::kSuccess, browser.GetParamID(String("OA/Gain1/Gain"), &first));
     ASSERT_EQ(IModuleBrowser::kSuccess, browser.GetParamID(String("OA/Gain1/Gain"), &again));
     ASSERT_EQ(IModuleBrowser::kSuccess, browser.GetMeterID(String("OA/Gain1/Level"), &meterId));
+    ASSERT_EQ(IModuleBrowser::kSuccess, browser.GetModuleID(String("OA/Gain1"), &module));
     EXPECT_EQ(level, again.address.GetUint());
     EXPECT_EQ(meter, meterId.address.GetUint());
-    EXPECT_EQ(2, count(0x8C));
-    EXPECT_EQ(2, count(0x8D)); // the param itself is asked for each time
+    EXPECT_EQ(gain, module.address.GetUint());
+    EXPECT_EQ((std::vector<std::string>{"0x8C OA", "0x8C Gain1", "0x8D Gain", "0x8C OA", "0x8C Gain1", "0x8D Gain",
+                                        "0x8C OA", "0x8C Gain1", "0x8E Level", "0x8C OA", "0x8C Gain1"}),
+              lookUps);
 
-    // A reconfigure builds "Gain1" anew under another address: the paths are
-    // resolved again and find it.
+    // A reconfigure builds "Gain1" anew under another address: the next
+    // look-up walks to it.
     IModuleBrowser::ModuleID oaId;
     ASSERT_EQ(IModuleBrowser::kSuccess, browser.GetModuleID(String("OA"), &oaId));
     ASSERT_EQ(IModuleBrowser::kSuccess, browser.SendPOSpec(oaId, String("CGain"), String("Gain1")));
@@ -343,7 +355,6 @@ TEST_F(ModuleBrowserTest, ModulesFoundByNameAreAskedForOnceUntilTheDesignChanges
     IModuleBrowser::ParamID after;
     ASSERT_EQ(IModuleBrowser::kSuccess, browser.GetParamID(String("OA/Gain1/Gain"), &after));
     EXPECT_EQ(rebuilt, after.address.GetUint());
-    EXPECT_EQ(4, count(0x8C));
 }
 
 TEST_F(ModuleBrowserTest, DesignDownloadReachesTheDsp)

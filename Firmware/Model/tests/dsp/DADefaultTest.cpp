@@ -86,6 +86,9 @@ protected:
 
     Bytes answer(const Bytes& frame)
     {
+        const std::string named = Platform::simNamedLookUp(frame);
+        if (!named.empty())
+            lookUps.push_back(named);
         Platform::SimBrisantMessage request;
         std::string error;
         uint32_t handle = 0;
@@ -109,6 +112,7 @@ protected:
     std::unique_ptr<DSPDriver> driver;
     std::unique_ptr<DADefault> da;
     std::vector<Request> sets;
+    std::vector<std::string> lookUps; // "0x8C name" and the like, in order
     uint32_t level = 0, peak = 0;
 };
 
@@ -139,6 +143,16 @@ TEST_F(DADefaultTest, BindsPPropertiesBelowPelkoRootAndSendsColumnByColumnThroug
         EXPECT_EQ(r.value, server.value(level, r.row, r.column));
     }
     EXPECT_FALSE(da->isDirty(3, DAParameterIndex(0, 0), false));
+}
+
+// Each binding resolves its module path on the DSP anew, the meter's too.
+TEST_F(DADefaultTest, EachBindingWalksItsModulePathOnTheWire)
+{
+    lookUps.clear();
+    da->init();
+    EXPECT_EQ((std::vector<std::string>{"0x8C Pelko Root", "0x8C Mixer", "0x8C Out", "0x8D Level", "0x8C Pelko Root",
+                                        "0x8C Mixer", "0x8C Out", "0x8E Peak"}),
+              lookUps);
 }
 
 TEST_F(DADefaultTest, ReadsBoundSensorsAndKeepsTheValueWhenTheReadFails)

@@ -36,12 +36,16 @@ public:
     explicit LoopbackPort(Platform::SimBrisantServer& server) : m_server(server) {}
     bool silent = false;
     std::vector<uint8_t> types; // of every request, in order
+    std::vector<std::string> lookUps; // every look-up by name, as "0x8C name", in order
 
     void Write(char const* data, unsigned long count) override
     {
         Platform::SimBrisantMessage request;
         std::string error;
         types.push_back(Platform::decodeSimBrisant(Bytes(data, data + count), request, error) ? request.type : 0);
+        const std::string named = Platform::simNamedLookUp(Bytes(data, data + count));
+        if (!named.empty())
+            lookUps.push_back(named);
         const Bytes answer = m_server.answer(Bytes(data, data + count));
         if (!silent) {
             m_listener->OnDataReceived(reinterpret_cast<const char*>(answer.data()), answer.size());

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "DspTestRig.h"
 #include "dsp/DATolvaneDelay.h"
@@ -215,6 +217,29 @@ TEST_F(SignalBlocks, SignalGeneratorSendsTheFirstElementOfItsAndItsSourcesParams
     gen.setInstanceProperty("ramptime", OV2::PyxValue(0.25));
     download(gen, "Gen01000001");
     EXPECT_EQ((std::map<std::string, double>{{"channels", 2}, {"ramptime", 0.25}}), properties("Gen01000001"));
+}
+
+// Every param of the connect walks its whole module path on the DSP again,
+// its own sub-module included.
+TEST_F(SignalBlocks, SignalGeneratorConnectWalksTheModulePathOfEveryParam)
+{
+    OV2::DeviceAbstractionInterface type(kGen, "SignalGen");
+    DATolvaneSignalGen gen(1, "Gen", type, nullptr);
+    download(gen, "Gen01000001");
+    port.lookUps.clear();
+    gen.connect(&browser);
+    const std::vector<std::string> block = {"0x8C OA", "0x8C Gen01000001"};
+    std::vector<std::string> expected;
+    for (const char* param : {"Signal Type", "Amplitude", "Sine/Sine Level", "Sine/Frequency", "Noise/Noise Level",
+                              "Noise/Noise Type"}) {
+        expected.insert(expected.end(), block.begin(), block.end());
+        const std::string path = param;
+        const std::size_t slash = path.find('/');
+        if (slash != std::string::npos)
+            expected.push_back("0x8C " + path.substr(0, slash));
+        expected.push_back("0x8D " + (slash == std::string::npos ? path : path.substr(slash + 1)));
+    }
+    EXPECT_EQ(expected, port.lookUps);
 }
 
 TEST_F(SignalBlocks, SignalGeneratorLooksItsSourcesUpInTheirSubModules)
