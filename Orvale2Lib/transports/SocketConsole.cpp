@@ -285,8 +285,9 @@ void SocketConsole::readLines()
         stream->readLine(line, '\n');
         applyBackspaces(line);
         handleLine(line);
-        if (!line.empty())
-            reply(line);
+        // Also a line that answers nothing at once: when it was the last at
+        // hand, the replies gathered before it go out now.
+        reply(line);
     }
 }
 

@@ -90,7 +90,9 @@ private:
     void writeBytes(const std::string& bytes);
     std::string encode(const std::string& text) const;
     void handleLine(std::string& line);
-    // The input thread's reply: gathered, then sent by flushReplies.
+    // The input thread's reply to a line (empty when the line answers
+    // nothing at once): gathered while more lines are at hand, and sent with
+    // the others by flushReplies once none is.
     void reply(const std::string& text);
     void flushReplies();
     // With queueMutex held: the gathered replies join the queue's end.

@@ -365,6 +365,49 @@ TEST_F(Manager, RepliesAndTheConsolesOwnChangeLinesKeepTheirOrder)
     EXPECT_EQ(client.readUntil("get \"\\\\V\\Amp\\SV\\Level\" \"2\"\n"), expected);
 }
 
+// The replies of a write go out once its last line has been handled, also
+// when that line answers nothing at once: no reply waits for a later write or
+// for a change of the model.
+TEST_F(Manager, EveryAnswerOfAWriteArrivesAtOnceWhateverItsLastLine)
+{
+    start();
+    TcpClient client(port);
+    client.readUntil(BANNER);
+    client.send("connect setter s-pass\n");
+    ASSERT_EQ(client.readUntil("\n"), "connect logged in as setter\n");
+    const std::string get = "get \\\\V\\Amp\\SV\\Level\n";
+    const std::string answer = "get \"\\\\V\\Amp\\SV\\Level\" \"0\"\n";
+    client.send("?\n");
+    const std::string help = client.readUntil("end?\n");
+    ASSERT_EQ(help.find("(timeout or end)"), std::string::npos) << help;
+    struct Case {
+        const char* what;
+        std::string write;
+        std::string answers;
+        // A line that ends what the write left pending, and its answer.
+        std::string after;
+        std::string afterAnswer;
+    };
+    const Case cases[] = {
+        {"an asyncget of an SV with nothing new", get + get + "asyncget \\\\V\\Amp\\SV\\Level\n", answer + answer, "", ""},
+        {"an asyncget of all SVs of an object", "?\n" + get + "asyncget \\\\V\\Amp\\Eq\\SV\\*\\$\n", help + answer, "",
+         ""},
+        {"an acknowledgement of a subscription's line", get + "setr \\\\V\\Amp\\SV\\Level\n", answer, "", ""},
+        {"a line held while paused", get + "pause\n" + get, answer + "paused\n", "play\n", answer + "\n"},
+        {"several lines that answer nothing",
+         get + "setr \\\\V\\Amp\\SV\\Level\nasyncget \\\\V\\Amp\\SV\\Level\n", answer, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        client.send(c.write);
+        EXPECT_EQ(client.readUntil(c.answers, 10s), c.answers);
+        if (!c.after.empty()) {
+            client.send(c.after);
+            EXPECT_EQ(client.readUntil(c.afterAnswer, 10s), c.afterAnswer);
+        }
+    }
+}
+
 TEST_F(Manager, AnyExceptionOfALineIsReportedAndEndsOnlyItsConsole)
 {
     OutputCapture output;
