@@ -142,7 +142,9 @@ void ConsoleCallback::onSvChange(PyxObject& origin, SVBase& sv, bool changed, co
     const bool allSvs = address.valueType >= AllSvsNone;
     if (!allSvs && !ownsSv(origin, sv))
         return;
-    if (!origin.checkSVPermissions(owner->getAddress(), sv.getId(), RIGHT_READ_SV))
+    // A value the subscriber may not read (a write-only SV's among them) is
+    // left out quietly.
+    if (!origin.canReadSVValue(owner->getAddress(), sv.getId()))
         return;
     try {
         lineBuffer = useSetWord ? Console::setString : Console::getString;

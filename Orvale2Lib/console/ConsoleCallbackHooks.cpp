@@ -124,7 +124,7 @@ void SvPathElement::setr(const PyxString&)
 void SvPathElement::subscribe(const PyxString& path, bool throttled, const PyxString& format)
 {
     PyxInterface& interface = getInterface();
-    interface.getSVName(address, requester());
+    requireReadableValue(address);
     subscribeSv(*console, interface, address.getObjectAddress(), address.getSVId(), SvValueNone, path, throttled,
                 ConsoleFormats::readFormat(format));
 }
@@ -169,7 +169,7 @@ void SvValuePathElement::subscribe(const PyxString& path, bool throttled, const 
     if (isAllSvs())
         interface.getPOName(address.getObjectAddress(), requester());
     else
-        interface.getSVName(address, requester());
+        requireReadableValue(address);
     subscribeSv(*console, interface, address.getObjectAddress(), address.getSVId(), valueType, path, throttled,
                 ConsoleFormats::readFormat(format));
 }

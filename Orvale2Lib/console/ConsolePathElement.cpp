@@ -2,6 +2,7 @@
 
 #include "console/Console.h"
 #include "exceptions/Exceptions.h"
+#include "objects/PyxInterface.h"
 
 namespace OV2 {
 
@@ -43,5 +44,16 @@ PyxInterface& ConsolePathElement::getInterface() const { return *console->getInt
 const GlobalAddress& ConsolePathElement::requester() const { return console->getAddress(); }
 
 bool ConsolePathElement::namesByNumber() const { return console->getNamingMode() == Console::NAMING_NUMBERS; }
+
+bool ConsolePathElement::valueReadable(const LocalSVAddress& sv) const
+{
+    return getInterface().canReadSVValue(sv, requester());
+}
+
+void ConsolePathElement::requireReadableValue(const LocalSVAddress& sv) const
+{
+    if (!valueReadable(sv))
+        throw SecurityException("user cannot read sv");
+}
 
 } // namespace OV2

@@ -12,6 +12,7 @@ class Console;
 class ConsolePath;
 class ConsoleString;
 class GlobalAddress;
+class LocalSVAddress;
 class PyxInterface;
 
 // One component of a console's position in the object tree. An element knows
@@ -60,6 +61,11 @@ protected:
     PyxInterface& getInterface() const;
     const GlobalAddress& requester() const;
     bool namesByNumber() const;
+    // Whether the console's user may read the SV's value (never so a
+    // write-only SV's); the commands that would show it fail as for an SV
+    // the user may not read.
+    bool valueReadable(const LocalSVAddress& sv) const;
+    void requireReadableValue(const LocalSVAddress& sv) const;
 
     ConsolePathElement* parent = nullptr;
     Console* console = nullptr;

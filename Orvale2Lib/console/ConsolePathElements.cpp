@@ -238,8 +238,9 @@ void SvsPathElement::listChildren(std::vector<PyxString>& names, std::vector<Pyx
     facade.getPOSVIds(address, ids, requester());
     for (uint16_t id : ids) {
         const LocalSVAddress sv(address, id);
+        // A write-only SV is listed without its value.
         add(names, values, namesByNumber() ? PyxString(std::to_string(id)) : facade.getSVName(sv, requester()),
-            facade.getSVValueAsString(sv, requester(), format));
+            valueReadable(sv) ? facade.getSVValueAsString(sv, requester(), format) : PyxString());
     }
     add(names, values, Console::allString);
 }

@@ -179,6 +179,9 @@ public:
 private:
     void startAsyncGet(const PyxString& path, const ControlLawStringFormat& format);
     bool isAllSvs() const { return valueType >= AllSvsNone; }
+    // The change of one SV's aspect; true when it has a value to echo.
+    bool applySet(const PyxString& value);
+    bool applyBump(const PyxString& value);
 
     LocalSVAddress address;
     SvValueType valueType = SvValueNone;

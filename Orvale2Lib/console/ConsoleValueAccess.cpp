@@ -120,6 +120,7 @@ int parseSteps(const PyxString& text)
 
 void SvPathElement::getValue(const PyxString& path, bool async, PyxString& reply, const PyxString& format)
 {
+    requireReadableValue(address);
     const ControlLawStringFormat f = ConsoleFormats::readFormat(format);
     if (async) {
         startAsyncGet(path, f);
@@ -131,19 +132,21 @@ void SvPathElement::getValue(const PyxString& path, bool async, PyxString& reply
 bool SvPathElement::setValue(const PyxString& value)
 {
     getInterface().setSVValueFromString(address, value, requester());
-    return true;
+    return valueReadable(address);
 }
 
 bool SvPathElement::bumpValue(const PyxString& value)
 {
     getInterface().bumpSVValueFromString(address, value, requester());
-    return true;
+    return valueReadable(address);
 }
 
 // --- One aspect of an SV ------------------------------------------------------------------
 
 void SvValuePathElement::getValue(const PyxString& path, bool async, PyxString& reply, const PyxString& format)
 {
+    if (!isAllSvs())
+        requireReadableValue(address);
     const ControlLawStringFormat f = ConsoleFormats::readFormat(format);
     if (async) {
         startAsyncGet(path, f);
@@ -192,6 +195,11 @@ bool SvValuePathElement::setValue(const PyxString& value)
 {
     if (isAllSvs())
         return true;
+    return applySet(value) && valueReadable(address);
+}
+
+bool SvValuePathElement::applySet(const PyxString& value)
+{
     PyxInterface& facade = getInterface();
     const GlobalAddress& r = requester();
     switch (valueType) {
@@ -227,6 +235,11 @@ bool SvValuePathElement::bumpValue(const PyxString& value)
 {
     if (isAllSvs())
         return false;
+    return applyBump(value) && valueReadable(address);
+}
+
+bool SvValuePathElement::applyBump(const PyxString& value)
+{
     PyxInterface& facade = getInterface();
     const GlobalAddress& r = requester();
     switch (valueType) {

@@ -96,23 +96,23 @@ PyxValue PyxInterface::getSVAttributeAsPyxValue(const LocalSVAddress& a, uint16_
 
 PyxValue PyxInterface::getSVValueAsPyxValue(const LocalSVAddress& a, const GlobalAddress& r)
 {
-    return sv(a, r).getValueAsPyxValue(Admin, true);
+    return sv(a, r).getValueAsPyxValue(r, true);
 }
 
 PyxString PyxInterface::getSVValueAsString(const LocalSVAddress& a, const GlobalAddress& r,
                                            const ControlLawStringFormat& f)
 {
-    return sv(a, r).getValueAsString(Admin, f, true);
+    return sv(a, r).getValueAsString(r, f, true);
 }
 
 double PyxInterface::getSVValueAsUnits(const LocalSVAddress& a, const GlobalAddress& r)
 {
-    return sv(a, r).getValueAsUnits(Admin, true);
+    return sv(a, r).getValueAsUnits(r, true);
 }
 
 double PyxInterface::getSVValueAsNormalized(const LocalSVAddress& a, const GlobalAddress& r)
 {
-    return sv(a, r).getValueAsNormalized(Admin, true);
+    return sv(a, r).getValueAsNormalized(r, true);
 }
 
 PyxValue PyxInterface::getSVPyxValueFromString(const LocalSVAddress& a, const PyxString& text, const GlobalAddress& r)
@@ -144,6 +144,12 @@ PyxString PyxInterface::getSVStringFromPyxValue(const LocalSVAddress& a, const P
                                                 const ControlLawStringFormat& f)
 {
     return sv(a, r).getStringFromPyxValue(value, f);
+}
+
+bool PyxInterface::canReadSVValue(const LocalSVAddress& a, const GlobalAddress& r)
+{
+    SVBase& found = sv(a, r);
+    return found.getOwner().canReadSVValue(r, found.getId());
 }
 
 const std::vector<PyxString>& PyxInterface::getSVEnums(const LocalSVAddress& a, const GlobalAddress& r)

@@ -35,8 +35,9 @@ public:
 
     Device* getDevice() const { return m_device; }
 
-    // --- SV values: the look-up as the requester; sets and bumps run as the
-    // requester too, so the SV's set right applies; reads then run as Admin.
+    // --- SV values: the look-up as the requester; sets, bumps and reads run
+    // as the requester too, so the SV's set right applies, and a write-only
+    // SV's value is never read.
     void setSVValueFromPyxValue(const LocalSVAddress& a, PyxValue& value, const GlobalAddress& r);
     void setSVValueFromString(const LocalSVAddress& a, const PyxString& text, const GlobalAddress& r);
     void setSVValueFromUnits(const LocalSVAddress& a, double units, const GlobalAddress& r);
@@ -66,6 +67,8 @@ public:
     const std::vector<PyxString>& getSVEnums(const LocalSVAddress& a, const GlobalAddress& r);
     const std::vector<PyxValue>& getSVSuggestedScaleMarks(const LocalSVAddress& a, const GlobalAddress& r);
     PyxString getSVName(const LocalSVAddress& a, const GlobalAddress& r);
+    // Whether the requester may read the SV's value (not so a write-only SV's).
+    bool canReadSVValue(const LocalSVAddress& a, const GlobalAddress& r);
     bool isSVSensor(const LocalSVAddress& a, const GlobalAddress& r);
     bool isSVEnabled(const LocalSVAddress& a, const GlobalAddress& r);
     void startSVSensorRead(const LocalSVAddress& a, const GlobalAddress& r);

@@ -224,6 +224,9 @@ public:
     virtual bool checkPermissions(const GlobalAddress& requester, uint32_t rights) const;
     virtual uint32_t getSVPermissions(const GlobalAddress& requester, uint16_t svId) const;
     virtual bool checkSVPermissions(const GlobalAddress& requester, uint16_t svId, uint32_t rights) const;
+    // Whether the requester may read the SV's value: the read right, and for
+    // a write-only SV nobody but the framework itself and the object.
+    bool canReadSVValue(const GlobalAddress& requester, uint16_t svId) const;
     ObjectSecurity& getSecurity() { return m_security; }
 
     // --- Device abstractions -----------------------------------------------
@@ -306,6 +309,9 @@ public:
     ObjectOutput& getObjectOutput() { return m_objectOutput; }
 
 protected:
+    // An SV whose value never leaves the object (a password): those with the
+    // set right write it and find it, no requester reads it back. None here.
+    virtual bool isSVWriteOnly(uint16_t svId) const;
     // Asks the enabled object-wide observers whether the SV is locked.
     bool isLockedByObjectWideCallbacks(PyxObject& origin, SVBase& sv, const GlobalAddress& requester);
 

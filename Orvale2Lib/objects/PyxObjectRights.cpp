@@ -109,6 +109,15 @@ bool PyxObject::checkSVPermissions(const GlobalAddress& requester, uint16_t svId
     return m_security.getSVUserPermissions(requester.getSessionNumber(), svId, rights) == rights;
 }
 
+bool PyxObject::canReadSVValue(const GlobalAddress& requester, uint16_t svId) const
+{
+    if (!checkSVPermissions(requester, svId, RIGHT_READ_SV))
+        return false;
+    return !isSVWriteOnly(svId) || isPrivileged(requester);
+}
+
+bool PyxObject::isSVWriteOnly(uint16_t) const { return false; }
+
 // --- Device abstractions -----------------------------------------------------------------
 
 void PyxObject::addDeviceAbstractionReference(uint32_t daId, DeviceAbstraction* da, bool owned)

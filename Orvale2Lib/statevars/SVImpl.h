@@ -177,7 +177,7 @@ template <class T> void SV<T>::setValue(const T& value, const GlobalAddress& req
 template <class T> T SV<T>::getValue(const GlobalAddress& requester, bool notify) const
 {
     PyxObject& owner = getOwner();
-    if (!owner.checkSVPermissions(requester, getId(), RIGHT_READ))
+    if (!owner.canReadSVValue(requester, getId()))
         throw SecurityException("user cannot read sv");
     if (notify)
         owner.onSVRead(getId(), *this);

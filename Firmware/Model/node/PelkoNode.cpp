@@ -42,3 +42,5 @@ void PelkoNode::onSVChange(OV2::SVBase& sv, bool changed, const OV2::GlobalAddre
     default: break;
     }
 }
+
+bool PelkoNode::isSVWriteOnly(uint16_t svId) const { return svId == SV_ID_PASSWORD; }

@@ -6,8 +6,8 @@
 #include "objects/VD.h"
 
 // The unit's node-level virtual device ("TarvoxPelko"). Its state variables
-// carry the console password of the built-in user, the remote shutdown
-// request and the unit's device name.
+// carry the console password of the built-in user (write-only), the remote
+// shutdown request and the unit's device name.
 class PelkoNode : public OV2::VD {
 public:
     static constexpr uint16_t CLASS_ID = 1100;
@@ -23,6 +23,11 @@ public:
     // Acts on every set of the three ids, changed or not, after the base's
     // own notification. The shutdown request only counts with validation on.
     void onSVChange(OV2::SVBase& sv, bool changed, const OV2::GlobalAddress& requester) override;
+
+protected:
+    // The password is only written and compared at login: no console reads
+    // it, lists it or hears of its changes.
+    bool isSVWriteOnly(uint16_t svId) const override;
 };
 
 #endif

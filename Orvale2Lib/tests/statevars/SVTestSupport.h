@@ -27,6 +27,7 @@ public:
     {
         return isAdmin(requester) || (grantedMask & rights) == rights;
     }
+    bool isSVWriteOnly(uint16_t) const override { return writeOnly; }
     bool isValidationEnabled() override { return validation; }
     void validateSVChange(SVBase& sv, PyxValue& proposed, const GlobalAddress&) override
     {
@@ -55,6 +56,7 @@ public:
     }
 
     uint32_t grantedMask = 0;
+    bool writeOnly = false;
     bool validation = false;
     bool generatesNames = true;
     uint32_t flagsToSet = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include "exceptions/Exceptions.h"
@@ -112,6 +113,35 @@ TEST(SVValuePath, RightsAreCheckedForTheRequester)
     EXPECT_EQ(sv->getValue(Admin, false), 4);
     sv->bumpValueFromSteps(1, userAddress(), false);
     EXPECT_EQ(sv->getValue(Admin, false), 5);
+}
+
+// A write-only SV (a password): a user with both rights sets it, and no read
+// of its value by a user succeeds, a bump's read included; the framework
+// itself still reads it.
+TEST(SVValuePath, AWriteOnlySvIsSetByItsUsersAndReadOnlyByTheFramework)
+{
+    LongSV f;
+    auto sv = f.create();
+    f.owner.writeOnly = true;
+    f.owner.grantedMask = SVBase::RIGHT_READ | SVBase::RIGHT_WRITE;
+    sv->setValue(4, userAddress(), false);
+    EXPECT_EQ(sv->getValue(Admin, false), 4);
+    const NetObjectAddress user = userAddress();
+    const struct {
+        const char* what;
+        std::function<void()> read;
+    } reads[] = {
+        {"value", [&] { sv->getValue(user, false); }},
+        {"text", [&] { sv->getValueAsString(user, ControlLawStringFormat(), false); }},
+        {"units", [&] { sv->getValueAsUnits(user, false); }},
+        {"position", [&] { sv->getValueAsNormalized(user, false); }},
+        {"tagged value", [&] { sv->getValueAsPyxValue(user, false); }},
+        {"bump", [&] { sv->bumpValueFromUnits(1.0, user, false); }},
+    };
+    for (const auto& r : reads)
+        EXPECT_THROW(r.read(), SecurityException) << r.what;
+    EXPECT_EQ(sv->getValue(Admin, false), 4);
+    EXPECT_EQ(sv->getValueAsString(Admin, ControlLawStringFormat(), false), "4");
 }
 
 TEST(SVValuePath, OwnerTakesPartOnlyWithNotifyAndValidation)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "addresses/InternalAddress.h"
+#include "console/Console.h"
 #include "dsp/OATolvaneClient.h"
 #include "exceptions/Exceptions.h"
 #include "laws/DorrelControlLaws.h"
@@ -31,6 +32,7 @@
 #include "security/SecurityManager.h"
 #include "security/User.h"
 #include "settings/HostSettings.h"
+#include "statevars/Scene.h"
 #include "system/SystemShutdown.h"
 #include "tests/objects/ObjectTestSupport.h"
 #include "tests/productdata/ProductDataSupport.h"
@@ -264,6 +266,95 @@ TEST_F(ModelStartup, NodePasswordAndDeviceNameFollowTheirStateVariables)
     EXPECT_EQ("Stage left", nodeAttribute(1));
     setNodeSV(PelkoNode::SV_ID_DEVICE_NAME, "");
     EXPECT_EQ("", nodeAttribute(1));
+}
+
+// The password is written by a console, compared at login and kept with the
+// current settings, and never leaves the model: no console reads it,
+// subscribes to it or lists its value, no change line carries it and no
+// diagnostic prints it. Both kinds of console user: admin logged in over
+// TCP, and the built-in user of the controller's channel, which logs in
+// nowhere.
+TEST_F(ModelStartup, ThePasswordIsWrittenButNeverLeavesTheModel)
+{
+    load(true);
+    const std::string password = "\\\\Node\\SV\\Password";
+    const auto refused = [](const std::string& path) { return "error \"" + path + "\"\n"; };
+    struct User {
+        const char* what;
+        bool tcp;
+        std::string secret;
+    };
+    const User users[] = {{"admin over TCP", true, "Zq7-first"}, {"the channel's built-in user", false, "Zq7-second"}};
+    std::string adminPassword; // the design's default
+    for (const User& user : users) {
+        SCOPED_TRACE(user.what);
+        const auto console = [&] {
+            auto made = std::make_unique<OV2::Console>(device.getPyxInterface(), true);
+            if (user.tcp) {
+                made->enableSecurity(&security);
+                EXPECT_EQ("connect logged in as admin\n",
+                          made->parseCommand("connect admin " + OV2::Console::quoteArgument(adminPassword) + "\n"));
+            }
+            return made;
+        };
+        auto watcher = console();
+        for (const char* all : {"\\\\Node\\SV\\*", "\\\\Node\\SV\\*\\*", "\\\\Node\\SV\\*\\r"}) {
+            EXPECT_EQ(0u, watcher->parseCommand(std::string("sub ") + all + "\n").rfind("subr ", 0)) << all;
+        }
+        EXPECT_EQ("", watcher->parseCommand("asyncget \\\\Node\\SV\\*\\$\n"));
+
+        // Written: the reply names the SV without its value, and the
+        // watchers leave its change out quietly, with no failed read.
+        auto writer = console();
+        const std::size_t reported = diagnostics.pieces.size();
+        EXPECT_EQ("setr \"" + password + "\\$\"\n",
+                  writer->parseCommand("set " + password + "\\$ " + OV2::Console::quoteArgument("x") + "\n"));
+        EXPECT_EQ("setr \"" + password + "\"\n",
+                  writer->parseCommand("set " + password + " " + OV2::Console::quoteArgument(user.secret) + "\n"));
+        EXPECT_EQ(user.secret, security.findUser(OV2::ADMIN_USER).getPassword());
+        adminPassword = user.secret;
+        EXPECT_EQ(reported, diagnostics.pieces.size()) << ::testing::PrintToString(diagnostics.pieces);
+        // Its changes reached no watcher; another SV's change reaches each.
+        OV2::PyxString line;
+        EXPECT_FALSE(watcher->getResponse(line)) << line;
+        writer->parseCommand("set \\\\Node\\SV\\DeviceName Hall\n");
+        std::vector<std::string> lines;
+        while (watcher->getResponse(line))
+            lines.push_back(line);
+        EXPECT_EQ(4u, lines.size()) << ::testing::PrintToString(lines);
+        for (const std::string& l : lines)
+            EXPECT_NE(std::string::npos, l.find("DeviceName")) << l;
+
+        // Every read, asynchronous read and subscription of it, in any
+        // view, answers as for an SV the user may not read.
+        for (const std::string command : {"get ", "asyncget ", "sub ", "subt "}) {
+            for (const char* view : {"", "\\$", "\\f", "\\%", "\\r", "\\*", "\\Type", "\\Enabled", "\\Min"}) {
+                const std::string path = password + view;
+                EXPECT_EQ(refused(path), writer->parseCommand(command + path + "\n")) << command << path;
+            }
+        }
+        EXPECT_EQ(refused(password), writer->parseCommand("ls " + password + "\n"));
+        EXPECT_EQ("endsubs\n", writer->parseCommand("subs\n"));
+        // A listing names it without its value.
+        const std::string listing = writer->parseCommand("ls \\\\Node\\SV\n");
+        EXPECT_NE(std::string::npos, listing.find("\tPassword : \n")) << listing;
+        EXPECT_NE(std::string::npos, listing.find("\tDeviceName : Hall\n")) << listing;
+        EXPECT_EQ(std::string::npos, listing.find(user.secret)) << listing;
+
+        EXPECT_EQ(0u, diagnostics.count(user.secret));
+        writer->parseCommand("set \\\\Node\\SV\\DeviceName Pelko\n");
+    }
+
+    // The login compares with the last password written, and the current
+    // settings keep it.
+    OV2::Console login(device.getPyxInterface(), false);
+    login.enableSecurity(&security);
+    EXPECT_EQ("error could not connect as admin\n", login.parseCommand("connect admin \"\"\n"));
+    EXPECT_EQ("connect logged in as admin\n", login.parseCommand("connect admin Zq7-second\n"));
+    OV2::Scene current("current", 0);
+    OV2::PyxString chain;
+    ASSERT_TRUE(gPresetStorage->getCurrentSettings(current, chain, true));
+    EXPECT_EQ("Zq7-second", current.at(OV2::LocalSVAddress(0, 0, PelkoNode::SV_ID_PASSWORD)).get<OV2::PyxString>());
 }
 
 TEST_F(ModelStartup, OnlyAnExactYesWithValidationOnRequestsTheShutdown)
