@@ -543,10 +543,14 @@ def wire():
 
 def wizard(default_config):
     N = NEITHER
+    # Every write of the two chain texts reaches the subscribers, the same
+    # text again too: it reloads the chain, which drops every subscription
+    # into it, and the controller must hear of it to subscribe anew.
+    reloads = dict(N, Event="true")
     po("vellWizard.xml", 1732, "vellPelkoWizard", [
         "protocol state: kept out of presets and of the current settings",
-        sv("String", 10, "ConfigString", "STRING", "", flags=N),
-        sv("String", 20, "LoadedConfigString", "STRING", default_config, flags=N),
+        sv("String", 10, "ConfigString", "STRING", "", flags=reloads),
+        sv("String", 20, "LoadedConfigString", "STRING", default_config, flags=reloads),
         sv("String", 30, "LastLoadStatus", "STRING", "", flags=N),
         sv("String", 31, "CopyChoices", "STRING", "", flags=N),
         sv("ULong", 40, "WizardState", "ULONG", 0, 0, 255, flags=N),

@@ -10,6 +10,7 @@
 
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -176,6 +177,115 @@ TEST_F(FrontPanelEndToEnd, AStoreAndARecallThroughThePanelReachTheModel)
     })) << LastTexts();
     EXPECT_EQ("2", console.get(kPresets + "CurrentPreset"));
     EXPECT_EQ("0", console.get(kPresets + "Changed"));
+}
+
+// A recall reloads the chain, which drops every subscription into it, and
+// the controller subscribes to the new chain's values anew, also when the
+// preset holds the chain already loaded; then a console sets a GEQ band and a
+// PEQ gain. The GEQ page and the room EQ's page show the model's values, and
+// the six mute LEDs (lit while muted) the model's six mutes: all muted by the
+// settings file at power-up, all playing after the recall of factory
+// preset 2.
+TEST_F(FrontPanelEndToEnd, AfterARecallThePagesAndTheMuteLedsFollowTheModel)
+{
+    std::string settings = "<Pelko><HomeTimeOut>8</HomeTimeOut>";
+    for (const char* mute : {"MuteLowL", "MuteLowR", "MuteMidL", "MuteMidR", "MuteHighL", "MuteHighR"})
+        settings += std::string("<") + mute + ">1</" + mute + ">";
+    std::ofstream(root + "/PelkoController.xml") << settings << "</Pelko>";
+    ASSERT_TRUE(model.start(ControllerTest::ModelProgramRig::kWithSimulatedDsp)) << model.log();
+    ASSERT_TRUE(model.waitUntilReady()) << model.log();
+    StartController();
+    ASSERT_TRUE(viewer.open());
+    ControllerTest::ModelConsoleClient console(model.consolePort());
+    ASSERT_TRUE(console.connected()) << model.log();
+    // Home with the preset's number and name.
+    const auto home = [&](const std::string& number) {
+        const std::string name = console.get(kPresets + "Name_" + number);
+        return [number, name](const ControllerTest::LcdTextReader& reader) {
+            const auto shown = reader.Find(number, Font7x13Font);
+            return shown && shown->y == 0 && reader.Find(name, Font8x16Font).has_value();
+        };
+    };
+    ASSERT_TRUE(FrameWhere(home("1")).has_value()) << LastTexts();
+
+    // The mute LEDs are LEDs 13 to 18: byte 9 of the image, from bit 0x04.
+    const std::string outputs = "\\\\Preset\\OutputGains\\SV\\";
+    const char* const mutes[6] = {"LowLeftOutputMute",  "LowRightOutputMute",  "MidLeftOutputMute",
+                                  "MidRightOutputMute", "HighLeftOutputMute", "HighRightOutputMute"};
+    std::string mismatch;
+    const auto ledsFollowTheModel = [&](const std::string& wanted) {
+        mismatch.clear();
+        for (int i = 0; i < 6; ++i) {
+            const std::string muted = console.get(outputs + mutes[i] + "\\f");
+            const bool lit = (panel.ledImage()[9] & (0x04 << i)) != 0;
+            if (muted != wanted || lit != (muted == "1"))
+                mismatch += std::string(mutes[i]) + " " + muted + (lit ? " lit; " : " dark; ");
+        }
+        return mismatch.empty();
+    };
+    ASSERT_TRUE(Within(std::chrono::seconds(60), [&] { return ledsFollowTheModel("1"); })) << mismatch;
+
+    // RECALL, one step and RECALL recall preset 2.
+    const std::string second = console.get(kPresets + "Name_2");
+    ASSERT_TRUE(Press(KEY_RECALL, [&] { return FrameShowing({"RECALL PRESET"}, Font5x8Font); })) << LastTexts();
+    panel.turn(1);
+    ASSERT_TRUE(FrameWhere([&](const ControllerTest::LcdTextReader& reader) {
+        const auto row = reader.Find("2: " + second, Font5x8Font);
+        return row && row->AllInverted();
+    }).has_value()) << LastTexts();
+    ASSERT_TRUE(Tap(KEY_RECALL, home("2"))) << LastTexts();
+    ASSERT_TRUE(Within(std::chrono::seconds(60), [&] { return console.get(kPresets + "CurrentPreset") == "2"; }));
+    EXPECT_TRUE(Within(std::chrono::seconds(30), [&] { return ledsFollowTheModel("0"); })) << mismatch;
+
+    // The number in a text (the page's and the model's texts of units
+    // differ), as one text for both.
+    const auto number = [](const std::string& text) {
+        const std::size_t start = text.find_first_of("-0123456789");
+        return start == std::string::npos ? "(no number in '" + text + "')"
+                                          : std::to_string(std::strtod(text.c_str() + start, nullptr));
+    };
+    // The value of the page's row whose label starts with the text.
+    const auto rowValue = [&](const ControllerTest::LcdTextReader& reader, const std::string& label, int valueX) {
+        for (int y : {8, 16, 24}) {
+            if (reader.ReadAt(10, y, Font3x5Font).text.rfind(label, 0) == 0)
+                return number(reader.ReadAt(valueX, y, Font3x5Font).text);
+        }
+        return std::string("(no row)");
+    };
+    // The page's row shows what the model holds.
+    const auto shows = [&](const std::string& path, const std::string& label, int valueX) {
+        const std::string held = number(console.get(path + "\\f"));
+        const Predicate showsHeld = [&](const ControllerTest::LcdTextReader& reader) {
+            return rowValue(reader, label, valueX) == held;
+        };
+        if (showsHeld(ControllerTest::LcdTextReader(viewer.lastFrame())) ||
+            FrameWhere(showsHeld, std::chrono::seconds(30)).has_value())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << label << ": the model holds " << held << ", the page shows "
+               << rowValue(ControllerTest::LcdTextReader(viewer.lastFrame()), label, valueX) << "; " << LastTexts();
+    };
+
+    // The GEQ page: its third row is the first band.
+    const std::string band = "\\\\Preset\\StereoGEQ\\SV\\20 Hz";
+    ASSERT_TRUE(Press(KEY_GEQ, [&] { return FrameShowing({"GRAPHIC EQ MENU"}, Font5x8Font); })) << LastTexts();
+    EXPECT_TRUE(shows(band, "20 Hz", 90));
+    ASSERT_EQ(0u, console.set(band, console.get(band + "\\f") == "-4.5" ? "3.5" : "-4.5").rfind("setr", 0));
+    EXPECT_TRUE(shows(band, "20 Hz", 90));
+    ASSERT_TRUE(Press(KEY_BACK, [&] { return FrameWhere(home("2")).has_value(); })) << LastTexts();
+
+    // The room EQ's page, four rows down: band 1's gain.
+    const std::string gain = "\\\\Preset\\RoomEQ\\SV\\Band_1_Gain";
+    ASSERT_TRUE(Press(KEY_PEQ, [&] { return FrameShowing({"PARAMETRIC EQ MENU"}, Font5x8Font); })) << LastTexts();
+    ASSERT_TRUE(Press(KEY_SELECT, [&] { return FrameShowing({"FLATTEN"}, Font3x5Font); })) << LastTexts();
+    panel.turn(4);
+    ASSERT_TRUE(FrameWhere([](const ControllerTest::LcdTextReader& reader) {
+        return reader.Find("BAND1 GAIN", Font3x5Font).has_value();
+    }).has_value()) << LastTexts();
+    EXPECT_TRUE(shows(gain, "BAND1 GAIN", 88));
+    ASSERT_EQ(0u, console.set(gain, console.get(gain + "\\f") == "-7.5" ? "6" : "-7.5").rfind("setr", 0));
+    EXPECT_TRUE(shows(gain, "BAND1 GAIN", 88));
+    EXPECT_TRUE(ledsFollowTheModel("0")) << mismatch;
 }
 
 // A configuration change of the model while a block menu's page is open:

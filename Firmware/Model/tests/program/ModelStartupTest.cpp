@@ -357,6 +357,37 @@ TEST_F(ModelStartup, ThePasswordIsWrittenButNeverLeavesTheModel)
     EXPECT_EQ("Zq7-second", current.at(OV2::LocalSVAddress(0, 0, PelkoNode::SV_ID_PASSWORD)).get<OV2::PyxString>());
 }
 
+// Writing the chain already loaded loads it again, which ends every
+// subscription into the chain: a watcher of the two chain texts hears of the
+// reload (start, the subscriptions ended, done), so it can subscribe anew.
+TEST_F(ModelStartup, ReloadingTheSameChainIsReportedToTheWatchersOfTheChainTexts)
+{
+    load(true);
+    OV2::Console watcher(device.getPyxInterface(), true);
+    OV2::Console writer(device.getPyxInterface(), true);
+    const std::string wizard = "\\\\Node\\Wizard\\SV\\";
+    const std::string mute = "\\\\Preset\\OutputGains\\SV\\LowLeftOutputMute";
+    for (const std::string& path : {wizard + "ConfigString", wizard + "LoadedConfigString", mute})
+        ASSERT_EQ(0u, watcher.parseCommand("sub " + path + "\n").rfind("subr ", 0)) << path;
+    // The reply ends with the quoted text and a line feed.
+    const std::string reply = writer.parseCommand("get " + wizard + "LoadedConfigString\n");
+    const std::size_t opening = reply.rfind('"', reply.size() - 3);
+    ASSERT_LT(opening + 3, reply.size()) << reply;
+    const std::string chain = reply.substr(opening + 1, reply.size() - 3 - opening);
+    ASSERT_EQ(0u, writer.parseCommand("set " + wizard + "ConfigString " + OV2::Console::quoteArgument(chain) + "\n")
+                      .rfind("setr ", 0));
+    std::vector<std::string> lines;
+    OV2::PyxString line;
+    while (watcher.getResponse(line))
+        lines.push_back(line);
+    const std::vector<std::string> expected = {
+        "set \"" + wizard + "ConfigString\" \"" + chain + "\"\n",
+        "unsub \"" + mute + "\"\n",
+        "set \"" + wizard + "LoadedConfigString\" \"" + chain + "\"\n",
+    };
+    EXPECT_EQ(expected, lines);
+}
+
 TEST_F(ModelStartup, OnlyAnExactYesWithValidationOnRequestsTheShutdown)
 {
     load(true);
