@@ -233,10 +233,9 @@ TEST_F(ClientCompile, CompilingAndConnectingAgainAtRunTimeLoadsTheSameDesignAgai
         client.mute(true);
         port.types.clear();
         client.compile(*chain.device.getNode());
-        // The whole design again: each block's POSpec and property, three
-        // routes, one reconfigure. The module "OA" was found by name since the
-        // last design change, so it is not looked up again.
-        EXPECT_EQ((std::vector<uint8_t>{0xA6, 0xA7, 0xA6, 0xA7, 0xA8, 0xA8, 0xA8, 0xA9}), port.types) << round;
+        // The whole design again: the module look-up, each block's POSpec
+        // and property, three routes, one reconfigure.
+        EXPECT_EQ((std::vector<uint8_t>{0x8C, 0xA6, 0xA7, 0xA6, 0xA7, 0xA8, 0xA8, 0xA8, 0xA9}), port.types) << round;
         client.connect();
         client.mute(false);
         const auto again = server.download(server.find("OA"));
