@@ -47,6 +47,33 @@ protected:
             text += std::string("<") + mute + ">0</" + mute + ">";
         std::ofstream(root + "/PelkoController.xml") << text << more << "</Pelko>";
     }
+    // The model on the simulated DSP, and the controller beside it with its
+    // LCD mirror open.
+    ::testing::AssertionResult StartOnTheSimulatedDsp()
+    {
+        if (!model.start(ControllerTest::ModelProgramRig::kWithSimulatedDsp) || !model.waitUntilReady())
+            return ::testing::AssertionFailure() << model.log();
+        StartController();
+        if (!viewer.open())
+            return ::testing::AssertionFailure() << "the LCD mirror did not open";
+        return ::testing::AssertionSuccess();
+    }
+    // RECALL, one step to preset 2 and RECALL, until the frame shows home.
+    ::testing::AssertionResult RecallPresetTwo(ControllerTest::ModelConsoleClient& console, const Predicate& home)
+    {
+        const std::string second = console.get(kPresets + "Name_2");
+        if (!Press(KEY_RECALL, [&] { return FrameShowing({"RECALL PRESET"}, Font5x8Font); }))
+            return ::testing::AssertionFailure() << "no recall page; " << LastTexts();
+        panel.turn(1);
+        if (!FrameWhere([&](const ControllerTest::LcdTextReader& reader) {
+                 const auto row = reader.Find("2: " + second, Font5x8Font);
+                 return row && row->AllInverted();
+             }).has_value())
+            return ::testing::AssertionFailure() << "preset 2 not marked; " << LastTexts();
+        if (!Tap(KEY_RECALL, home))
+            return ::testing::AssertionFailure() << "no Home after the recall; " << LastTexts();
+        return ::testing::AssertionSuccess();
+    }
 };
 
 TEST_F(FrontPanelEndToEnd, HomeItsViewsAndEveryKeysScreenWithItsLed)
@@ -166,15 +193,9 @@ TEST_F(FrontPanelEndToEnd, AStoreAndARecallThroughThePanelReachTheModel)
     EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return !Led(kStoreLed); }));
 
     const std::string second = console.get(kPresets + "Name_2");
-    ASSERT_TRUE(Press(KEY_RECALL, [&] { return FrameShowing({"RECALL PRESET"}, Font5x8Font); })) << LastTexts();
-    panel.turn(1);
-    ASSERT_TRUE(FrameWhere([&](const ControllerTest::LcdTextReader& reader) {
-        const auto row = reader.Find("2: " + second, Font5x8Font);
-        return row && row->AllInverted();
-    }).has_value()) << LastTexts();
-    ASSERT_TRUE(Tap(KEY_RECALL, [&](const ControllerTest::LcdTextReader& reader) {
+    ASSERT_TRUE(RecallPresetTwo(console, [&](const ControllerTest::LcdTextReader& reader) {
         return HomeHeader(reader, "2", "USER") && reader.Find(second, Font8x16Font).has_value();
-    })) << LastTexts();
+    }));
     EXPECT_EQ("2", console.get(kPresets + "CurrentPreset"));
     EXPECT_EQ("0", console.get(kPresets + "Changed"));
 }
@@ -192,10 +213,7 @@ TEST_F(FrontPanelEndToEnd, AfterARecallThePagesAndTheMuteLedsFollowTheModel)
     for (const char* mute : {"MuteLowL", "MuteLowR", "MuteMidL", "MuteMidR", "MuteHighL", "MuteHighR"})
         settings += std::string("<") + mute + ">1</" + mute + ">";
     std::ofstream(root + "/PelkoController.xml") << settings << "</Pelko>";
-    ASSERT_TRUE(model.start(ControllerTest::ModelProgramRig::kWithSimulatedDsp)) << model.log();
-    ASSERT_TRUE(model.waitUntilReady()) << model.log();
-    StartController();
-    ASSERT_TRUE(viewer.open());
+    ASSERT_TRUE(StartOnTheSimulatedDsp());
     ControllerTest::ModelConsoleClient console(model.consolePort());
     ASSERT_TRUE(console.connected()) << model.log();
     // Home with the preset's number and name.
@@ -225,15 +243,7 @@ TEST_F(FrontPanelEndToEnd, AfterARecallThePagesAndTheMuteLedsFollowTheModel)
     };
     ASSERT_TRUE(Within(std::chrono::seconds(60), [&] { return ledsFollowTheModel("1"); })) << mismatch;
 
-    // RECALL, one step and RECALL recall preset 2.
-    const std::string second = console.get(kPresets + "Name_2");
-    ASSERT_TRUE(Press(KEY_RECALL, [&] { return FrameShowing({"RECALL PRESET"}, Font5x8Font); })) << LastTexts();
-    panel.turn(1);
-    ASSERT_TRUE(FrameWhere([&](const ControllerTest::LcdTextReader& reader) {
-        const auto row = reader.Find("2: " + second, Font5x8Font);
-        return row && row->AllInverted();
-    }).has_value()) << LastTexts();
-    ASSERT_TRUE(Tap(KEY_RECALL, home("2"))) << LastTexts();
+    ASSERT_TRUE(RecallPresetTwo(console, home("2")));
     ASSERT_TRUE(Within(std::chrono::seconds(60), [&] { return console.get(kPresets + "CurrentPreset") == "2"; }));
     EXPECT_TRUE(Within(std::chrono::seconds(30), [&] { return ledsFollowTheModel("0"); })) << mismatch;
 
@@ -300,10 +310,7 @@ TEST_F(FrontPanelEndToEnd, AConfigurationChangeShowsConfiguringThenHomeAndTheMen
     // so "Configuring" stays up for a few of the display's 50 ms cycles;
     // without it the load takes a few milliseconds and a loaded machine can
     // go Home before the screen was ever drawn.
-    ASSERT_TRUE(model.start(ControllerTest::ModelProgramRig::kWithSimulatedDsp)) << model.log();
-    ASSERT_TRUE(model.waitUntilReady()) << model.log();
-    StartController();
-    ASSERT_TRUE(viewer.open());
+    ASSERT_TRUE(StartOnTheSimulatedDsp());
     ControllerTest::ModelConsoleClient console(model.consolePort());
     ASSERT_TRUE(console.connected()) << model.log();
     const auto home = [](const ControllerTest::LcdTextReader& reader) {
