@@ -16,6 +16,7 @@ Prints:
     of the chain bound to the DSP, each next to the echo server;
   - idle CPU and context switches with and without the DSP;
   - preset recall time and resident memory after N recalls and after idling;
+  - chain load time (the loaded chain written again);
   - with callgrind: instructions per 50 ms tick while idle (with and without
     the DSP) and start-up instructions against the bare parse.
 
@@ -229,6 +230,26 @@ def recall_figures(bench, console, pid, count):
           f"({(rss - rss0) / 1024:+.2f} MB)", flush=True)
 
 
+def chain_load_figures(console, count):
+    """A write of the chain's configuration text loads the chain again (the
+    same chain: compile, connect, push, the 100 ms wait before the unmute)."""
+    reply = console.ask("get \\\\Node\\Wizard\\SV\\LoadedConfigString")
+    parts = reply.split('"')
+    if len(parts) < 5 or not parts[3]:
+        raise SystemExit(f"no chain loaded: {reply}")
+    line = f'set \\\\Node\\Wizard\\SV\\ConfigString "{parts[3]}"'
+    times = []
+    for _ in range(count):
+        start = time.monotonic()
+        reply = console.ask(line)
+        times.append(time.monotonic() - start)
+        if not reply.startswith("setr"):
+            raise SystemExit(f"chain load failed: {reply}")
+    times.sort()
+    print(f"chain load ({count}): median {times[len(times) // 2] * 1000:.1f} ms, max {times[-1] * 1000:.1f} ms",
+          flush=True)
+
+
 def callgrind_total(out_file):
     with open(out_file) as text:
         for line in text:
@@ -288,10 +309,11 @@ def main():
     parser.add_argument("--rr-lines", type=int, default=20000, help="request/answer lines per run (over all clients)")
     parser.add_argument("--pipe-lines", type=int, default=100000, help="pipelined lines per run (over all clients)")
     parser.add_argument("--recalls", type=int, default=1000)
+    parser.add_argument("--chain-loads", type=int, default=100)
     parser.add_argument("--idle-seconds", type=float, default=10)
     parser.add_argument("--idle-memory-minutes", type=float, default=10)
     parser.add_argument("--tick-seconds", type=float, default=5, help="callgrind's idle window")
-    parser.add_argument("--skip", default="", help="comma list of: console,recall,memory,callgrind")
+    parser.add_argument("--skip", default="", help="comma list of: console,recall,chain,memory,callgrind")
     args = parser.parse_args()
     skip = set(filter(None, args.skip.split(",")))
 
@@ -329,6 +351,8 @@ def main():
             console_figures(bench, process.pid, port, echo.pid, echo_port)
         if "recall" not in skip:
             recall_figures(bench, console, process.pid, args.recalls)
+        if "chain" not in skip:
+            chain_load_figures(console, args.chain_loads)
         if "memory" not in skip:
             rss0 = resident_kb(process.pid)
             time.sleep(args.idle_memory_minutes * 60)
