@@ -2,7 +2,8 @@
 // free console port: a TCP client logs in, reads and writes the node and an
 // SV of the preset chain (whose new value the simulated DSP receives, as its
 // dspcmd console shows) and asks for the shutdown, after which the program
-// ends with status 0.
+// ends with status 0. A write whose last line answers nothing at once is
+// answered at once all the same.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -74,6 +75,20 @@ TEST_F(ModelProgram, TheStartUpBuildsThePresetChainWhoseSVsReachTheDSP)
     EXPECT_EQ(0, waitForEnd(std::chrono::seconds(10)));
     const std::string output = printed();
     EXPECT_EQ(std::string::npos, output.find("not applied")) << output;
+}
+
+// A write whose last line answers nothing at once (an asyncget of a meter
+// that a model without the DSP never reads anew) has the answers of its
+// other lines sent at once all the same.
+TEST_F(ModelProgram, AWriteEndingInAnAsyncgetWithNothingNewIsAnsweredAtOnce)
+{
+    start({"nodsp"});
+    Client client(port);
+    ASSERT_TRUE(client.connected());
+    client.line();
+    ASSERT_EQ("connect logged in as admin\n", client.ask("connect admin \"\""));
+    client.send("get \"\\\\Node\\SV\\DeviceName\"\nasyncget \"\\\\Preset\\InputMeters\\SV\\LeftInput\\f\"\n");
+    EXPECT_EQ("get \"\\\\Node\\SV\\DeviceName\" \"Pelko\"\n", client.line()); // within the client's 5 s
 }
 
 TEST_F(ModelProgram, AStartUpWithoutItsDesignEndsWithAFailureStatus)
