@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "raster/TextBoxRecorder.h"
 
 namespace {
 
@@ -42,6 +45,23 @@ int Truncate(float v)
         return INT_MIN;
     }
     return static_cast<int>(v);
+}
+
+// Grows `inked` by the pixels the glyph sets when drawn at (x, y).
+void AddInk(sGlyph const& g, int x, int y, rectangle& inked)
+{
+    if (g.data == nullptr) {
+        return;
+    }
+    for (std::uint32_t row = 0; row < g.height; ++row) {
+        for (std::uint32_t column = 0; column < g.width; ++column) {
+            std::uint32_t bit = row * g.width + column;
+            if (g.data[bit / 8] & (0x80u >> (bit % 8))) {
+                int px = x + static_cast<int>(column), py = y + static_cast<int>(row);
+                inked.ExpandToInclude(rectangle(px, py, px, py));
+            }
+        }
+    }
 }
 
 bool InArc(float start, float end, float angle)
@@ -279,6 +299,9 @@ void display::PutString(sFont const& font, rectangle const& clip, int x, int y, 
     }
 
     CriticalSection section(*this);
+    TextBoxRecorder* recorder = TextBoxRecorder::Installed();
+    int const top = y;
+    rectangle inked(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
     int pen = x;
     for (unsigned i = 0; i < len; ++i) {
         sGlyph const& g = GlyphOf(font, text[i]);
@@ -288,12 +311,18 @@ void display::PutString(sFont const& font, rectangle const& clip, int x, int y, 
         if (g.height != 0) {
             DrawBits(pen, y, g.width, g.height, g.data, false, fg, 0, clip, method);
         }
+        if (recorder != nullptr) {
+            AddInk(g, pen, y, inked);
+        }
         if (vertical) {
             y += static_cast<int>(firstHeight);
         } else {
             pen += static_cast<int>(g.width) + g.spacing;
         }
         YieldIfElapsed();
+    }
+    if (recorder != nullptr && inked.left <= inked.right) {
+        recorder->OnText(*this, std::string(text, len), inked, clip, rectangle(x, top, pen, top), fg);
     }
 }
 

@@ -100,6 +100,10 @@ void cEditBox::Draw()
     long long room = static_cast<long long>(client.right) + 1 - static_cast<long long>(m_x);
     unsigned width = room > 0 ? static_cast<unsigned>(room) : 0;
     std::string text(m_buffer, static_cast<std::size_t>(Length()));
+    // Blanks after the last character and after the cursor are padding, not
+    // hidden text: they get no ellipsis.
+    std::size_t const shown = std::max(text.find_last_not_of(' ') + 1, static_cast<std::size_t>(m_cursor + 1));
+    text.resize(std::min(text.size(), shown));
     ShortenedText shortened = m_window->TextShorten(window::SHORTEN_AROUND, text,
                                                     static_cast<unsigned>(std::max(m_cursor, 0)), width);
     std::string const& t = shortened.text;

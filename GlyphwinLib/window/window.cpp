@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "raster/TextBoxRecorder.h"
 #include "window/window_manager.h"
 
 namespace {
@@ -49,8 +50,8 @@ window::window(display_i& d, rectangle const& rect, bool registerWithManager)
     if (m_registered) {
         m_manager->RegisterWindow(&m_node);
     }
-    m_display.Fill(foreground, m_real, DRAW_NORMAL);
-    m_display.Fill(background, m_client, DRAW_NORMAL);
+    FillArea(foreground, m_real, DRAW_NORMAL, false);
+    FillArea(background, m_client, DRAW_NORMAL, true);
     ComputeClientSize();
 }
 
@@ -112,9 +113,9 @@ rectangle window::AdjustForJustify(rectangle const& r, eJustification justificat
 
 // ---- filling ----
 
-void window::Fill(eDrawingMethod method) { m_display.Fill(foreground, m_client, method); }
+void window::Fill(eDrawingMethod method) { FillArea(foreground, m_client, method, false); }
 
-void window::Clear(eDrawingMethod method) { m_display.Fill(background, m_client, method); }
+void window::Clear(eDrawingMethod method) { FillArea(background, m_client, method, true); }
 
 void window::Fill(rectangle const& r, eDrawingMethod method)
 {
@@ -127,7 +128,7 @@ void window::Fill(rectangle const& r, eDrawingMethod method)
     n = rectangle(std::max(n.left, 0), std::max(n.top, 0), static_cast<int>(std::min<long long>(n.right, lastX)),
                   static_cast<int>(std::min<long long>(n.bottom, lastY)));
     TransformToReal(n);
-    m_display.Fill(foreground, n, method);
+    FillArea(foreground, n, method, false);
 }
 
 void window::Clear(rectangle const& r, eDrawingMethod method)
@@ -141,20 +142,33 @@ void window::Clear(rectangle const& r, eDrawingMethod method)
     if (n.left > n.right || n.top > n.bottom) {
         return;
     }
-    m_display.Fill(background, n, method);
+    FillArea(background, n, method, true);
 }
 
-void window::FillRealRect(rectangle const& r, eDrawingMethod method) { m_display.Fill(foreground, r, method); }
+void window::FillRealRect(rectangle const& r, eDrawingMethod method) { FillArea(foreground, r, method, false); }
 
-void window::ClearRealRect(rectangle const& r, eDrawingMethod method) { m_display.Fill(background, r, method); }
+void window::ClearRealRect(rectangle const& r, eDrawingMethod method) { FillArea(background, r, method, true); }
 
 void window::DrawBorder(border b, eDrawingMethod method)
 {
-    m_display.Fill(foreground, m_real, method);
+    FillArea(foreground, m_real, method, false);
     int inset = b == BORDER_ONE_PIXEL ? 1 : b == BORDER_TWO_PIXELS ? 2 : 0;
     m_client = rectangle(m_real.left + inset, m_real.top + inset, m_real.right - inset, m_real.bottom - inset);
-    m_display.Fill(background, m_client, method);
+    FillArea(background, m_client, method, true);
     ComputeClientSize();
+}
+
+void window::FillArea(unsigned long colour, rectangle const& r, eDrawingMethod method, bool erase)
+{
+    m_display.Fill(colour, r, method);
+    if (TextBoxRecorder* recorder = TextBoxRecorder::Installed()) {
+        // As the display fills it: a reversed rectangle is empty.
+        rectangle const bounds = m_display.GetBounds();
+        recorder->OnFill(m_display, erase ? TextBoxRecorder::Entry::Erase : TextBoxRecorder::Entry::Block,
+                         rectangle(std::max(r.left, bounds.left), std::max(r.top, bounds.top),
+                                   std::min(r.right, bounds.right), std::min(r.bottom, bounds.bottom)),
+                         colour);
+    }
 }
 
 // ---- text ----

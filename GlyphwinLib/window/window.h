@@ -112,6 +112,9 @@ private:
     friend class window_manager;
 
     void ComputeClientSize() { m_client.CalculateWidthHeight(m_clientWidth, m_clientHeight); }
+    // Every fill of the window goes through here, so that a layout test sees
+    // it: an erase in the background colour, or a block of the foreground.
+    void FillArea(unsigned long colour, rectangle const& r, eDrawingMethod method, bool erase);
     unsigned TextWidth(std::string const& text);
     sGlyph const* Entry(sFont const& font, unsigned index) const;
 

@@ -352,7 +352,10 @@ void MainMode::DrawHomeHeader()
 void MainMode::DrawHomeInformation()
 {
     _mainWindow.SetFont(Font7x13Font);
-    _mainWindow.PutString(64, 28, _deviceName, window::JUSTIFY_CENTER, 0, window::DRAW_NORMAL);
+    // A name wider than the display is cut at its end only, with an
+    // ellipsis, so that it still reads from its first letter.
+    const ShortenedText name = _mainWindow.TextShorten(window::SHORTEN_TAIL, _deviceName, 0, 128);
+    _mainWindow.PutString(64, 28, name.text.c_str(), window::JUSTIFY_CENTER, 0, window::DRAW_NORMAL);
     unsigned int w = 0;
     unsigned int h1 = 0;
     _mainWindow.MeasureString(w, h1, _homeVersionLine);

@@ -25,7 +25,9 @@ void BootWindow::OnBoot()
 {
     Clear();
     DrawMonoBmp(0, 0, BitMapsFont, 0);
-    SetFont(Prop10ptFont);
+    // In the proportional 10 pt font "Firmware" centred on column 94 would
+    // run off the display's right edge: the next smaller font keeps it whole.
+    SetFont(Font5x8Font);
     std::snprintf(m_text, sizeof m_text, "%s", "Firmware");
     PutString(kBootTextColumn, 5, m_text, JUSTIFY_CENTER);
     SetFont(Font5x8Font);

@@ -156,3 +156,36 @@ TEST(EditBoxTest, DrawsTheCursorBlockAroundItsCharacter)
     EXPECT_FALSE(d.Pixel(15, 12));
     EXPECT_TRUE(d.Pixel(16, 12));
 }
+
+// The blanks that pad a name to the buffer's length are no hidden text: the
+// box draws the padded name as it draws the name alone, without an ellipsis
+// after it, and a cursor out in the padding shows as on a blank typed there.
+TEST(EditBoxTest, PaddingBlanksAreNoHiddenText)
+{
+    struct Case {
+        char const* name;
+        std::string padded;
+        std::string alone;
+        int cursor;
+    };
+    std::string const blanks(40, ' ');
+    std::vector<Case> const cases = {
+        {"the name with the cursor on it", "Lecture" + blanks, "Lecture", 0},
+        {"the cursor out in the padding", "Lecture" + blanks, "Lecture" + std::string(14, ' '), 20},
+        {"blanks only, without a cursor", blanks, "", -1},
+    };
+    for (Case const& c : cases) {
+        TestDisplay padded;
+        TestDisplay alone;
+        for (auto [display, text] : {std::pair<TestDisplay*, std::string>{&padded, c.padded}, {&alone, c.alone}}) {
+            window w(*display, rectangle(0, 0, 60, 20));
+            w.SetFont(Font5x8Font);
+            std::vector<char> buffer(text.begin(), text.end());
+            buffer.push_back('\0');
+            cEditBox box(&w, 1, 1, buffer.data(), static_cast<int>(buffer.size()));
+            box.SetCursorPos(c.cursor);
+            box.Draw();
+        }
+        EXPECT_EQ(alone.Art(0, 0, 60, 20), padded.Art(0, 0, 60, 20)) << c.name;
+    }
+}

@@ -1,8 +1,36 @@
 #include "menus/framework/GenericMenuEditor.h"
 
+#include <string>
+#include <vector>
+
 #include "fonts/Fonts.h"
 #include "lcd/LcdDisplay.h"
 #include "widgets/SavedColours.h"
+
+namespace {
+
+constexpr unsigned kRowTextX = 10;
+
+// A row's text as the lines it takes. A row too long for its line keeps
+// its label there and moves its value (what follows the last " : ") left,
+// to the start of the line below; a row without a value wraps at words.
+std::vector<std::string> RowLines(window& list, std::string const& text)
+{
+    rectangle client;
+    list.GetClientRect(client);
+    unsigned width = 0;
+    unsigned height = 0;
+    list.MeasureString(width, height, text.c_str());
+    const unsigned room = static_cast<unsigned>(client.right + 1) - kRowTextX;
+    if (text.empty() || width <= room)
+        return {text};
+    const std::size_t separator = text.rfind(" : ");
+    if (separator != std::string::npos)
+        return {text.substr(0, separator + 2), text.substr(separator + 3)};
+    return list.BreakIntoLines(text, nullptr, rectangle(kRowTextX, 0, client.right, 0));
+}
+
+} // namespace
 
 GenericMenuEditor::GenericMenuEditor(IEditorHost* editorHost, std::string listTitle, sMenuItem* listItems,
                                      unsigned int itemCount, unsigned char rows, unsigned char windowTop)
@@ -86,17 +114,20 @@ void GenericMenuEditor::DrawList()
         const std::string text = items[i].text();
         unsigned rowHeight = 0;
         m_window.MeasureString(width, rowHeight, text.c_str());
+        const std::vector<std::string> lines = RowLines(m_window, text);
+        const unsigned pitch = rowHeight + 1;
+        const unsigned rowBottom = y + static_cast<unsigned>(lines.size()) * pitch - 1;
         if (i == current) {
-            m_window.Fill(rectangle(8, static_cast<int>(y), 127, static_cast<int>(y + rowHeight) - 1), window::DRAW_NORMAL);
+            m_window.Fill(rectangle(8, static_cast<int>(y), 127, static_cast<int>(rowBottom) - 1), window::DRAW_NORMAL);
             m_window.foreground = 1;
             m_window.background = 0;
-            m_window.PutString(10, y, text.c_str(), window::JUSTIFY_LEFT, 0, window::DRAW_NORMAL);
-            m_window.foreground = 0;
-            m_window.background = 1;
-        } else {
-            m_window.PutString(10, y, text.c_str(), window::JUSTIFY_LEFT, 0, window::DRAW_NORMAL);
         }
-        y += rowHeight + 1;
+        for (std::size_t line = 0; line < lines.size(); ++line)
+            m_window.PutString(kRowTextX, y + static_cast<unsigned>(line) * pitch, lines[line].c_str(),
+                               window::JUSTIFY_LEFT, 0, window::DRAW_NORMAL);
+        m_window.foreground = 0;
+        m_window.background = 1;
+        y = rowBottom + 1;
     }
     m_window.Invalidate();
 }

@@ -1,6 +1,7 @@
 #ifndef CONTROLLER_MENUS_WIZARD_WIZARDAMPLEVELADJUST_H
 #define CONTROLLER_MENUS_WIZARD_WIZARDAMPLEVELADJUST_H
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "menus/framework/CSVParam.h"
 #include "menus/framework/FloatEditorBase.h"
 #include "menus/wizard/WizardLines.h"
+#include "menus/wizard/WizardListRows.h"
 #include "menus/wizard/WizardMeterAmount.h"
 #include "modes/MainMode.h"
 #include "modes/StateMutex.h"
@@ -104,10 +106,18 @@ public:
                                window::DRAW_NORMAL);
         const unsigned t = static_cast<unsigned>(title_lines.size()) * (h + 2);
 
+        m_window.SetFont(item_font);
+        unsigned rowHeight = 0;
+        m_window.MeasureString(width, rowHeight, "A");
+        const long long largest = static_cast<long long>(RowOf(AsFloat(parameter->GetMax())));
+        const unsigned wanted = static_cast<unsigned>(std::min<long long>(rows_per_page, largest + 1));
+        const WizardListRows list = WizardListRows::Fit(t + h + 4, wanted, rowHeight, 63);
+        const unsigned shown = list.rows < wanted ? list.rows : rows_per_page;
+
         selected_row = RowOf(GetValue());
-        const long long shownEnd = static_cast<long long>(top_row) + rows_per_page;
+        const long long shownEnd = static_cast<long long>(top_row) + shown;
         if (static_cast<long long>(selected_row) > shownEnd - 1)
-            top_row = static_cast<unsigned int>(static_cast<long long>(selected_row) - rows_per_page + 1);
+            top_row = static_cast<unsigned int>(static_cast<long long>(selected_row) - shown + 1);
         else if (selected_row < top_row)
             top_row = selected_row;
 
@@ -125,9 +135,8 @@ public:
         m_window.PutString(0, t, sentence, window::JUSTIFY_LEFT, 0, window::DRAW_NORMAL);
 
         m_window.SetFont(item_font);
-        unsigned y = t + h + 4;
-        const long long largest = static_cast<long long>(RowOf(AsFloat(parameter->GetMax())));
-        const long long end = static_cast<long long>(top_row) + rows_per_page;
+        unsigned y = list.firstY;
+        const long long end = static_cast<long long>(top_row) + shown;
         for (long long i = top_row; i < end && i <= largest; ++i) {
             std::string text = GetValueText(static_cast<float>(i));
             const std::locale global;

@@ -1,4 +1,7 @@
 #include "menus/wizard/WizardNextEditor.h"
+
+#include <algorithm>
+
 #include "menus/wizard/WizardLines.h"
 
 #include "fonts/Fonts.h"
@@ -22,7 +25,7 @@ WizardNextEditor::WizardNextEditor(IEditorHost* editorHost, std::string text, st
     : WizardNextEditor(editorHost, result)
 {
     prompt = std::move(promptText);
-    lines = Break(text, text_font);
+    SetBody(text);
 }
 
 WizardNextEditor::WizardNextEditor(IEditorHost* editorHost, std::string titleText, std::string text,
@@ -33,6 +36,7 @@ WizardNextEditor::WizardNextEditor(IEditorHost* editorHost, std::string titleTex
     prompt = std::move(promptText);
     title = std::move(titleText);
     hasTitle = true;
+    bodyFont = &smText_font;
     lines = Break(text, smText_font);
 }
 
@@ -40,7 +44,7 @@ WizardNextEditor::WizardNextEditor(IEditorHost* editorHost, TextGenerator text, 
     : WizardNextEditor(editorHost, result)
 {
     prompt = "PRESS SELECT";
-    lines = Break(text(), text_font);
+    SetBody(text());
 }
 
 WizardNextEditor::WizardNextEditor(IEditorHost* editorHost, TextGenerator text, StackGenerator stack,
@@ -60,7 +64,7 @@ WizardNextEditor::WizardNextEditor(IEditorHost* editorHost, std::string text, st
 {
     prompt = std::move(promptText);
     timed = true;
-    lines = Break(text, text_font);
+    SetBody(text);
     waitSeconds = 20;
     progressBar.Init(rectangle(20, 45, 107, 50), static_cast<int>(waitSeconds),
                      LevelMeterWidget::ORIENTATION_HORIZONTAL);
@@ -76,6 +80,34 @@ WizardNextEditor::~WizardNextEditor()
 std::vector<std::string> WizardNextEditor::Break(std::string const& text, sFont const& font)
 {
     return WizardLines(pageWindow, text, font);
+}
+
+void WizardNextEditor::SetBody(std::string const& text)
+{
+    bodyFont = &text_font;
+    lines = Break(text, text_font);
+    if (lines.empty())
+        return;
+    unsigned width = 0;
+    unsigned h = 0;
+    pageWindow.SetFont(text_font);
+    pageWindow.MeasureString(width, h, lines.front().c_str());
+    // Where Draw puts the last line (short texts stand lower).
+    const unsigned first = lines.size() == 1 ? h + 2 : lines.size() == 2 ? (h + 2) / 2 : 0;
+    const unsigned bottom = first + static_cast<unsigned>(lines.size() - 1) * (h + 2) + h - 1;
+    unsigned limit = 63;
+    if (!prompt.empty()) {
+        unsigned promptHeight = 0;
+        pageWindow.SetFont(button_font);
+        pageWindow.MeasureString(width, promptHeight, prompt.c_str());
+        limit = 61 - promptHeight; // above the prompt box, which starts a row above its text
+    }
+    if (timed)
+        limit = std::min(limit, 44u); // above the progress bar
+    if (bottom <= limit)
+        return;
+    bodyFont = &smText_font;
+    lines = Break(text, smText_font);
 }
 
 void WizardNextEditor::SetTickSource(std::shared_ptr<WizardTickSource> source)
@@ -94,7 +126,7 @@ void WizardNextEditor::Draw()
     if (generated) {
         speakerStack.SetValue(stackGenerator());
         speakerStack.Draw();
-        lines = Break(textGenerator(), text_font);
+        SetBody(textGenerator());
     }
 
     unsigned y = 0;
@@ -113,6 +145,7 @@ void WizardNextEditor::Draw()
     }
 
     if (!lines.empty()) {
+        pageWindow.SetFont(*bodyFont);
         unsigned width = 0;
         unsigned h = 0;
         pageWindow.MeasureString(width, h, lines.front().c_str());

@@ -82,9 +82,14 @@ public:
 private:
     WizardNextEditor(IEditorHost* host, eEditorRc selectResult);
     std::vector<std::string> Break(std::string const& text, sFont const& font);
+    // The body of an untitled page in the 7 x 13 font; a body that would run
+    // into the prompt box, the progress bar or off the screen keeps its place
+    // in the next smaller font.
+    void SetBody(std::string const& text);
     void StopTimer();
 
     std::vector<std::string> lines;
+    sFont const* bodyFont = &text_font;
     window::eJustification justification = window::JUSTIFY_CENTER;
     std::string prompt;
     window pageWindow;

@@ -1,6 +1,7 @@
 #ifndef CONTROLLER_MENUS_WIZARD_WIZARDPARAMETERCHOOSER_H
 #define CONTROLLER_MENUS_WIZARD_WIZARDPARAMETERCHOOSER_H
 
+#include <algorithm>
 #include <any>
 #include <cmath>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "fonts/Fonts.h"
 #include "menus/framework/FloatEditorBase.h"
 #include "menus/wizard/CurrentWizardItem.h"
+#include "menus/wizard/WizardListRows.h"
 #include "widgets/SpeakerStackWidget.h"
 #include "widgets/VerticalScrollBar.h"
 
@@ -120,23 +122,28 @@ public:
             y += lineHeight + 2;
         }
         const unsigned listTop = y;
-        y += 2;
-
-        selectedRow = RowOf(current);
-        const long long shownEnd = static_cast<long long>(topRow) + rowsPerPage;
-        if (static_cast<long long>(selectedRow) > shownEnd - 1)
-            topRow = static_cast<unsigned int>(static_cast<long long>(selectedRow) - rowsPerPage + 1);
-        else if (selectedRow < topRow)
-            topRow = selectedRow;
 
         m_window.SetFont(Font5x8Font);
         unsigned letterHeight = 0;
         m_window.MeasureString(width, letterHeight, "A");
+        const unsigned wanted =
+            static_cast<unsigned>(std::min<long long>(rowsPerPage, static_cast<long long>(maxRow) + 1));
+        const WizardListRows list = WizardListRows::Fit(listTop + 2, wanted, letterHeight, 63);
+        const unsigned shown = list.rows < wanted ? list.rows : rowsPerPage;
+        y = list.firstY;
+
+        selectedRow = RowOf(current);
+        const long long shownEnd = static_cast<long long>(topRow) + shown;
+        if (static_cast<long long>(selectedRow) > shownEnd - 1)
+            topRow = static_cast<unsigned int>(static_cast<long long>(selectedRow) - shown + 1);
+        else if (selectedRow < topRow)
+            topRow = selectedRow;
+
         unsigned boxX = 0;
         unsigned textX = 2;
         unsigned widening = 0;
         if (hasScrollBar) {
-            scrollBar.Init(&m_window, maxRow, rowsPerPage, static_cast<unsigned char>((listTop + 1) % 256),
+            scrollBar.Init(&m_window, maxRow, shown, static_cast<unsigned char>((list.firstY - 1) % 256),
                            static_cast<unsigned char>((letterHeight + 1) % 256), 0);
             scrollBar.SetPageIndex(topRow);
             scrollBar.Draw();
@@ -144,7 +151,7 @@ public:
             textX = 10;
             widening = 8;
         }
-        const long long end = static_cast<long long>(topRow) + rowsPerPage;
+        const long long end = static_cast<long long>(topRow) + shown;
         for (long long row = topRow; row < end && row <= static_cast<long long>(maxRow); ++row) {
             const std::string text = GetValueText(static_cast<float>(row));
             unsigned textWidth = 0;

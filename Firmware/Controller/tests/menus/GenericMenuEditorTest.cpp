@@ -108,6 +108,49 @@ TEST(GenericMenuEditorTest, HighlightAndScrollingShowOnTheLcd)
     }
 }
 
+// A row too long for its line keeps its label there and shows its value
+// on the line below, from the row's left, both in its highlight; the rows
+// after it follow; rows that fit stay as they were.
+TEST(GenericMenuEditorTest, ARowTooLongForItsLineShowsItsValueOnTheLineBelow)
+{
+    LcdSingletonRig::Get();
+    std::vector<sMenuItem> items = {
+        {[] { return std::string("LEVEL ASSIST AUTO TRIM : CHECK ONLY"); }, nullptr},
+        {[] { return std::string("MIC RESPONSE : MERLUX"); }, nullptr},
+        {[] { return std::string("A ROW WITHOUT ANY VALUE THAT IS TOO LONG"); }, nullptr},
+    };
+    TestHost host;
+    host.initialize(std::bind(EditorNew5<GenericMenuEditor, std::string, sMenuItem*, unsigned int, unsigned char>,
+                              std::placeholders::_1, std::string("LIST"), items.data(), 3u,
+                              static_cast<unsigned char>(7)));
+    auto& list = static_cast<GenericMenuEditor&>(*host.stack.Top());
+    ShownRows(list);
+    const ControllerTest::LcdFrame frame = LcdSingletonRig::Get().LastFrame();
+    const LcdTextReader reader(frame);
+    struct Placed {
+        const char* text;
+        int x, y;
+        bool inverted;
+    } const placed[] = {
+        {"LEVEL ASSIST AUTO TRIM :", 10, 8, true},
+        {"CHECK ONLY", 10, 16, true},
+        {"MIC RESPONSE : MERLUX", 10, 24, false},
+        {"A ROW WITHOUT ANY VALUE THAT", 10, 32, false},
+        {"IS TOO LONG", 10, 40, false},
+    };
+    for (Placed const& p : placed) {
+        const auto run = reader.Find(p.text, Font3x5Font);
+        ASSERT_TRUE(run.has_value()) << p.text;
+        EXPECT_EQ(p.x, run->x) << p.text;
+        EXPECT_EQ(p.y, run->y) << p.text;
+        EXPECT_EQ(p.inverted, run->AllInverted()) << p.text;
+    }
+    // The highlight covers both lines and the row between them.
+    for (int y = 8; y <= 22; ++y)
+        EXPECT_FALSE(frame.Pixel(8, y)) << y;
+    EXPECT_TRUE(frame.Pixel(8, 23));
+}
+
 TEST(GenericMenuEditorTest, DrawLeavesTheWindowColoursAndCallsOnlyVisibleRows)
 {
     LcdSingletonRig::Get();

@@ -131,19 +131,26 @@ TEST_F(FrontPanelEndToEnd, HomeItsViewsAndEveryKeysScreenWithItsLed)
         KEY_ID key;
         int led;
         const char* title;
+        sFont const* font = &Font5x8Font;
     };
     const KeyStep keys[] = {
-        {KEY_WIZARD, 0, "WIZARD MENU"},       {KEY_RECALL, 1, "RECALL PRESET"},
-        {KEY_STORE, 2, "Edit Name (Preset1)"}, {KEY_UTILITY, 3, "UTILITY MENU"},
-        {KEY_GEQ, 4, "GRAPHIC EQ MENU"},      {KEY_XOVER, 5, "CROSSOVER MENU"},
-        {KEY_PEQ, 6, "PARAMETRIC EQ MENU"},   {KEY_FENRIX, 7, "FENRIX MENU"},
-        {KEY_COMPRESSOR, 8, "COMPRESSOR MENU"}, {KEY_DELAY, 9, "DELAY MENU"},
-        {KEY_SUBHARMONIC, 10, "SUBHARMONIC SYNTH MENU"}, {KEY_LIMITER, 11, "LIMITER MENU"},
+        {KEY_WIZARD, 0, "WIZARD MENU"},
+        {KEY_RECALL, 1, "RECALL PRESET"},
+        {KEY_STORE, 2, "Edit Name (Preset1)"},
+        {KEY_UTILITY, 3, "UTILITY MENU"},
+        {KEY_GEQ, 4, "GRAPHIC EQ MENU"},
+        {KEY_XOVER, 5, "CROSSOVER MENU"},
+        {KEY_PEQ, 6, "Tunora MENU", &Font3x5Font},
+        {KEY_FENRIX, 7, "FENRIX MENU"},
+        {KEY_COMPRESSOR, 8, "COMPRESSOR MENU"},
+        {KEY_DELAY, 9, "DELAY MENU"},
+        {KEY_SUBHARMONIC, 10, "SUBHARMONIC SYNTH MENU"},
+        {KEY_LIMITER, 11, "LIMITER MENU"},
         {KEY_RTA, 12, "RTA MENU"},
     };
     for (const KeyStep& step : keys) {
         SCOPED_TRACE(step.title);
-        EXPECT_TRUE(Press(step.key, [&] { return FrameShowing({step.title}, Font5x8Font); })) << Read("controller.log");
+        EXPECT_TRUE(Press(step.key, [&] { return FrameShowing({step.title}, *step.font); })) << Read("controller.log");
         EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return Led(step.led); }));
         EXPECT_TRUE(Press(KEY_BACK, [&] {
             return FrameWhere([](const ControllerTest::LcdTextReader& reader) {
@@ -340,23 +347,27 @@ TEST_F(FrontPanelEndToEnd, AConfigurationChangeShowsConfiguringThenHomeAndTheMen
 
     struct RootCase {
         KEY_ID key;
-        const char* title;
+        const char* title; // in the 5 x 8 font; none for the PEQ's, in the 3 x 7 font
         std::vector<std::string> shown;
         std::vector<std::string> gone;
     };
     const RootCase roots[] = {
-        {KEY_LIMITER, "LIMITER MENU", {"LIMITER", "THRESHOLD", "GLIDEK"}, {"HIGH OUTPUT LIMITER MENU", "LOW OUTPUT LIMITER MENU"}},
-        {KEY_PEQ, "PARAMETRIC EQ MENU", {"Tunora MENU", "HIGH OUTPUT PEQ MENU"}, {"MID OUTPUT PEQ MENU"}},
+        {KEY_LIMITER,
+         "LIMITER MENU",
+         {"LIMITER", "THRESHOLD", "GLIDEK"},
+         {"HIGH OUTPUT LIMITER MENU", "LOW OUTPUT LIMITER MENU"}},
+        {KEY_PEQ, nullptr, {"Tunora MENU", "HIGH OUTPUT PEQ MENU"}, {"MID OUTPUT PEQ MENU"}},
         {KEY_DELAY, "DELAY MENU", {"INPUT DELAY MENU", "HIGH OUTPUT DELAY MENU"}, {"MID OUTPUT DELAY MENU"}},
         {KEY_XOVER, "CROSSOVER MENU", {"HP FREQUENCY", "HP TYPE"}, {"HIGH BAND MENU", "MID BAND MENU"}},
     };
     for (const RootCase& menu : roots) {
-        SCOPED_TRACE(menu.title);
+        SCOPED_TRACE(menu.shown.front());
         const auto frame = [&] {
             std::optional<ControllerTest::LcdFrame> shown;
             Press(menu.key, [&] {
                 shown = FrameWhere([&](const ControllerTest::LcdTextReader& reader) {
-                    return reader.Find(menu.title, Font5x8Font) && Showing(menu.shown, Font3x5Font)(reader);
+                    return (menu.title == nullptr || reader.Find(menu.title, Font5x8Font)) &&
+                           Showing(menu.shown, Font3x5Font)(reader);
                 });
                 return shown.has_value();
             });

@@ -71,6 +71,8 @@ std::string GoldenPath(std::string const& name)
     return std::string(PELKO_TEST_DATA_DIR) + "/golden/" + name + ".frame";
 }
 
+} // namespace
+
 std::string SheetFolder()
 {
     const char* folder = std::getenv("PELKO_GOLDEN_SHEETS");
@@ -78,8 +80,6 @@ std::string SheetFolder()
     ::mkdir(path.c_str(), 0755);
     return path;
 }
-
-} // namespace
 
 bool WriteFramePng(std::string const& path, std::vector<LcdFrame> const& frames, std::vector<bool> const& red)
 {

@@ -19,6 +19,10 @@ namespace ControllerTest {
 // file and a sheet of it beside, so a reviewer can look at each one.
 testing::AssertionResult MatchesGoldenFrame(std::string const& name, LcdFrame const& actual);
 
+// The folder the sheets go to ($PELKO_GOLDEN_SHEETS or "golden-sheets"),
+// made if missing.
+std::string SheetFolder();
+
 // Writes frames side by side as one PNG; false when the file cannot be
 // written. A difference frame is shown with its lit pixels red.
 bool WriteFramePng(std::string const& path, std::vector<LcdFrame> const& frames, std::vector<bool> const& red = {});

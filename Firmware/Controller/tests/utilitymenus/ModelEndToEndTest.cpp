@@ -19,6 +19,7 @@
 #include "tests/menus/MenuTestRig.h"
 #include "tests/support/LcdSingletonRig.h"
 #include "tests/support/ModelProgramRig.h"
+#include "tests/support/ModelSvPath.h"
 #include "tests/utilitymenus/UtilityMenusRig.h"
 #include "widgets/SalesBanner.h"
 
@@ -33,11 +34,7 @@ namespace {
 // The model's answer to a get of a node or preset state variable's text.
 std::string ModelGet(ModelMailBox& mailbox, std::string const& vd, std::string const& object, std::string const& sv)
 {
-    Junctra::NetPath path(Junctra::NetPath::NP_CONSOLE);
-    path.setVD(vd);
-    if (!object.empty())
-        path.addObject(object);
-    path.setSV(sv);
+    const Junctra::NetPath path = ControllerTest::ModelSvPath(vd, object, sv);
     std::shared_ptr<Junctra::GuiSV> handle;
     {
         auto lock = LockState();

@@ -153,8 +153,11 @@ TEST_F(WizardMenuEndToEnd, TheWizardScreenFollowsTheModelsWizard)
     });
     const std::string before = Locked([] { return MicResponse.Display(); });
     const std::vector<std::string> options = ListRows(Draw());
-    ASSERT_EQ(4u, options.size());
-    EXPECT_EQ("MIC RESPONSE : " + before, options[2]);
+    // The two options too long for a line show their value on the line below.
+    ASSERT_EQ(6u, options.size());
+    EXPECT_EQ("Tunora TARGET :", options[0]);
+    EXPECT_EQ("LEVEL ASSIST AUTO TRIM :", options[2]);
+    EXPECT_EQ("MIC RESPONSE : " + before, options[4]);
 
     // Its chooser: one detent up moves the model's "MicResponse".
     GeqMenuTest::GeqRawConsole second(model.consolePort());

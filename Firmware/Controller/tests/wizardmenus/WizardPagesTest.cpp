@@ -212,6 +212,33 @@ TEST_F(WizardPages, PromptBoxIsCentredAtTheBottomAndAnEmptyPromptDrawsNone)
     EXPECT_GT(nothing.left, nothing.right) << "no box";
 }
 
+// A body that would run into the prompt box (four lines of the large font
+// here) keeps its place in the next smaller font and ends above the box; a
+// body that fits keeps the large font.
+TEST_F(WizardPages, ABodyTooLongForThePageTakesTheNextSmallerFont)
+{
+    const std::string prompt = "PRESS SELECT";
+    const int boxTop = 62 - Measure(prompt, Font5x8Font).height;
+    struct Case {
+        std::string text;
+        sFont const* font;
+    } const cases[] = {
+        {"Error: Corvane Arc A15_A18S was not found and not defaulted", &Font5x8Font},
+        {"Turn all of the\namplifiers down\nnow.", &Font7x13Font},
+    };
+    for (Case const& c : cases) {
+        WizardNextEditor page(
+            nullptr, [&] { return c.text; }, kNext);
+        const LcdFrame frame = DrawnFrame(page);
+        ASSERT_FALSE(page.Lines().empty());
+        const auto last = LcdTextReader(frame).Find(page.Lines().back(), *c.font);
+        ASSERT_TRUE(last.has_value()) << c.text;
+        EXPECT_LT(last->y + Measure("A", *c.font).height - 1, boxTop) << c.text;
+        for (std::string const& line : page.Lines())
+            EXPECT_LE(Measure(line, *c.font).width, 128) << line;
+    }
+}
+
 TEST_F(WizardPages, TitledPromptCentresItsTitleAndPlacesTheSmallBody)
 {
     const int ht = Measure("A", Font7x13Font).height;

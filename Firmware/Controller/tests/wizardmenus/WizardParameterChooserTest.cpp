@@ -23,6 +23,7 @@
 #include "tests/support/LcdFrame.h"
 #include "tests/support/LcdSingletonRig.h"
 #include "tests/support/LcdTextReader.h"
+#include "tests/wizardmenus/WizardPageRig.h"
 #include "tests/wizardmenus/WizardTestRig.h"
 
 namespace {
@@ -139,6 +140,40 @@ TEST(WizardParameterChooserTest, TheListFollowsTheValueAndEndsAtTheMaximum)
     texts.asked->clear();
     shortList.Draw();
     EXPECT_EQ((std::vector<unsigned int>{0, 1}), *texts.asked) << "two values on three rows";
+}
+
+// Below a title of three lines a list has room for two rows: it starts one
+// row higher, so that its second row is whole, shows two rows and scrolls
+// the value into them. A list that fits stays where it stands.
+TEST(WizardParameterChooserTest, AListBelowALongTitleStartsOneRowHigherAndShowsTheRowsThatFit)
+{
+    ControllerTest::LcdSingletonRig::Get();
+    MenuTest::TestHost host;
+    ChooserTexts texts;
+    ChooserGuard guard(getStateMutex());
+    struct Case {
+        const char* title;
+        int value;
+        unsigned int top;
+        std::vector<unsigned int> rows;
+        int firstY;
+    } const cases[] = {
+        {"Select Fenrix filter type (width).", 0, 0, {0, 1}, 46},
+        {"Select Fenrix filter type (width).", 2, 1, {1, 2}, 46},
+        {"Select main speaker.", 0, 0, {0, 1, 2}, 32},
+    };
+    for (Case const& c : cases) {
+        EnumParam param(Curve(2), Curve(c.value));
+        WizardParameterChooser<EnumParam, eTargetCurve> page(&host, c.title, &param, texts.Function(), 3u);
+        texts.asked->clear();
+        const ControllerTest::LcdFrame frame = WizardPageTest::DrawnFrame(page);
+        EXPECT_EQ(c.top, page.TopRow()) << c.title << " " << c.value;
+        EXPECT_EQ(c.rows, *texts.asked) << c.title << " " << c.value;
+        const auto first =
+            ControllerTest::LcdTextReader(frame).Find("VALUE " + std::to_string(c.rows.front()), Font5x8Font);
+        ASSERT_TRUE(first.has_value()) << c.title;
+        EXPECT_EQ(c.firstY, first->y) << c.title;
+    }
 }
 
 TEST(WizardParameterChooserTest, RowsFromTheMaximumAndPicturesFromTheValue)

@@ -1,0 +1,146 @@
+#include "raster/TextLayoutCheck.h"
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using Entry = TextBoxRecorder::Entry;
+
+bool Contains(rectangle const& outer, rectangle const& inner)
+{
+    return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+bool Overlap(rectangle const& a, rectangle const& b)
+{
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// One pixel more on the left and the right: what stands right beside the
+// rectangle overlaps this. Lines stacked without a blank row between are
+// the panel's ordinary layout; letters that run into each other are not.
+rectangle Widened(rectangle const& r) { return rectangle(r.left - 1, r.top, r.right + 1, r.bottom); }
+
+rectangle Intersection(rectangle const& a, rectangle const& b)
+{
+    return rectangle(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                     std::min(a.bottom, b.bottom));
+}
+
+std::string Box(rectangle const& r)
+{
+    std::ostringstream out;
+    out << '(' << r.left << ',' << r.top << ")-(" << r.right << ',' << r.bottom << ')';
+    return out.str();
+}
+
+std::string Describe(std::string const& text, rectangle const& r) { return '"' + text + "\" " + Box(r); }
+
+// A text still on the screen.
+struct Shown {
+    Entry entry;
+    std::set<int> blocks; // the fills it stands on, by entry index; empty for a text on plain ground
+    rectangle taken;      // its box, or the bounds of its blocks and its box
+    bool offItsBlocks = false;
+};
+
+// Which fill last covered each pixel of the display: a block's entry index,
+// or -1 for plain ground (never filled, or erased).
+class Surface {
+public:
+    explicit Surface(rectangle const& bounds)
+        : m_bounds(bounds), m_width(bounds.right - bounds.left + 1),
+          m_cells(static_cast<std::size_t>(std::max(m_width, 0) * std::max(bounds.bottom - bounds.top + 1, 0)), -1)
+    {
+    }
+    void Paint(rectangle const& area, int id)
+    {
+        ForEach(area, [&](int& cell) { cell = id; });
+    }
+    template <typename Visit> void ForEach(rectangle const& area, Visit visit)
+    {
+        rectangle const r = Intersection(area, m_bounds);
+        for (int y = r.top; y <= r.bottom; ++y) {
+            for (int x = r.left; x <= r.right; ++x) {
+                visit(m_cells[static_cast<std::size_t>((y - m_bounds.top) * m_width + (x - m_bounds.left))]);
+            }
+        }
+    }
+
+private:
+    rectangle m_bounds;
+    int m_width;
+    std::vector<int> m_cells;
+};
+
+} // namespace
+
+std::vector<std::string> TextLayoutFindings(std::vector<Entry> const& entries, rectangle const& bounds)
+{
+    Surface surface(bounds);
+    std::vector<Shown> shown;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Entry const& e = entries[i];
+        if (e.kind != Entry::Text) {
+            surface.Paint(e.box, e.kind == Entry::Block ? static_cast<int>(i) : -1);
+            shown.erase(std::remove_if(shown.begin(), shown.end(),
+                                       [&](Shown const& s) { return Contains(e.box, s.entry.box); }),
+                        shown.end());
+            continue;
+        }
+        Shown text{e, {}, e.box, false};
+        bool onGround = false;
+        // A block of the text's own colour hides it rather than carrying it.
+        surface.ForEach(e.box, [&](int& cell) {
+            if (cell >= 0 && entries[static_cast<std::size_t>(cell)].colour != e.colour) {
+                text.blocks.insert(cell);
+            } else {
+                onGround = true;
+            }
+        });
+        if (!text.blocks.empty()) {
+            text.offItsBlocks = onGround;
+            for (int block : text.blocks) {
+                text.taken.ExpandToInclude(entries[static_cast<std::size_t>(block)].box);
+            }
+        }
+        shown.erase(std::remove_if(shown.begin(), shown.end(),
+                                   [&](Shown const& s) { return s.entry.text == e.text && s.entry.box == e.box; }),
+                    shown.end());
+        shown.push_back(text);
+    }
+
+    std::vector<std::string> findings;
+    for (std::size_t a = 0; a < shown.size(); ++a) {
+        Entry const& e = shown[a].entry;
+        if (!Contains(bounds, e.box)) {
+            findings.push_back(Describe(e.text, e.box) + " leaves the display");
+        } else if (!Contains(e.clip, e.box)) {
+            findings.push_back(Describe(e.text, e.box) + " leaves its window " + Box(e.clip));
+        }
+        if (shown[a].offItsBlocks) {
+            findings.push_back(Describe(e.text, e.box) + " leaves its highlight " + Box(shown[a].taken));
+        }
+        for (std::size_t b = a + 1; b < shown.size(); ++b) {
+            Shown const& other = shown[b];
+            bool sameBlock = std::any_of(shown[a].blocks.begin(), shown[a].blocks.end(),
+                                         [&](int block) { return other.blocks.count(block) != 0; });
+            // Pieces of one line drawn one after the other (an edit line
+            // with its cursor block) may meet as the line's own letters do.
+            bool oneLine = e.pen.top == other.entry.pen.top &&
+                           (e.pen.right == other.entry.pen.left || other.entry.pen.right == e.pen.left);
+            rectangle const& mine = sameBlock ? e.box : shown[a].taken;
+            rectangle const& theirs = sameBlock ? other.entry.box : other.taken;
+            char const* clash = Overlap(mine, theirs)                        ? " overlaps "
+                                : !oneLine && Overlap(Widened(mine), theirs) ? " touches "
+                                                                             : nullptr;
+            if (clash != nullptr) {
+                findings.push_back(Describe(e.text, mine) + clash + Describe(other.entry.text, theirs));
+            }
+        }
+    }
+    return findings;
+}
