@@ -24,6 +24,7 @@
 #include "process/ProcessObjects.h"
 #include "threads/ThreadPriority.h"
 #include "widgets/PelkoSalesBanner.h"
+#include "threads/ThreadName.h"
 
 std::shared_ptr<class SalesBanner> MainMode::_banner;
 
@@ -669,6 +670,7 @@ void MainMode::FrontPanelCycle()
 
 void MainMode::dispThread()
 {
+    Platform::nameThread("lcd-display");
     Platform::setRoundRobinPriority(11);
     try {
         while (!m_stopThreads.load() && _initialized.load() == 0)
@@ -686,6 +688,7 @@ void MainMode::dispThread()
 
 void MainMode::frontPanelDispThread()
 {
+    Platform::nameThread("led-display");
     Platform::setRoundRobinPriority(11);
     try {
         while (!m_stopThreads.load() && _initialized.load() == 0)

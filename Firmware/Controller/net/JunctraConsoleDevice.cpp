@@ -14,6 +14,7 @@
 #include "streams/PyxSocketStream.h"
 #include "transports/BoostIPC.h"
 #include "transports/BoostSocket.h"
+#include "threads/ThreadName.h"
 
 namespace Junctra {
 
@@ -213,6 +214,7 @@ void JunctraConsoleDevice::runProcessCallback()
 
 void JunctraConsoleDevice::deviceInputThread()
 {
+    Platform::nameThread("model-link-in");
     traceText("deviceInputThread() - Started.\n");
     std::chrono::milliseconds backOff = timings.firstBackOff;
     backOffMs = backOff.count();
@@ -401,6 +403,7 @@ void JunctraConsoleDevice::endConnection()
 
 void JunctraConsoleDevice::deviceOutputThread()
 {
+    Platform::nameThread("model-link-out");
     traceText("deviceOutputThread() - Started.\n");
     try {
         std::unique_lock<std::mutex> lock(outputMutex);

@@ -10,6 +10,7 @@
 
 #include "serial/PanelFirmware.h"
 #include "sim/panel/PanelKeys.h"
+#include "threads/ThreadName.h"
 
 namespace Platform {
 namespace {
@@ -61,7 +62,10 @@ SimulatedPanel::SimulatedPanel()
     ::cfsetispeed(&settings, B115200);
     ::cfsetospeed(&settings, B115200);
     ::tcsetattr(m_slave, TCSANOW, &settings);
-    m_thread = std::thread([this] { run(); });
+    m_thread = std::thread([this] {
+        nameThread("panel-sim");
+        run();
+    });
 }
 
 SimulatedPanel::~SimulatedPanel()
