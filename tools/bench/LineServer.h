@@ -1,6 +1,7 @@
-// What the benchmark's line servers share: the listener on the loopback
-// interface with one thread per connection, the model console's banner, and
-// the reading of lines as the console reads them.
+// What the benchmark's line programs share: writing a whole buffer, and for
+// the servers the listener on the loopback interface with one thread per
+// connection, the model console's banner, and the reading of lines as the
+// console reads them.
 #ifndef BENCH_LINESERVER_H
 #define BENCH_LINESERVER_H
 
