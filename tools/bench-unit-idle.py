@@ -269,9 +269,11 @@ def main():
     print(f"bench-unit-idle: {args.build}, Home {args.view} view, {'no DSP' if args.nodsp else 'simulated DSP'}, "
           f"{setting}, {where}, {args.runs} runs of {args.seconds:g} s", flush=True)
     results = []
+    loads = []
     for run in range(args.runs):
         figures, load = one_run(args, run)
         results.append(figures)
+        loads.append(load)
         print(f"run {run + 1} ({setting}, load {load:.1f}): " + ", ".join(
             f"{name} {figures[name][0]:.2f} % {figures[name][1]:.0f} wake-ups/s"
             f" ({figures[name][3]} threads round-robin)" for name in PROGRAMS), flush=True)
@@ -280,7 +282,7 @@ def main():
             print(f"  {name}: " + ", ".join(
                 f"{thread}{'x' + str(count) if count > 1 else ''} {cpu:.2f} % {wakeups:.0f}/s"
                 for thread, (cpu, wakeups, count) in busy if cpu >= 0.01 or wakeups >= 1))
-    print(f"min / median / max over {args.runs} runs ({setting}):")
+    print(f"min / median / max over {args.runs} runs ({setting}, load {min(loads):.1f} to {max(loads):.1f}):")
     for name in PROGRAMS:
         print(f"  {name:10} CPU % of a core {spread([r[name][0] for r in results])}, "
               f"wake-ups/s {spread([r[name][1] for r in results])}")
