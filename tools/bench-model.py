@@ -4,8 +4,9 @@ server (not a test).
 
 Uses the Release build that tools/run-model.sh makes (build-model/): the model
 program and the benchmark's own programs from tools/bench/ (a compiled line
-client used against both servers, a separate echo server program and a bare
-TinyXML parse). Every model runs on the benchmark's own flash root, console
+client used against every server, a separate echo server program, a server
+that answers each line after two condition-variable hand-offs between three
+threads, the least a DSP-bound set needs, and a bare TinyXML parse). Every model runs on the benchmark's own flash root, console
 port and shared-memory names (PELKO_SHM_PREFIX), so it can run next to other
 models; everything it made is removed at the end.
 
@@ -13,7 +14,8 @@ Prints:
   - start-up to console ready: cold (new flash root, first boot) and warm;
   - console lines per second, round trip and server CPU per line, one request
     at a time and pipelined, with 1, 4 and 16 clients, for a node SV and an SV
-    of the chain bound to the DSP, each next to the echo server;
+    of the chain bound to the DSP, each next to the echo server, the chain's
+    also next to the hand-off server;
   - idle CPU and context switches with and without the DSP;
   - preset recall time and resident memory after N recalls and after idling;
   - chain load time (the loaded chain written again);
@@ -21,7 +23,16 @@ Prints:
     the DSP) and start-up instructions against the bare parse.
 
 The machine is shared, so ratios measured side by side count; --cpus pins
-every benchmark process to the given cores (taskset).
+every benchmark process to the given cores (taskset). Every figure is printed
+with the priority setting the model ran with (--realtime sets
+PELKO_REALTIME_PRIORITIES=1) and the machine's load, and checks itself: a
+figure the machine cannot give (the model answering more lines per second
+than an echo server, or for less CPU per line, a time that is not positive,
+lines missing) is printed as SUSPECT and measured again. Pipelined, the
+console sends the replies of the lines it has at hand together, so there the
+ceiling is an echo server that does the same (bench-echo-server gather); the
+ratios stay against the plain echo. Each console figure is the median of
+--runs runs, with their minimum and maximum.
 """
 import argparse
 import glob
@@ -40,6 +51,7 @@ BUILD = os.path.join(REPO, "build-model")
 MODEL = os.path.join(BUILD, "Firmware/Model/Pelko_Model")
 CLIENT = os.path.join(BUILD, "tools/bench/bench-line-client")
 ECHO = os.path.join(BUILD, "tools/bench/bench-echo-server")
+HANDOFF = os.path.join(BUILD, "tools/bench/bench-handoff")
 PARSE = os.path.join(BUILD, "tools/bench/bench-xml-parse")
 
 NODE_LINES = ["set \\\\Node\\SV\\DeviceName Bench", "get \\\\Node\\SV\\DeviceName"]
@@ -47,6 +59,17 @@ CHAIN_LINES = ["set \\\\Preset\\OutputGains\\SV\\HighLeftOutputGain -3",
                "set \\\\Preset\\OutputGains\\SV\\HighLeftOutputGain -2"]
 RECALL_LINE = "set \\\\Storage\\Presets\\SV\\Recall {}"
 TICK_SECONDS = 0.05
+# The wait a chain load makes before it unmutes: part of every recall.
+RECALL_WAIT_MS = 100.0
+
+
+def setting(args):
+    return "priorities on" if args.realtime else "priorities off"
+
+
+def tag(args):
+    """What every figure is printed with: the priority setting and the load."""
+    return f"[{setting(args)}, load {os.getloadavg()[0]:.1f}]"
 
 
 def free_port():
@@ -134,6 +157,9 @@ class Bench:
         env = dict(os.environ, PELKO_FLASH_ROOT=root, PELKO_CONSOLE_PORT=str(port), PELKO_DSPCMD_PORT="0",
                    PELKO_LCD_MIRROR_PORT="0", PELKO_SHM_PREFIX=self.prefix)
         env.pop("PELKO_SHUTDOWN_COMMAND", None)
+        env.pop("PELKO_REALTIME_PRIORITIES", None)
+        if self.args.realtime:
+            env["PELKO_REALTIME_PRIORITIES"] = "1"
         log = open(os.path.join(self.work, "model.log"), "ab")
         start = time.monotonic()
         process = subprocess.Popen(self.pinned(list(wrapper) + [MODEL] + list(extra)), env=env, stdout=log,
@@ -156,8 +182,8 @@ class Bench:
             process.kill()
             process.wait()
 
-    def start_echo(self):
-        process = subprocess.Popen(self.pinned([ECHO, "0"]), stdout=subprocess.PIPE)
+    def start_server(self, command):
+        process = subprocess.Popen(self.pinned(command), stdout=subprocess.PIPE)
         self.processes.append(process)
         return process, int(process.stdout.readline())
 
@@ -167,7 +193,7 @@ class Bench:
         for line in lines:
             command += ["--line", line]
         out = subprocess.run(self.pinned(command), capture_output=True, text=True, timeout=600).stdout
-        return {k: float(v) for k, v in re.findall(r"(\w+)=([\d.]+)", out)}
+        return {k: float(v) for k, v in re.findall(r"(\w+)=(-?[\d.]+)", out)}
 
     def cleanup(self):
         for process in self.processes:
@@ -188,49 +214,94 @@ def idle(pid, seconds):
     return (cpu_seconds(pid) - cpu0) / seconds * 100, (context_switches(pid) - switches0) / seconds
 
 
-def median_run(run, times=3):
-    """The run of median rate out of a few: the machine is shared, so one
-    run can land on a busy moment."""
-    runs = sorted((run() for _ in range(times)), key=lambda r: r.get("lines_per_s", 0))
-    return runs[len(runs) // 2]
+def runs_of(run, times):
+    """Several runs, ordered by rate: the machine is shared, so one run can
+    land on a busy moment; the median counts, the others show the spread."""
+    return sorted((run() for _ in range(times)), key=lambda r: r.get("lines_per_s", 0))
 
 
-def console_figures(bench, pid, port, echo_pid, echo_port):
-    print("console (model vs echo server; same client; rr = one request at a time)")
-    print(f"  {'SV':5} {'mode':4} {'cl':>3} {'model l/s':>10} {'echo l/s':>10} {'ratio':>6} "
-          f"{'rtt us':>8} {'cpu us/l':>9} {'echo cpu':>9} {'cpu x':>6} {'cut':>4}")
+def doubt(model, ceiling, count):
+    """Why a model figure cannot be right beside the ceiling's (an echo
+    server's figure of the same run), or None."""
+    if model.get("seconds", 0) <= 0 or model.get("rtt_us", 0) < 0 or model.get("server_cpu_us_per_line", 0) <= 0:
+        return "a time that is not positive"
+    if model.get("lines", 0) < count or model.get("cut", 0) > 0:
+        return "lines missing"
+    if model.get("lines_per_s", 0) > ceiling.get("lines_per_s", 0):
+        return "more lines per second than an echo server"
+    if model.get("server_cpu_us_per_line", 0) < ceiling.get("server_cpu_us_per_line", 0):
+        return "less CPU per line than an echo server"
+    return None
+
+
+def console_figures(bench, pid, port, servers):
+    """servers: (pid, port) of the echo server, the gathering echo server and
+    the hand-off server."""
+    args = bench.args
+    print(f"console (model vs echo server; same client; rr = one request at a time; l/s median [min-max]) "
+          f"{tag(args)}")
     for mode in ("rr", "pipe"):
         for clients in (1, 4, 16):
-            count = bench.args.rr_lines if mode == "rr" else bench.args.pipe_lines
+            count = args.rr_lines if mode == "rr" else args.pipe_lines
             count = max(1000, count // clients)
-            echo = median_run(lambda: bench.client(echo_port, echo_pid, NODE_LINES, mode, clients, count))
-            for name, lines in (("node", NODE_LINES), ("chain", CHAIN_LINES)):
-                model = median_run(lambda: bench.client(port, pid, lines, mode, clients, count))
-                ratio = model.get("lines_per_s", 0) / max(echo.get("lines_per_s", 1), 1)
-                cpu_ratio = model.get("server_cpu_us_per_line", 0) / max(echo.get("server_cpu_us_per_line", 0), 0.01)
-                print(f"  {name:5} {mode:4} {clients:3d} {model.get('lines_per_s', 0):10.0f} "
-                      f"{echo.get('lines_per_s', 0):10.0f} {ratio:6.2f} {model.get('rtt_us', 0):8.1f} "
-                      f"{model.get('server_cpu_us_per_line', 0):9.1f} {echo.get('server_cpu_us_per_line', 0):9.1f} "
-                      f"{cpu_ratio:6.1f} {int(model.get('cut', 0)):4d}", flush=True)
+            # A suspect figure is measured again, the servers beside it too.
+            for attempt in range(3):
+                floors = {name: runs_of(lambda: bench.client(p, server_pid, NODE_LINES, mode, clients, count),
+                                        args.runs)
+                          for name, (server_pid, p) in servers.items()}
+                echo = floors["echo"][len(floors["echo"]) // 2]
+                handoff = floors["handoff"][len(floors["handoff"]) // 2]
+                ceiling = echo if mode == "rr" else floors["gather"][-1]
+                models = {name: runs_of(lambda: bench.client(port, pid, lines, mode, clients, count), args.runs)
+                          for name, lines in (("node", NODE_LINES), ("chain", CHAIN_LINES))}
+                whys = {name: doubt(runs[len(runs) // 2], ceiling, count * clients) for name, runs in models.items()}
+                if all(why is None for why in whys.values()) or attempt == 2:
+                    break
+                print(f"    SUSPECT ({'; '.join(f'{n}: {w}' for n, w in whys.items() if w)}), measuring again "
+                      f"{tag(args)}", flush=True)
+            for name, runs in models.items():
+                model = runs[len(runs) // 2]
+                rate = model.get("lines_per_s", 0)
+                cpu = model.get("server_cpu_us_per_line", 0)
+                echo_cpu = echo.get("server_cpu_us_per_line", 0)
+                text = (f"  {name:5} {mode:4} {clients:2d} cl: {rate:8.0f} l/s [{runs[0].get('lines_per_s', 0):.0f}-"
+                        f"{runs[-1].get('lines_per_s', 0):.0f}], echo {echo.get('lines_per_s', 0):.0f} "
+                        f"x{rate / max(echo.get('lines_per_s', 1), 1):.2f}")
+                if name == "chain":
+                    text += (f", hand-off {handoff.get('lines_per_s', 0):.0f} "
+                             f"x{rate / max(handoff.get('lines_per_s', 1), 1):.2f}")
+                text += (f"; rtt {model.get('rtt_us', 0):.1f} us; cpu {cpu:.1f} us/l, echo {echo_cpu:.1f}, "
+                         f"x{cpu / max(echo_cpu, 0.01):.1f}; cut {int(model.get('cut', 0))}")
+                if whys[name] is not None:
+                    text += f" SUSPECT ({whys[name]})"
+                print(text + " " + tag(args), flush=True)
 
 
 def recall_figures(bench, console, pid, count):
     rss0 = resident_kb(pid)
-    times = []
-    for i in range(count):
-        start = time.monotonic()
-        reply = console.ask(RECALL_LINE.format(i % 5 + 1))
-        times.append(time.monotonic() - start)
-        if not reply.startswith("setr"):
-            raise SystemExit(f"recall failed: {reply}")
-    times.sort()
+    for attempt in range(3):
+        times = []
+        for i in range(count):
+            start = time.monotonic()
+            reply = console.ask(RECALL_LINE.format(i % 5 + 1))
+            times.append((time.monotonic() - start) * 1000)
+            if not reply.startswith("setr"):
+                raise SystemExit(f"recall failed: {reply}")
+        times.sort()
+        # A recall waits 100 ms before it unmutes: one that took less was not a recall.
+        if times[0] >= RECALL_WAIT_MS:
+            break
+        print(f"  SUSPECT (a recall of {times[0]:.1f} ms, less than its {RECALL_WAIT_MS:.0f} ms wait), "
+              f"measuring again {tag(bench.args)}", flush=True)
     rss = resident_kb(pid)
-    print(f"preset recall ({count}): median {times[len(times) // 2] * 1000:.1f} ms, "
-          f"max {times[-1] * 1000:.1f} ms; resident {rss0 / 1024:.1f} -> {rss / 1024:.1f} MB "
-          f"({(rss - rss0) / 1024:+.2f} MB)", flush=True)
+    median = times[len(times) // 2]
+    print(f"preset recall ({count}): min {times[0]:.1f} / median {median:.1f} / max {times[-1]:.1f} ms; "
+          f"minus the {RECALL_WAIT_MS:.0f} ms wait: {times[0] - RECALL_WAIT_MS:.1f} / {median - RECALL_WAIT_MS:.1f} / "
+          f"{times[-1] - RECALL_WAIT_MS:.1f} ms; resident {rss0 / 1024:.1f} -> {rss / 1024:.1f} MB "
+          f"({(rss - rss0) / 1024:+.2f} MB) {tag(bench.args)}", flush=True)
 
 
-def chain_load_figures(console, count):
+def chain_load_figures(bench, console, count):
     """A write of the chain's configuration text loads the chain again (the
     same chain: compile, connect, push, the 100 ms wait before the unmute)."""
     reply = console.ask("get \\\\Node\\Wizard\\SV\\LoadedConfigString")
@@ -246,7 +317,8 @@ def chain_load_figures(console, count):
         if not reply.startswith("setr"):
             raise SystemExit(f"chain load failed: {reply}")
     times.sort()
-    print(f"chain load ({count}): median {times[len(times) // 2] * 1000:.1f} ms, max {times[-1] * 1000:.1f} ms",
+    print(f"chain load ({count}): median {times[len(times) // 2] * 1000:.1f} ms, max {times[-1] * 1000:.1f} ms "
+          f"{tag(bench.args)}",
           flush=True)
 
 
@@ -294,7 +366,7 @@ def callgrind_figures(bench):
         if extra:
             print(f"; start-up {startup / 1e6:.1f}M instructions, bare parse {parse / 1e6:.1f}M, "
                   f"ratio {startup / max(parse, 1):.2f}", end="")
-        print(flush=True)
+        print(" " + tag(bench.args), flush=True)
         bench.stop(process, console)
         for name in files + dumps:
             if os.path.exists(name):
@@ -314,19 +386,26 @@ def main():
     parser.add_argument("--idle-memory-minutes", type=float, default=10)
     parser.add_argument("--tick-seconds", type=float, default=5, help="callgrind's idle window")
     parser.add_argument("--skip", default="", help="comma list of: console,recall,chain,memory,callgrind")
+    parser.add_argument("--runs", type=int, default=3, help="runs of each console figure (min/median/max)")
+    parser.add_argument("--realtime", action="store_true", help="the model with PELKO_REALTIME_PRIORITIES=1")
     args = parser.parse_args()
     skip = set(filter(None, args.skip.split(",")))
 
     MODEL = args.program
-    missing = [p for p in (MODEL, CLIENT, ECHO, PARSE) if not os.path.exists(p)]
+    missing = [p for p in (MODEL, CLIENT, ECHO, HANDOFF, PARSE) if not os.path.exists(p)]
     if missing:
-        sys.exit("missing " + ", ".join(missing) + ": run tools/run-model.sh once, then "
-                 "cmake --build build-model --target bench-line-client bench-echo-server bench-xml-parse")
+        sys.exit("missing " + ", ".join(missing) + ": run tools/run-model.sh once, then cmake --build build-model "
+                 "--target bench-line-client bench-echo-server bench-handoff bench-xml-parse")
 
     bench = Bench(args)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     try:
-        echo, echo_port = bench.start_echo()
+        print(f"bench-model: {MODEL}, {setting(args)}, "
+              f"{'cores ' + args.cpus if args.cpus else 'any core'} {tag(args)}", flush=True)
+        servers = {}
+        for name, command in (("echo", [ECHO, "0"]), ("gather", [ECHO, "0", "gather"]), ("handoff", [HANDOFF, "0"])):
+            process, port = bench.start_server(command)
+            servers[name] = (process.pid, port)
         cold_root = bench.flash_root("cold")
         process, _, console, cold = bench.start_model(cold_root)
         bench.stop(process, console)
@@ -335,10 +414,11 @@ def main():
         process, _, console, warm_nodsp = bench.start_model(cold_root, ["nodsp"])
         time.sleep(1.5)
         cpu, switches = idle(process.pid, args.idle_seconds)
-        print(f"start-up to console ready: cold {cold:.3f} s, warm {warm:.3f} s, warm nodsp {warm_nodsp:.3f} s")
-        print(f"idle nodsp: {cpu:.2f} % of one core, {switches:.0f} context switches/s")
+        print(f"start-up to console ready: cold {cold:.3f} s, warm {warm:.3f} s, warm nodsp {warm_nodsp:.3f} s "
+              f"{tag(args)}")
+        print(f"idle nodsp: {cpu:.2f} % of one core, {switches:.0f} context switches/s {tag(args)}")
         if "console" not in skip:
-            console_figures(bench, process.pid, console_port(console), echo.pid, echo_port)
+            console_figures(bench, process.pid, console_port(console), servers)
         bench.stop(process, console)
 
         process, port, console, _ = bench.start_model(cold_root)
@@ -346,19 +426,20 @@ def main():
         rss_start = resident_kb(process.pid)
         cpu, switches = idle(process.pid, args.idle_seconds)
         print(f"idle with the DSP: {cpu:.2f} % of one core, {switches:.0f} context switches/s; "
-              f"resident after start-up {rss_start / 1024:.1f} MB", flush=True)
+              f"resident after start-up {rss_start / 1024:.1f} MB {tag(args)}", flush=True)
         if "console" not in skip:
-            console_figures(bench, process.pid, port, echo.pid, echo_port)
+            console_figures(bench, process.pid, port, servers)
         if "recall" not in skip:
             recall_figures(bench, console, process.pid, args.recalls)
         if "chain" not in skip:
-            chain_load_figures(console, args.chain_loads)
+            chain_load_figures(bench, console, args.chain_loads)
         if "memory" not in skip:
             rss0 = resident_kb(process.pid)
             time.sleep(args.idle_memory_minutes * 60)
             rss = resident_kb(process.pid)
             print(f"idle {args.idle_memory_minutes:g} min: resident {rss0 / 1024:.1f} -> {rss / 1024:.1f} MB "
-                  f"({(rss - rss0) / 1024:+.2f} MB); since start-up {(rss - rss_start) / 1024:+.2f} MB", flush=True)
+                  f"({(rss - rss0) / 1024:+.2f} MB); since start-up {(rss - rss_start) / 1024:+.2f} MB {tag(args)}",
+                  flush=True)
         bench.stop(process, console)
         if "callgrind" not in skip:
             callgrind_figures(bench)

@@ -1,22 +1,32 @@
 #!/usr/bin/env python3
-"""Idle CPU of the whole unit on the host (a benchmark, not a test).
+"""Idle CPU and wake-ups of the whole unit on the host (a benchmark, not a test).
 
-Starts Pelko_Model nodsp, the panel simulator on a pseudo-terminal and
-Pelko_Controller on it, from a build folder (default build-model, as
-tools/run-unit.sh builds it), each on a temporary flash root, free ports and
-a shared-memory prefix of their own. Once the controller has entered its main
-mode and settled, it samples the CPU time of each process, and of each of the
-controller's threads, over a window, and prints them as percent of one core.
+Starts Pelko_Model (with the simulated DSP unless --nodsp), the panel
+simulator on a pseudo-terminal and Pelko_Controller on it, from a build folder
+(default build-model, as tools/run-unit.sh builds it), each on a temporary
+flash root, free ports and a shared-memory prefix of their own. Once the
+controller has entered its main mode and settled on Home (on its processing
+view, or on its analyser view with --view rta, reached by two presses of
+Select), it samples over a window, for each program and each of its named
+threads, the CPU time (percent of one core) and the wake-ups (voluntary
+context switches: each is one sleep that something ended).
+
+Every figure is printed with the priority setting the programs ran with (and
+how many threads really ran round-robin) and the machine's load. A figure
+outside what the machine can do (negative, more than the cores it may use, a
+window much longer than asked) is printed as suspect and measured again.
 Ends exactly the processes it started and removes what it laid.
 
     python3 tools/bench-unit-idle.py [--build build-model] [--seconds 20]
-                                     [--settle 3] [--runs 3]
+        [--settle 3] [--runs 3] [--cpus 4,5] [--view processing|rta]
+        [--nodsp] [--realtime]
 """
 import argparse
 import os
 import shutil
 import signal
 import socket
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -24,6 +34,8 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TICKS = os.sysconf("SC_CLK_TCK")
+SCHED_RR = 2
+PROGRAMS = ("model", "controller", "panel")
 
 
 def free_port():
@@ -32,29 +44,43 @@ def free_port():
         return probe.getsockname()[1]
 
 
-def cpu_ticks(stat_path):
-    """utime + stime of a process or thread, in clock ticks; None once gone."""
+def task_sample(pid, tid):
+    """(name, cpu seconds, voluntary switches, policy) of a thread; None once gone."""
+    base = f"/proc/{pid}/task/{tid}"
     try:
-        with open(stat_path) as f:
+        with open(f"{base}/comm") as f:
+            name = f.read().strip()
+        with open(f"{base}/stat") as f:
             text = f.read()
+        with open(f"{base}/status") as f:
+            status = f.read()
     except OSError:
         return None
     fields = text[text.rindex(")") + 2:].split()
-    return int(fields[11]) + int(fields[12])
+    voluntary = 0
+    for line in status.splitlines():
+        if line.startswith("voluntary_ctxt_switches"):
+            voluntary = int(line.split()[1])
+    # The scheduler's own count of the time on a core, in nanoseconds, where
+    # the kernel keeps it; else user and system time in clock ticks.
+    try:
+        with open(f"{base}/schedstat") as f:
+            cpu = int(f.read().split()[0]) / 1e9
+    except (OSError, ValueError, IndexError):
+        cpu = (int(fields[11]) + int(fields[12])) / TICKS
+    return name, cpu, voluntary, int(fields[38])
 
 
-def thread_ticks(pid):
+def process_sample(pid):
     threads = {}
-    task = f"/proc/{pid}/task"
-    for tid in os.listdir(task):
-        try:
-            with open(f"{task}/{tid}/comm") as f:
-                name = f.read().strip()
-        except OSError:
-            continue
-        ticks = cpu_ticks(f"{task}/{tid}/stat")
-        if ticks is not None:
-            threads[int(tid)] = (name, ticks)
+    try:
+        tids = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return None
+    for tid in tids:
+        sample = task_sample(pid, tid)
+        if sample is not None:
+            threads[int(tid)] = sample
     return threads
 
 
@@ -71,6 +97,77 @@ def wait_for(path, text, limit):
     return False
 
 
+def line_after(path, prefix):
+    with open(path, errors="replace") as f:
+        for line in f:
+            if line.startswith(prefix):
+                return line[len(prefix):].strip()
+    return None
+
+
+def cores(args):
+    if not args.cpus:
+        return os.cpu_count()
+    count = 0
+    for part in args.cpus.split(","):
+        low, _, high = part.partition("-")
+        count += int(high or low) - int(low) + 1
+    return count
+
+
+def window(pids, seconds):
+    """Per program: (cpu %, wake-ups/s, {thread name: [cpu %, wake-ups/s, threads]},
+    round-robin threads), and the window's wall time."""
+    before = {name: process_sample(pid) for name, pid in pids.items()}
+    wall0 = time.monotonic()
+    time.sleep(seconds)
+    wall = time.monotonic() - wall0
+    after = {name: process_sample(pid) for name, pid in pids.items()}
+    figures = {}
+    for name in pids:
+        if before[name] is None or after[name] is None:
+            sys.exit(f"bench-unit-idle: the {name} program ended during the run")
+        cpu = wakeups = 0
+        threads = {}
+        round_robin = 0
+        for tid, (thread, seconds, voluntary, policy) in after[name].items():
+            round_robin += policy == SCHED_RR
+            if tid not in before[name]:
+                continue  # a thread that began in the window: its start is not idle work
+            _, seconds0, voluntary0, _ = before[name][tid]
+            thread_cpu = 100.0 * (seconds - seconds0) / wall
+            thread_wakeups = (voluntary - voluntary0) / wall
+            cpu += thread_cpu
+            wakeups += thread_wakeups
+            entry = threads.setdefault(thread, [0.0, 0.0, 0])
+            entry[0] += thread_cpu
+            entry[1] += thread_wakeups
+            entry[2] += 1
+        figures[name] = (cpu, wakeups, threads, round_robin)
+    return figures, wall
+
+
+def suspect(figures, wall, args):
+    """Why these figures cannot be right, or None."""
+    if wall > args.seconds * 1.5 + 1:
+        return f"the {args.seconds:g} s window took {wall:.1f} s"
+    limit = 100.0 * cores(args) + 5
+    for name, (cpu, wakeups, _, _) in figures.items():
+        if cpu < 0 or wakeups < 0:
+            return f"{name}: a negative figure"
+        if cpu > limit:
+            return f"{name}: {cpu:.1f} % is more than the {cores(args)} cores it may use"
+    return None
+
+
+def press(port, key):
+    with socket.create_connection(("127.0.0.1", port), timeout=10) as keys:
+        keys.sendall(f"press {key}\n".encode())
+        time.sleep(0.3)
+        keys.sendall(f"release {key}\n".encode())
+        time.sleep(0.3)
+
+
 def one_run(args, run):
     build = os.path.join(ROOT, args.build)
     model = os.path.join(build, "Firmware/Model/Pelko_Model")
@@ -84,30 +181,34 @@ def one_run(args, run):
     shutil.copytree(os.path.join(ROOT, "Firmware/Model/flash"), os.path.join(folder, "flash"))
     env = dict(os.environ)
     env.pop("PELKO_SHUTDOWN_COMMAND", None)
+    env.pop("PELKO_REALTIME_PRIORITIES", None)
     env.update({
         "PELKO_FLASH_ROOT": os.path.join(folder, "flash"),
         "PELKO_CONSOLE_PORT": str(free_port()),
-        "PELKO_DSPCMD_PORT": str(free_port()),
+        "PELKO_DSPCMD_PORT": "0",
         "PELKO_LCD_MIRROR_PORT": "0",
         "PELKO_SHM_PREFIX": f"idle{os.getpid()}_{run}_",
     })
+    if args.realtime:
+        env["PELKO_REALTIME_PRIORITIES"] = "1"
+    pinned = ["taskset", "-c", args.cpus] if args.cpus else []
     started = []
 
     def start(command, log, extra=None):
-        process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=open(log, "w"),
+        process = subprocess.Popen(pinned + command, stdin=subprocess.DEVNULL, stdout=open(log, "w"),
                                    stderr=subprocess.STDOUT, env=dict(env, **(extra or {})))
         started.append(process)
         return process
 
     try:
-        model_process = start([model, "nodsp"], os.path.join(folder, "model.log"))
+        model_process = start([model] + (["nodsp"] if args.nodsp else []), os.path.join(folder, "model.log"))
         panel_log = os.path.join(folder, "panel.log")
         # With a key port the simulator outlives its closed standard input.
         panel_process = start([panel], panel_log, {"PELKO_PANEL_SIM_PORT": "0"})
-        if not wait_for(panel_log, "Front panel on ", 10):
+        if not wait_for(panel_log, "Key lines on ", 10):
             sys.exit("bench-unit-idle: the panel simulator did not start")
-        with open(panel_log) as f:
-            pty = next(line.split("Front panel on ", 1)[1].strip() for line in f if "Front panel on " in line)
+        pty = line_after(panel_log, "Front panel on ")
+        key_port = int(line_after(panel_log, "Key lines on 127.0.0.1:"))
         controller_log = os.path.join(folder, "controller.log")
         controller_process = start([controller, "127.0.0.1", "0", "JunctraIPC", env["PELKO_CONSOLE_PORT"]],
                                    controller_log,
@@ -118,27 +219,22 @@ def one_run(args, run):
         with open(controller_log, errors="replace") as f:
             if "no serial Port found" in f.read():
                 sys.exit("bench-unit-idle: the controller did not open the panel's line")
+        if args.view == "rta":
+            # Home's views in order: processing, dynamics, analyser.
+            press(key_port, "Select")
+            press(key_port, "Select")
+            time.sleep(args.settle)
 
-        processes = {"model": model_process, "panel": panel_process, "controller": controller_process}
-        before = {name: cpu_ticks(f"/proc/{p.pid}/stat") for name, p in processes.items()}
-        threads_before = thread_ticks(controller_process.pid)
-        wall_before = time.monotonic()
-        time.sleep(args.seconds)
-        wall = time.monotonic() - wall_before
-        after = {name: cpu_ticks(f"/proc/{p.pid}/stat") for name, p in processes.items()}
-        threads_after = thread_ticks(controller_process.pid)
-
-        result = {}
-        for name in processes:
-            if before[name] is None or after[name] is None:
-                sys.exit(f"bench-unit-idle: the {name} program ended during the run")
-            result[name] = 100.0 * (after[name] - before[name]) / TICKS / wall
-        per_thread = []
-        for tid, (name, ticks) in threads_after.items():
-            if tid in threads_before:
-                per_thread.append((100.0 * (ticks - threads_before[tid][1]) / TICKS / wall, name, tid))
-        per_thread.sort(reverse=True)
-        return result, per_thread
+        pids = {"model": model_process.pid, "controller": controller_process.pid, "panel": panel_process.pid}
+        for attempt in range(3):
+            load = os.getloadavg()[0]
+            figures, wall = window(pids, args.seconds)
+            load = max(load, os.getloadavg()[0])
+            why = suspect(figures, wall, args)
+            if why is None:
+                return figures, load
+            print(f"  run {run + 1}: SUSPECT ({why}; load {load:.1f}), measuring again", flush=True)
+        sys.exit("bench-unit-idle: no believable figures after three windows")
     finally:
         for process in started:
             if process.poll() is None:
@@ -152,23 +248,44 @@ def one_run(args, run):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def spread(values):
+    ordered = sorted(values)
+    return f"{ordered[0]:.2f} / {statistics.median(ordered):.2f} / {ordered[-1]:.2f}"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default="build-model")
     parser.add_argument("--seconds", type=float, default=20)
     parser.add_argument("--settle", type=float, default=3)
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--cpus", default="", help="pin the three programs to these cores (taskset list)")
+    parser.add_argument("--view", choices=("processing", "rta"), default="processing", help="Home's view")
+    parser.add_argument("--nodsp", action="store_true", help="the model without the simulated DSP")
+    parser.add_argument("--realtime", action="store_true", help="PELKO_REALTIME_PRIORITIES=1")
     args = parser.parse_args()
-    totals = {}
+    setting = "priorities on (PELKO_REALTIME_PRIORITIES=1)" if args.realtime else "priorities off"
+    where = f"cores {args.cpus}" if args.cpus else "any core"
+    print(f"bench-unit-idle: {args.build}, Home {args.view} view, {'no DSP' if args.nodsp else 'simulated DSP'}, "
+          f"{setting}, {where}, {args.runs} runs of {args.seconds:g} s", flush=True)
+    results = []
+    loads = []
     for run in range(args.runs):
-        result, per_thread = one_run(args, run)
-        print(f"run {run + 1}: " + ", ".join(f"{name} {value:.2f} %" for name, value in result.items()))
-        busy = [f"{name}[{tid}] {value:.2f} %" for value, name, tid in per_thread if value >= 0.05]
-        print("  controller threads: " + (", ".join(busy) if busy else "all below 0.05 %"))
-        for name, value in result.items():
-            totals.setdefault(name, []).append(value)
-    print("median over runs: " + ", ".join(
-        f"{name} {sorted(values)[len(values) // 2]:.2f} % of a core" for name, values in totals.items()))
+        figures, load = one_run(args, run)
+        results.append(figures)
+        loads.append(load)
+        print(f"run {run + 1} ({setting}, load {load:.1f}): " + ", ".join(
+            f"{name} {figures[name][0]:.2f} % {figures[name][1]:.0f} wake-ups/s"
+            f" ({figures[name][3]} threads round-robin)" for name in PROGRAMS), flush=True)
+        for name in PROGRAMS:
+            busy = sorted(figures[name][2].items(), key=lambda item: -item[1][0])
+            print(f"  {name}: " + ", ".join(
+                f"{thread}{'x' + str(count) if count > 1 else ''} {cpu:.2f} % {wakeups:.0f}/s"
+                for thread, (cpu, wakeups, count) in busy if cpu >= 0.01 or wakeups >= 1))
+    print(f"min / median / max over {args.runs} runs ({setting}, load {min(loads):.1f} to {max(loads):.1f}):")
+    for name in PROGRAMS:
+        print(f"  {name:10} CPU % of a core {spread([r[name][0] for r in results])}, "
+              f"wake-ups/s {spread([r[name][1] for r in results])}")
 
 
 if __name__ == "__main__":

@@ -118,6 +118,8 @@ uint32_t BoostIPC::blockingRead(uint8_t* buffer, uint32_t length)
     std::memcpy(buffer, segment.payload + offset, taken);
     segment.readOffset = offset + taken;
     segment.pending = pending - taken;
+    // After the mutex: the writer it wakes finds it free.
+    lock.unlock();
     pthread_cond_broadcast(&segment.dataTaken);
     return taken;
 }
@@ -160,8 +162,12 @@ uint32_t BoostIPC::blockingWrite(const uint8_t* buffer, uint32_t length)
         std::memcpy(segment.payload, buffer + written, block);
         segment.readOffset = 0;
         segment.pending = block;
-        pthread_cond_broadcast(&segment.dataWritten);
         written += block;
+        // After the mutex: the reader it wakes finds it free.
+        lock.unlock();
+        pthread_cond_broadcast(&segment.dataWritten);
+        if (written < length)
+            lock.lock();
     }
     return length;
 }

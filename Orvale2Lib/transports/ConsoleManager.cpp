@@ -12,6 +12,7 @@
 #include "objects/ObjectOutput.h"
 #include "security/SecurityManager.h"
 #include "transports/SocketConsole.h"
+#include "threads/ThreadName.h"
 
 namespace OV2 {
 
@@ -202,6 +203,7 @@ void ConsoleManager::signalDead()
 
 void ConsoleManager::listenThread()
 {
+    Platform::nameThread("console-listen");
     // A failed accept, an option that cannot be set or a console that
     // cannot be built is reported; the service goes on.
     bool lastFailed = false;
@@ -247,6 +249,7 @@ bool ConsoleManager::acceptOne(bool& lastFailed)
 
 void ConsoleManager::deadConsoleThread()
 {
+    Platform::nameThread("console-reaper");
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(signalMutex);
@@ -278,6 +281,7 @@ void ConsoleManager::reapDeadConsoles()
 
 void ConsoleManager::discoveryThread()
 {
+    Platform::nameThread("console-find");
     boost::asio::post(udpService, [this] { startReceive(); });
     while (!stopping) {
         // A handler that throws is reported; the service goes on with the

@@ -49,12 +49,25 @@ void initialise(IPCSegment& segment)
 
 } // namespace
 
-IPCData::Lock::Lock(IPCSegment& segment) : m_segment(segment)
+IPCData::Lock::Lock(IPCSegment& segment) : m_segment(segment) { lock(); }
+
+IPCData::Lock::~Lock() { unlock(); }
+
+void IPCData::Lock::lock()
 {
+    if (m_held)
+        return;
     recover(m_segment.mutex, pthread_mutex_lock(&m_segment.mutex));
+    m_held = true;
 }
 
-IPCData::Lock::~Lock() { pthread_mutex_unlock(&m_segment.mutex); }
+void IPCData::Lock::unlock()
+{
+    if (!m_held)
+        return;
+    pthread_mutex_unlock(&m_segment.mutex);
+    m_held = false;
+}
 
 bool IPCData::Lock::waitFor(pthread_cond_t& condition, std::chrono::milliseconds time)
 {

@@ -59,9 +59,14 @@ public:
         // Waits on the condition until it is raised or the time has passed;
         // false on time-out.
         bool waitFor(pthread_cond_t& condition, std::chrono::milliseconds time);
+        // Lets the mutex go before the end of the scope (so a waiter woken
+        // next does not wake only to wait for it), and takes it again.
+        void unlock();
+        void lock();
 
     private:
         IPCSegment& m_segment;
+        bool m_held = false;
     };
 
 private:

@@ -9,6 +9,7 @@
 #include "transports/BoostIPC.h"
 #include "transports/BoostSocket.h"
 #include "transports/ConsoleManager.h"
+#include "threads/ThreadName.h"
 
 namespace OV2 {
 
@@ -254,6 +255,7 @@ void SocketConsole::markDead()
 
 void SocketConsole::inputThread()
 {
+    Platform::nameThread("console-in");
     for (;;) {
         guarded("input", [this] {
             if (plainText)
@@ -334,6 +336,7 @@ void SocketConsole::writeBytes(const std::string& bytes)
 
 void SocketConsole::outputThread()
 {
+    Platform::nameThread("console-out");
     guarded("output", [this] {
         std::unique_lock<std::mutex> lock(queueMutex);
         for (;;) {

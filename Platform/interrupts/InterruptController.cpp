@@ -58,7 +58,11 @@ int InterruptController::wait(int id)
             raiseLocked(a.irq);
             continue;
         }
-        m_changed.wait_until(guard, scheduled->second.due());
+        const auto due = scheduled->second.due();
+        if (due == std::chrono::steady_clock::time_point::max())
+            m_changed.wait(guard);
+        else
+            m_changed.wait_until(guard, due);
     }
 }
 
@@ -83,6 +87,14 @@ void InterruptController::setSchedule(int irq, Schedule schedule)
         m_schedules[irq] = std::move(schedule);
     else
         m_schedules.erase(irq);
+    m_changed.notify_all();
+}
+
+void InterruptController::scheduleChanged()
+{
+    // Taken and let go before the wake-up: a waiter that asked due() before
+    // the change is waiting by now, one that has not asked yet sees it.
+    { std::lock_guard<std::mutex> guard(m_lock); }
     m_changed.notify_all();
 }
 

@@ -59,6 +59,10 @@ public:
         std::function<bool()> fire;
     };
     void setSchedule(int irq, Schedule schedule);
+    // The peripheral's due() changed without a call of fire(): a waiting
+    // thread asks it again. due() may give time_point::max() for "not until
+    // the next change".
+    void scheduleChanged();
     // True while some thread is attached to the line.
     bool hasAttachment(int irq) const;
     // Test hook: make the next attaches fail.

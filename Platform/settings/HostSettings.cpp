@@ -1,5 +1,7 @@
 #include "settings/HostSettings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -33,6 +35,7 @@ struct Overrides {
     std::optional<unsigned> toolTimeoutMs;
     std::optional<std::string> ramTestFreeBytes;
     std::optional<std::string> simDspMeters;
+    std::optional<bool> realtimePriorities;
 };
 
 Overrides& overrides()
@@ -243,6 +246,23 @@ std::string simDspMeterFile() { return textSetting(&Overrides::simDspMeters, "PE
 
 void setSimDspMeterFile(const std::string& path) { setTextSetting(&Overrides::simDspMeters, path); }
 
+bool realtimePriorities()
+{
+    std::lock_guard<std::mutex> guard(overrides().lock);
+    if (overrides().realtimePriorities)
+        return *overrides().realtimePriorities;
+    std::string text = fromEnvironment("PELKO_REALTIME_PRIORITIES", "");
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text == "1" || text == "on" || text == "yes" || text == "true";
+}
+
+void setRealtimePriorities(bool on)
+{
+    std::lock_guard<std::mutex> guard(overrides().lock);
+    overrides().realtimePriorities = on;
+}
+
 void resetHostSettings()
 {
     std::lock_guard<std::mutex> guard(overrides().lock);
@@ -270,6 +290,7 @@ void resetHostSettings()
     overrides().toolTimeoutMs.reset();
     overrides().ramTestFreeBytes.reset();
     overrides().simDspMeters.reset();
+    overrides().realtimePriorities.reset();
 }
 
 } // namespace Platform

@@ -132,6 +132,13 @@ void setRamTestFreeBytesText(const std::string& text);
 std::string simDspMeterFile();
 void setSimDspMeterFile(const std::string& path);
 
+// PELKO_REALTIME_PRIORITIES: whether threads take the unit's round-robin
+// priorities. Off by default: a PC, a container or a virtual machine is not
+// the board, and round-robin threads there make every hand-off between
+// threads dearer. "1", "on", "yes" or "true" (any case) turn them on.
+bool realtimePriorities();
+void setRealtimePriorities(bool on);
+
 // Drops every override, so the environment and the unit's values hold again.
 void resetHostSettings();
 

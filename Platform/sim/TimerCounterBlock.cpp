@@ -62,20 +62,25 @@ void TimerCounterBlock::setManualTicks(bool manual)
         stopHostTicks();
 }
 
-void TimerCounterBlock::tick()
+bool TimerCounterBlock::tick()
 {
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_count.fetch_add(1);
         m_status |= kTimerRcCompare;
+        if (quietLocked())
+            return false;
+        ++m_raised;
     }
     m_interrupts.raise(kTimerInterrupt);
+    return true;
 }
 
 bool TimerCounterBlock::advanceTicks(unsigned n)
 {
     for (unsigned i = 0; i < n; ++i) {
-        tick();
+        if (!tick())
+            continue; // held back: nobody to wait for
         if (m_interrupts.hasAttachment(kTimerInterrupt) &&
             !m_interrupts.waitForIdleWaiter(kTimerInterrupt, std::chrono::seconds(5)))
             return false;
@@ -109,6 +114,39 @@ bool TimerCounterBlock::ticking() const
     return m_hostTicking;
 }
 
+uint64_t TimerCounterBlock::raisedTicks() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_raised;
+}
+
+void TimerCounterBlock::setQuietCheck(std::function<bool(uint32_t)> quiet)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_quiet = std::move(quiet);
+        m_heldBack = false; // a new check starts awake
+    }
+    m_interrupts.scheduleChanged();
+}
+
+void TimerCounterBlock::wakeFromQuiet()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (!m_heldBack)
+            return;
+        // The ticks that passed while asleep stay held back: the next tick
+        // is the first that may see what the byte brought.
+        catchUpLocked();
+        m_lineDue = false;
+        m_heldBack = false;
+    }
+    m_interrupts.scheduleChanged();
+}
+
+bool TimerCounterBlock::quietLocked() const { return m_quiet && m_quiet(m_count.load()); }
+
 void TimerCounterBlock::reset()
 {
     stopHostTicks();
@@ -120,6 +158,9 @@ void TimerCounterBlock::reset()
     m_count.store(0);
     m_ch0Enabled = false;
     m_manual = false;
+    m_quiet = nullptr;
+    m_heldBack = false;
+    m_raised = 0;
 }
 
 bool TimerCounterBlock::catchUpLocked() const
@@ -129,16 +170,10 @@ bool TimerCounterBlock::catchUpLocked() const
     const auto now = std::chrono::steady_clock::now();
     if (now < m_nextTick)
         return false;
-    if (now - m_nextTick > 10 * kHostTickPeriod) {
-        // A stalled host does not catch up in a burst: one tick for the gap.
-        m_count.fetch_add(1);
-        m_nextTick = now + kHostTickPeriod;
-    } else {
-        while (m_nextTick <= now) {
-            m_count.fetch_add(1);
-            m_nextTick += kHostTickPeriod;
-        }
-    }
+    // Every tick of the clock counts, however long nobody looked.
+    const auto came = (now - m_nextTick) / kHostTickPeriod + 1;
+    m_count.fetch_add(static_cast<uint32_t>(came));
+    m_nextTick += came * kHostTickPeriod;
     m_status |= kTimerRcCompare;
     m_lineDue = true;
     return true;
@@ -156,16 +191,25 @@ void TimerCounterBlock::startHostTicks()
     InterruptController::Schedule schedule;
     schedule.due = [this] {
         std::lock_guard<std::mutex> guard(m_lock);
-        return m_nextTick;
+        return m_heldBack ? std::chrono::steady_clock::time_point::max() : m_nextTick;
     };
     schedule.fire = [this] {
         // Every tick raises the line, also one that a read of the count
-        // brought in first.
+        // brought in first, unless the panel is quiet: then the line stays
+        // down until a byte comes.
         std::lock_guard<std::mutex> guard(m_lock);
         catchUpLocked();
-        const bool raised = m_lineDue;
+        if (!m_lineDue)
+            return false;
         m_lineDue = false;
-        return raised;
+        if (m_heldBack)
+            return false;
+        if (quietLocked()) {
+            m_heldBack = true;
+            return false;
+        }
+        ++m_raised;
+        return true;
     };
     m_interrupts.setSchedule(kTimerInterrupt, std::move(schedule));
 }
@@ -179,6 +223,7 @@ void TimerCounterBlock::stopHostTicks()
         catchUpLocked(); // the count keeps the ticks that came
         m_hostTicking = false;
         m_lineDue = false;
+        m_heldBack = false;
     }
     m_interrupts.setSchedule(kTimerInterrupt, {});
 }

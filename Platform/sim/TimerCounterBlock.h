@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -41,7 +42,16 @@ constexpr uint32_t kTimerSoftwareTrigger = 0x04;
 // only from advanceTicks. Host ticks need no thread of their own: the count
 // and the status catch up with the clock when they are read, and the thread
 // waiting on interrupt 17 is woken when the next tick is due (so an idle
-// unit wakes once per tick, not twice).
+// unit wakes once per tick, not twice). The count always follows the host's
+// clock; ticks that came while the waiting thread was held up raise the line
+// once, never once each.
+//
+// A quiet panel sleeps: while the quiet check that the panel's driver gives
+// says that no tick can change anything until the panel sends a byte, a tick
+// does not raise the line (the count still goes on), and host ticks stop
+// waking the waiting thread until wakeFromQuiet says that a byte came; the
+// next tick then raises the line again. Manual ticks ask the check at each
+// tick.
 class TimerCounterBlock : public DeviceRegisters {
 public:
     // Writes kept for the test side: a unit that runs for days writes on.
@@ -68,17 +78,29 @@ public:
     // The latest kWriteHistory writes (offset, value), oldest first.
     std::vector<std::pair<uint32_t, uint32_t>> writes() const;
     bool ticking() const;
+    // Ticks that raised the line so far (a held-back tick raises nothing).
+    uint64_t raisedTicks() const;
+
+    // The panel driver's side. quiet(count) is asked with the block's lock
+    // held, so it must not read the block; an empty check never holds back.
+    void setQuietCheck(std::function<bool(uint32_t count)> quiet);
+    // A byte came on the panel's line: held-back ticks raise the line again
+    // from the next tick on.
+    void wakeFromQuiet();
 
     // Power-on state: counters 0, nothing recorded, no host thread, real ticks.
     void reset();
 
 private:
-    void tick();
+    // One manual tick; whether it raised the line.
+    bool tick();
     void startHostTicks();
     void stopHostTicks();
     // With m_lock held: counts the host ticks due by now and sets the status
     // bit for them; whether any came.
     bool catchUpLocked() const;
+    // With m_lock held: whether the quiet check holds the line back now.
+    bool quietLocked() const;
 
     InterruptController& m_interrupts;
     mutable std::mutex m_lock;
@@ -94,6 +116,11 @@ private:
     mutable std::chrono::steady_clock::time_point m_nextTick;
     // Host ticks that came since the line was last raised for them.
     mutable bool m_lineDue = false;
+
+    std::function<bool(uint32_t)> m_quiet;
+    // Host ticks hold the line back until the next wakeFromQuiet.
+    bool m_heldBack = false;
+    uint64_t m_raised = 0;
 };
 
 } // namespace Platform

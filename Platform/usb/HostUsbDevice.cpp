@@ -17,6 +17,7 @@
 #include "settings/HostSettings.h"
 #include "sim/Board.h"
 #include "usb/UsbHostLink.h"
+#include "threads/ThreadName.h"
 
 namespace Platform {
 namespace {
@@ -107,7 +108,10 @@ int HostUsbDevice::connect()
     m_listener = listener;
     m_wakeRead = wake[0];
     m_wakeWrite = wake[1];
-    std::thread([this] { ioLoop(); }).detach();
+    std::thread([this] {
+        nameThread("usb-port-io");
+        ioLoop();
+    }).detach();
     return 0;
 }
 

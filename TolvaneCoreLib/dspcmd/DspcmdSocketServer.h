@@ -16,6 +16,7 @@ class DspcmdSocketServer : public TextSocketServer {
 public:
     DspcmdSocketServer(ProcessorFactory factory, int32_t listenPort) : TextSocketServer(std::move(factory), listenPort)
     {
+        SetThreadName("dspcmd");
     }
     ~DspcmdSocketServer() override;
 

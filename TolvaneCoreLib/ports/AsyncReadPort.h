@@ -12,6 +12,7 @@
 #include "ports/IPort.h"
 #include "ports/IPortListener.h"
 #include "servers/GuardedThread.h"
+#include "threads/ThreadName.h"
 
 // The receiving half shared by the ports over an asio stream (a TCP socket, a
 // serial line): once the stream is open, a thread of the port's own runs a
@@ -97,6 +98,7 @@ private:
 
     void AsyncThread()
     {
+        Platform::nameThread(name);
         runGuarded(name, [this] { ioService.run(); });
     }
 

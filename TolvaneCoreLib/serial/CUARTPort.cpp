@@ -17,7 +17,7 @@ const serial_port_base::stop_bits STOP(serial_port_base::stop_bits::two);
 
 } // namespace
 
-CUARTPort::CUARTPort() : AsyncReadPort("serial port read") {}
+CUARTPort::CUARTPort() : AsyncReadPort("serial-read") {}
 
 bool CUARTPort::Open(const char* devicePath)
 {

@@ -4,7 +4,7 @@
 
 using boost::asio::ip::tcp;
 
-CSocketPort::CSocketPort() : AsyncReadPort("socket port read") {}
+CSocketPort::CSocketPort() : AsyncReadPort("socket-read") {}
 
 bool CSocketPort::Open(const char* host, int32_t port)
 {

@@ -8,6 +8,7 @@
 #include "objects/ObjectOutput.h"
 #include "servers/GuardedThread.h"
 #include "servers/SocketException.h"
+#include "threads/ThreadName.h"
 
 using boost::asio::ip::tcp;
 
@@ -53,10 +54,12 @@ void SocketServer::ClientConnection::start()
     }
     try {
         outputThreadHandle = std::thread([this] {
+            Platform::nameThread((server->threadStem + "-out").c_str());
             runGuarded("client output", [this] { outputThread(); });
             wakeReaper();
         });
         inputThreadHandle = std::thread([this] {
+            Platform::nameThread((server->threadStem + "-in").c_str());
             runGuarded("client input", [this] { inputThread(); });
             dead = true;
             wakeReaper();
@@ -143,8 +146,14 @@ void SocketServer::Start()
         deadSignalled = false;
     }
     running = true;
-    reaperThreadHandle = std::thread([this] { runGuarded("server reaper", [this] { deadConsoleThread(); }); });
-    listenThreadHandle = std::thread([this] { listenThread(); });
+    reaperThreadHandle = std::thread([this] {
+        Platform::nameThread((threadStem + "-reaper").c_str());
+        runGuarded("server reaper", [this] { deadConsoleThread(); });
+    });
+    listenThreadHandle = std::thread([this] {
+        Platform::nameThread((threadStem + "-listen").c_str());
+        listenThread();
+    });
 }
 
 void SocketServer::Stop()

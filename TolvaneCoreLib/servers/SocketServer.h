@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -78,6 +79,10 @@ public:
     // when the server is not running.
     void Stop();
     bool IsRunning() const { return running; }
+    // What the server's threads are called, before a suffix that tells
+    // which thread it is ("-listen", "-reaper", "-in", "-out"); set before
+    // Start. "server" unless set.
+    void SetThreadName(const std::string& stem) { threadStem = stem; }
     // The port given, or once started the port actually bound.
     int32_t GetPort() const { return port; }
 
@@ -108,6 +113,7 @@ private:
     std::condition_variable deadCondition;
     bool deadSignalled = false;
     bool running = false;
+    std::string threadStem = "server";
     int32_t port;
 };
 

@@ -13,6 +13,7 @@
 #include "settings/HostSettings.h"
 #include "spi/SpiBus.h"
 #include "threads/ThreadPriority.h"
+#include "threads/ThreadName.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ bool CSPIPort::setUpLines()
 
 void CSPIPort::PortA_BIntThread()
 {
+    Platform::nameThread("spi-receive");
     const int priority = Platform::setRoundRobinPriority(kReceivePriority);
     std::printf("Entered PortA_BIntThread (ID=%d) with priority %d\n", Platform::currentThreadId(), priority);
     const bool ready = setUpLines();

@@ -4,61 +4,42 @@
 // line), so both servers pay for the same number of writes. It sends the
 // model console's banner line first, so one client serves both.
 //
-// bench-echo-server [port]   (0 or none: a free port; the port is printed)
+// With "gather" it writes the complete lines of each read back in one write,
+// as the console sends the replies of the lines it has at hand together: no
+// line server can answer faster than that, so the benchmark takes it as the
+// ceiling of what a server can believably do.
+//
+// bench-echo-server [port [gather]]   (port 0 or none: a free port; the port is printed)
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <string>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <thread>
-#include <vector>
+#include "LineServer.h"
 
 namespace {
 
-bool writeAll(int fd, const char* data, size_t length)
-{
-    while (length > 0) {
-        const ssize_t n = ::send(fd, data, length, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        length -= static_cast<size_t>(n);
-    }
-    return true;
-}
+bool gather = false;
 
 void serve(int fd)
 {
-    static const char banner[] = "Rodevi Console\r\n";
-    std::vector<char> input(65536);
-    size_t held = 0; // bytes of a line not yet complete, at the start of input
-    bool open = writeAll(fd, banner, sizeof banner - 1);
-    while (open) {
-        const ssize_t n = ::recv(fd, input.data() + held, input.size() - held, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        held += static_cast<size_t>(n);
-        size_t start = 0;
-        for (size_t i = 0; i < held && open; ++i) {
-            if (input[i] == '\n') {
-                open = writeAll(fd, input.data() + start, i + 1 - start);
-                start = i + 1;
-            }
-        }
-        if (start == 0 && held == input.size())
-            start = held; // a line longer than the buffer: dropped, as the console drops it
-        std::memmove(input.data(), input.data() + start, held - start);
-        held -= start;
+    if (!bench::sendBanner(fd)) {
+        ::close(fd);
+        return;
+    }
+    if (!gather) {
+        bench::readLines(fd, [fd](const char* line, size_t length) { return bench::writeAll(fd, line, length); });
+    } else {
+        std::string replies;
+        bench::readLines(
+            fd,
+            [&replies](const char* line, size_t length) {
+                replies.append(line, length);
+                return true;
+            },
+            [fd, &replies] {
+                const bool sent = bench::writeAll(fd, replies.data(), replies.size());
+                replies.clear();
+                return sent;
+            });
     }
     ::close(fd);
 }
@@ -67,29 +48,6 @@ void serve(int fd)
 
 int main(int argc, char** argv)
 {
-    const int port = argc > 1 ? std::atoi(argv[1]) : 0;
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int one = 1;
-    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 64) != 0) {
-        std::perror("bench-echo-server");
-        return 1;
-    }
-    socklen_t length = sizeof address;
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    std::printf("%d\n", ntohs(address.sin_port));
-    std::fflush(stdout);
-    for (;;) {
-        const int fd = ::accept(listener, nullptr, nullptr);
-        if (fd < 0) {
-            if (errno == EINTR)
-                continue;
-            return 1;
-        }
-        std::thread(serve, fd).detach();
-    }
+    gather = argc > 2 && std::string(argv[2]) == "gather";
+    return bench::runLineServer(argc, argv, "bench-echo-server", serve);
 }

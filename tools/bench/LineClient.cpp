@@ -29,6 +29,8 @@
 #include <thread>
 #include <vector>
 
+#include "LineServer.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -78,20 +80,6 @@ private:
     size_t m_position = 0;
 };
 
-bool writeAll(int fd, const char* data, size_t length)
-{
-    while (length > 0) {
-        const ssize_t n = ::send(fd, data, length, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        length -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 double serverCpuSeconds(long pid)
 {
     if (pid == 0)
@@ -119,21 +107,40 @@ struct Result {
     bool cut = false;
 };
 
+// The clients connect (and log in) first; the clock and the server's CPU are
+// read once they all have, and only then do they start: a start that let
+// them run before the clock was read would count lines the time misses.
 class Start {
 public:
-    explicit Start(int parties) : m_waiting(parties) {}
+    explicit Start(int clients) : m_clients(clients) {}
+    // A client is ready; returns at the go.
     void arriveAndWait()
     {
         std::unique_lock<std::mutex> lock(m_lock);
-        if (--m_waiting == 0)
-            m_go.notify_all();
-        m_go.wait(lock, [this] { return m_waiting <= 0; });
+        ++m_arrived;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_go; });
+    }
+    void waitForAll()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_changed.wait(lock, [this] { return m_arrived == m_clients; });
+    }
+    void go()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_go = true;
+        }
+        m_changed.notify_all();
     }
 
 private:
     std::mutex m_lock;
-    std::condition_variable m_go;
-    int m_waiting;
+    std::condition_variable m_changed;
+    int m_clients;
+    int m_arrived = 0;
+    bool m_go = false;
 };
 
 void runClient(const Options& options, Start& start, Result& result)
@@ -149,7 +156,7 @@ void runClient(const Options& options, Start& start, Result& result)
     bool ready = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && reader.lines(1);
     if (ready && options.login) {
         static const char login[] = "connect admin \"\"\r\n";
-        ready = writeAll(fd, login, sizeof login - 1) && reader.lines(1);
+        ready = bench::writeAll(fd, login, sizeof login - 1) && reader.lines(1);
     }
     std::vector<std::string> lines;
     for (const auto& line : options.texts)
@@ -161,7 +168,7 @@ void runClient(const Options& options, Start& start, Result& result)
         for (long i = 0; i < options.lines; ++i) {
             const std::string& line = lines[static_cast<size_t>(i) % lines.size()];
             const auto sent = Clock::now();
-            if (!writeAll(fd, line.data(), line.size()) || !reader.lines(1)) {
+            if (!bench::writeAll(fd, line.data(), line.size()) || !reader.lines(1)) {
                 result.cut = true;
                 break;
             }
@@ -174,7 +181,7 @@ void runClient(const Options& options, Start& start, Result& result)
             for (long i = 0; i < options.lines; ++i) {
                 batch += lines[static_cast<size_t>(i) % lines.size()];
                 if (batch.size() >= 16384 || i + 1 == options.lines) {
-                    if (!writeAll(fd, batch.data(), batch.size()))
+                    if (!bench::writeAll(fd, batch.data(), batch.size()))
                         return;
                     batch.clear();
                 }
@@ -224,13 +231,14 @@ int main(int argc, char** argv)
         return 2;
     }
     std::vector<Result> results(static_cast<size_t>(options.clients));
-    Start start(options.clients + 1);
+    Start start(options.clients);
     std::vector<std::thread> clients;
     for (auto& result : results)
         clients.emplace_back([&] { runClient(options, start, result); });
-    start.arriveAndWait();
+    start.waitForAll();
     const double cpu0 = serverCpuSeconds(options.pid);
     const auto began = Clock::now();
+    start.go();
     for (auto& client : clients)
         client.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - began).count();

@@ -12,6 +12,7 @@
 #include "process/ProcessMessages.h"
 #include "process/ProgramLauncher.h"
 #include "threads/BoardDelay.h"
+#include "threads/ThreadName.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ void VitrelConnection::handleProcessLaunchRequest(const ProcessLaunchRequest& re
 
 void* VitrelConnection::ProcessMonitorThread(void* argument)
 {
+    Platform::nameThread("process-monitor");
     const MonitorStart start = *static_cast<MonitorStart*>(argument);
     delete static_cast<MonitorStart*>(argument);
     int status = 0;
@@ -86,6 +88,7 @@ void VitrelConnection::handleEndPointDisconnectRequest(int requestId)
 
 void* VitrelConnection::ShutdownThread(void* argument)
 {
+    Platform::nameThread("shutdown");
     auto* connection = static_cast<VitrelConnection*>(argument);
     countdownStep("\nshutting down in 3 ");
     countdownStep("2 ");

@@ -8,6 +8,7 @@
 #include "connection/MutexHold.h"
 #include "connection/StatusResponses.h"
 #include "threads/ThreadStart.h"
+#include "threads/ThreadName.h"
 
 VitrelConnection::VitrelConnection()
 {
@@ -153,6 +154,7 @@ void VitrelConnection::OnDataReceived(unsigned char* data, unsigned long length)
 
 void* VitrelConnection::rxThread(void* argument)
 {
+    Platform::nameThread("bridge-receive");
     auto* connection = static_cast<VitrelConnection*>(argument);
     for (;;) {
         VitrelRxMessageStream* stream = connection->m_ready.GetMessage(true);

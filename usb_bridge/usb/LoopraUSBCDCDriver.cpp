@@ -12,6 +12,7 @@
 #include "usb/HostUsbDevice.h"
 #include "usb/UsbDeviceFramework.h"
 #include "usb/UsbHostLink.h"
+#include "threads/ThreadName.h"
 
 namespace {
 
@@ -170,6 +171,7 @@ void LoopraUSBCDCDriver::UsbDataSent(void* argument, unsigned char, unsigned int
 
 void* LoopraUSBCDCDriver::usbIntrThread(void* argument)
 {
+    Platform::nameThread("usb-interrupt");
     auto* driver = static_cast<LoopraUSBCDCDriver*>(argument);
     Platform::requestIoPrivileges();
     const int id = Platform::InterruptAttachEvent(Platform::kUsbInterruptLine);
@@ -192,6 +194,7 @@ void* LoopraUSBCDCDriver::usbIntrThread(void* argument)
 
 void* LoopraUSBCDCDriver::plugThread(void* argument)
 {
+    Platform::nameThread("usb-plug");
     auto* driver = static_cast<LoopraUSBCDCDriver*>(argument);
     for (;;) {
         semaphoreWait(&driver->m_plugSemaphore);

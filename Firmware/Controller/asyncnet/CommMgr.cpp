@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "objects/ObjectOutput.h"
+#include "threads/ThreadName.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ std::shared_ptr<MyConnection> CommMgr::currentConnection()
 
 void CommMgr::Run()
 {
+    Platform::nameThread("comm-manager");
     try {
         runLoop();
     } catch (const std::exception& error) {

@@ -18,6 +18,7 @@
 #include "frontpanel/TickCount.h"
 #include "frontpanel/TimerBlockRegisters.h"
 #include "interrupts/InterruptController.h"
+#include "interrupts/QuietTick.h"
 #include "objects/ObjectOutput.h"
 #include "pio/DeviceRegisters.h"
 #include "serial/SerialDevice.h"
@@ -25,6 +26,7 @@
 #include "settings/HostSettings.h"
 #include "threads/BoardDelay.h"
 #include "threads/ThreadPriority.h"
+#include "threads/ThreadName.h"
 
 using boost::asio::serial_port_base;
 
@@ -121,12 +123,25 @@ void FrontPanelMailBox::construct(const std::string& deviceName, const Machines*
         m_parser = &FrontPanel::getFrontPanelInstance();
     }
 
+    if (m_timer != nullptr) {
+        Platform::holdPanelTickWhileQuiet([this](uint32_t tickCount) { return panelQuiet(tickCount); });
+        m_holdsQuietTick = true;
+    }
     StartRead();
-    m_ioThread = std::thread([this] { AsyncThread(); });
+    m_ioThread = std::thread([this] {
+        Platform::nameThread("panel-io");
+        AsyncThread();
+    });
     if (m_timer == nullptr)
         return; // no tick: the line and the LEDs work, the machines never run
-    m_scanThread = std::thread([this] { scanThread(); });
-    m_sendThread = std::thread([this] { sendThread(); });
+    m_scanThread = std::thread([this] {
+        Platform::nameThread("panel-scan");
+        scanThread();
+    });
+    m_sendThread = std::thread([this] {
+        Platform::nameThread("panel-send");
+        sendThread();
+    });
     m_started.store(1);
 }
 
@@ -168,6 +183,8 @@ bool FrontPanelMailBox::openPort(const std::string& path)
 
 void FrontPanelMailBox::stop()
 {
+    if (m_holdsQuietTick)
+        Platform::holdPanelTickWhileQuiet(nullptr); // the machines may go after the driver
     m_started.store(0);
     m_stopping.store(true);
     {
@@ -303,6 +320,7 @@ void FrontPanelMailBox::SetFrontPanelMailBoxListener(IFrontPanelListener* listen
 
 void FrontPanelMailBox::Write(const unsigned char* command)
 {
+    noteQuery(*command);
     std::lock_guard<std::mutex> guard(m_writeMutex);
     writeLine(command, 1);
 }
@@ -312,6 +330,7 @@ void FrontPanelMailBox::Write(const unsigned char* command, const unsigned char*
     const std::size_t length = std::size_t{n} + 2 + kFrameFill;
     if (n == 0 || length > kBufferBytes)
         return;
+    noteQuery(*command);
     std::lock_guard<std::mutex> guard(m_writeMutex);
     m_transmitBuffer.fill(0);
     unsigned char checksum = *command;
@@ -388,6 +407,7 @@ void FrontPanelMailBox::OnDataReceived(const char* data, unsigned long n)
             m_parser->clear_encoder_changed(static_cast<unsigned char>(number));
         }
     }
+    Platform::panelLineActivity();
     StartRead();
 }
 
@@ -441,6 +461,25 @@ void FrontPanelMailBox::scanThread()
         }
         Platform::InterruptUnmask(TimerBlock::kInterrupt, id);
     }
+}
+
+bool FrontPanelMailBox::panelQuiet(uint32_t tickCount) const
+{
+    if (m_parser->key_data_available() != 0 || m_parser->encoder_data_available() != 0)
+        return false;
+    if (m_keyboard->ready() != 0 || m_encoder->ready() != 0 || !m_keyboard->allKeysUp())
+        return false;
+    // Signed: a query noted a tick after the count asked about is still due.
+    const auto sinceQuery = static_cast<int32_t>(tickCount - m_queryTick.load());
+    return !m_queried.load() || sinceQuery >= static_cast<int32_t>(kReplyWaitTicks);
+}
+
+void FrontPanelMailBox::noteQuery(unsigned char command)
+{
+    if (command != _getKeysPressedCmd && command != _getEncoderValueCmd)
+        return;
+    m_queryTick.store(readTickCount(m_timer));
+    m_queried.store(true);
 }
 
 void FrontPanelMailBox::signalSender()

@@ -34,6 +34,12 @@ class DeviceRegisters;
 // bounded in time: a line that takes nothing is reported and the rest of the
 // frame dropped, never hanging the caller. The destructor stops all three
 // threads before the port and the locks go.
+//
+// On the host the tick may sleep while the panel is quiet (every key up, no
+// key image or encoder count waiting for the machines, nothing waiting for
+// the listener, no reply to a key or encoder query due): the driver tells the
+// platform's timer when it is quiet and when a byte came on the line. The
+// tick count, and with it every time stamp, follows the clock all the same.
 class FrontPanelMailBox : public IFrontPanelDriver {
 public:
     // The machines the driver runs; the process-wide ones by default.
@@ -51,6 +57,9 @@ public:
     static constexpr std::size_t kLedImageBytes = 12;
     static constexpr std::size_t kBufferBytes = 128;
     static constexpr std::size_t kFrameFill = 13;
+    // How long after a key or encoder query the tick keeps running for its
+    // reply (ticks); a reply that comes later wakes it all the same.
+    static constexpr uint32_t kReplyWaitTicks = 50;
 
     // Opens the line on the device ("/dev/ser3" on the unit, mapped by the
     // platform) and starts the threads. A device that does not open prints
@@ -101,6 +110,10 @@ private:
     void sendThread();
     void signalSender();
     void stop();
+    // Whether no tick can change anything until the panel sends a byte.
+    bool panelQuiet(uint32_t tickCount) const;
+    // A key or encoder query goes out: its reply is due.
+    void noteQuery(unsigned char command);
 
     std::atomic<IFrontPanelListener*> m_listener{nullptr};
     std::atomic<int> m_started{0};
@@ -121,6 +134,9 @@ private:
     std::thread m_ioThread;
     std::array<std::atomic<unsigned char>, kLedImageBytes> m_ledImage{};
     std::atomic<int> m_interruptId{-1};
+    bool m_holdsQuietTick = false;
+    std::atomic<bool> m_queried{false};
+    std::atomic<uint32_t> m_queryTick{0};
 };
 
 #endif

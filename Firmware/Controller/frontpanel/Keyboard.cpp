@@ -154,6 +154,15 @@ void Keyboard::clearChanged(KEY_ID key)
         m_keys[key].changed.store(0);
 }
 
+bool Keyboard::allKeysUp() const
+{
+    for (const Record& record : m_keys) {
+        if (record.state.load() != kUp)
+            return false;
+    }
+    return true;
+}
+
 KEY_STATE Keyboard::getKeyState(KEY_ID key) const
 {
     return validKey(key) ? _returnState[m_keys[key].state.load() & 3u] : KEY_RELEASE;

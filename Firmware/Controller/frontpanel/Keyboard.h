@@ -49,6 +49,8 @@ public:
     int changed(KEY_ID key) const;
     void clearChanged(KEY_ID key);
     KEY_STATE getKeyState(KEY_ID key) const;
+    // True while every key is up: a tick then moves no key's timing on.
+    bool allKeysUp() const;
     unsigned getHoldTime(KEY_ID key) const;
     void setHoldTime(KEY_ID key, unsigned ticks);
     unsigned getRepeatTime(KEY_ID key) const;

@@ -80,6 +80,7 @@ bool LcdDisplay::Start()
     // A viewer is a convenience: without its port the LCD still has to work.
     const int port = Platform::lcdMirrorPort();
     auto mirror = std::make_unique<BinarySocketServer>([this] { return createPort(this); }, port);
+    mirror->SetThreadName("mirror");
     try {
         mirror->Start();
         m_mirror = std::move(mirror);

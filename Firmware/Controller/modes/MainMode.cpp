@@ -24,10 +24,14 @@
 #include "process/ProcessObjects.h"
 #include "threads/ThreadPriority.h"
 #include "widgets/PelkoSalesBanner.h"
+#include "threads/ThreadName.h"
 
 std::shared_ptr<class SalesBanner> MainMode::_banner;
 
 namespace {
+
+// The front-panel thread's cycle.
+constexpr std::chrono::milliseconds kFrontPanelPeriod(10);
 
 // The lock-out levels from which a key works again: BACK always, the
 // Fenrix key from 2, the mute keys from 3, every other key and the encoder
@@ -162,6 +166,10 @@ void MainMode::StartThreads()
 void MainMode::StopThreads()
 {
     m_stopThreads = true;
+    {
+        std::lock_guard<std::mutex> guard(_frontPanelWakeLock);
+    }
+    _frontPanelWake.notify_one();
     if (_displayThread.joinable())
         _displayThread.join();
     if (_frontPanelThread.joinable())
@@ -556,7 +564,7 @@ bool MainMode::OnInputMeterChange(unsigned int channel, float value)
     if (_meterLevels[meter] != level) {
         _meterLevels[meter] = level;
         setMeter(meter, level, false);
-        _frontPanelDirty = 1;
+        markFrontPanelDirty();
     }
     return false;
 }
@@ -570,7 +578,7 @@ bool MainMode::OnOutputMeterChange(unsigned int channel, float value)
     if (_meterLevels[meter] != level) {
         _meterLevels[meter] = level;
         setMeter(meter, level, false);
-        _frontPanelDirty = 1;
+        markFrontPanelDirty();
     }
     return false;
 }
@@ -584,7 +592,7 @@ bool MainMode::OnInputClipChange(unsigned int channel, int value)
     if (_ledStates[led] != state) {
         _ledStates[led] = state;
         ledOnOff(led, static_cast<LED_STATE>(state), false);
-        _frontPanelDirty = 1;
+        markFrontPanelDirty();
     }
     return true;
 }
@@ -602,7 +610,7 @@ bool MainMode::OnLimiterThresholdMeterChange(unsigned int band, unsigned int val
     _dualLedStates[first + 1] = state;
     dualLedOnOff(static_cast<DLED_ID>(first), state, false);
     dualLedOnOff(static_cast<DLED_ID>(first + 1), state, false);
-    _frontPanelDirty = 1;
+    markFrontPanelDirty();
     return result;
 }
 
@@ -669,6 +677,7 @@ void MainMode::FrontPanelCycle()
 
 void MainMode::dispThread()
 {
+    Platform::nameThread("lcd-display");
     Platform::setRoundRobinPriority(11);
     try {
         while (!m_stopThreads.load() && _initialized.load() == 0)
@@ -684,15 +693,41 @@ void MainMode::dispThread()
     }
 }
 
+void MainMode::markFrontPanelDirty()
+{
+    _frontPanelDirty = 1;
+    // Taken and let go before the wake-up: the thread either sees the flag
+    // before it waits or is waiting by now.
+    {
+        std::lock_guard<std::mutex> guard(_frontPanelWakeLock);
+    }
+    _frontPanelWake.notify_one();
+}
+
+void MainMode::sleepWhileFrontPanelClean(std::chrono::steady_clock::time_point cycleEnded)
+{
+    {
+        std::unique_lock<std::mutex> lock(_frontPanelWakeLock);
+        if (_frontPanelDirty.load() != 0 || m_stopThreads.load())
+            return;
+        _frontPanelWake.wait(lock, [this] { return _frontPanelDirty.load() != 0 || m_stopThreads.load(); });
+    }
+    const auto periods = (std::chrono::steady_clock::now() - cycleEnded) / kFrontPanelPeriod + 1;
+    std::this_thread::sleep_until(cycleEnded + periods * kFrontPanelPeriod);
+}
+
 void MainMode::frontPanelDispThread()
 {
+    Platform::nameThread("led-display");
     Platform::setRoundRobinPriority(11);
     try {
         while (!m_stopThreads.load() && _initialized.load() == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         while (!m_stopThreads.load()) {
             FrontPanelCycle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const auto cycleEnded = std::chrono::steady_clock::now();
+            std::this_thread::sleep_for(kFrontPanelPeriod);
+            sleepWhileFrontPanelClean(cycleEnded);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "main mode front-panel thread: %s\n", error.what());

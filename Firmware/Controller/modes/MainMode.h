@@ -2,6 +2,7 @@
 #define CONTROLLER_MAINMODE_H
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -501,6 +502,13 @@ private:
     void StopThreads();
     void dispThread();
     void frontPanelDispThread();
+    // The LEDs changed: the front-panel thread sends them at its next cycle.
+    void markFrontPanelDirty();
+    // Returns once the LEDs changed (or the threads stop), at the end of the
+    // 10 ms period, counted from the cycle that ended then, in which the change
+    // fell: the cycles that would have found nothing to send are slept
+    // through, and the one that sends comes when it would have come.
+    void sleepWhileFrontPanelClean(std::chrono::steady_clock::time_point cycleEnded);
     // The lock-out gate: true (and the pop-up shown) when the key is locked.
     // The key works again from that level on (1 for BACK, which never locks).
     bool Locked(int freeFromLevel);
@@ -531,6 +539,8 @@ private:
     std::atomic<int> _displayDirty{0};
     std::atomic<int> _displayFlush{0};
     std::atomic<int> _frontPanelDirty{0};
+    std::mutex _frontPanelWakeLock;
+    std::condition_variable _frontPanelWake;
     std::atomic<bool> m_stopThreads{false};
     std::thread _displayThread;
     std::thread _frontPanelThread;

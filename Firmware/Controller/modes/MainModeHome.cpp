@@ -22,6 +22,7 @@
 #include "widgets/OverUnderThresholdMeter.h"
 #include "widgets/ProcessingConfigGraph.h"
 #include "widgets/RtaGraph.h"
+#include "threads/ThreadName.h"
 
 namespace {
 
@@ -265,6 +266,7 @@ void MainMode::TimerCallback_Home(MainMode* mode)
 
 void MainMode::TimerFunction_Home()
 {
+    Platform::nameThread("home-timer");
     // Nothing may escape a thread: whatever it runs into ends the refresh.
     try {
         for (;;) {

@@ -1,10 +1,12 @@
 #include "net/HandshakeWatchdog.h"
+#include "threads/ThreadName.h"
 
 namespace Junctra {
 
 HandshakeWatchdog::HandshakeWatchdog(std::chrono::milliseconds limit, std::function<void()> onExpiry)
 {
     thread = std::thread([this, limit, action = std::move(onExpiry)] {
+        Platform::nameThread("handshake-dog");
         std::unique_lock<std::mutex> lock(mutex);
         if (condition.wait_for(lock, limit, [this] { return cancelled; }))
             return;

@@ -14,6 +14,7 @@
 #include "streams/PyxSocketStream.h"
 #include "transports/BoostIPC.h"
 #include "transports/BoostSocket.h"
+#include "threads/ThreadName.h"
 
 namespace Junctra {
 
@@ -148,15 +149,19 @@ void JunctraConsoleDevice::sendMsgToAsyncOutputQueue(const OV2::PyxString& line)
 
 bool JunctraConsoleDevice::queueLine(const OV2::PyxString& line, bool suppressDuplicate)
 {
+    // The output thread, the one waiter, is woken after the mutex is let go,
+    // so it does not wake only to wait for it.
     {
-        std::lock_guard<std::mutex> guard(outputMutex);
+        std::unique_lock<std::mutex> guard(outputMutex);
         if (suppressDuplicate && std::find(outputQueue.begin(), outputQueue.end(), line) != outputQueue.end()) {
             std::cout << "ASYNCGET duplication!" << std::endl;
-            outputCondition.notify_all();
+            guard.unlock();
+            outputCondition.notify_one();
         } else if (queuedBytes + line.size() <= timings.outputQueueCap) {
             outputQueue.push_back(line);
             queuedBytes += line.size();
-            outputCondition.notify_all();
+            guard.unlock();
+            outputCondition.notify_one();
             return true;
         } else {
             // A console that takes nothing for this long is as good as gone:
@@ -213,6 +218,7 @@ void JunctraConsoleDevice::runProcessCallback()
 
 void JunctraConsoleDevice::deviceInputThread()
 {
+    Platform::nameThread("model-link-in");
     traceText("deviceInputThread() - Started.\n");
     std::chrono::milliseconds backOff = timings.firstBackOff;
     backOffMs = backOff.count();
@@ -401,6 +407,7 @@ void JunctraConsoleDevice::endConnection()
 
 void JunctraConsoleDevice::deviceOutputThread()
 {
+    Platform::nameThread("model-link-out");
     traceText("deviceOutputThread() - Started.\n");
     try {
         std::unique_lock<std::mutex> lock(outputMutex);

@@ -8,6 +8,7 @@
 #include "net/DiscoveryAnswer.h"
 #include "objects/ObjectOutput.h"
 #include "settings/HostSettings.h"
+#include "threads/ThreadName.h"
 
 namespace Junctra {
 
@@ -70,6 +71,7 @@ void JunctraConsoleDiscovery::start(const OV2::PyxString& localAddress)
 
 void JunctraConsoleDiscovery::discoveryThread()
 {
+    Platform::nameThread("node-discovery");
     startTimer(timings.firstQuery);
     startReceive();
     // A failing handler is reported and the service goes on: the next period

@@ -9,6 +9,7 @@
 #include "net/TextLineBuffer.h"
 #include "objects/ObjectOutput.h"
 #include "servers/SocketException.h"
+#include "threads/ThreadName.h"
 
 using boost::asio::ip::tcp;
 
@@ -114,6 +115,7 @@ bool TextSocketClient::Wait_Open(const char* host, unsigned int port, int timeou
 
 void TextSocketClient::AsyncThread()
 {
+    Platform::nameThread("text-client");
     Junctra::TextLineBuffer lines(kMaxLineLength);
     char buffer[4096];
     try {

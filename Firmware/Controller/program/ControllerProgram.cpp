@@ -101,6 +101,7 @@ int ControllerProgram::Run(int argc, const char* const* argv)
     }
 
     auto* server = new TextSocketServer([] { return createViewMailbox(); }, settings.viewPort);
+    server->SetThreadName("view");
     m_out << "Starting Server" << std::endl;
     try {
         server->Start();

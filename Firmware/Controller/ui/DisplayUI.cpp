@@ -9,6 +9,7 @@
 #include "objects/ObjectOutput.h"
 #include "process/ProcessObjects.h"
 #include "viewserver/IViewOutbox.h"
+#include "threads/ThreadName.h"
 
 namespace {
 
@@ -243,6 +244,7 @@ void DisplayUI::blinkCycle()
 
 void DisplayUI::TimerFunction()
 {
+    Platform::nameThread("led-blink");
     while (m_running.load() == 1) {
         {
             std::unique_lock<std::mutex> lock(m_blinkMutex);

@@ -6,6 +6,7 @@
 
 #include "objects/ObjectOutput.h"
 #include "ui/DisplayUI.h"
+#include "threads/ThreadName.h"
 
 namespace {
 
@@ -150,6 +151,7 @@ void SalesBanner::FlashMeters()
 
 void SalesBanner::TimerCallback(SalesBanner* self)
 {
+    Platform::nameThread("sales-banner");
     t_bannerOfThisThread = self;
     self->TimerFunction();
 }

@@ -1,4 +1,5 @@
 #include "presets/PresetTimer.h"
+#include "threads/ThreadName.h"
 
 #include <utility>
 
@@ -13,7 +14,10 @@ void PresetTimer::start(PresetClock& clock, std::chrono::milliseconds period, st
     m_stopping = false;
     // The first expiry counts from the call, not from when the thread runs.
     m_expiry = clock.now() + period;
-    m_thread = std::thread(&PresetTimer::run, this);
+    m_thread = std::thread([this] {
+        Platform::nameThread("preset-timer");
+        run();
+    });
 }
 
 void PresetTimer::stop()

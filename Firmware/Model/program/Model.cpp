@@ -13,6 +13,7 @@
 #include "objects/Device.h"
 #include "program/ModelArguments.h"
 #include "program/ModelInit.h"
+#include "settings/HostSettings.h"
 #include "system/SystemShutdown.h"
 #include "threads/ThreadPriority.h"
 
@@ -39,7 +40,7 @@ void runLoop(OV2Tolvane::OATolvaneClient& client)
 int runModel(int argc, const char* const argv[])
 {
     const int priority = Platform::setRoundRobinPriority(kMainPriority);
-    if (priority != kMainPriority)
+    if (Platform::realtimePriorities() && priority != kMainPriority)
         std::cout << "Round-robin priority " << kMainPriority << " refused; the model runs at " << priority
                   << std::endl;
 

@@ -10,6 +10,7 @@
 
 #include "serial/PanelFirmware.h"
 #include "sim/panel/PanelKeys.h"
+#include "threads/ThreadName.h"
 
 namespace Platform {
 namespace {
@@ -61,7 +62,10 @@ SimulatedPanel::SimulatedPanel()
     ::cfsetispeed(&settings, B115200);
     ::cfsetospeed(&settings, B115200);
     ::tcsetattr(m_slave, TCSANOW, &settings);
-    m_thread = std::thread([this] { run(); });
+    m_thread = std::thread([this] {
+        nameThread("panel-sim");
+        run();
+    });
 }
 
 SimulatedPanel::~SimulatedPanel()
@@ -88,7 +92,8 @@ void SimulatedPanel::run()
 {
     std::array<uint8_t, 256> buffer{};
     while (!m_stop.load()) {
-        int timeout = 100;
+        // Nothing to do until a byte, a wake-up or a timed release comes.
+        int timeout = -1;
         std::vector<int> due;
         {
             std::lock_guard<std::mutex> guard(m_lock);
@@ -100,7 +105,7 @@ void SimulatedPanel::run()
                     continue;
                 }
                 const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(it->first - now).count() + 1;
-                timeout = std::min<int>(timeout, static_cast<int>(left));
+                timeout = timeout < 0 ? static_cast<int>(left) : std::min<int>(timeout, static_cast<int>(left));
                 ++it;
             }
         }

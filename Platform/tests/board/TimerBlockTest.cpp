@@ -118,6 +118,77 @@ TEST_F(TimerBlockTest, HostTicksReachTheThreadWaitingOnTheLine)
     EXPECT_FALSE(board().timerBlock().ticking());
 }
 
+// A quiet panel: the line stays down and the waiter sleeps until a byte
+// comes on the panel's line, however long; the count follows the clock all
+// the while, and the ticks that passed are not raised afterwards.
+TEST_F(TimerBlockTest, HostTicksHoldTheLineBackWhileQuietAndTheCountFollowsTheClock)
+{
+    using Clock = std::chrono::steady_clock;
+    TimerCounterBlock& block = board().timerBlock();
+    DeviceRegisters* timer = mapDeviceRegisters(kTimerBlockBase, kTimerBlockLength);
+    std::atomic<bool> quiet{true};
+    std::atomic<int> asked{0};
+    block.setQuietCheck([&](uint32_t) {
+        ++asked;
+        return quiet.load();
+    });
+    const int id = InterruptAttachEvent(kTimerInterrupt);
+    ASSERT_GE(id, 0);
+    std::atomic<int> delivered{0};
+    std::thread waiter([&] {
+        while (InterruptWait(id) == 0) {
+            ++delivered;
+            InterruptUnmask(kTimerInterrupt, id);
+        }
+    });
+    const auto startedBefore = Clock::now();
+    writeRegister(timer, 0x00, 0x01);
+    writeRegister(timer, 0x00, 0x04);
+    const auto startedAfter = Clock::now();
+    // The count a 2 ms clock started between the two moments shows between
+    // the two moments of a read.
+    auto expectCountFollowsTheClock = [&] {
+        const auto before = Clock::now();
+        const uint32_t count = block.count();
+        const auto after = Clock::now();
+        EXPECT_GE(count, static_cast<uint32_t>((before - startedAfter) / 2ms) - 1);
+        EXPECT_LE(count, static_cast<uint32_t>((after - startedBefore) / 2ms) + 1);
+    };
+
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(0, delivered.load()) << "nothing raised while quiet";
+    EXPECT_EQ(0u, block.raisedTicks());
+    const int askedWhileAsleep = asked.load();
+    quiet = false;
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(0, delivered.load()) << "asleep until a byte comes";
+    EXPECT_EQ(askedWhileAsleep, asked.load()) << "a sleeping tick asks nothing";
+    expectCountFollowsTheClock();
+
+    const uint32_t atWake = block.count();
+    block.wakeFromQuiet();
+    const auto end = Clock::now() + 5s;
+    while (delivered.load() < 5 && Clock::now() < end)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_GE(delivered.load(), 5);
+    const uint32_t ticksSinceWake = block.count() - atWake;
+    EXPECT_LE(static_cast<uint32_t>(delivered.load()), ticksSinceWake) << "the ticks slept through are not raised";
+    expectCountFollowsTheClock();
+
+    // Quiet again: the next tick holds the line back once more.
+    quiet = true;
+    const auto settle = Clock::now() + 5s;
+    int seen = -1;
+    while (seen != delivered.load() && Clock::now() < settle) {
+        seen = delivered.load();
+        std::this_thread::sleep_for(20ms);
+    }
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(seen, delivered.load());
+    InterruptDetach(id);
+    waiter.join();
+}
+
 TEST_F(TimerBlockTest, MappingTheTimerAndTheAdcAndInjectedFailures)
 {
     EXPECT_EQ(&board().adc(), mapDeviceRegisters(kAdcBase, kAdcLength));

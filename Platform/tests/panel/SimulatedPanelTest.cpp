@@ -14,12 +14,14 @@
 #include "sim/panel/PanelFrameReader.h"
 #include "sim/panel/PanelKeys.h"
 #include "sim/panel/SimulatedPanel.h"
+#include "tests/support/ThreadWakeUps.h"
 
 namespace {
 
 using Platform::PanelCommand;
 using Platform::PanelFrameReader;
 using Platform::SimulatedPanel;
+using Platform::test::wakeUpsOfThread;
 using Bytes = std::vector<uint8_t>;
 using namespace std::chrono_literals;
 
@@ -289,6 +291,23 @@ TEST(SimulatedPanel, AHeldKeyIsReleasedAfterItsTime)
     std::string error;
     ASSERT_TRUE(Platform::runPanelLine(panel, "hold MuteHighR 0.05", error));
     EXPECT_EQ(1u << 18, panel.keyImage());
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (panel.keyImage() != 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(0u, panel.keyImage());
+}
+
+TEST(SimulatedPanel, AnIdlePanelSleepsUntilSomethingComes)
+{
+    SimulatedPanel panel;
+    std::this_thread::sleep_for(50ms);
+    const long before = wakeUpsOfThread("panel-sim");
+    ASSERT_GE(before, 0) << "the panel's thread is named";
+    std::this_thread::sleep_for(600ms);
+    EXPECT_LE(wakeUpsOfThread("panel-sim") - before, 1) << "no wake-ups while nothing comes";
+    // A held key still comes up on time.
+    std::string error;
+    ASSERT_TRUE(Platform::runPanelLine(panel, "hold Store 0.1", error));
     const auto end = std::chrono::steady_clock::now() + 5s;
     while (panel.keyImage() != 0 && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(1ms);

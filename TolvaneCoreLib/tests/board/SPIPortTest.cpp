@@ -13,6 +13,7 @@
 #include "sim/BoardLines.h"
 #include "sim/SimulatedDsp.h"
 #include "spi/CSPIPort.h"
+#include "threads/ThreadPriority.h"
 
 namespace {
 
@@ -82,6 +83,11 @@ protected:
     {
         std::string text = ::testing::internal::GetCapturedStdout();
         ::testing::internal::CaptureStdout();
+        // The process's first priority request says once that priorities are off.
+        const std::string notice = Platform::kPrioritiesOffNotice;
+        if (text.compare(0, notice.size(), notice) == 0) {
+            text.erase(0, notice.size());
+        }
         const std::string banner = "Entered PortA_BIntThread";
         if (text.compare(0, banner.size(), banner) == 0) {
             text.erase(0, text.find('\n') + 1);

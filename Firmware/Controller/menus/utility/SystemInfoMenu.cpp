@@ -11,6 +11,7 @@
 #include "modes/MainMode.h"
 #include "objects/ObjectOutput.h"
 #include "process/ProcessObjects.h"
+#include "threads/ThreadName.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ void SystemInfoMenu::TimerCallback(SystemInfoMenu* page) { page->TimerFunction()
 
 void SystemInfoMenu::TimerFunction()
 {
+    Platform::nameThread("system-info");
     for (;;) {
         try {
             {

@@ -10,6 +10,7 @@
 #include "menus/wizard/WizardTextPlacement.h"
 #include "modes/MainMode.h"
 #include "process/ProcessObjects.h"
+#include "threads/ThreadName.h"
 
 const sFont& WizardNextEditor::text_font = Font7x13Font;
 const sFont& WizardNextEditor::smText_font = Font5x8Font;
@@ -195,6 +196,7 @@ void WizardNextEditor::TimerCallback(WizardNextEditor* page) { page->TimerFuncti
 
 void WizardNextEditor::TimerFunction()
 {
+    Platform::nameThread("wizard-next");
     while (ticks->Wait()) {
         const unsigned int now = elapsedSeconds.load();
         if (now < waitSeconds) {

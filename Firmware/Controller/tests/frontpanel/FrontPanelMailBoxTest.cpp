@@ -429,6 +429,172 @@ TEST_F(FrontPanelLink, EventsWaitForTheListenerAndASlowListenerLosesNoTick)
     driver.reset(); // the send thread may still be in the listener: stop it first
 }
 
+// The times one press of a key reports, each counted from the tick before it.
+struct PressTimes {
+    unsigned long press = 0;   // the press's time stamp after the count before the press
+    unsigned held = 0;         // ticks from the press's tick to the held event
+    unsigned long release = 0; // the release's time stamp after the press's
+    bool operator==(const PressTimes& o) const { return press == o.press && held == o.held && release == o.release; }
+};
+
+std::vector<KeyEventRecord> eventsOf(RecordingPanelListener& listener, KEY_ID key)
+{
+    std::vector<KeyEventRecord> mine;
+    for (const KeyEventRecord& event : listener.keyEvents()) {
+        if (event.key == key)
+            mine.push_back(event);
+    }
+    return mine;
+}
+
+bool waitForEventsOf(RecordingPanelListener& listener, KEY_ID key, std::size_t count)
+{
+    return waitUntil([&] { return eventsOf(listener, key).size() >= count; });
+}
+
+TEST_F(FrontPanelLink, APressAfterALongIdleReportsTheSameTimesAsOneAfterABusyPeriod)
+{
+    start();
+    driver->SetFrontPanelMailBoxListener(&listener);
+    ticks(1);
+    ASSERT_TRUE(listener.waitForEncoders(1)); // the start-up count
+    Platform::TimerCounterBlock& timer = board().timerBlock();
+
+    // Presses the key, holds it until its held event and lets it go.
+    auto pressHoldAndRelease = [&](KEY_ID key, PressTimes& times) {
+        const std::size_t seen = eventsOf(listener, key).size();
+        const uint32_t before = timer.count();
+        keyImageArrives([&] { panel.press(key); });
+        ticks(1);
+        ASSERT_TRUE(waitForEventsOf(listener, key, seen + 1));
+        const KeyEventRecord press = eventsOf(listener, key)[seen];
+        ASSERT_EQ(KEY_PRESS, press.state);
+        times.press = press.timeStamp - before;
+        while (driver->getKeyState(key) != KEY_HELD && times.held < 2000) {
+            ticks(1);
+            ++times.held;
+        }
+        ASSERT_TRUE(waitForEventsOf(listener, key, seen + 2));
+        EXPECT_EQ((KeyEventRecord{key, KEY_HELD, 0}), eventsOf(listener, key)[seen + 1]);
+        ticks(7);
+        keyImageArrives([&] { panel.release(key); });
+        ticks(1);
+        ASSERT_TRUE(waitForEventsOf(listener, key, seen + 3));
+        const KeyEventRecord release = eventsOf(listener, key)[seen + 2];
+        ASSERT_EQ(KEY_RELEASE, release.state);
+        times.release = release.timeStamp - press.timeStamp;
+    };
+
+    // A long idle: every key up and nothing waiting, so the tick holds its
+    // interrupt back while the count goes on.
+    ticks(FrontPanelMailBox::kReplyWaitTicks); // the start-up replies are in
+    uint64_t raised = timer.raisedTicks();
+    const uint32_t idleFrom = timer.count();
+    ticks(100000);
+    EXPECT_EQ(idleFrom + 100000, timer.count());
+    EXPECT_EQ(raised, timer.raisedTicks()) << "an idle panel's tick wakes nobody";
+    PressTimes afterIdle;
+    pressHoldAndRelease(KEY_STORE, afterIdle);
+
+    // A busy period: a key held down keeps the tick running.
+    keyImageArrives([&] { panel.press(KEY_BACK); });
+    raised = timer.raisedTicks();
+    ticks(700);
+    EXPECT_EQ(raised + 700, timer.raisedTicks());
+    PressTimes whileBusy;
+    pressHoldAndRelease(KEY_STORE, whileBusy);
+
+    EXPECT_EQ(afterIdle, whileBusy);
+    EXPECT_EQ((PressTimes{1, 500, 508}), afterIdle);
+}
+
+// Past the wait for a query's reply, only what waits keeps the tick running:
+// a key image or an encoder count in the parser, or events that wait for the
+// listener.
+TEST_F(FrontPanelLink, WhatWaitsForTheMachinesOrTheListenerKeepsTheTickRunning)
+{
+    start();
+    ticks(1); // the start-up count waits for the listener
+    ticks(FrontPanelMailBox::kReplyWaitTicks);
+    Platform::TimerCounterBlock& timer = board().timerBlock();
+    const uint64_t raised = timer.raisedTicks();
+    ticks(5);
+    EXPECT_EQ(raised + 5, timer.raisedTicks()) << "an event waits for the listener";
+    driver->SetFrontPanelMailBoxListener(&listener);
+    ticks(1);
+    ASSERT_TRUE(listener.waitForEncoders(1));
+
+    // Replies that come long after any query (as a late one would).
+    ticks(FrontPanelMailBox::kReplyWaitTicks);
+    panel.sendRaw({0xC1, 0x10, 0x00, 0x00, 0xD1}); // Compressor (bit 4) down
+    ASSERT_TRUE(waitUntil([&] { return machines.parser.key_data_available() != 0; }));
+    ticks(1);
+    ASSERT_TRUE(listener.waitForKeys(1)) << "a waiting key image";
+    EXPECT_EQ((KeyEventRecord{KEY_COMPRESSOR, KEY_PRESS, timer.count()}), listener.keyEvents()[0]);
+    panel.sendRaw({0xC1, 0x00, 0x00, 0x00, 0xC1});
+    ASSERT_TRUE(waitUntil([&] { return machines.parser.key_data_available() != 0; }));
+    ticks(1);
+    ASSERT_TRUE(listener.waitForKeys(2));
+    ticks(FrontPanelMailBox::kReplyWaitTicks);
+    panel.sendRaw({0xC2, 0x00, 0x03, 0xC1});
+    ASSERT_TRUE(waitUntil([&] { return machines.parser.encoder_data_available() != 0; }));
+    ticks(1);
+    ASSERT_TRUE(listener.waitForEncoders(2)) << "a waiting encoder count";
+    EXPECT_EQ(3, listener.encoderEvents()[1].steps);
+
+    // A query's reply is due for a while: the tick runs until then, even
+    // with a panel that never answers, and then sleeps.
+    panel.setSilent(true);
+    const unsigned char keys = FrontPanelMailBox::_getKeysPressedCmd;
+    driver->Write(&keys);
+    const uint64_t beforeQuery = timer.raisedTicks();
+    ticks(2 * FrontPanelMailBox::kReplyWaitTicks);
+    EXPECT_EQ(beforeQuery + FrontPanelMailBox::kReplyWaitTicks - 1, timer.raisedTicks());
+}
+
+// With the host's clock: the idle panel's tick sleeps, a byte on the line
+// wakes it, and the press then reports the clock's tick count.
+TEST_F(FrontPanelLink, AQuietPanelsTickSleepsUntilAByteComesOnTheLine)
+{
+    board().timerBlock().reset(); // real 2 ms ticks
+    Platform::TimerCounterBlock& timer = board().timerBlock();
+    driver = std::make_unique<FrontPanelMailBox>(panel.devicePath(), machines.refs());
+    driver->SetFrontPanelMailBoxListener(&listener);
+    driver->setHoldTime(KEY_GEQ, 50);
+    ASSERT_TRUE(listener.waitForEncoders(1)); // the start-up count
+    // True once no tick has been raised for 100 ticks of the count.
+    auto sleeps = [&] {
+        uint64_t raised = timer.raisedTicks();
+        uint32_t since = timer.count();
+        return waitUntil(
+            [&] {
+                if (timer.raisedTicks() != raised) {
+                    raised = timer.raisedTicks();
+                    since = timer.count();
+                }
+                return timer.count() - since >= 100;
+            },
+            20000ms);
+    };
+    ASSERT_TRUE(sleeps()) << "the idle panel's tick sleeps";
+
+    const uint32_t before = timer.count();
+    panel.press(KEY_GEQ);
+    ASSERT_TRUE(listener.waitForKeys(1)) << "a byte on the line wakes the tick";
+    const uint32_t after = timer.count();
+    const KeyEventRecord press = listener.keyEvents()[0];
+    EXPECT_EQ(KEY_PRESS, press.state);
+    EXPECT_GT(press.timeStamp, before);
+    EXPECT_LE(press.timeStamp, after);
+    ASSERT_TRUE(listener.waitForKeys(2));
+    EXPECT_EQ(KEY_HELD, listener.keyEvents()[1].state);
+    EXPECT_GE(timer.count() - press.timeStamp, 50u) << "held no earlier than its hold time";
+    panel.release(KEY_GEQ);
+    ASSERT_TRUE(listener.waitForKeys(3));
+    EXPECT_EQ(KEY_RELEASE, listener.keyEvents()[2].state);
+    EXPECT_TRUE(sleeps()) << "and sleeps again once the key is up";
+}
+
 TEST_F(FrontPanelLink, ABadReplyIsDroppedAndTheNextChangeBringsTheKeys)
 {
     start();

@@ -29,6 +29,7 @@
 #include "tests/support/LcdSingletonRig.h"
 #include "tests/support/LcdTextReader.h"
 #include "tests/support/PublishedFakes.h"
+#include "tests/support/ThreadWakeUps.h"
 
 using ControllerTest::LcdSingletonRig;
 using ControllerTest::LcdTextReader;
@@ -429,6 +430,28 @@ TEST_F(MainModeTest, MetersClipAndThresholdLedsReachThePanelOnChangeOnly)
     mode.FrontPanelCycle();
     mode.FrontPanelCycle();
     EXPECT_EQ(1u, fakes.panel->log.count("flush")) << "one flush for the changes";
+}
+
+// The front-panel thread's 10 ms cycle sleeps through the cycles that would
+// find nothing to send; a change still goes out at the next cycle.
+TEST_F(MainModeTest, TheLedThreadSleepsWhileNothingChangesAndSendsAChangeAtItsNextCycle)
+{
+    MainMode mode;
+    mode.Initialize();
+    ASSERT_TRUE(mode.Initialized());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    fakes.panel->log.clear();
+    const long before = Platform::test::wakeUpsOfThread("led-display");
+    ASSERT_GE(before, 0) << "the thread is named";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LE(Platform::test::wakeUpsOfThread("led-display") - before, 2) << "thirty cycles with nothing to send";
+    EXPECT_EQ(0u, fakes.panel->log.count("flush"));
+    {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        mode.OnInputClipChange(0, 1);
+    }
+    EXPECT_TRUE(ControllerTest::eventually([&] { return fakes.panel->log.count("flush") == 1; }));
+    mode.CleanUp();
 }
 
 TEST_F(MainModeTest, ConfigurationReportsInitialiseOnceAndRecordTheChain)

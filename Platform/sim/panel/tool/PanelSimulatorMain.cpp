@@ -21,6 +21,7 @@
 #include "sim/panel/PanelCommandLine.h"
 #include "sim/panel/PanelKeys.h"
 #include "sim/panel/SimulatedPanel.h"
+#include "threads/ThreadName.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ void runLine(Platform::SimulatedPanel& panel, const std::string& line)
 // Key lines from one TCP client, until it closes.
 void serveClient(Platform::SimulatedPanel& panel, int client)
 {
+    Platform::nameThread("key-lines");
     std::string pending;
     char buffer[256];
     for (;;) {
@@ -104,6 +106,7 @@ int main()
                 return 1;
             }
             std::thread([&panel, server] {
+                Platform::nameThread("key-listen");
                 for (;;) {
                     const int client = ::accept(server, nullptr, nullptr);
                     if (client < 0)
