@@ -293,7 +293,7 @@ TEST_F(FrontPanelEndToEnd, AfterARecallThePagesAndTheMuteLedsFollowTheModel)
 
     // The room EQ's page, four rows down: band 1's gain.
     const std::string gain = "\\\\Preset\\RoomEQ\\SV\\Band_1_Gain";
-    ASSERT_TRUE(Press(KEY_PEQ, [&] { return FrameShowing({"PARAMETRIC EQ MENU"}, Font5x8Font); })) << LastTexts();
+    ASSERT_TRUE(Press(KEY_PEQ, [&] { return FrameShowing({"Tunora MENU"}, Font3x5Font); })) << LastTexts();
     ASSERT_TRUE(Press(KEY_SELECT, [&] { return FrameShowing({"FLATTEN"}, Font3x5Font); })) << LastTexts();
     panel.turn(4);
     ASSERT_TRUE(FrameWhere([](const ControllerTest::LcdTextReader& reader) {
