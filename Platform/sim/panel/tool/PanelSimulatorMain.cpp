@@ -7,6 +7,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <mutex>
@@ -32,11 +33,24 @@ void say(const std::string& text)
     std::cout << text << std::flush;
 }
 
+// Lines run one at a time, from whichever client. A line that changes the
+// keys returns once the controller has read the new image (or after a
+// while, when no controller reads): the controller keeps only a key's
+// latest state, so a release followed at once by the next press would
+// otherwise be lost.
 void runLine(Platform::SimulatedPanel& panel, const std::string& line)
 {
+    static std::mutex lineLock;
+    std::lock_guard<std::mutex> guard(lineLock);
+    const std::size_t reads = panel.keyImagesRead().size();
+    const uint32_t image = panel.keyImage();
     std::string error;
-    if (!Platform::runPanelLine(panel, line, error))
+    if (!Platform::runPanelLine(panel, line, error)) {
         say(error + "\n");
+        return;
+    }
+    if (panel.keyImage() != image)
+        panel.waitForKeyImageRead(reads, panel.keyImage(), std::chrono::seconds(2));
 }
 
 // Key lines from one TCP client, until it closes.
