@@ -125,21 +125,21 @@ port_in_use() {
        END { exit !found }' $([ "$2" = 1 ] && echo /proc/net/udp /proc/net/udp6 || echo /proc/net/tcp /proc/net/tcp6) 2>/dev/null
 }
 
+refuse_port() {
+  echo "run-unit: $1" >&2
+  echo "End that unit, or move this one's ports with --ports BASE." >&2
+  exit 1
+}
+
 # Refuses, naming the port, when something holds one of the unit's ports.
 check_ports() {
   local i
   for i in "${!ports[@]}"; do
-    if port_in_use "${ports[$i]}" 0; then
-      echo "run-unit: port ${ports[$i]} (${port_names[$i]}) is in use: another unit runs on these ports?" >&2
-      echo "End it, or move this unit's ports with --ports BASE." >&2
-      exit 1
-    fi
+    ! port_in_use "${ports[$i]}" 0 ||
+      refuse_port "port ${ports[$i]} (${port_names[$i]}) is in use: another unit runs on these ports?"
   done
-  if port_in_use "$console_port" 1; then
-    echo "run-unit: UDP port $console_port (model console) is in use: another unit runs on these ports?" >&2
-    echo "End it, or move this unit's ports with --ports BASE." >&2
-    exit 1
-  fi
+  ! port_in_use "$console_port" 1 ||
+    refuse_port "UDP port $console_port (model console) is in use: another unit runs on these ports?"
 }
 
 # The locks first, so that two runs started together cannot both pass the
@@ -148,11 +148,8 @@ for i in "${!ports[@]}"; do
   lock="${TMPDIR:-/tmp}/pelko-unit-port-${ports[$i]}.lock"
   [ -e "$lock" ] || : >"$lock"
   exec {fd}<"$lock"
-  flock -n "$fd" || {
-    echo "run-unit: another unit holds port ${ports[$i]} (${port_names[$i]}): the lock $lock is taken." >&2
-    echo "End it, or move this unit's ports with --ports BASE." >&2
-    exit 1
-  }
+  flock -n "$fd" ||
+    refuse_port "another unit holds port ${ports[$i]} (${port_names[$i]}): the lock $lock is taken."
 done
 check_ports
 lock_flash_root "$flash" || exit 1
@@ -204,7 +201,8 @@ trap 'exit 129' HUP
 start() {
   local name=$1 log=$2
   shift 2
-  setsid "$@" </dev/null >"$log" 2>&1 &
+  : >"$log" # there before anyone reads it
+  setsid "$@" </dev/null >>"$log" 2>&1 &
   pids+=("$!")
   names+=("$name")
   ended+=(0)
