@@ -251,7 +251,7 @@ done
 [ -n "$pty" ] || starting_failed "the panel simulator did not start" "$logs/panel.log"
 keys=" $(sed -n 's/^Keys: //p' "$logs/panel.log" | head -n1) "
 for key in "${holds[@]}"; do
-  [[ "$keys" == *" $key "* ]] || usage_error "--hold $key: no such key (keys:$keys)"
+  [[ "$keys" == *" $key "* ]] || usage_error "--hold $key: no such key (the keys:${keys% })"
   exec 4<>"/dev/tcp/127.0.0.1/$key_port"
   printf 'press %s\n' "$key" >&4
   exec 4>&-
