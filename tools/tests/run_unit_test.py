@@ -358,6 +358,11 @@ class RunUnit(unittest.TestCase):
                 time.sleep(0.3)
                 if step == 10:
                     self.second_copy_is_refused(unit)
+            # Key lines sent all at once still count one by one: two taps of
+            # SELECT in one write step Home two views on.
+            mark = mirror.count()
+            key_port.sendall(b"press Select\nrelease Select\npress Select\nrelease Select\n")
+            self.expect_screen(mirror, "home-view-2", mark, "burst")
         finally:
             key_port.close()
         mirror.close()

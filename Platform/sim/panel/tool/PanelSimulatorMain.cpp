@@ -35,9 +35,10 @@ void say(const std::string& text)
 
 // Lines run one at a time, from whichever client. A line that changes the
 // keys returns once the controller has read the new image (or after a
-// while, when no controller reads): the controller keeps only a key's
-// latest state, so a release followed at once by the next press would
-// otherwise be lost.
+// while, when no controller reads) and a few of its 2 ms key ticks have
+// passed: the controller keeps only a key's latest state, so a press and
+// its release sent together, or a release and the next press, would
+// otherwise be merged and lost.
 void runLine(Platform::SimulatedPanel& panel, const std::string& line)
 {
     static std::mutex lineLock;
@@ -49,8 +50,8 @@ void runLine(Platform::SimulatedPanel& panel, const std::string& line)
         say(error + "\n");
         return;
     }
-    if (panel.keyImage() != image)
-        panel.waitForKeyImageRead(reads, panel.keyImage(), std::chrono::seconds(2));
+    if (panel.keyImage() != image && panel.waitForKeyImageRead(reads, panel.keyImage(), std::chrono::seconds(2)))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 // Key lines from one TCP client, until it closes.
