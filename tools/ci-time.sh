@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Times CI as a fresh machine sees it: clones the current main into a temporary
-# folder, runs .ci/run there pinned to two cores, and prints the wall time of
-# the build and of the tests and the CPU-minutes the whole run took.
-#   bash tools/ci-time.sh [cores]     (cores: a taskset list, default 0,1)
+# Times CI as a fresh machine sees it: clones a branch (main by default) into a
+# temporary folder, runs .ci/run there pinned to two cores, and prints the wall
+# time of the build and of the tests and the CPU-minutes the whole run took.
+#   bash tools/ci-time.sh [cores] [branch]   (cores: a taskset list, default 0,1)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cores=${1:-0,1}
+branch=${2:-main}
 work=$(mktemp -d "${TMPDIR:-/tmp}/pelko-ci-time.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-git clone --quiet --branch main "$top" "$work/main"
+git clone --quiet --branch "$branch" "$top" "$work/main"
 # CI finds shared/ beside the clone.
 [ -d "$top/../shared" ] && ln -s "$(cd "$top/../shared" && pwd)" "$work/shared"
 

@@ -11,6 +11,7 @@ packages=(
   liblua5.1-0-dev lua-bitop-dev
   libtinyxml-dev
   zlib1g-dev
+  python3
   "$@"
 )
 

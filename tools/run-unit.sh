@@ -1,92 +1,323 @@
 #!/usr/bin/env bash
-# The whole unit on the host: builds the model program, the controller program
-# and the panel simulator, lays one flash root (build-model/flash, as
-# tools/run-model.sh does), starts Pelko_Model, the simulated panel on a
-# pseudo-terminal and Pelko_Controller on it, and draws the LCD and the LEDs
-# in this terminal, which takes key lines ("press Store", "turn 2", "quit").
-#   --hold KEY  holds a key from power-up (repeatable, e.g. --hold Store)
-#   --tcp       links controller and model over TCP with the default login
-# Other arguments go to the model program (for example "nodsp").
-# Ending it ends exactly the processes it started.
+# The whole unit on the host: the model program, the simulated front panel on
+# a pseudo-terminal and the controller program on it, with this terminal as
+# the front panel (or, with --headless, key lines in and LCD frames out on
+# ports only). "bash tools/run-unit.sh --help" tells the options.
+#
+# Before it builds anything or touches the flash root it takes the flash
+# root's lock and one lock per port, and checks that nothing listens on the
+# unit's ports: a second unit on the same ports or flash root is refused
+# with nothing written. Every program it starts reads /dev/null as standard
+# input and writes a log into a folder that outlives the run; ending the run
+# (quit, Ctrl-C, the end of the controller) ends exactly those programs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/unit-flash.sh
+
+usage() {
+  cat <<'EOF'
+Usage: bash tools/run-unit.sh [OPTION]... [nodsp | nodspload | spi1]
+
+Builds the model program, the controller program and the panel simulator
+(in build-model/), lays the flash root (build-model/flash) and runs the
+whole unit with this terminal as its front panel: the LCD, the LEDs and the
+meters are drawn here, and key lines typed here go to the panel. The model
+argument: nodsp (parameters stay in the model, nothing is compiled into the
+simulated DSP), nodspload (the DSP keeps the image it runs), spi1.
+
+Options:
+  --ports BASE   the unit's ports, moved together: model console BASE (TCP
+                 and UDP), dspcmd console BASE+2, LCD mirror BASE+4, view
+                 server BASE+6, key lines BASE+8. Without it: 19272, 19274,
+                 19276, 1212 and 19278.
+  --hold KEY     holds KEY from power-up (repeatable), e.g. --hold Store
+  --tcp          links the controller to the model over TCP with the login
+                 in the flash root's controller/ModelLogin (user on the first
+                 line, password on the second; without it "admin" and an
+                 empty password) instead of the shared-memory channel
+  --build DIR    runs the programs of the build folder DIR as they are
+                 (nothing is configured or built); the flash root is DIR/flash
+  --flash DIR    the flash root (laid from Firmware/Model/flash if absent)
+  --headless     no terminal panel: key lines come from standard input or
+                 the key-line port, frames go to the LCD mirror only
+  --help         prints this text
+
+Key lines: "press KEY" (held until "release KEY"), "release KEY",
+"hold KEY SECONDS", "turn STEPS" (the encoder; negative turns left).
+In the terminal panel a line with a key name alone taps the key, a line
+with a number alone turns the encoder, and "quit" ends the unit.
+EOF
+}
+
+usage_error() {
+  echo "run-unit: $1" >&2
+  echo "See: bash tools/run-unit.sh --help" >&2
+  exit 2
+}
 
 holds=()
 tcp=0
+headless=0
+base=""
+build=""
+flash=""
 model_args=()
 while [ $# -gt 0 ]; do
   case "$1" in
-    --hold) holds+=("$2"); shift 2 ;;
+    --help | -h) usage; exit 0 ;;
+    --hold | --ports | --build | --flash)
+      [ $# -ge 2 ] && [ -n "$2" ] && [ "${2#--}" = "$2" ] || usage_error "$1 needs a value"
+      case "$1" in
+        --hold) holds+=("$2") ;;
+        --ports) base=$2 ;;
+        --build) build=$2 ;;
+        --flash) flash=$2 ;;
+      esac
+      shift 2 ;;
     --tcp) tcp=1; shift ;;
-    *) model_args+=("$1"); shift ;;
+    --headless) headless=1; shift ;;
+    nodsp | nodspload | spi1)
+      [ ${#model_args[@]} -eq 0 ] || usage_error "one model argument at most"
+      model_args=("$1"); shift ;;
+    *) usage_error "unknown argument: $1" ;;
   esac
 done
 
-bash tools/install-deps.sh
-cmake -S . -B build-model -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELKO_TESTS=OFF -DPELKO_EXTRAS=ON
-cmake --build build-model -j "${PELKO_BUILD_JOBS:-$(nproc)}" --target Pelko_Model Pelko_Controller panel_simulator
+if [ -n "$base" ]; then
+  [[ "$base" =~ ^[0-9]+$ ]] && [ "$base" -ge 1 ] && [ "$base" -le 65527 ] ||
+    usage_error "--ports takes a port from 1 to 65527: $base"
+  console_port=$base dspcmd_port=$((base + 2)) mirror_port=$((base + 4)) view_port=$((base + 6)) key_port=$((base + 8))
+else
+  console_port=19272 dspcmd_port=19274 mirror_port=19276 view_port=1212 key_port=19278
+fi
+ports=("$console_port" "$dspcmd_port" "$mirror_port" "$view_port" "$key_port")
+port_names=("model console" "dspcmd console" "LCD mirror" "view server" "key lines")
 
-# The flash root exactly as tools/run-model.sh lays it (a root laid from older
-# product data is moved aside).
-flash="$PWD/build-model/flash"
-stamp_file="$flash/.product-data-stamp"
-stamp=$(cd Firmware/Model/flash && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha1sum | sha1sum | cut -d' ' -f1)
-if [ -d "$flash" ] && [ "$(cat "$stamp_file" 2>/dev/null)" != "$stamp" ]; then
-  aside="$flash.$(date +%Y%m%d-%H%M%S)"
-  n=1
-  while [ -e "$aside" ]; do aside="$flash.$(date +%Y%m%d-%H%M%S).$n"; n=$((n + 1)); done
-  echo "The product data changed since $flash was laid: moving it to $aside"
-  mv "$flash" "$aside"
+if [ -n "$build" ]; then
+  [ -d "$build" ] || usage_error "no build folder $build"
+  build=$(cd "$build" && pwd)
+  build_here=0
+else
+  build="$PWD/build-model"
+  build_here=1
 fi
-if [ ! -d "$flash" ]; then
-  mkdir -p "$flash"
-  cp -r Firmware/Model/flash/. "$flash/"
-  echo "$stamp" > "$stamp_file"
+if [ -z "$flash" ]; then
+  flash="$build/flash"
 fi
-run="$(mktemp -d /tmp/pelko-unit-XXXXXX)"
-console_port="${PELKO_CONSOLE_PORT:-19272}"
-mirror_port="${PELKO_LCD_MIRROR_PORT:-19276}"
-export PELKO_FLASH_ROOT="$flash" PELKO_CONSOLE_PORT="$console_port"
+case "$flash" in /*) ;; *) flash="$PWD/$flash" ;; esac
+model="$build/Firmware/Model/Pelko_Model"
+controller="$build/Firmware/Controller/Pelko_Controller"
+panel_simulator="$build/Platform/panel_simulator"
+if [ "$build_here" = 0 ]; then
+  for program in "$model" "$controller" "$panel_simulator"; do
+    [ -x "$program" ] || {
+      echo "run-unit: $program is missing: build it (cmake --build $build --target $(basename "$program"))" >&2
+      exit 1
+    }
+  done
+fi
+
+# Whether something listens on the TCP port, or holds the UDP port.
+port_in_use() {
+  local hex
+  hex=$(printf '%04X' "$1")
+  awk -v port="$hex" -v udp="$2" 'FNR > 1 { split($2, local, ":"); if (local[2] == port && (udp || $4 == "0A")) found = 1 }
+       END { exit !found }' $([ "$2" = 1 ] && echo /proc/net/udp /proc/net/udp6 || echo /proc/net/tcp /proc/net/tcp6) 2>/dev/null
+}
+
+refuse_port() {
+  echo "run-unit: $1" >&2
+  echo "End that unit, or move this one's ports with --ports BASE." >&2
+  exit 1
+}
+
+# Refuses, naming the port, when something holds one of the unit's ports.
+check_ports() {
+  local i
+  for i in "${!ports[@]}"; do
+    ! port_in_use "${ports[$i]}" 0 ||
+      refuse_port "port ${ports[$i]} (${port_names[$i]}) is in use: another unit runs on these ports?"
+  done
+  ! port_in_use "$console_port" 1 ||
+    refuse_port "UDP port $console_port (model console) is in use: another unit runs on these ports?"
+}
+
+# The locks first, so that two runs started together cannot both pass the
+# port check; nothing is written before them but empty lock files.
+for i in "${!ports[@]}"; do
+  lock="${TMPDIR:-/tmp}/pelko-unit-port-${ports[$i]}.lock"
+  [ -e "$lock" ] || : >"$lock"
+  exec {fd}<"$lock"
+  flock -n "$fd" ||
+    refuse_port "another unit holds port ${ports[$i]} (${port_names[$i]}): the lock $lock is taken."
+done
+check_ports
+lock_flash_root "$flash" || exit 1
+
+if [ "$build_here" = 1 ]; then
+  bash tools/install-deps.sh netcat-openbsd
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELKO_TESTS=OFF -DPELKO_EXTRAS=ON
+  cmake --build "$build" -j "${PELKO_BUILD_JOBS:-$(nproc)}" --target Pelko_Model Pelko_Controller panel_simulator
+  check_ports
+fi
+
+lay_flash_root "$flash"
+logs="$build/unit-logs/$(date +%Y%m%d-%H%M%S)"
+n=1
+while [ -e "$logs" ]; do logs="$build/unit-logs/$(date +%Y%m%d-%H%M%S).$n"; n=$((n + 1)); done
+mkdir -p "$logs"
+
+prefix="pelko-unit-$console_port-"
+export PELKO_FLASH_ROOT="$flash" PELKO_CONSOLE_PORT="$console_port" PELKO_DSPCMD_PORT="$dspcmd_port" \
+  PELKO_LCD_MIRROR_PORT="$mirror_port" PELKO_PANEL_SIM_PORT="$key_port" PELKO_SHM_PREFIX="$prefix"
 
 pids=()
+names=()
+ended=()
 finish() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  local status=$?
+  trap - EXIT INT TERM HUP
+  local i pid
+  for pid in "${pids[@]}"; do kill -TERM -- "-$pid" 2>/dev/null || true; done
+  for _ in $(seq 50); do
+    local alive=0
+    for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
+    [ "$alive" = 0 ] && break
+    sleep 0.1
+  done
+  for pid in "${pids[@]}"; do kill -KILL -- "-$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$run"
+  rm -f /dev/shm/"$prefix"* /dev/shm/sem."$prefix"*
+  echo "Logs of this run: $logs"
+  exit "$status"
 }
-trap finish EXIT INT TERM
+trap finish EXIT
+trap 'exit 0' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
 
-# The model's own LCD mirror, if any, takes a free port; the controller's is the one drawn.
-PELKO_LCD_MIRROR_PORT=0 build-model/Firmware/Model/Pelko_Model "${model_args[@]}" >"$run/model.log" 2>&1 &
-model_pid=$!
-pids+=("$model_pid")
+# Starts a program in a process group of its own (so its own children end
+# with it), reading /dev/null, its output in LOG.
+start() {
+  local name=$1 log=$2
+  shift 2
+  : >"$log" # there before anyone reads it
+  setsid "$@" </dev/null >>"$log" 2>&1 &
+  pids+=("$!")
+  names+=("$name")
+  ended+=(0)
+}
 
-PELKO_PANEL_SIM_PORT=0 build-model/Platform/panel_simulator <&- >"$run/panel.log" 2>&1 &
-pids+=("$!")
-for _ in $(seq 100); do
-  grep -q "^Key lines on" "$run/panel.log" 2>/dev/null && break
+# Reports a program that ended, once; fails when it did.
+running() {
+  local i=$1
+  [ "${ended[$i]}" = 0 ] || return 1
+  kill -0 "${pids[$i]}" 2>/dev/null && return 0
+  local status=0
+  wait "${pids[$i]}" 2>/dev/null || status=$?
+  ended[$i]=1
+  echo "run-unit: ${names[$i]} ended (status $status); its log: $logs/$(basename "${names[$i]}").log" >&2
+  return 1
+}
+
+starting_failed() {
+  echo "run-unit: $1; the last lines of $2:" >&2
+  tail -n 20 "$2" >&2
+  exit 1
+}
+
+start model "$logs/model.log" "$model" "${model_args[@]}"
+model_pid=${pids[0]}
+# Ready once its console greets.
+ready=0
+for _ in $(seq 1800); do
+  running 0 || starting_failed "the model program did not start" "$logs/model.log"
+  if { exec 3<>"/dev/tcp/127.0.0.1/$console_port" && read -r -t 5 _ <&3; } 2>/dev/null; then
+    ready=1
+  fi
+  exec 3>&-
+  [ "$ready" = 1 ] && break
   sleep 0.1
 done
-pty="$(sed -n 's/^Front panel on //p' "$run/panel.log" | head -n1)"
-key_port="$(sed -n 's/^Key lines on 127.0.0.1://p' "$run/panel.log" | head -n1)"
-if [ -z "$pty" ] || [ -z "$key_port" ]; then
-  echo "run-unit: the panel simulator did not start" >&2
-  cat "$run/panel.log" >&2
-  exit 1
-fi
+[ "$ready" = 1 ] || starting_failed "the model's console did not answer on port $console_port" "$logs/model.log"
+
+start panel "$logs/panel.log" "$panel_simulator"
+pty=""
+for _ in $(seq 300); do
+  running 1 || starting_failed "the panel simulator did not start" "$logs/panel.log"
+  grep -q "^Key lines on" "$logs/panel.log" && pty="$(sed -n 's/^Front panel on //p' "$logs/panel.log" | head -n1)" && break
+  sleep 0.1
+done
+[ -n "$pty" ] || starting_failed "the panel simulator did not start" "$logs/panel.log"
+keys=" $(sed -n 's/^Keys: //p' "$logs/panel.log" | head -n1) "
 for key in "${holds[@]}"; do
-  exec 3<>"/dev/tcp/127.0.0.1/$key_port"
-  echo "press $key" >&3
-  exec 3>&-
+  [[ "$keys" == *" $key "* ]] || usage_error "--hold $key: no such key (the keys:${keys% })"
+  exec 4<>"/dev/tcp/127.0.0.1/$key_port"
+  printf 'press %s\n' "$key" >&4
+  exec 4>&-
 done
 
-controller_args=()
 if [ "$tcp" = 1 ]; then
-  controller_args=(127.0.0.1 1212 127.0.0.1 "$console_port")
+  login="$flash/controller/ModelLogin"
+  if [ -f "$login" ]; then
+    echo "The controller logs in to the model's console over TCP with the login in $login."
+  else
+    echo "The controller logs in to the model's console over TCP as \"admin\" with an empty password:"
+    echo "$login (user on the first line, password on the second; mode 0600) is absent."
+  fi
+  model_host=127.0.0.1
+else
+  model_host=JunctraIPC
 fi
-PELKO_PANEL_SERIAL="$pty" PELKO_MODEL_PID="$model_pid" PELKO_LCD_MIRROR_PORT="$mirror_port" \
-  build-model/Firmware/Controller/Pelko_Controller "${controller_args[@]}" >"$run/controller.log" 2>&1 &
-pids+=("$!")
+# Over TCP the controller connects to PELKO_CONSOLE_PORT; its ModelPort
+# argument only says that there is a model (0: none).
+start controller "$logs/controller.log" env PELKO_PANEL_SERIAL="$pty" PELKO_MODEL_PID="$model_pid" \
+  "$controller" 127.0.0.1 "$view_port" "$model_host" "$console_port"
 
-echo "Logs in $run (model.log, controller.log, panel.log)"
-python3 tools/unit-terminal.py "$mirror_port" "$key_port" "$run/panel.log"
+cat <<EOF
+The unit runs${model_args:+ (${model_args[*]})}; its logs: $logs
+  model console   nc 127.0.0.1 $console_port   (then: connect admin "")
+  dspcmd console  nc 127.0.0.1 $dspcmd_port
+  LCD mirror      127.0.0.1:$mirror_port   (1024-byte frames)
+  view server     nc 127.0.0.1 $view_port
+  key lines       nc 127.0.0.1 $key_port
+  flash root      $flash
+  shared memory   names beginning $prefix
+EOF
+
+refused_reported=0
+login_refused() {
+  [ "$refused_reported" = 0 ] && grep -q "login refused" "$logs/controller.log" 2>/dev/null || return 1
+  refused_reported=1
+  echo "run-unit: the model refused the controller's login: $(grep -m1 "login refused" "$logs/controller.log")" >&2
+}
+
+if [ "$headless" = 0 ]; then
+  python3 tools/unit-terminal.py "$mirror_port" "$key_port" "$logs/panel.log" "$logs/controller.log"
+  for i in 0 1 2; do running "$i" || true; done
+  exit 0
+fi
+
+echo "Headless: key lines on standard input or on port $key_port, frames on the LCD mirror; \"quit\", Ctrl-C or SIGTERM ends."
+exec 4<>"/dev/tcp/127.0.0.1/$key_port"
+input_open=1
+pending=""
+while running 2; do
+  running 0 || true
+  login_refused || true
+  if [ "$input_open" = 0 ]; then
+    sleep 0.2
+    continue
+  fi
+  line=""
+  if IFS= read -r -t 0.2 line; then
+    line="$pending$line"
+    pending=""
+    [ "$line" = quit ] && break
+    printf '%s\n' "$line" >&4
+  elif [ $? -gt 128 ]; then
+    pending+="$line"
+  else
+    input_open=0
+  fi
+done

@@ -1,38 +1,60 @@
 #!/usr/bin/env python3
-"""The whole unit in one terminal (a host tool): draws the controller's LCD
-mirror (128 x 64, two pixel rows per character cell) on every frame, shows the
-simulated panel's latest LED and meter picture, and passes key lines ("press
-Store", "turn 2", ...) to the panel simulator. "quit" ends.
+"""The whole unit in one terminal (a host tool, started by tools/run-unit.sh):
+draws the controller's LCD mirror (128 x 64, two pixel rows per character
+cell) on every frame, shows the simulated panel's latest LED and meter
+picture, and passes key lines ("press Store", "turn 2", ...) to the panel
+simulator. A key name alone taps the key, a number alone turns the encoder;
+"quit", Ctrl-C or the end of input ends, and so does the end of the
+controller (its mirror closes).
 
-unit-terminal.py MIRROR_PORT KEY_PORT PANEL_LOG"""
+unit-terminal.py MIRROR_PORT KEY_PORT PANEL_LOG CONTROLLER_LOG"""
+import _thread
+import os
+import re
+import shutil
+import signal
 import socket
 import sys
 import threading
 import time
 
 WIDTH, HEIGHT, FRAME = 128, 64, 1024
-lock = threading.Lock()
-state = {"frame": bytes(FRAME), "leds": ""}
+PICTURE = ("LEDs:", "Dual LEDs:", "Meters:")
+# The LCD and its border, the panel's picture, a notice and the prompt.
+COLUMNS, ROWS = WIDTH + 2, HEIGHT // 2 + 2 + len(PICTURE) + 2
+TAP_SECONDS = 0.2
+
+lock = threading.RLock()
+state = {"frame": bytes(FRAME), "picture": {}, "notice": "", "ended": False}
 
 
 def pixel(frame, x, y):
     return (frame[(y // 8) * WIDTH + x] >> (y % 8)) & 1
 
 
-def draw():
-    with lock:
-        frame, leds = state["frame"], state["leds"]
+def lcd_rows(frame):
     rows = []
     for y in range(0, HEIGHT, 2):
-        line = []
-        for x in range(WIDTH):
-            top, bottom = pixel(frame, x, y), pixel(frame, x, y + 1)
-            line.append(" ▀▄█"[top + 2 * bottom])
-        rows.append("|" + "".join(line) + "|")
-    out = "\x1b[H\x1b[2J+" + "-" * WIDTH + "+\n" + "\n".join(rows) + "\n+" + "-" * WIDTH + "+\n"
-    out += leds + "\nkeys> "
-    sys.stdout.write(out)
-    sys.stdout.flush()
+        cells = (" ▀▄█"[pixel(frame, x, y) + 2 * pixel(frame, x, y + 1)] for x in range(WIDTH))
+        rows.append("|" + "".join(cells) + "|")
+    border = "+" + "-" * WIDTH + "+"
+    return [border] + rows + [border]
+
+
+def draw():
+    with lock:
+        columns, rows = shutil.get_terminal_size((COLUMNS, ROWS))
+        if columns < COLUMNS or rows < ROWS:
+            lines = ["The front panel needs a terminal of %d x %d characters; this one has %d x %d."
+                     % (COLUMNS, ROWS, columns, rows), "Enlarge it (or make the font smaller)."]
+        else:
+            lines = lcd_rows(state["frame"])
+            lines += [state["picture"].get(name, name) for name in PICTURE]
+            lines.append(state["notice"])
+        # Each line cut to the width, the rest of the screen cleared.
+        out = "\x1b[H" + "".join(line[:columns] + "\x1b[K\n" for line in lines) + "\x1b[Jkeys> "
+        sys.stdout.write(out)
+        sys.stdout.flush()
 
 
 def connect(port):
@@ -48,49 +70,103 @@ def mirror(port):
     sock = connect(port)
     pending = b""
     while True:
-        data = sock.recv(4096)
+        try:
+            data = sock.recv(4096)
+        except OSError:
+            data = b""
         if not data:
-            return
+            break
         pending += data
         while len(pending) >= FRAME:
             with lock:
                 state["frame"] = pending[:FRAME]
             pending = pending[FRAME:]
             draw()
+    with lock:
+        state["ended"] = True
+    _thread.interrupt_main()
 
 
-def panel_leds(log):
-    """Follows the panel simulator's output; its last LED picture is shown."""
-    position = 0
+def follow(path, position):
+    """The complete lines added to the file since position, and the new position."""
+    try:
+        with open(path, "r", errors="replace") as f:
+            f.seek(position)
+            text = f.read()
+    except OSError:
+        return [], position
+    complete = text[: text.rfind("\n") + 1]
+    return complete.splitlines(), position + len(complete.encode(errors="replace"))
+
+
+def watch_logs(panel_log, controller_log):
+    """The panel simulator's latest LED picture and its complaints about key
+    lines, and a refused login reported by the controller."""
+    panel_at, controller_at = 0, 0
     while True:
-        try:
-            with open(log, "r", errors="replace") as f:
-                f.seek(position)
-                text = f.read()
-                position = f.tell()
-        except OSError:
-            text = ""
-        if text:
-            lines = [l for l in text.splitlines() if l.strip()]
-            if lines:
-                with lock:
-                    state["leds"] = "\n".join(lines[-4:])
-                draw()
+        lines, panel_at = follow(panel_log, panel_at)
+        more, controller_at = follow(controller_log, controller_at)
+        changed = False
+        with lock:
+            for line in lines:
+                name = next((p for p in PICTURE if line.startswith(p)), None)
+                if name:
+                    state["picture"][name] = line
+                elif not re.match(r"(Front panel on|Key lines on|Keys:)", line):
+                    state["notice"] = "panel: " + line
+                changed = True
+            for line in more:
+                if "login refused" in line:
+                    state["notice"] = "controller: " + line.strip()
+                    changed = True
+        if changed:
+            draw()
         time.sleep(0.1)
 
 
+def key_line(line, key_names):
+    """The panel simulator's line for what was typed."""
+    if line in key_names:
+        return "hold %s %s" % (line, TAP_SECONDS)
+    if re.fullmatch(r"[+-]?\d+", line):
+        return "turn %d" % int(line)
+    return line
+
+
 def main():
-    mirror_port, key_port, panel_log = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+    mirror_port, key_port, panel_log, controller_log = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4]
+    key_names = set()
+    with open(panel_log, errors="replace") as f:
+        for line in f:
+            if line.startswith("Keys:"):
+                key_names = set(line.split()[1:])
+    signal.signal(signal.SIGWINCH, lambda *_: draw())
     threading.Thread(target=mirror, args=(mirror_port,), daemon=True).start()
-    threading.Thread(target=panel_leds, args=(panel_log,), daemon=True).start()
+    threading.Thread(target=watch_logs, args=(panel_log, controller_log), daemon=True).start()
     keys = connect(key_port)
-    for line in sys.stdin:
-        line = line.strip()
-        if line == "quit":
-            break
-        keys.sendall((line + "\n").encode())
-        draw()
+    draw()
+    try:
+        for line in sys.stdin:
+            line = line.strip()
+            if line == "quit":
+                break
+            if line:
+                keys.sendall((key_line(line, key_names) + "\n").encode())
+            draw()
+    except KeyboardInterrupt:
+        pass
+    except OSError:
+        pass
+    sys.stdout.write("\n")
+    if state["ended"]:
+        sys.stdout.write("The controller program has ended.\n")
+    sys.stdout.flush()
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except KeyboardInterrupt:
+        # Ctrl-C before the loop (while connecting) ends as quietly.
+        sys.stdout.write("\n")
+    os._exit(0)

@@ -7,6 +7,7 @@
 
 #include "console/Console.h"
 #include "exceptions/Exceptions.h"
+#include "flash/FlashPath.h"
 #include "net/ConsoleLogin.h"
 #include "net/ControllerManager.h"
 #include "net/HandshakeWatchdog.h"
@@ -371,7 +372,11 @@ void JunctraConsoleDevice::logIn()
     }
     watchdog.cancel();
     if (line != "connect logged in as " + name + "\n") {
-        loginRefused = 1;
+        // Told once per run of refusals, so whoever runs the unit learns why
+        // the controller does not connect, without a line per retry.
+        if (loginRefused.exchange(1) == 0)
+            std::cerr << "Model console: login refused for user " << name << "; the controller's login is "
+                      << Platform::flashPath(ConsoleLogin::FILE_PATH) << std::endl;
         throw AttemptFailure("login refused for user " + name);
     }
     loginRefused = 0;

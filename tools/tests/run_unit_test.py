@@ -1,0 +1,453 @@
+#!/usr/bin/env python3
+"""tools/run-unit.sh as a script drives it: the whole unit, headless, on free
+ports and a flash root of the test's own, worked through its key lines while
+its LCD is watched on the mirror.
+
+  run_unit_test.py BUILD_FOLDER    (a build holding Pelko_Model,
+                                    Pelko_Controller and panel_simulator)
+
+The screens the key presses lead to are golden frames in
+tools/tests/data/run-unit/; a frame that never shows is written, beside the
+golden one and their difference, as a PNG sheet to $PELKO_GOLDEN_SHEETS
+(golden-sheets/ in the working folder by default). PELKO_UPDATE_GOLDEN=1
+rewrites the golden frames and writes a PNG of each for review."""
+import os
+import random
+import re
+import shutil
+import signal
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import zlib
+
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SCRIPT = os.path.join(TOP, "tools", "run-unit.sh")
+GOLDEN = os.path.join(TOP, "tools", "tests", "data", "run-unit")
+BUILD = None
+UPDATE = os.environ.get("PELKO_UPDATE_GOLDEN") == "1"
+FRAME = 1024
+
+# From Home (preset 1, "EDIT": without a settings file the power-up mutes
+# every output, which the preset plays): SELECT steps through Home's four
+# views, then each key opens its screen and BACK returns Home.
+PRESSES = [
+    ("Select", "home-view-1"),
+    ("Select", "home-view-2"),
+    ("Select", "home-view-3"),
+    ("Select", "home"),
+    ("Recall", "recall"),
+    ("Back", "home"),
+    ("Wizard", "wizard"),
+    ("Back", "home"),
+    ("Utility", "utility"),
+    ("Back", "home"),
+    ("GEQ", "geq"),
+    ("Back", "home"),
+    ("XOVER", "xover"),
+    ("Back", "home"),
+    ("PEQ", "peq"),
+    ("Back", "home"),
+    ("Delay", "delay"),
+    ("Back", "home"),
+    ("Limiter", "limiter"),
+    ("Back", "home"),
+]
+
+
+# Pages (rows of 8 pixel lines) a screen leaves out of the comparison:
+# Home's network view shows the host's own address on its IP line.
+IGNORED_PAGES = {"home-view-3": (5, 6)}
+
+
+def same_screen(name, a, b):
+    pages = IGNORED_PAGES.get(name, ())
+    return all(a[p * 128:(p + 1) * 128] == b[p * 128:(p + 1) * 128] for p in range(8) if p not in pages)
+
+
+def within(seconds, condition, step=0.1):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(step)
+    return condition()
+
+
+def port_free(port, kind=socket.SOCK_STREAM):
+    probe = socket.socket(socket.AF_INET, kind)
+    try:
+        probe.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        probe.bind(("0.0.0.0", port))
+        return True
+    except OSError:
+        return False
+    finally:
+        probe.close()
+
+
+def free_base():
+    """A base whose nine ports (the unit's five and the gaps) are free."""
+    for _ in range(200):
+        base = random.randrange(20000, 60000, 10)
+        if all(port_free(base + k) for k in range(9)) and port_free(base, socket.SOCK_DGRAM):
+            return base
+    raise AssertionError("no free ports found")
+
+
+def clean_environment():
+    """The test's environment without host settings: the script sets its own."""
+    return {k: v for k, v in os.environ.items() if not k.startswith("PELKO_")}
+
+
+def unit_processes(flash):
+    """Processes that run with the flash root in their environment."""
+    found = []
+    mark = ("PELKO_FLASH_ROOT=" + flash).encode()
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                if mark in f.read().split(b"\0"):
+                    with open("/proc/%s/cmdline" % pid, "rb") as c:
+                        found.append("%s %s" % (pid, c.read().replace(b"\0", b" ").decode(errors="replace")))
+        except OSError:
+            pass
+    return found
+
+
+def tree(folder):
+    """Every file and folder below folder, with size and change time."""
+    listing = {}
+    for root, dirs, files in os.walk(folder):
+        for name in dirs + files:
+            path = os.path.join(root, name)
+            status = os.lstat(path)
+            listing[os.path.relpath(path, folder)] = (status.st_size, status.st_mtime_ns)
+    return listing
+
+
+def png(path, frames, marked=()):
+    """Frames side by side, 3 pixels a dot, as the golden sheets draw them:
+    lit dots light, dark dots dark, marked dots red."""
+    scale, gap = 3, 8
+    width = len(frames) * 128 * scale + (len(frames) - 1) * gap
+    rows = []
+    for y in range(64 * scale):
+        row = bytearray(b"\0")
+        for index, frame in enumerate(frames):
+            if index:
+                row += b"\x80\x80\x80" * gap
+            for x in range(128 * scale):
+                X, Y = x // scale, y // scale
+                lit = frame[(Y // 8) * 128 + X] >> (Y % 8) & 1
+                if index in marked and lit:
+                    row += b"\xe0\x20\x20"
+                else:
+                    row += b"\xd8\xe8\xc8" if lit else b"\x20\x30\x20"
+        rows.append(bytes(row))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    header = struct.pack(">IIBBBBB", width, 64 * scale, 8, 2, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows)))
+                + chunk(b"IEND", b""))
+
+
+def sheet_folder():
+    folder = os.environ.get("PELKO_GOLDEN_SHEETS") or "golden-sheets"
+    os.makedirs(folder, exist_ok=True)
+    return folder
+
+
+class Mirror:
+    """Every frame the controller's LCD mirror sends."""
+
+    def __init__(self, port):
+        self.frames = []
+        self.lock = threading.Condition()
+        self.sock = None
+        if not within(120, lambda: self._connect(port), 0.2):
+            raise AssertionError("the LCD mirror on port %d never answered" % port)
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _connect(self, port):
+        try:
+            self.sock = socket.create_connection(("127.0.0.1", port), timeout=2)
+            self.sock.settimeout(None)
+            return True
+        except OSError:
+            return False
+
+    def _read(self):
+        pending = b""
+        while True:
+            try:
+                data = self.sock.recv(65536)
+            except OSError:
+                return
+            if not data:
+                return
+            pending += data
+            with self.lock:
+                while len(pending) >= FRAME:
+                    self.frames.append(pending[:FRAME])
+                    pending = pending[FRAME:]
+                self.lock.notify_all()
+
+    def count(self):
+        with self.lock:
+            return len(self.frames)
+
+    def wait_for(self, name, frame, since, seconds=60):
+        """Whether the screen shows after the first `since` frames."""
+        with self.lock:
+            return self.lock.wait_for(lambda: any(same_screen(name, frame, f) for f in self.frames[since:]), seconds)
+
+    def settled(self, since, quiet=3.0, seconds=60):
+        """The latest frame once it has not changed for `quiet` seconds (some
+        screens are sent again on every display cycle)."""
+        deadline = time.monotonic() + seconds
+        with self.lock:
+            while time.monotonic() < deadline:
+                if len(self.frames) > since:
+                    latest = self.frames[-1]
+                    if not self.lock.wait_for(lambda: self.frames[-1] != latest, quiet):
+                        return latest
+                else:
+                    self.lock.wait(quiet)
+        raise AssertionError("the LCD never settled")
+
+    def last(self):
+        with self.lock:
+            return self.frames[-1] if self.frames else bytes(FRAME)
+
+    def close(self):
+        self.sock.close()
+
+
+class Unit:
+    """One tools/run-unit.sh run, headless, its output in files."""
+
+    def __init__(self, work, name, flash, base, *options, stdin=subprocess.PIPE):
+        self.flash, self.base = flash, base
+        self.out_path = os.path.join(work, name + ".out")
+        self.err_path = os.path.join(work, name + ".err")
+        command = ["bash", SCRIPT, "--headless", "--build", BUILD, "--flash", flash, "--ports", str(base)]
+        command += list(options) + ["nodsp"]
+        with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
+            self.process = subprocess.Popen(command, stdin=stdin, stdout=out, stderr=err, env=clean_environment())
+
+    def output(self):
+        with open(self.out_path, errors="replace") as f:
+            return f.read()
+
+    def errors(self):
+        with open(self.err_path, errors="replace") as f:
+            return f.read()
+
+    def wait_running(self):
+        if not within(600, lambda: "The unit runs" in self.output() or self.process.poll() is not None, 0.2):
+            raise AssertionError("the unit did not start:\n" + self.output() + self.errors())
+        if self.process.poll() is not None:
+            raise AssertionError("the unit ended at start (%d):\n%s%s" % (self.process.returncode, self.output(),
+                                                                           self.errors()))
+
+    def keys(self, line):
+        self.process.stdin.write((line + "\n").encode())
+        self.process.stdin.flush()
+
+    def end(self, seconds=120):
+        try:
+            status = self.process.wait(seconds)
+            if self.process.stdin:
+                self.process.stdin.close()
+            return status
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise AssertionError("the unit did not end:\n" + self.output() + self.errors())
+
+
+class RunUnit(unittest.TestCase):
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix="pelko-run-unit-test.")
+        self.flash = os.path.join(self.work, "flash")
+        self.units = []
+
+    def tearDown(self):
+        for unit in self.units:
+            if unit.process.poll() is None:
+                unit.process.send_signal(signal.SIGTERM)
+                try:
+                    unit.process.wait(60)
+                except subprocess.TimeoutExpired:
+                    unit.process.kill()
+            if unit.process.stdin:
+                unit.process.stdin.close()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def start(self, name, *options, stdin=subprocess.PIPE, flash=None, base=None):
+        unit = Unit(self.work, name, flash or self.flash, base or free_base(), *options, stdin=stdin)
+        self.units.append(unit)
+        return unit
+
+    def assertEndedClean(self, unit):
+        self.assertEqual([], unit_processes(unit.flash), "processes left")
+        self.assertTrue(within(30, lambda: port_free(unit.base) and port_free(unit.base + 4)), "ports still held")
+        prefix = "pelko-unit-%d-" % unit.base
+        self.assertEqual([], [n for n in os.listdir("/dev/shm") if prefix in n], "shared memory left")
+        logs = re.search(r"^Logs of this run: (.*)$", unit.output(), re.M)
+        self.assertIsNotNone(logs, unit.output())
+        for log in ("model.log", "controller.log", "panel.log"):
+            self.assertTrue(os.path.isfile(os.path.join(logs.group(1), log)), log)
+
+    def test_usage_errors_and_a_port_in_use_start_nothing(self):
+        cases = [
+            (["--hold"], 2, "--hold needs a value"),
+            (["--ports", "70000"], 2, "--ports takes a port"),
+            (["--nonsense"], 2, "unknown argument: --nonsense"),
+            (["--help"], 0, "Usage: bash tools/run-unit.sh"),
+        ]
+        for arguments, status, text in cases:
+            with self.subTest(arguments=arguments):
+                run = subprocess.run(["bash", SCRIPT, "--build", BUILD, "--flash", self.flash] + arguments,
+                                     stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60,
+                                     env=clean_environment())
+                self.assertEqual(status, run.returncode, run.stdout + run.stderr)
+                self.assertIn(text, run.stdout + run.stderr)
+                self.assertFalse(os.path.exists(self.flash), "the flash root was laid")
+        # A stranger on the LCD mirror's port: refused, naming it, before
+        # the flash root or its lock is touched.
+        base = free_base()
+        stranger = socket.socket()
+        stranger.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        stranger.bind(("127.0.0.1", base + 4))
+        stranger.listen()
+        try:
+            unit = self.start("stranger", stdin=subprocess.DEVNULL, base=base)
+            self.assertEqual(1, unit.end(60), unit.output() + unit.errors())
+            self.assertIn("port %d (LCD mirror) is in use" % (base + 4), unit.errors())
+            self.assertEqual([], [n for n in os.listdir(self.work) if n.startswith("flash")])
+        finally:
+            stranger.close()
+
+    def test_twenty_presses_show_their_screens_a_second_copy_is_refused_and_quit_leaves_nothing(self):
+        if not UPDATE:
+            # Each press changes the screen, so a lost press cannot pass.
+            screens = ["home"] + [screen for _, screen in PRESSES]
+            for before, after in zip(screens, screens[1:]):
+                self.assertFalse(same_screen(after, self.golden(before), self.golden(after)), (before, after))
+        unit = self.start("unit")
+        unit.wait_running()
+        mirror = Mirror(unit.base + 4)
+        key_port = socket.create_connection(("127.0.0.1", unit.base + 8), timeout=30)
+        try:
+            self.expect_screen(mirror, "home", 0)
+            for step, (key, screen) in enumerate(PRESSES, 1):
+                mark = mirror.count()
+                unit.keys("press " + key)  # through the script's standard input
+                self.expect_screen(mirror, screen, mark, "%02d-%s" % (step, key))
+                key_port.sendall(("release %s\n" % key).encode())  # through the key-line port
+                time.sleep(0.3)
+                if step == 10:
+                    self.second_copy_is_refused(unit)
+            # Key lines sent all at once still count one by one: two taps of
+            # SELECT in one write step Home two views on.
+            mark = mirror.count()
+            key_port.sendall(b"press Select\nrelease Select\npress Select\nrelease Select\n")
+            self.expect_screen(mirror, "home-view-2", mark, "burst")
+        finally:
+            key_port.close()
+        mirror.close()
+        unit.keys("quit")
+        self.assertEqual(0, unit.end(), unit.errors())
+        self.assertEqual("", unit.errors())
+        self.assertEndedClean(unit)
+
+    def second_copy_is_refused(self, first):
+        logs = os.path.join(BUILD, "unit-logs")
+        # Once the first unit has gone quiet (its settings written), nothing
+        # may change while the second tries.
+        before = {}
+
+        def quiet():
+            nonlocal before
+            now = (tree(self.flash), tree(logs))
+            same, before = now == before, now
+            return same
+        self.assertTrue(within(120, quiet, 8.0), "the first unit never went quiet")
+        second = self.start("second", stdin=subprocess.DEVNULL, base=first.base)
+        self.assertEqual(1, second.end(60), second.output() + second.errors())
+        self.assertRegex(second.errors(), r"another unit (holds port %d|runs on the flash root)" % first.base)
+        self.assertEqual("", second.output())
+        self.assertEqual(before, (tree(self.flash), tree(logs)), "the refused copy wrote")
+        self.assertIsNone(first.process.poll(), "the first unit ended")
+
+    def test_a_refused_tcp_login_is_reported_and_ctrl_c_ends_quietly(self):
+        # The flash root laid as the script lays it, with a login the model refuses.
+        subprocess.run(["bash", "-c", 'source tools/unit-flash.sh && lay_flash_root "$1"', "lay", self.flash],
+                       cwd=TOP, check=True, stdout=subprocess.DEVNULL)
+        os.makedirs(os.path.join(self.flash, "controller"))
+        login = os.path.join(self.flash, "controller", "ModelLogin")
+        with open(login, "w") as f:
+            f.write("nobody\n\n")
+        os.chmod(login, 0o600)
+        unit = self.start("tcp", "--tcp")
+        unit.wait_running()
+        self.assertIn(login, unit.output())
+        self.assertTrue(within(120, lambda: "login refused" in unit.errors()), unit.errors())
+        self.assertIn("user nobody", unit.errors())
+        unit.process.send_signal(signal.SIGINT)
+        self.assertEqual(0, unit.end(), unit.errors())
+        self.assertEqual(1, unit.errors().count("\n"), "more than the login report: " + unit.errors())
+        self.assertEndedClean(unit)
+
+    def golden(self, name):
+        path = os.path.join(GOLDEN, name + ".frame")
+        with open(path, "rb") as f:
+            frame = f.read()
+        self.assertEqual(FRAME, len(frame), path)
+        return frame
+
+    def expect_screen(self, mirror, name, since, label=None):
+        path = os.path.join(GOLDEN, name + ".frame")
+        if UPDATE and not os.path.exists(path + ".written"):
+            frame = mirror.settled(since)
+            os.makedirs(GOLDEN, exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(frame)
+            png(os.path.join(sheet_folder(), name + ".png"), [frame])
+            open(path + ".written", "w").close()
+            return
+        golden = self.golden(name)
+        if not mirror.wait_for(name, golden, since):
+            actual = mirror.last()
+            sheet = os.path.join(sheet_folder(), "run-unit-%s.png" % (label or name))
+            difference = bytes(a ^ b for a, b in zip(golden, actual))
+            png(sheet, [golden, actual, difference], marked=(2,))
+            self.fail("%s: the screen %s never showed; golden, last frame and difference: %s"
+                      % (label or name, name, sheet))
+
+
+def main():
+    global BUILD
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    BUILD = os.path.abspath(sys.argv.pop(1))
+    try:
+        unittest.main(verbosity=2)
+    finally:
+        for marker in os.listdir(GOLDEN) if os.path.isdir(GOLDEN) else []:
+            if marker.endswith(".written"):
+                os.remove(os.path.join(GOLDEN, marker))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,42 @@
+# The flash root of a unit run on the host, shared by tools/run-model.sh and
+# tools/run-unit.sh (sourced, from the repository's top folder).
+
+# lock_flash_root ROOT: takes the lock ROOT.lock (beside the root, which
+# stays untouched) on descriptor 9 for as long as this shell and every
+# program it starts run. Another run on the same root holds it: then says so,
+# naming the lock, and fails.
+lock_flash_root() {
+  local root=$1
+  local lock="$root.lock"
+  mkdir -p "$(dirname "$root")"
+  [ -e "$lock" ] || : >"$lock"
+  exec 9<"$lock"
+  if ! flock -n 9; then
+    echo "$(basename "$0" .sh): another unit runs on the flash root $root (it holds the lock $lock)." >&2
+    echo "End that unit first, or give this one a flash root of its own." >&2
+    return 1
+  fi
+}
+
+# lay_flash_root ROOT: lays ROOT from the repository's flash tree
+# (Firmware/Model/flash) unless it is there already. A root laid from other
+# product data (class files, factory presets, tunings) is moved aside to
+# ROOT.<date> first: presets made with other product data would not fit.
+lay_flash_root() {
+  local root=$1
+  local stamp_file="$root/.product-data-stamp"
+  local stamp
+  stamp=$(cd Firmware/Model/flash && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha1sum | sha1sum | cut -d' ' -f1)
+  if [ -d "$root" ] && [ "$(cat "$stamp_file" 2>/dev/null)" != "$stamp" ]; then
+    local aside n=1
+    aside="$root.$(date +%Y%m%d-%H%M%S)"
+    while [ -e "$aside" ]; do aside="$root.$(date +%Y%m%d-%H%M%S).$n"; n=$((n + 1)); done
+    echo "The product data changed since $root was laid: moving it to $aside"
+    mv "$root" "$aside"
+  fi
+  if [ ! -d "$root" ]; then
+    mkdir -p "$root"
+    cp -r Firmware/Model/flash/. "$root/"
+    echo "$stamp" >"$stamp_file"
+  fi
+}
