@@ -295,6 +295,9 @@ TEST_F(UnitEndToEnd, NormalStartConnectsAndShowsTheStartUpPicture)
     EXPECT_LT(mailbox, server) << log;
     EXPECT_LT(server, mainMode) << log;
     EXPECT_EQ(std::string::npos, log.find("Enter LockOut Mode")) << log;
+    // The LCD is on the board's SPI bus: its configuration succeeds.
+    EXPECT_EQ(std::string::npos, log.find("spi_setcfg failed.")) << log;
+    EXPECT_EQ(std::string::npos, log.find("SPI open failed")) << log;
     // The six output-mute LEDs of the start-up picture; the LED frame may
     // still be on its way to the panel when the line is printed.
     std::array<uint8_t, 12> expected{};
