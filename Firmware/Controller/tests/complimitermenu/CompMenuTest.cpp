@@ -579,8 +579,9 @@ TEST_F(CompMenuTest, TheOpenTypeAndEnableCombinationsKeepTheirTypesRules)
             driver.Encoder(c.steps, 50);
             EXPECT_EQ(c.more, More.value);
         }
-        if (!c.line.empty())
+        if (!c.line.empty()) {
             EXPECT_TRUE(rig.fake.waitForLine(c.line)) << c.line;
+        }
         {
             std::lock_guard<std::recursive_mutex> guard(getStateMutex());
             driver.Back();

@@ -203,13 +203,7 @@ TEST_F(ModelMailBoxOnFakeConsole, ModelPortZeroMakesNoDeviceAndSendsNothing)
 {
     FakeModelConsole fake;
     ModelMailBox mailbox(Junctra::JunctraConsoleDevice::IPC_HOST, 0);
-    // A console device traces its start.
-    std::mutex traceMutex;
-    std::vector<std::string> traces;
-    mailbox.getControllerManager().trace = [&](const std::string& text) {
-        std::lock_guard<std::mutex> guard(traceMutex);
-        traces.push_back(text);
-    };
+    recordTraces(mailbox); // a console device traces its start
     RecordingModelListener listener;
     mailbox.addListener(&listener);
     mailbox.startup(); // returns at once
@@ -238,10 +232,7 @@ TEST_F(ModelMailBoxOnFakeConsole, ModelPortZeroMakesNoDeviceAndSendsNothing)
     }
     // Nothing reaches the model, not even a connection.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    {
-        std::lock_guard<std::mutex> guard(traceMutex);
-        EXPECT_EQ(std::vector<std::string>{}, traces) << "no console device";
-    }
+    EXPECT_EQ(0u, traceCount("")) << "no console device";
     EXPECT_EQ(fake.channelConversations(), 0);
     EXPECT_TRUE(fake.lines().empty());
     EXPECT_TRUE(listener.log.all().empty());
