@@ -82,6 +82,11 @@ case "$target" in
   controller_view_fuzz) max_len=70000 ;;
   *) max_len=4096 ;;
 esac
+# The bridge prints a line for every frame it drops: its standard output is
+# closed, or the log would grow by gigabytes (libFuzzer writes to standard
+# error).
+quiet=
+if [ "$target" = usbbridge_fuzz ]; then quiet=-close_fd_mask=1; fi
 
 # Cheaper sanitizer settings for a long run in one process: short allocation
 # stacks, a small quarantine, and the leak check once at the end instead of
@@ -96,6 +101,6 @@ cd "$work"
 # One process (no -jobs/-workers), findings kept in findings/.
 status=0
 "$program" -runs="$runs" -artifact_prefix="$work/findings/" -print_final_stats=1 \
-  -max_len=$max_len -rss_limit_mb=4096 -detect_leaks=0 "$@" corpus seeds > run.log 2>&1 || status=$?
+  -max_len=$max_len -rss_limit_mb=4096 -detect_leaks=0 $quiet "$@" corpus seeds > run.log 2>&1 || status=$?
 tail -n 20 run.log
 exit $status
