@@ -19,9 +19,11 @@ endif()
 function(pelko_apply_options target)
   target_compile_options(${target} PRIVATE ${PELKO_WARNINGS})
   if(PELKO_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined
-                           -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    # float-cast-overflow is not part of GCC's "undefined" group: without it a
+    # NaN or out-of-range float converted to an integer passes unnoticed.
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow
+                           -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined,float-cast-overflow)
   endif()
 endfunction()
 

@@ -4,9 +4,12 @@
 
 #include "program/ControllerProgram.h"
 #include "program/PowerUpCommands.h"
+#include "sim/SimulatedLcd.h"
 
 int main(int argc, char** argv)
 {
+    // The LCD stands on the board where the unit has its display.
+    static Platform::SimulatedLcd lcd;
     PlatformPowerUpCommands commands;
     ControllerProgram program(commands, ControllerProgram::realTiming(), std::cout);
     return program.Run(argc, argv);

@@ -145,6 +145,11 @@ std::string normaliseUnitPath(const std::string& unitPath)
 
 bool mapUnitPath(const std::string& unitPath, std::string& hostPath)
 {
+    // The system calls would see the path cut at a NUL: every child of a
+    // folder would then name the folder itself.
+    if (unitPath.find('\0') != std::string::npos) {
+        return false;
+    }
     const std::string normal = normaliseUnitPath(unitPath);
     if (normal.empty()) {
         return false;

@@ -21,8 +21,8 @@ constexpr const char* kUnitPathRefusedText = "Path outside the unit's file syste
 std::string normaliseUnitPath(const std::string& unitPath);
 
 // Maps a unit path to the host. False (hostPath untouched) for a relative
-// path, and for one whose existing part resolves through a symbolic link to
-// a place outside the flash root.
+// path, for one that holds a NUL byte, and for one whose existing part
+// resolves through a symbolic link to a place outside the flash root.
 bool mapUnitPath(const std::string& unitPath, std::string& hostPath);
 
 } // namespace Platform

@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 
 extern char** environ;
@@ -11,6 +12,11 @@ namespace Platform {
 
 int startProgram(const std::string& hostPath, const std::vector<std::string>& arguments, pid_t& pid)
 {
+    // The program would get the text cut at a NUL byte: refused, not cut.
+    const auto holdsNul = [](const std::string& text) { return text.find('\0') != std::string::npos; };
+    if (holdsNul(hostPath) || std::any_of(arguments.begin(), arguments.end(), holdsNul)) {
+        return EINVAL;
+    }
     std::vector<std::string> copies = arguments;
     if (copies.empty()) {
         copies.push_back(hostPath);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "flash/UnitMountPoints.h"
+
 const char File::separator = '/';
 const std::string File::separatorString = "/";
 
@@ -112,7 +114,7 @@ bool File::deleteFile() const
         return true;
     }
     if (isDirectory()) {
-        return ::rmdir(m_path.c_str()) == 0;
+        return Platform::removeUnitFolder(m_path) == 0;
     }
     return ::remove(m_path.c_str()) == 0;
 }
@@ -234,8 +236,16 @@ bool File::moveFileTo(File destination) const
         return false;
     }
     errno = 0;
-    if (::rename(m_path.c_str(), destination.m_path.c_str()) == 0) {
+    if (Platform::renameUnitEntry(m_path, destination.m_path) == 0) {
         return true;
+    }
+    if (isDirectory()) {
+        // A folder that rename cannot move stays where it is; the empty
+        // folder made for it goes again, so no stray entry is left.
+        const int error = errno;
+        destination.deleteFile();
+        errno = error;
+        return false;
     }
     if (::access(m_path.c_str(), W_OK) != 0) {
         return false;

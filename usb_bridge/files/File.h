@@ -14,7 +14,9 @@
 // left out (copy, read-only change). Tree operations go at most
 // kMaxTreeDepth folders deep (a host can build deeper trees by moving one
 // into another; following them would exhaust the thread's stack), and a
-// folder is never copied into its own tree.
+// folder is never copied into its own tree. A folder on which the unit
+// mounts a file system can be emptied but not removed or renamed (EBUSY);
+// a folder that rename cannot move is not moved.
 class File {
 public:
     static const char separator;

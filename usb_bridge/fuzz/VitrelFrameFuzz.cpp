@@ -149,6 +149,16 @@ int main(int argc, char** argv)
         frame({64, 15, 0, 0, 0, 0, 0, 9, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1}),
         frame({64, 16, 0, 0, 0, 0, 0, 9, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0}),
         frame({64, 17, 0, 0, 0, 0, 0, 9, 0, 0, 0, 1, 0, 0, 0, '/'}),
+        // Paths with a NUL byte: a recursive delete of "/" and a NUL, a
+        // create with overwrite and a folder move with overwrite.
+        frame({64, 9, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 2, 0, 0, 0, '/', 0, 1, 0}),
+        frame({64, 7, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1, 3, 0, 0, 0, '/', 0, 'a', 1}),
+        frame({64, 8, 0, 0, 0, 0, 0, 3, 0, 0, 0, 1, 2, 0, 0, 0, '/', 0, 2, 0, 0, 0, '/', 'm', 0, 1}),
+        // The folders the unit mounts its file systems on.
+        frame({64, 9,   0,   0,   0,   0,   0,   4,   0,   0,   0,   1,   11, 0, 0,
+               0,  '/', 'm', 'n', 't', '/', 'n', 'a', 'n', 'd', 'f', 's', 1,  0}),
+        frame({64,  8,   0,   0,   0,  0, 0, 5, 0,   0,   0,   1,   9,   0,   0,   0,   '/', 'm', 'n', 't', '/',
+               's', 'd', 'f', 's', 10, 0, 0, 0, '/', 'd', 'e', 'v', '/', 's', 'h', 'm', 'e', 'm', 0,   1}),
     };
     std::string alphabet;
     for (int c = 0; c < 256; ++c)

@@ -25,6 +25,7 @@
 #include "modes/StateMutex.h"
 #include "net/JunctraConsoleDevice.h"
 #include "process/ProcessObjects.h"
+#include "settings/HostSettings.h"
 #include "tests/support/ChainConfigStrings.h"
 #include "tests/support/ModelProgramRig.h"
 
@@ -124,7 +125,8 @@ int main(int argc, char** argv)
     }
     AnsweredCounter counter;
     Hooks hooks(counter);
-    auto mailbox = std::make_shared<ModelMailBox>(Junctra::JunctraConsoleDevice::IPC_HOST, 0);
+    auto mailbox = std::make_shared<ModelMailBox>(Junctra::JunctraConsoleDevice::IPC_HOST,
+                                                  static_cast<uint32_t>(Platform::consolePort()));
     publishModelDriver(mailbox);
     mailbox->addListener(&hooks);
     mailbox->startup();

@@ -7,6 +7,7 @@
 
 #include "mailbox/LoadedConfiguration.h"
 #include "modes/StateMutex.h"
+#include "net/UnconnectedGuiSV.h"
 
 using Junctra::GuiSV;
 using Junctra::NetPath;
@@ -19,7 +20,10 @@ constexpr unsigned kPolled = Junctra::GUISV_POLLED | Junctra::GUISV_READ_ON_SUBS
 
 } // namespace
 
-ModelMailBox::ModelMailBox(const std::string& host, uint32_t) : m_manager(&getStateMutex()), m_host(host) {}
+ModelMailBox::ModelMailBox(const std::string& host, uint32_t port)
+    : m_manager(&getStateMutex()), m_host(host), m_withoutModel(port == 0)
+{
+}
 
 ModelMailBox::~ModelMailBox()
 {
@@ -41,6 +45,8 @@ NetPath ModelMailBox::wizardPath(const char* sv) const
 
 void ModelMailBox::startup()
 {
+    if (m_withoutModel)
+        return;
     NetPath node(NetPath::NP_CONSOLE);
     node.setNode(m_host);
     m_manager.connectDevice(node);
@@ -76,7 +82,14 @@ std::shared_ptr<GuiSV> ModelMailBox::getSV(const NetPath& path, bool polled, OV2
 {
     NetPath onModel(path);
     onModel.setNode(m_host);
-    return m_manager.getSV(onModel, polled ? kPolled : 0u, type);
+    const unsigned flags = polled ? kPolled : 0u;
+    if (m_withoutModel) {
+        auto sv = std::make_shared<Junctra::UnconnectedGuiSV>(onModel, flags);
+        if (type != Junctra::NO_PYX_DATA_TYPE)
+            sv->setRawDataType(type);
+        return sv;
+    }
+    return m_manager.getSV(onModel, flags, type);
 }
 
 void ModelMailBox::initSubscriptions() { m_manager.start("127.0.0.1"); }

@@ -28,7 +28,9 @@ public:
     static constexpr std::chrono::milliseconds kConnectPoll{500};
 
     // host: the model's node, "JunctraIPC" for the shared-memory channel,
-    // else a TCP host. The port is not used: the transport follows the host.
+    // else a TCP host; the transport follows the host. Port 0 means the
+    // controller runs without the model: no console device is made, no
+    // line is sent, and getSV hands out handles that never get a value.
     ModelMailBox(const std::string& host, uint32_t port);
     ModelMailBox(const ModelMailBox&) = delete;
     ModelMailBox& operator=(const ModelMailBox&) = delete;
@@ -37,7 +39,7 @@ public:
 
     // Connects to the model, waiting without limit until the connection is
     // up, then subscribes to the two configuration state variables. Main
-    // thread, without the state mutex.
+    // thread, without the state mutex. With port 0 it does nothing.
     void startup();
 
     void addListener(IListener* listener) override;
@@ -57,6 +59,7 @@ private:
 
     Junctra::ControllerManager m_manager;
     OV2::PyxString m_host;
+    bool m_withoutModel;
     std::shared_ptr<Junctra::GuiSV> m_configSV;
     std::shared_ptr<Junctra::GuiSV> m_loadedConfigSV;
     Junctra::GuiSVHandler m_configCallback;

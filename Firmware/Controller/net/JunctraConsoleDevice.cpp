@@ -106,7 +106,9 @@ void JunctraConsoleDevice::start()
         inputThread = std::make_unique<std::thread>(&JunctraConsoleDevice::deviceInputThread, this);
 }
 
-void JunctraConsoleDevice::stop()
+void JunctraConsoleDevice::startIOThreads() { start(); }
+
+void JunctraConsoleDevice::stopIOThreads()
 {
     stopRequested = 1;
     {
@@ -119,6 +121,11 @@ void JunctraConsoleDevice::stop()
         inputThread->join();
         inputThread.reset();
     }
+}
+
+void JunctraConsoleDevice::stop()
+{
+    stopIOThreads();
     {
         std::lock_guard<std::recursive_mutex> guard(manager->getMutex());
         guisvs.clear();

@@ -50,6 +50,12 @@ public:
     void resubscribeAll() override;
     void start() override;
     void stop() override;
+    // The input thread alone: startIOThreads subscribes every live GuiSV
+    // again and starts it (each attempt opens its own transport);
+    // stopIOThreads ends the connection and joins it, keeping the GuiSV
+    // table and the enumeration target.
+    void startIOThreads();
+    void stopIOThreads();
     void process() override;
     bool isConnected() override { return connected.load(); }
     int getStatus() override;

@@ -26,18 +26,27 @@ void JunctraConsoleGuiSV::SVAspect::clearFlags()
     valid = 0;
 }
 
+OV2::PyxValue JunctraConsoleGuiSV::initialValue(SV_ASPECT_TYPE aspect)
+{
+    switch (aspect) {
+    case SV_ASPECT_TEXT:
+    case SV_ASPECT_ATTRIBUTE: return OV2::PyxValue(OV2::PyxString());
+    case SV_ASPECT_UNITS:
+    case SV_ASPECT_NORMALISED: return OV2::PyxValue(0.0);
+    case SV_ASPECT_ENABLED:
+    case SV_ASPECT_EXISTS: return OV2::PyxValue(uint8_t(0));
+    default: return OV2::PyxValue();
+    }
+}
+
 JunctraConsoleGuiSV::JunctraConsoleGuiSV(std::shared_ptr<JunctraConsoleDevice> owner, const NetPath& svPath,
                                          unsigned svFlags)
     : GuiSV(svPath, svFlags), device(owner)
 {
-    for (SV_ASPECT_TYPE text : {SV_ASPECT_TEXT, SV_ASPECT_ATTRIBUTE}) {
-        aspects[text].value = OV2::PyxValue(OV2::PyxString());
+    for (unsigned a = 0; a < SV_ASPECT_COUNT; ++a)
+        aspects[a].value = initialValue(static_cast<SV_ASPECT_TYPE>(a));
+    for (SV_ASPECT_TYPE text : {SV_ASPECT_TEXT, SV_ASPECT_ATTRIBUTE})
         aspects[text].pendingValue = OV2::PyxValue(OV2::PyxString());
-    }
-    aspects[SV_ASPECT_UNITS].value = OV2::PyxValue(0.0);
-    aspects[SV_ASPECT_NORMALISED].value = OV2::PyxValue(0.0);
-    aspects[SV_ASPECT_ENABLED].value = OV2::PyxValue(uint8_t(0));
-    aspects[SV_ASPECT_EXISTS].value = OV2::PyxValue(uint8_t(0));
     path.getPath(pathText, NetPath::NP_CONSOLE, true);
 }
 

@@ -40,6 +40,9 @@ public:
         GuiSVHandler* handler;
     };
 
+    // The value an aspect holds before the model has reported one.
+    static OV2::PyxValue initialValue(SV_ASPECT_TYPE aspect);
+
     JunctraConsoleGuiSV(std::shared_ptr<JunctraConsoleDevice> device, const NetPath& path, unsigned flags);
     ~JunctraConsoleGuiSV() override;
 

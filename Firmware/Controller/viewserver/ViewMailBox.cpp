@@ -85,10 +85,12 @@ std::string ViewMailBox::ProcessCommand(const std::string& line)
 {
     try {
         boost::smatch groups;
-        if (boost::regex_match(line, groups, keyExpression()))
-            HandleButtonMessage(groups[2].str(), groups[3].str());
-        if (boost::regex_match(line, groups, encoderExpression()))
-            HandleEncoderMessage(groups[5].str(), groups[6].str());
+        if (line.size() <= kLongestLine) {
+            if (boost::regex_match(line, groups, keyExpression()))
+                HandleButtonMessage(groups[2].str(), groups[3].str());
+            if (boost::regex_match(line, groups, encoderExpression()))
+                HandleEncoderMessage(groups[5].str(), groups[6].str());
+        }
     } catch (const std::exception& error) {
         reportViewError(std::string("a key or encoder line failed: ") + error.what());
     }

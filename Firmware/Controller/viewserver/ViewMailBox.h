@@ -2,6 +2,7 @@
 #define CONTROLLER_VIEWMAILBOX_H
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -29,6 +30,10 @@ public:
     static constexpr std::chrono::milliseconds kLinePause{10};
     static constexpr KEY_ID kUnknownKey = static_cast<KEY_ID>(kNumberOfKeys);
     static constexpr KEY_STATE kUnknownKeyState = static_cast<KEY_STATE>(4);
+    // A longer line is no key or encoder line a view sends: it is dropped
+    // before it is parsed (the expressions' backtracking on a long line
+    // would cost the controller a noticeable time per line).
+    static constexpr std::size_t kLongestLine = 256;
 
     // The listener is not owned; null drops the events.
     explicit ViewMailBox(IViewMailBox* listener, std::chrono::milliseconds linePause = kLinePause);
@@ -38,8 +43,9 @@ public:
 
     std::string OnStarted() override { return "Controller Started"; }
     std::string OnStopping() override { return "Controller Stopping"; }
-    // Acts on a key or encoder line, pauses, and answers nothing. An error
-    // of the listener is reported and ends only that line.
+    // Acts on a key or encoder line (a line longer than kLongestLine is
+    // dropped unread), pauses, and answers nothing. An error of the listener
+    // is reported and ends only that line.
     std::string ProcessCommand(const std::string& line) override;
     bool isOpen() override { return true; }
     void SetAsyncMessageSender(IAsyncMessageSender* sender) override;

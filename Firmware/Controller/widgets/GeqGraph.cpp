@@ -67,8 +67,8 @@ void GeqGraph::Draw()
     for (int k : grid) {
         w.DrawMonoBmp(left - 1, top + k, BitMapsFont, BMP_DOTTED_LINE_4, window::DRAW_NORMAL);
     }
-    // Band 0 has no marker; a current band past the last bar has none either.
-    if (m_current != 0 && m_current < kBands) {
+    // n marks band n - 1; 0 marks none, and so does a value past the last band.
+    if (m_current != 0 && m_current <= kBands) {
         w.DrawMonoBmp(left + 4 * static_cast<int>(m_current) - 3, top + 1, BitMapsFont, BMP_DOTTED_COLUMN,
                       window::DRAW_NORMAL);
     }

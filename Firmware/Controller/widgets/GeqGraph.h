@@ -15,6 +15,7 @@ public:
     // Bands outside 0..30 are ignored. A gain that is not finite draws as
     // the lowest gain.
     void Geq_SetGeqValue(unsigned int band, float gain);
+    // n marks band n - 1 (1 the first, 31 the last); 0 marks none.
     void Geq_SetCurBand(unsigned int band) { m_current = band; }
     void Geq_ScaleAndPlotBand(unsigned int band, float gain);
     void Geq_OnPaintBands();

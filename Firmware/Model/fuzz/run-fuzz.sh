@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds the model's fuzz targets (and the tunings' ones) with Clang, libFuzzer,
-# AddressSanitizer and UndefinedBehaviorSanitizer in a build folder of their
-# own, and runs one of them in a single process. Not part of the test build.
+# Builds the model's fuzz targets (and the tunings', the USB bridge's and the
+# view server's) with Clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer in a build folder of their own, and runs one of
+# them in a single process. Not part of the test build.
 #
 #   Firmware/Model/fuzz/run-fuzz.sh <target> [runs] [extra libFuzzer options...]
 #
 # target: console_line_fuzz, design_reader_fuzz, tunings_fuzz,
-#         tunings_config_fuzz or tunings_configstream_fuzz
+#         tunings_config_fuzz, tunings_configstream_fuzz, usbbridge_fuzz or
+#         controller_view_fuzz
 # runs:   executions of the one process (default 10000000)
 #
 # Settings (environment): PELKO_FUZZ_BUILD (build folder, default build-fuzz
@@ -53,14 +55,38 @@ case "$target" in
       > "$work/seeds/reader"
     printf 'pause\nset \\\\Node\\SV\\DeviceName Unit\nplay\nget \\\\Node\\SV\\DeviceName\\*\n' > "$work/seeds/pause"
     ;;
+  usbbridge_fuzz)
+    # The block size, then one frame: paths with a NUL byte, and the folders
+    # the unit mounts its file systems on.
+    printf '@\011\000\015\000\000\000\001\000\000\000\001\002\000\000\000/\000\001\000' > "$work/seeds/nul-delete-root"
+    printf '@\007\000\015\000\000\000\002\000\000\000\001\003\000\000\000/\000a\001' > "$work/seeds/nul-create-overwrite"
+    printf '@\010\000\023\000\000\000\003\000\000\000\001\002\000\000\000/\000\002\000\000\000/m\000\001' \
+      > "$work/seeds/nul-move-overwrite"
+    printf '@\011\000\026\000\000\000\004\000\000\000\001\013\000\000\000/mnt/nandfs\001\000' > "$work/seeds/mount-delete"
+    printf '@\010\000"\000\000\000\005\000\000\000\001\011\000\000\000/mnt/sdfs\012\000\000\000/dev/shmem\000\001' \
+      > "$work/seeds/mount-move"
+    printf '@\021\000\011\000\000\000\011\000\000\000\001\000\000\000/' > "$work/seeds/list-root"
+    ;;
+  controller_view_fuzz)
+    printf 'set \\\\Keys\\Store Press\r\nbump \\\\Encoders\\Main -3\n' > "$work/seeds/lines"
+    # A 64 KiB line, then a valid one.
+    { printf 'set \\\\Keys\\'; head -c 65536 /dev/zero | tr '\0' a; printf '\nset \\\\Keys\\Back Press\n'; } \
+      > "$work/seeds/long-line"
+    ;;
 esac
 
 # A few dozen console lines fit in 1 KiB; class files need more.
 case "$target" in
   console_line_fuzz) max_len=1024 ;;
-  design_reader_fuzz) max_len=8192 ;;
+  design_reader_fuzz | usbbridge_fuzz) max_len=8192 ;;
+  controller_view_fuzz) max_len=70000 ;;
   *) max_len=4096 ;;
 esac
+# The bridge prints a line for every frame it drops: its standard output is
+# closed, or the log would grow by gigabytes (libFuzzer writes to standard
+# error).
+quiet=
+if [ "$target" = usbbridge_fuzz ]; then quiet=-close_fd_mask=1; fi
 
 # Cheaper sanitizer settings for a long run in one process: short allocation
 # stacks, a small quarantine, and the leak check once at the end instead of
@@ -70,11 +96,11 @@ esac
 export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=3:quarantine_size_mb=64:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-program=$(find "$build/Firmware/Model" -name "$target" -type f -perm -u+x | head -n 1)
+program=$(find "$build" -name "$target" -type f -perm -u+x | head -n 1)
 cd "$work"
 # One process (no -jobs/-workers), findings kept in findings/.
 status=0
 "$program" -runs="$runs" -artifact_prefix="$work/findings/" -print_final_stats=1 \
-  -max_len=$max_len -rss_limit_mb=4096 -detect_leaks=0 "$@" corpus seeds > run.log 2>&1 || status=$?
+  -max_len=$max_len -rss_limit_mb=4096 -detect_leaks=0 $quiet "$@" corpus seeds > run.log 2>&1 || status=$?
 tail -n 20 run.log
 exit $status

@@ -74,6 +74,39 @@ TEST(ValueHelpers, IntegerTargetsSaturate)
     EXPECT_EQ(std::numeric_limits<uint64_t>::max(), ull);
 }
 
+// The sanitizer build stops at a float converted to an integer that cannot
+// hold it, so every conversion the tests reach without saturating shows.
+TEST(ValueHelpersDeathTest, TheSanitizerBuildCatchesAnUnsaturatedConversion)
+{
+#ifndef PELKO_SANITIZED
+    GTEST_SKIP() << "only the sanitizer build checks conversions";
+#else
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    struct Conversion {
+        const char* name;
+        double value;
+    };
+    const Conversion conversions[] = {
+        {"NaN", std::numeric_limits<double>::quiet_NaN()},
+        {"above the range", 1e20},
+        {"below the range", -1.0},
+    };
+    for (const Conversion& c : conversions) {
+        EXPECT_DEATH(
+            {
+                volatile double value = c.value;
+                volatile uint32_t converted = static_cast<uint32_t>(value);
+                (void)converted;
+            },
+            "outside the range of representable values")
+            << c.name;
+        uint32_t saturated = 7;
+        fromDouble(c.value, saturated); // the framework's own conversion holds
+        EXPECT_EQ(c.value > 0 ? UINT32_MAX : 0u, saturated) << c.name;
+    }
+#endif
+}
+
 TEST(ValueHelpers, OtherTargets)
 {
     PyxError e;

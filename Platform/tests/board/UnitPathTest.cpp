@@ -61,7 +61,7 @@ TEST_F(UnitPathTest, MapsIntoTheFlashRootOrItsStandInFolder)
     ASSERT_EQ(0, ::symlink("../..", (root + "/usr/up").c_str()));
     const std::string other = root + "/" + kUnitOtherFileSystemsFolder;
     struct Case {
-        const char* unitPath;
+        std::string unitPath;
         std::string hostPath; // empty: refused
     };
     const Case cases[] = {
@@ -84,6 +84,9 @@ TEST_F(UnitPathTest, MapsIntoTheFlashRootOrItsStandInFolder)
         {"/mnt/nandfs/out/file", ""},
         {"/mnt/nandfs/dangling", ""},
         {"/mnt/nandfs/usr/up/outside", ""},
+        {std::string("/\0", 2), ""},
+        {std::string("/mnt/nandfs/usr\0/x", 18), ""},
+        {std::string("/mnt/sdfs\0", 10), ""},
     };
     for (const Case& c : cases) {
         std::string host = "untouched";

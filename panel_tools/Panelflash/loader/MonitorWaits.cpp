@@ -57,11 +57,20 @@ bool waitForFlashReady(PanelLine& line, std::chrono::milliseconds perAnswer, std
 uint32_t waitForLong(PanelLine& line, std::chrono::milliseconds perByte)
 {
     uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) {
-        unsigned char byte = 0;
-        if (line.read(&byte, 1, perByte) != 1)
-            byte = 0;
-        value |= static_cast<uint32_t>(byte) << (8 * i);
-    }
+    for (int i = 0; i < 4; ++i)
+        value |= static_cast<uint32_t>(getOneUnsignedChar(line, perByte)) << (8 * i);
     return value;
+}
+
+unsigned char getOneUnsignedChar(PanelLine& line, std::chrono::milliseconds bound)
+{
+    unsigned char byte = 0;
+    if (line.read(&byte, 1, bound) != 1)
+        byte = 0;
+    return byte;
+}
+
+char getOneChar(PanelLine& line, std::chrono::milliseconds bound)
+{
+    return static_cast<char>(getOneUnsignedChar(line, bound));
 }

@@ -20,4 +20,8 @@ bool waitForFlashReady(PanelLine& line, std::chrono::milliseconds perAnswer, std
 // the bound counts as 0.
 uint32_t waitForLong(PanelLine& line, std::chrono::milliseconds perByte);
 
+// One raw byte, or 0 when none comes within the bound.
+unsigned char getOneUnsignedChar(PanelLine& line, std::chrono::milliseconds bound);
+char getOneChar(PanelLine& line, std::chrono::milliseconds bound);
+
 #endif

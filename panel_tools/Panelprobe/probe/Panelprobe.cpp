@@ -44,6 +44,12 @@ void Panelprobe::sendFrame(unsigned char code, const unsigned char* payload, uns
     m_line.write(frame.data(), size + 2u);
 }
 
+int Panelprobe::waitForIt()
+{
+    int result = 0;
+    return waitForReply(m_line, m_parser, kReadChunk, m_replyBound, &result) ? result : 0;
+}
+
 bool Panelprobe::runPass()
 {
     m_line.open(kDrainChunk);

@@ -32,6 +32,11 @@ public:
     // of them all, in one write; nothing for an empty payload.
     void sendFrame(unsigned char code, const unsigned char* payload, unsigned char size);
 
+    // The reply wait as a function (the pass does not use it): the parser's
+    // result for the last byte of the read in which a reply completed, or 0
+    // when no reply completes within the reply bound.
+    int waitForIt();
+
 private:
     FrontPanel& m_parser;
     std::ostream& m_errors;

@@ -5,7 +5,8 @@
 #include "frontpanel/FrontPanel.h"
 #include "line/PanelLine.h"
 
-bool waitForReply(PanelLine& line, FrontPanel& parser, std::size_t chunk, std::chrono::milliseconds bound)
+bool waitForReply(PanelLine& line, FrontPanel& parser, std::size_t chunk, std::chrono::milliseconds bound,
+                  int* lastResult)
 {
     std::vector<unsigned char> buffer(chunk == 0 ? 1 : chunk);
     const auto deadline = std::chrono::steady_clock::now() + bound;
@@ -16,9 +17,15 @@ bool waitForReply(PanelLine& line, FrontPanel& parser, std::size_t chunk, std::c
             return false;
         const std::size_t n = line.read(buffer.data(), buffer.size(), left);
         bool completed = false;
-        for (std::size_t i = 0; i < n; ++i)
-            completed = parser.parse(buffer[i]) == 1 || completed;
-        if (completed)
+        int result = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            result = parser.parse(buffer[i]);
+            completed = result == 1 || completed;
+        }
+        if (completed) {
+            if (lastResult != nullptr)
+                *lastResult = result;
             return true;
+        }
     }
 }

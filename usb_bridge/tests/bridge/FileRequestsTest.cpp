@@ -316,6 +316,94 @@ TEST_F(FileRequestsTest, EveryPathStaysInsideTheFlashRoot)
     EXPECT_EQ("keep", read(outside + "/sentinel.txt"));
 }
 
+// A path holding a NUL byte would reach the system calls cut at the NUL;
+// every request kind that names a path refuses it before anything is done.
+TEST_F(FileRequestsTest, APathWithANulByteIsRefusedByEveryRequestKind)
+{
+    put(flash + "/keep/file.txt", "kept");
+    const std::string nul = std::string("/mnt/nandfs/keep\0", 17);
+    struct Case {
+        const char* kind;
+        VitrelFrameBuilder request;
+    };
+    const Case cases[] = {
+        {"entry info", entry(4, true, nul)},
+        {"create over a folder", entry(7, true, nul).s8(1)},
+        {"create a file", entry(7, false, nul + "/new").s8(0)},
+        {"move from", entry(8, true, nul).string("/mnt/nandfs/moved").s8(0).s8(1)},
+        {"move onto", entry(8, true, "/mnt/nandfs/keep").string(nul).s8(1).s8(1)},
+        {"delete", entry(9, true, nul).s8(1).s8(0)},
+        {"open", VitrelFrameBuilder(10).s32(1).string(nul + "/file.txt").s8(2).s8(0)},
+        {"folder contents", VitrelFrameBuilder(17).s32(1).string(nul)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Platform::kUnitPathRefusedText, outcome(c.request)) << c.kind;
+        EXPECT_EQ("kept", read(flash + "/keep/file.txt")) << c.kind;
+        EXPECT_FALSE(std::filesystem::exists(flash + "/moved")) << c.kind;
+        EXPECT_FALSE(std::filesystem::exists(flash + "/keep/new")) << c.kind;
+    }
+    // The frame as a host sent it: a recursive delete of "/" and a NUL. The
+    // bridge answers it and goes on answering.
+    ASSERT_TRUE(client.sendFrame({0x09, 0x00, 0x0d, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x02, 0x00, 0x00,
+                                  0x00, 0x2f, 0x00, 0x01, 0x00}));
+    VitrelFrame answer;
+    ASSERT_TRUE(client.readAnswer(answer));
+    EXPECT_EQ(3, answer.type);
+    EXPECT_EQ(1, call(VitrelFrameBuilder(0).s32(2)).type) << "who am I still answered";
+    EXPECT_EQ("kept", read(flash + "/keep/file.txt"));
+}
+
+// The folders the unit mounts its file systems on can be emptied but not
+// removed or renamed: their contents go as asked, the folder itself stays.
+TEST_F(FileRequestsTest, MountPointsAreEmptiedButNeverRemovedOrMoved)
+{
+    const std::string other = flash + "/" + Platform::kUnitOtherFileSystemsFolder;
+    // What is left in a folder: its entries' names.
+    auto names = [](const std::string& path) {
+        std::set<std::string> found;
+        for (const auto& item : std::filesystem::directory_iterator(path)) {
+            found.insert(item.path().filename().string());
+        }
+        return found;
+    };
+    // The flash root also holds the stand-in of the other file systems,
+    // which is a mount point of its own.
+    const std::set<std::string> onlyTheStandIn{Platform::kUnitOtherFileSystemsFolder};
+    struct Case {
+        const char* unitPath;
+        std::string hostPath;
+        std::set<std::string> left;
+        const char* moveTo;
+        std::string moveToHost;
+    };
+    const Case cases[] = {
+        {"/mnt/nandfs", flash, onlyTheStandIn, "/mnt/sdfs/moved", other + "/mnt/sdfs/moved"},
+        {"/mnt/sdfs", other + "/mnt/sdfs", {}, "/mnt/nandfs/moved", flash + "/moved"},
+        {"/dev/shmem", other + "/dev/shmem", {}, "/mnt/nandfs/moved", flash + "/moved"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ("", outcome(entry(7, false, std::string(c.unitPath) + "/sub/file.txt").s8(0))) << c.unitPath;
+        EXPECT_EQ("The folder could not be copied.", outcome(entry(8, true, c.unitPath).string(c.moveTo).s8(0).s8(0)))
+            << c.unitPath;
+        EXPECT_TRUE(std::filesystem::exists(c.hostPath + "/sub/file.txt")) << c.unitPath;
+        EXPECT_FALSE(std::filesystem::exists(c.moveToHost)) << "no stray entry: " << c.unitPath;
+
+        EXPECT_EQ("The folder could not be deleted.", outcome(entry(9, true, c.unitPath).s8(1).s8(0))) << c.unitPath;
+        EXPECT_TRUE(std::filesystem::is_directory(c.hostPath)) << c.unitPath;
+        EXPECT_EQ(c.left, names(c.hostPath)) << c.unitPath;
+    }
+    // A folder inside one is the host's to manage.
+    EXPECT_EQ("", outcome(entry(7, true, "/mnt/sdfs/inner").s8(0)));
+    EXPECT_EQ("", outcome(entry(8, true, "/mnt/sdfs/inner").string("/mnt/nandfs/inner").s8(0).s8(0)));
+    EXPECT_EQ("", outcome(entry(9, true, "/mnt/nandfs/inner").s8(1).s8(0)));
+    EXPECT_EQ(onlyTheStandIn, names(flash));
+    // Overwriting the flash root's folder empties it and then fails.
+    put(flash + "/usr/x.txt", "x");
+    EXPECT_EQ("The folder already exists and cannot be overwritten.", outcome(entry(7, true, "/mnt/nandfs").s8(1)));
+    EXPECT_TRUE(std::filesystem::is_directory(flash));
+    EXPECT_FALSE(std::filesystem::exists(flash + "/usr"));
+}
+
 TEST_F(FileRequestsTest, AListingThatDoesNotFitOneFrameFails)
 {
     for (int i = 0; i < 2000; ++i) {

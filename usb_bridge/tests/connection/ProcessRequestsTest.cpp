@@ -88,24 +88,32 @@ TEST_F(ProcessRequestsTest, AProgramInTheFlashRootRunsWithItsArgumentsAndItsEndI
 TEST_F(ProcessRequestsTest, ALaunchThatCannotStartGetsTheSystemsText)
 {
     makeFile("bin/plain", "not a program", 0644);
+    // A program that would leave a mark: a launch refused never starts it.
+    const std::string mark = flashRoot + "/ran.txt";
+    makeFile("bin/tool", "#!/bin/sh\necho ran > " + mark + "\n", 0755);
     struct Case {
-        const char* program;
+        std::string program;
+        std::vector<std::string> arguments;
         const char* text;
     };
     const Case cases[] = {
-        {"/bin/sh", "No such file or directory"}, // the host's shell is not the unit's
-        {"/mnt/nandfs/missing", "No such file or directory"},
-        {"/mnt/nandfs/bin/plain", "Permission denied"},
-        {"bin/sh", Platform::kUnitPathRefusedText},
-        {"", Platform::kUnitPathRefusedText},
+        {"/bin/sh", {}, "No such file or directory"}, // the host's shell is not the unit's
+        {"/mnt/nandfs/missing", {}, "No such file or directory"},
+        {"/mnt/nandfs/bin/plain", {}, "Permission denied"},
+        {"bin/sh", {}, Platform::kUnitPathRefusedText},
+        {"", {}, Platform::kUnitPathRefusedText},
+        // A NUL byte would cut the path or the argument the program gets.
+        {std::string("/mnt/nandfs/bin/tool\0x", 22), {}, Platform::kUnitPathRefusedText},
+        {"/mnt/nandfs/bin/tool", {"one", std::string("two\0three", 9)}, "Invalid argument"},
     };
     std::size_t index = 0;
     for (const Case& c : cases) {
-        feed(launch(9, c.program, {}));
+        feed(launch(9, c.program, c.arguments));
         expectFailure(index++, 9, c.text);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(index, writtenCount()); // no launch response, no notification
+    EXPECT_FALSE(std::ifstream(mark).good());
 }
 
 TEST_F(ProcessRequestsTest, ASignalEndsWithStatusZeroAndAStopIsReportedThenReaped)

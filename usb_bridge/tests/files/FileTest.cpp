@@ -9,6 +9,8 @@
 
 #include "files/File.h"
 #include "files/Time.h"
+#include "flash/UnitPath.h"
+#include "settings/HostSettings.h"
 
 namespace {
 
@@ -241,7 +243,46 @@ TEST_F(FileTest, MovingWithinAndAcrossFileSystems)
     write("folder/inner.txt", "x");
     EXPECT_FALSE(File(base + "/folder").moveFileTo(File(other + "/folder"))) << "a folder is not copied across";
     EXPECT_TRUE(File(base + "/folder/inner.txt").exists());
+    EXPECT_FALSE(std::filesystem::exists(other + "/folder")) << "nothing is left where it would have gone";
     std::filesystem::remove_all(other);
+}
+
+// The folders that stand for the unit's mount points lose their contents to
+// a recursive delete, but they stay, as the unit's system answers: EBUSY.
+TEST_F(FileTest, MountPointsCanBeEmptiedButNotRemovedOrRenamed)
+{
+    Platform::setFlashRoot(base + "/flash");
+    std::filesystem::create_directories(base + "/flash");
+    struct Case {
+        const char* unitPath;
+        bool emptied; // "/" keeps the mount points it holds
+    };
+    const Case cases[] = {{"/mnt/sdfs", true}, {"/dev/shmem", true}, {"/", false}, {"/mnt/nandfs", false}};
+    for (const Case& c : cases) {
+        std::string host;
+        ASSERT_TRUE(Platform::mapUnitPath(c.unitPath, host)) << c.unitPath;
+        write(host.substr(base.size() + 1) + "/sub/file.txt", "x");
+        errno = 0;
+        EXPECT_FALSE(File(host).moveFileTo(File(base + "/elsewhere"))) << c.unitPath;
+        EXPECT_EQ(EBUSY, errno) << c.unitPath;
+        EXPECT_FALSE(std::filesystem::exists(base + "/elsewhere")) << c.unitPath;
+        EXPECT_TRUE(File(host + "/sub/file.txt").exists()) << c.unitPath;
+        errno = 0;
+        EXPECT_FALSE(File(host).deleteRecursively()) << c.unitPath;
+        EXPECT_EQ(EBUSY, errno) << c.unitPath;
+        EXPECT_TRUE(File(host).isDirectory()) << c.unitPath;
+        EXPECT_FALSE(File(host + "/sub").exists()) << c.unitPath;
+        if (c.emptied) {
+            EXPECT_TRUE(std::filesystem::is_empty(host)) << c.unitPath;
+        }
+    }
+    // A link to one is only a link; a folder inside one goes.
+    ASSERT_EQ(0, ::symlink((base + "/flash").c_str(), (base + "/link").c_str()));
+    EXPECT_TRUE(File(base + "/link").deleteFile());
+    std::filesystem::create_directories(base + "/flash/inner");
+    EXPECT_TRUE(File(base + "/flash/inner").moveFileTo(File(base + "/flash/renamed")));
+    EXPECT_TRUE(File(base + "/flash/renamed").deleteFile());
+    Platform::resetHostSettings();
 }
 
 TEST_F(FileTest, ListingChildrenStopsAtADanglingLink)

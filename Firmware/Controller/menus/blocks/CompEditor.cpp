@@ -56,6 +56,13 @@ void CompEditor::FollowType()
     SetEntryCount(list != nullptr ? static_cast<unsigned int>(list->count) : 0);
 }
 
+// The rules follow the type and the enable: the hand-set rules for type 0
+// and for type 2 while off, the one-knob rules for type 1 while on (type 1
+// while off draws the same two rows either way). The two other cases keep
+// their own type's rules: type 1 while off, because its second row is the
+// local MORE amount, which the hand-set rules would bump as a threshold;
+// type 2 while on, so that its five rows show and can be edited, the switch
+// among them, rather than standing blank and dead.
 CompEditor::RuleSet CompEditor::Rules() const
 {
     CompParamList const* list = ListOf(shownType);

@@ -544,6 +544,58 @@ TEST_F(CompMenuTest, MoreIsLocalAndStaysWithinItsLimits)
     }
 }
 
+// The one-knob type while off and the hand-set type 2 while on keep their
+// own type's rules: the switch by direction, MORE locally, the threshold by dB.
+TEST_F(CompMenuTest, TheOpenTypeAndEnableCombinationsKeepTheirTypesRules)
+{
+    struct Case {
+        int type;
+        bool on;
+        int row;
+        int steps;
+        std::string line; // empty: MORE changes here and nothing is sent
+        int more;
+    };
+    const Case cases[] = {
+        {1, false, 0, 2, "set \"" + kCompEnablePath + "\\f\" \"1\"\n", 0},
+        {1, false, 1, 3, "", 3},
+        {2, true, 0, -1, "set \"" + kCompEnablePath + "\\f\" \"0\"\n", 0},
+        {2, true, 1, 2, "bump \"" + kCompThresholdPath + "\\f\" \"2\"\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + (c.on ? " on, row " : " off, row ") + std::to_string(c.row));
+        ProxyRig rig;
+        BindTo(rig, c.type, c.on);
+        {
+            std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+            _CompMenu.initialize(&handler);
+        }
+        Enter();
+        {
+            std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+            driver.Encoder(c.row, 50);
+            ASSERT_EQ(0, driver.Select());
+            rig.fake.clearLines();
+            driver.Encoder(c.steps, 50);
+            EXPECT_EQ(c.more, More.value);
+        }
+        if (!c.line.empty()) {
+            EXPECT_TRUE(rig.fake.waitForLine(c.line)) << c.line;
+        }
+        {
+            std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+            driver.Back();
+        }
+        Exit();
+        std::size_t changes = 0;
+        for (const std::string& line : rig.LinesOf(kCompPrefix))
+            changes += line.rfind("set", 0) == 0 || line.rfind("bump", 0) == 0;
+        EXPECT_EQ(c.line.empty() ? 0u : 1u, changes);
+        Reset();
+        More.value = 0;
+    }
+}
+
 TEST_F(CompMenuTest, ATypeWithoutAListEditsNothing)
 {
     ProxyRig rig;

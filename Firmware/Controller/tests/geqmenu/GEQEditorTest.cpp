@@ -4,6 +4,7 @@
 // the "DONE" row variant, rows without a record, and the drawn page.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "menus/blocks/GEQEditor.h"
 #include "tests/blockmenus/BlockMenuDriver.h"
 #include "tests/geqmenu/GEQMenuTestRig.h"
+#include "tests/support/GeqMarkerReading.h"
 
 using ControllerTest::eventually;
 using GeqMenuTest::GeqPath;
@@ -196,6 +198,27 @@ TEST_F(GeqPageTest, TheGraphMarksTheBandOfTheSelectedRow)
         ASSERT_EQ(static_cast<unsigned int>(c.moveTo), page.SelectedRow());
         page.Draw();
         EXPECT_EQ(c.marked, page.Graph().GetCurBand());
+    }
+}
+
+// On the LCD: the switch and quick-curve rows mark no band; the rows of
+// bands 0 to 30 mark their band, the last one included.
+TEST_F(GeqPageTest, TheDrawnGraphMarksTheSelectedRowsBandUpToTheLast)
+{
+    struct MarkerCase {
+        unsigned int row;
+        std::set<int> marked;
+    };
+    const MarkerCase cases[] = {{0, {}}, {1, {}}, {2, {0}}, {3, {1}}, {31, {29}}, {32, {30}}};
+    for (MarkerCase const& c : cases) {
+        SCOPED_TRACE("row " + std::to_string(c.row));
+        GEQEditor page(&_GEQMenu, "STEREO", StereoMenuGEQParamList, 33, false);
+        OnPage([&] {
+            page.MainEncoder(-40, 40);
+            return page.MainEncoder(static_cast<int>(c.row), 40);
+        });
+        ASSERT_EQ(c.row, page.SelectedRow());
+        EXPECT_EQ(c.marked, ControllerTest::GeqMarkedBands(DrawnGeqPage(page)));
     }
 }
 

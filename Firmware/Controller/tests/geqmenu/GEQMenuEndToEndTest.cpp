@@ -70,7 +70,7 @@ protected:
         ASSERT_TRUE(model.waitUntilReady()) << model.log();
         relay = std::make_unique<ControllerTest::ConsoleRelay>(model.consolePort());
         Platform::setConsolePort(relay->port());
-        mailbox = std::make_shared<ModelMailBox>("127.0.0.1", 0);
+        mailbox = std::make_shared<ModelMailBox>("127.0.0.1", static_cast<uint32_t>(Platform::consolePort()));
         publishModelDriver(mailbox);
         mailbox->addListener(&hooks);
         mailbox->startup();

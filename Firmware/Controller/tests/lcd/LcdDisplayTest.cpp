@@ -186,6 +186,27 @@ TEST_F(LcdDisplayTest, AFailedConfigurationIsReportedAndTheLcdStillStarts)
     EXPECT_EQ(1, sim->frames());
 }
 
+// Only a configuration that really fails is reported: with the LCD on the
+// bus nothing is printed; with no device at its chip select the line comes.
+TEST_F(LcdDisplayTest, TheConfigurationIsReportedOnlyWhenItFails)
+{
+    struct Case {
+        bool deviceThere;
+        const char* printed;
+    };
+    const Case cases[] = {{true, ""}, {false, "spi_setcfg failed.\n"}};
+    for (const Case& c : cases) {
+        lcd.reset();
+        if (!c.deviceThere) {
+            sim.reset();
+        }
+        lcd = std::make_unique<LcdDisplay>();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(lcd->Start());
+        EXPECT_EQ(c.printed, testing::internal::GetCapturedStderr()) << c.deviceThere;
+    }
+}
+
 TEST_F(LcdDisplayTest, AMirrorPortInUseIsReportedAndTheLcdStillStarts)
 {
     const int holder = ::socket(AF_INET, SOCK_STREAM, 0);

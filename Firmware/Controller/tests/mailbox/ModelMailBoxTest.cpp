@@ -4,8 +4,10 @@
 // and handles are asked for with the model host and the right flags.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "exceptions/OV2Exception.h"
@@ -120,7 +122,7 @@ TEST_F(ModelMailBoxOnFakeConsole, ReportsReachEveryListenerEntryAndARejectedStri
 TEST_F(ModelMailBoxOnFakeConsole, HandlesAreAskedForOnTheModelHostWithTheirFlags)
 {
     FakeModelConsole fake;
-    ModelMailBox mailbox(Junctra::JunctraConsoleDevice::IPC_HOST, 0);
+    ModelMailBox mailbox(Junctra::JunctraConsoleDevice::IPC_HOST, static_cast<uint32_t>(Platform::consolePort()));
     struct Case {
         const char* sv;
         bool polled;
@@ -154,7 +156,7 @@ TEST_F(ModelMailBoxOnFakeConsole, HandlesAreAskedForOnTheModelHostWithTheirFlags
 TEST_F(ModelMailBoxOnFakeConsole, AReportWithoutAValidValueReachesNoListener)
 {
     FakeModelConsole fake; // knows no configuration: the handle never gets a value
-    ModelMailBox mailbox(Junctra::JunctraConsoleDevice::IPC_HOST, 0);
+    ModelMailBox mailbox(Junctra::JunctraConsoleDevice::IPC_HOST, static_cast<uint32_t>(Platform::consolePort()));
     RecordingModelListener listener;
     mailbox.addListener(&listener);
     Junctra::NetPath path;
@@ -176,7 +178,7 @@ TEST_F(ModelMailBoxOnFakeConsole, AReportWithoutAValidValueReachesNoListener)
 TEST_F(ModelMailBoxOnFakeConsole, TheFirstListenerStartsTheClientOnce)
 {
     int starts = 0;
-    ModelMailBox mailbox(Junctra::JunctraConsoleDevice::IPC_HOST, 0);
+    ModelMailBox mailbox(Junctra::JunctraConsoleDevice::IPC_HOST, static_cast<uint32_t>(Platform::consolePort()));
     mailbox.getControllerManager().addDiscovery(new CountingDiscovery(starts));
     RecordingModelListener first;
     RecordingModelListener second;
@@ -188,6 +190,52 @@ TEST_F(ModelMailBoxOnFakeConsole, TheFirstListenerStartsTheClientOnce)
     EXPECT_EQ(starts, 1);
     mailbox.initSubscriptions();
     EXPECT_EQ(starts, 2);
+}
+
+} // namespace
+
+namespace {
+
+// Model port 0: the controller runs without the model. Whatever the menus
+// ask for, no console device is made and the fake model hears nothing; the
+// handles stay without a value.
+TEST_F(ModelMailBoxOnFakeConsole, ModelPortZeroMakesNoDeviceAndSendsNothing)
+{
+    FakeModelConsole fake;
+    ModelMailBox mailbox(Junctra::JunctraConsoleDevice::IPC_HOST, 0);
+    recordTraces(mailbox); // a console device traces its start
+    RecordingModelListener listener;
+    mailbox.addListener(&listener);
+    mailbox.startup(); // returns at once
+    Junctra::NetPath path;
+    path.setVD("Preset").addObject("Presets").setSV("Name_1");
+    Junctra::GuiSVHandler handler = [](Junctra::GuiSV&, Junctra::SV_ASPECT_TYPE) {};
+    struct Case {
+        bool polled;
+        OV2::PyxDataType type;
+        unsigned flags;
+    };
+    const Case cases[] = {{false, OV2::PyxStringType, 0}, {true, OV2::PyxFloat32, 7}};
+    for (const Case& c : cases) {
+        const auto sv = mailbox.getSV(path, c.polled, c.type);
+        ASSERT_NE(sv, nullptr);
+        EXPECT_EQ(sv->getFlags(), c.flags);
+        EXPECT_EQ(sv->getRawDataType(), c.type);
+        sv->addCallback(&handler, Junctra::SV_ASPECT_TEXT);
+        sv->requestValue(Junctra::SV_ASPECT_TEXT);
+        sv->setValue(Junctra::SV_ASPECT_UNITS, OV2::PyxValue(1.0));
+        sv->bumpValue(Junctra::SV_ASPECT_UNITS, OV2::PyxValue(1.0));
+        EXPECT_FALSE(sv->isCurrentValueValid(Junctra::SV_ASPECT_TEXT));
+        EXPECT_EQ(sv->getCurrentValue(Junctra::SV_ASPECT_TEXT).toString(), "");
+        EXPECT_EQ(sv->getCurrentValue(Junctra::SV_ASPECT_UNITS).get<double>(), 0.0);
+        sv->removeCallback(&handler, Junctra::SV_ASPECT_TEXT);
+    }
+    // Nothing reaches the model, not even a connection.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(0u, traceCount("")) << "no console device";
+    EXPECT_EQ(fake.channelConversations(), 0);
+    EXPECT_TRUE(fake.lines().empty());
+    EXPECT_TRUE(listener.log.all().empty());
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "modes/StateMutex.h"
 #include "net/JunctraConsoleDevice.h"
 #include "process/ProcessObjects.h"
+#include "settings/HostSettings.h"
 #include "tests/menus/MenuTestRig.h"
 #include "tests/support/FakeModelConsole.h"
 #include "tests/support/LcdSingletonRig.h"
@@ -127,7 +128,8 @@ TEST_F(ModelBoundPage, AnEncoderStepChangesTheModelAndThePageShowsTheModelsText)
     ASSERT_EQ("get \"" + kModelMutePath + "\" \"1\"\n", console.ask("get \"" + kModelMutePath + "\""));
 
     // The controller's side: the model mailbox on the shared-memory channel.
-    mailbox = std::make_shared<ModelMailBox>(Junctra::JunctraConsoleDevice::IPC_HOST, 0);
+    mailbox = std::make_shared<ModelMailBox>(Junctra::JunctraConsoleDevice::IPC_HOST,
+                                             static_cast<uint32_t>(Platform::consolePort()));
     publishModelDriver(mailbox);
     mailbox->startup();
 

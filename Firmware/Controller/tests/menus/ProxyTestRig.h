@@ -17,8 +17,8 @@ namespace MenuTest {
 // process's model driver, as the controller program sets it up.
 struct ProxyRig {
     ControllerTest::FakeModelConsole fake;
-    std::shared_ptr<ModelMailBox> mailbox =
-        std::make_shared<ModelMailBox>(Junctra::JunctraConsoleDevice::IPC_HOST, 0);
+    std::shared_ptr<ModelMailBox> mailbox = std::make_shared<ModelMailBox>(
+        Junctra::JunctraConsoleDevice::IPC_HOST, static_cast<uint32_t>(Platform::consolePort()));
 
     ProxyRig() { publishModelDriver(mailbox); }
     ~ProxyRig()

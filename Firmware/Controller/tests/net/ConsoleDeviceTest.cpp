@@ -27,9 +27,10 @@
 
 using namespace Junctra;
 using ControllerTest::eventually;
-using ControllerTest::nodePath;
-using ControllerTest::svOn;
 using ControllerTest::FakeModelConsole;
+using ControllerTest::nodePath;
+using ControllerTest::pathOf;
+using ControllerTest::svOn;
 
 namespace {
 
@@ -138,6 +139,49 @@ TEST_F(ConsoleDevice, OverTheChannelItSubscribesWithoutLoginAndAgainAfterADrop)
     ASSERT_TRUE(fake.waitForLine(subscription, 2)) << "subscribed again after the reconnection";
     EXPECT_TRUE(eventually([&] { return watcher.enabled == 1 && rig.manager.isConnected(host); }));
     EXPECT_GE(rig.traceCount("Retrying connection\n"), 1u);
+}
+
+// The input thread alone stopped and started again: the connection ends,
+// the handles stay in the table, and every live one subscribes once more,
+// exactly once.
+TEST_F(ConsoleDevice, IoThreadsStoppedAndStartedAgainResubscribeEveryHandleOnce)
+{
+    FakeModelConsole fake;
+    const char* const paths[] = {"\\\\VD\\Obj\\SV\\Gain", "\\\\VD\\Obj\\SV\\Trim", "\\\\VD\\Other\\SV\\Level"};
+    for (const char* path : paths)
+        fake.addVariable(path, {"1.0 dB", 1, 50, "1", {}});
+    ClientRig rig;
+    boost::asio::io_context io;
+    std::shared_ptr<DeviceInfo> self = std::make_shared<JunctraConsoleDevice>(
+        &rig.manager, io, nodePath(JunctraConsoleDevice::IPC_HOST), "0", rig.manager.getDeviceTimings());
+    auto* device = static_cast<JunctraConsoleDevice*>(self.get());
+    rig.manager.processCallback = [device] { device->process(); };
+    device->start();
+    std::vector<std::unique_ptr<Watcher>> watchers;
+    for (const char* path : paths)
+        watchers.push_back(std::make_unique<Watcher>(device->getSV(self, pathOf(path), 0, OV2::PyxFloat32)));
+    auto subscription = [](const char* path) { return std::string("sub \"") + path + "\\*\"\n"; };
+    for (const char* path : paths)
+        ASSERT_TRUE(fake.waitForLine(subscription(path))) << path;
+    ASSERT_TRUE(eventually([&] { return device->isConnected(); }));
+
+    device->stopIOThreads();
+    EXPECT_FALSE(device->isConnected());
+    EXPECT_EQ(1, rig.traceCount("deviceInputThread() exited.\n"));
+    fake.clearLines();
+    device->startIOThreads();
+    for (const char* path : paths)
+        EXPECT_TRUE(fake.waitForLine(subscription(path))) << path;
+    // A last line after them: whatever was to come of the restart has come.
+    const std::string last = "get \"\\\\VD\\Obj\\SV\\Gain\\$\"\n";
+    device->getSV(self, pathOf(paths[0]), 0, OV2::PyxFloat32)->requestValue(SV_ASPECT_TEXT);
+    ASSERT_TRUE(fake.waitForLine(last));
+    for (const char* path : paths)
+        EXPECT_EQ(1u, fake.countLines(subscription(path))) << path;
+    EXPECT_TRUE(eventually([&] { return device->isConnected(); }));
+    EXPECT_EQ(2u, rig.traceCount("deviceInputThread() - Started.\n"));
+    EXPECT_EQ(0u, rig.traceCount("Retrying connection\n")) << "a stop is no lost connection";
+    device->stop();
 }
 
 TEST_F(ConsoleDevice, OverTheChannelABurstWhileTheStateMutexIsHeldNeitherStallsNorReconnects)

@@ -8,16 +8,17 @@
 #include <vector>
 
 #include "net/GuiSVCallback.h"
+#include "net/UnconnectedGuiSV.h"
 
 using namespace Junctra;
 
 namespace {
 
 // A GuiSV that records the registration calls it receives, in order.
-class RecordingGuiSV : public GuiSV {
+class RecordingGuiSV : public UnconnectedGuiSV {
 public:
     RecordingGuiSV(std::vector<std::string>& log, const char* name)
-        : GuiSV(NetPath(), 0), calls(log), label(name)
+        : UnconnectedGuiSV(NetPath(), 0), calls(log), label(name)
     {
     }
     void addCallback(GuiSVHandler* handler, SV_ASPECT_TYPE aspect) override
@@ -29,22 +30,6 @@ public:
     {
         calls.push_back(label + " remove " + std::to_string(aspect));
     }
-    void getEnums(std::vector<OV2::PyxString>&) override {}
-    void requestValue(SV_ASPECT_TYPE) override {}
-    void requestMeterValue(SV_ASPECT_TYPE) override {}
-    OV2::PyxValue getCurrentValue(SV_ASPECT_TYPE) override { return OV2::PyxValue(); }
-    bool isCurrentValueValid(SV_ASPECT_TYPE) override { return false; }
-    void setValue(SV_ASPECT_TYPE, const OV2::PyxValue&) override {}
-    void bumpValue(SV_ASPECT_TYPE, const OV2::PyxValue&) override {}
-    void getAttribute() override {}
-    void lock() override {}
-    void unlock() override {}
-    OV2::PyxDataType getRawDataType() override { return OV2::PyxULong64; }
-    void setRawDataType(OV2::PyxDataType) override {}
-    void subscribe(SV_ASPECT_TYPE, bool) override {}
-    void unsubscribe(SV_ASPECT_TYPE, bool) override {}
-    bool unsubscribe() override { return true; }
-    void resubscribe() override {}
 
     std::vector<std::string>& calls;
     std::string label;

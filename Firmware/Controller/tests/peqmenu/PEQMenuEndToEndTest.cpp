@@ -91,7 +91,7 @@ protected:
     }
     void ConnectController()
     {
-        mailbox = std::make_shared<ModelMailBox>("127.0.0.1", 0);
+        mailbox = std::make_shared<ModelMailBox>("127.0.0.1", static_cast<uint32_t>(Platform::consolePort()));
         publishModelDriver(mailbox);
         mailbox->addListener(&hooks);
         mailbox->startup();

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "frontpanel/FrontPanelIds.h"
 #include "tests/program/FrontPanelUnit.h"
 #include "tests/support/ChainConfigStrings.h"
+#include "tests/support/GeqMarkerReading.h"
 #include "tests/support/LcdFrame.h"
 #include "tests/support/LcdTextReader.h"
 #include "tests/support/ModelConsoleClient.h"
@@ -152,6 +154,15 @@ TEST_F(FrontPanelEndToEnd, HomeItsViewsAndEveryKeysScreenWithItsLed)
         SCOPED_TRACE(step.title);
         EXPECT_TRUE(Press(step.key, [&] { return FrameShowing({step.title}, *step.font); })) << Read("controller.log");
         EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return Led(step.led); }));
+        if (step.key == KEY_GEQ) {
+            // The last band's row marks the graph's last bar.
+            panel.turn(32);
+            EXPECT_TRUE(FrameWhere([](const ControllerTest::LcdTextReader& reader) {
+                            return reader.Find("20.0 kHz", Font3x5Font).has_value() &&
+                                   ControllerTest::GeqMarkedBands(reader.Frame()) == std::set<int>{30};
+                        }).has_value())
+                << LastTexts();
+        }
         EXPECT_TRUE(Press(KEY_BACK, [&] {
             return FrameWhere([](const ControllerTest::LcdTextReader& reader) {
                        return HomeHeader(reader, "1", "USER");

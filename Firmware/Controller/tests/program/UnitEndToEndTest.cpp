@@ -73,7 +73,8 @@ protected:
     void startModel() { ASSERT_TRUE(modelRig.start()) << modelRig.log(); }
     // The controller on the model's root, ports and names, the simulated
     // panel's line and the model's process id for its "slay".
-    void startController(std::vector<std::string> arguments = {})
+    void startController(std::vector<std::string> arguments = {},
+                         const std::map<std::string, std::string>& extraSettings = {})
     {
         arguments.insert(arguments.begin(), PELKO_CONTROLLER_PROGRAM);
         std::map<std::string, std::string> settings = {
@@ -81,6 +82,7 @@ protected:
             {"PELKO_PANEL_SERIAL", panel.devicePath()},
             {"PELKO_MODEL_PID", std::to_string(modelRig.pid())},
         };
+        settings.insert(extraSettings.begin(), extraSettings.end());
         if (recordedModelPid) {
             settings["PELKO_MODEL_PID"] = *recordedModelPid;
         }
@@ -293,6 +295,9 @@ TEST_F(UnitEndToEnd, NormalStartConnectsAndShowsTheStartUpPicture)
     EXPECT_LT(mailbox, server) << log;
     EXPECT_LT(server, mainMode) << log;
     EXPECT_EQ(std::string::npos, log.find("Enter LockOut Mode")) << log;
+    // The LCD is on the board's SPI bus: its configuration succeeds.
+    EXPECT_EQ(std::string::npos, log.find("spi_setcfg failed.")) << log;
+    EXPECT_EQ(std::string::npos, log.find("SPI open failed")) << log;
     // The six output-mute LEDs of the start-up picture; the LED frame may
     // still be on its way to the panel when the line is printed.
     std::array<uint8_t, 12> expected{};
@@ -583,10 +588,20 @@ TEST_F(UnitEndToEnd, AMissingTuningFolderIsRestoredAtStartUp)
 
 TEST_F(UnitEndToEnd, ModelPortZeroRunsWithoutTheModel)
 {
-    // No model program at all: the start-up must not wait for one.
-    startController({"127.0.0.1", "0", "JunctraIPC", "0"});
+    // No model program: the start-up must not wait for one. A recording
+    // console stands on the channel the controller would use, to hear any
+    // line it might send.
+    ControllerTest::FakeModelConsole channel;
+    startController({"127.0.0.1", "0", "JunctraIPC", "0"}, channel.programSettings());
     ASSERT_TRUE(controllerPrinted("Enter Main Mode")) << controllerLog();
     EXPECT_NE(std::string::npos, controllerLog().find("Opening Model Client on JunctraIPC:0")) << controllerLog();
+    // The main mode binds its menus and presets after it starts: for ten
+    // seconds from then on nothing opens the channel or sends a line, and
+    // no console device tries to connect.
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    EXPECT_EQ(0, channel.channelConversations());
+    EXPECT_EQ(std::vector<std::string>{}, channel.lines());
+    EXPECT_EQ(std::string::npos, controllerLog().find("connect IPC")) << controllerLog();
 }
 
 TEST_F(UnitEndToEnd, AControllerStartedBeforeTheModelWaitsAndThenConnects)

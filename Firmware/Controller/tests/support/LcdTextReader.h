@@ -60,6 +60,8 @@ public:
 
     explicit LcdTextReader(LcdFrame const& frame) : m_frame(frame) {}
 
+    LcdFrame const& Frame() const { return m_frame; }
+
     // Reads from (x, y), the top-left of the first glyph, until no glyph
     // matches or the frame ends. With Either, each glyph may have either
     // polarity (the previous one is tried first).

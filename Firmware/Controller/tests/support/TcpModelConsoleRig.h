@@ -21,7 +21,7 @@ struct TcpModelConsoleRig {
     TcpModelConsoleRig()
     {
         Platform::setConsolePort(fake.port());
-        mailbox = std::make_shared<ModelMailBox>("127.0.0.1", 0);
+        mailbox = std::make_shared<ModelMailBox>("127.0.0.1", static_cast<uint32_t>(Platform::consolePort()));
         publishModelDriver(mailbox);
     }
     ~TcpModelConsoleRig()

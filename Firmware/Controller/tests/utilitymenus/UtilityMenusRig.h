@@ -67,7 +67,8 @@ public:
 private:
     ModelRig()
     {
-        mailbox = std::make_shared<ModelMailBox>(Junctra::JunctraConsoleDevice::IPC_HOST, 0);
+        mailbox = std::make_shared<ModelMailBox>(Junctra::JunctraConsoleDevice::IPC_HOST,
+                                                 static_cast<uint32_t>(Platform::consolePort()));
         mailbox->getControllerManager().trace = [this](std::string const& text) {
             std::lock_guard<std::mutex> guard(traceMutex);
             traces.push_back(text);

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sim/Board.h"
@@ -170,6 +172,48 @@ TEST(ViewMailBoxLines, AListenerErrorIsReportedAndTheNextLineIsHandled)
 
     ViewMailBox deaf(nullptr, std::chrono::milliseconds(0));
     EXPECT_EQ(deaf.ProcessCommand("set \\\\Keys\\Back Press\n"), "");
+}
+
+// The CPU time of this thread so far.
+std::chrono::nanoseconds ThreadCpuTime()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// A line longer than any a view sends is dropped before it is parsed: no
+// call, next to no time, and the next line is handled as ever.
+TEST(ViewMailBoxLines, AnOverlongLineIsDroppedUnread)
+{
+    const std::string key = "set \\\\Keys\\Store";
+    struct LongCase {
+        const char* name;
+        std::string line;
+        const char* call; // null: dropped
+    };
+    const LongCase cases[] = {
+        {"64 KiB of key word", key + std::string(65536, 'a') + "\n", nullptr},
+        {"64 KiB of white space in a key line", key + std::string(65536, ' ') + "Press\n", nullptr},
+        {"64 KiB of digits in an encoder line", "bump \\\\Encoders\\Main " + std::string(65536, '7') + "\n", nullptr},
+        {"just over the cap", key + std::string(ViewMailBox::kLongestLine - key.size() - 5, ' ') + "Press\n", nullptr},
+        {"at the cap", key + std::string(ViewMailBox::kLongestLine - key.size() - 6, ' ') + "Press\n", "key 4 0"},
+    };
+    RecordingViewListener listener;
+    ViewMailBox mailbox(&listener, std::chrono::milliseconds(0));
+    for (const LongCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        listener.calls.clear();
+        const auto before = ThreadCpuTime();
+        EXPECT_EQ(mailbox.ProcessCommand(c.line), "");
+        const auto spent = ThreadCpuTime() - before;
+        EXPECT_EQ(listener.calls, c.call != nullptr ? ViewCalls{c.call} : ViewCalls{});
+        if (c.call == nullptr) {
+            EXPECT_LT(spent, std::chrono::milliseconds(1));
+        }
+        mailbox.ProcessCommand("set \\\\Keys\\Back Press\n");
+        EXPECT_EQ(listener.calls.back(), "key 1 0");
+    }
 }
 
 TEST(ViewMailBoxSender, MirrorLinesGoToTheConnectionWhileItIsSet)

@@ -314,7 +314,8 @@ TEST(GeqGraphTest, MarkerLeftOfTheCurrentBand)
     const MarkerCase cases[] = {{5, kGeqLeft + 4 * 5 - 3, true},
                                 {0, kGeqLeft + 4 * 5 - 3, false},
                                 {30, kGeqLeft + 4 * 30 - 3, true},
-                                {31, kGeqLeft + 4 * 31 - 3, false}};
+                                {31, kGeqLeft + 4 * 31 - 3, true},
+                                {32, kGeqLeft + 4 * 32 - 3, false}};
     for (MarkerCase const& c : cases) {
         auto w = RtaGeqScreenWindow();
         GeqGraph g;

@@ -19,6 +19,7 @@
 #include "menus/blocks/CrossoverEditor.h"
 #include "menus/blocks/DelayEditor.h"
 #include "menus/wizard/WizardConfigParams.h"
+#include "settings/HostSettings.h"
 #include "tests/blockmenus/BlockMenuDriver.h"
 #include "tests/geqmenu/GeqRawConsole.h"
 #include "tests/support/ChainConfigStrings.h"
@@ -74,7 +75,7 @@ protected:
         ASSERT_TRUE(model.waitUntilReady()) << model.log();
         relay = std::make_unique<ControllerTest::ConsoleRelay>(model.consolePort());
         Platform::setConsolePort(relay->port());
-        mailbox = std::make_shared<ModelMailBox>("127.0.0.1", 0);
+        mailbox = std::make_shared<ModelMailBox>("127.0.0.1", static_cast<uint32_t>(Platform::consolePort()));
         publishModelDriver(mailbox);
         mailbox->addListener(&hooks);
         mailbox->startup();

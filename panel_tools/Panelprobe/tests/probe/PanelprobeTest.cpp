@@ -129,4 +129,33 @@ TEST_F(PanelprobeTest, EmptyPayloadSendsNothing)
     EXPECT_EQ(m_panel.bytesReceived(), (std::vector<uint8_t>{0xBE, 0x42, 0xBE ^ 0x42}));
 }
 
+// The reply wait as a function: the parser's result for the last byte of
+// the read in which a reply completed, and 0 when none completes in time.
+TEST_F(PanelprobeTest, WaitForItGivesTheParsersResultForTheLastByteRead)
+{
+    Panelprobe probe(m_parser, m_output, std::chrono::milliseconds(300));
+    m_panel.setSilent(true);
+    ASSERT_FALSE(probe.runPass()); // leaves the line open
+    m_panel.setSilent(false);
+    struct WaitCase {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int result;
+    };
+    const WaitCase cases[] = {
+        {"the alive answer", {0xC0}, 1},
+        {"the alive answer and the start of the next reply", {0xC0, 0xFF}, 0},
+        {"the rest of that version reply", {0x2C, 0xFF ^ 0x2C}, 1},
+        {"nothing", {}, 0},
+    };
+    for (const WaitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.bytes.empty())
+            m_panel.sendRaw(c.bytes);
+        EXPECT_EQ(c.result, probe.waitForIt());
+    }
+    EXPECT_EQ(m_parser.firmwareVersion(), 0x2C);
+    EXPECT_EQ(m_parser.alive(), 1);
+}
+
 } // namespace
