@@ -33,6 +33,7 @@ struct Overrides {
     std::optional<unsigned> toolTimeoutMs;
     std::optional<std::string> ramTestFreeBytes;
     std::optional<std::string> simDspMeters;
+    std::optional<std::string> simRoom;
 };
 
 Overrides& overrides()
@@ -243,6 +244,10 @@ std::string simDspMeterFile() { return textSetting(&Overrides::simDspMeters, "PE
 
 void setSimDspMeterFile(const std::string& path) { setTextSetting(&Overrides::simDspMeters, path); }
 
+std::string simRoomFile() { return textSetting(&Overrides::simRoom, "PELKO_SIM_ROOM", ""); }
+
+void setSimRoomFile(const std::string& path) { setTextSetting(&Overrides::simRoom, path); }
+
 void resetHostSettings()
 {
     std::lock_guard<std::mutex> guard(overrides().lock);
@@ -270,6 +275,7 @@ void resetHostSettings()
     overrides().toolTimeoutMs.reset();
     overrides().ramTestFreeBytes.reset();
     overrides().simDspMeters.reset();
+    overrides().simRoom.reset();
 }
 
 } // namespace Platform
