@@ -54,10 +54,12 @@ std::optional<LcdFrame> MirrorViewer::next()
     return last;
 }
 
-void MirrorViewer::settle(std::chrono::milliseconds quiet)
+void MirrorViewer::settle(std::chrono::milliseconds quiet, std::chrono::milliseconds limit)
 {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     pollfd waiting{socket, POLLIN, 0};
-    while (socket >= 0 && ::poll(&waiting, 1, static_cast<int>(quiet.count())) > 0 && next()) {
+    while (socket >= 0 && std::chrono::steady_clock::now() < deadline &&
+           ::poll(&waiting, 1, static_cast<int>(quiet.count())) > 0 && next()) {
     }
 }
 
