@@ -178,49 +178,41 @@ void SimDspAudio::ring(Design& design, int block, Clock::time_point now)
     }
 }
 
-const std::map<Port, SimDspAudio::Bands>& SimDspAudio::levels(Design& design, Clock::time_point now)
+std::vector<SimDspAudio::Source> SimDspAudio::sourcesOf(const Design& design, Clock::time_point now) const
 {
-    // Sources of the moment: generators, the measuring blocks' chirps while they play.
-    struct Source {
-        std::vector<Port> ports;
-        Bands bands{};
-    };
     std::vector<Source> sources;
-    std::vector<double> key{static_cast<double>(m_version), m_muted ? 1.0 : 0.0, m_room.noiseDb()};
     const auto& centres = bandCentres();
     // Bands meet halfway between their centres on a log scale.
     const auto lowEdge = [&](int b) { return b == 0 ? centres[0] / kBandEdge : std::sqrt(centres[b - 1] * centres[b]); };
     const auto highEdge = [&](int b) {
         return b == kBands - 1 ? centres[b] * kBandEdge : std::sqrt(centres[b] * centres[b + 1]);
     };
+    // A chirp from both output ports, spread over the bands it sweeps.
     const auto chirp = [&](int block, double lowHz, double highHz, double gainDb) {
         Source source;
         source.ports = {{block, 0}, {block, 1}};
         for (int b = 0; b < kBands; ++b)
             source.bands[b] = power(gainDb) * sweepShare(lowHz, highHz, lowEdge(b), highEdge(b));
         sources.push_back(source);
-        key.insert(key.end(), {static_cast<double>(block), lowHz, highHz, gainDb});
     };
-    for (auto& la : design.levelAssist)
+    for (const auto& la : design.levelAssist)
         if (la.second.playing(now))
             chirp(la.first, la.second.lowHz(), la.second.highHz(), la.second.gainDb());
-    for (auto& tunora : design.tunora)
+    for (const auto& tunora : design.tunora)
         if (tunora.second.playing(now))
             chirp(tunora.first, tunora.second.lowHz(), tunora.second.highHz(), tunora.second.gainDb());
-    if (design.levelsKnown && key == design.levelsKey)
-        return design.levels;
 
+    // The generators' noise from every channel.
     const SimSignalGraph& graph = design.graph;
+    double widths = 0;
+    for (int b = 0; b < kBands; ++b)
+        widths += centres[b];
     for (int block = 0; block < graph.blocks(); ++block) {
-        if (graph.className(block) != "CSignalGenerator" ||
-            std::lround(graph.value(block, "Signal Type", 0, 0)) != 2)
+        if (graph.className(block) != "CSignalGenerator" || std::lround(graph.value(block, "Signal Type", 0, 0)) != 2)
             continue;
         Source source;
         const double level = graph.value(block, "Amplitude", 0, 0) + graph.value(block, "Noise/Noise Level", 0, 0);
         const bool pink = std::lround(graph.value(block, "Noise/Noise Type", 0, 0)) == 1;
-        double widths = 0;
-        for (int b = 0; b < kBands; ++b)
-            widths += centres[b];
         for (int b = 0; b < kBands; ++b)
             source.bands[b] = power(level) * (pink ? 1.0 / kBands : centres[b] / widths);
         const int channels = std::max(1, static_cast<int>(graph.property(block, "channels", 1)));
@@ -228,11 +220,16 @@ const std::map<Port, SimDspAudio::Bands>& SimDspAudio::levels(Design& design, Cl
             source.ports.push_back({block, channel});
         sources.push_back(source);
     }
+    return sources;
+}
 
+std::map<Port, SimDspAudio::Bands> SimDspAudio::spread(const Design& design, const std::vector<Source>& sources) const
+{
+    const SimSignalGraph& graph = design.graph;
     std::map<Port, Bands> levels;
-    Bands microphone{};
     for (int b = 0; b < kBands; ++b) {
-        const double hz = centres[b];
+        const double hz = bandCentres()[b];
+        double microphone = m_room.hears() ? power(m_room.noiseDb()) / kBands : 0.0;
         for (const Source& source : sources) {
             std::map<Port, double> amplitude;
             for (const Port& port : source.ports)
@@ -240,19 +237,31 @@ const std::map<Port, SimDspAudio::Bands>& SimDspAudio::levels(Design& design, Cl
                     amplitude[reached.first] += reached.second;
             for (const auto& reached : amplitude)
                 levels[reached.first][b] += reached.second * reached.second * source.bands[b];
-            const double heardThere = pickup(design, source.ports, hz);
-            microphone[b] += heardThere * heardThere * source.bands[b];
+            const double heardThere = m_room.hears() ? pickup(design, source.ports, hz) : 0.0;
+            microphone += heardThere * heardThere * source.bands[b];
         }
-        if (m_room.hears())
-            microphone[b] += power(m_room.noiseDb()) / kBands;
-        else
-            microphone[b] = 0.0;
         for (const auto& reached : graph.reach({kModuleInputs, kMicrophoneInput}, hz))
-            levels[reached.first][b] += reached.second * reached.second * microphone[b];
+            levels[reached.first][b] += reached.second * reached.second * microphone;
     }
-    design.levels = std::move(levels);
-    design.levelsKey = key;
-    design.levelsKnown = true;
+    return levels;
+}
+
+const std::map<Port, SimDspAudio::Bands>& SimDspAudio::levels(Design& design, Clock::time_point now)
+{
+    const std::vector<Source> sources = sourcesOf(design, now);
+    // What the levels depend on: the settings (by their count), the room
+    // and the sources playing now.
+    std::vector<double> key{static_cast<double>(m_version), m_muted ? 1.0 : 0.0, m_room.noiseDb(),
+                            m_room.hears() ? 1.0 : 0.0};
+    for (const Source& source : sources) {
+        key.push_back(source.ports.front().block);
+        key.insert(key.end(), source.bands.begin(), source.bands.end());
+    }
+    if (!design.levelsKnown || key != design.levelsKey) {
+        design.levels = spread(design, sources);
+        design.levelsKey = std::move(key);
+        design.levelsKnown = true;
+    }
     return design.levels;
 }
 

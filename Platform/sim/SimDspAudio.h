@@ -73,6 +73,11 @@ private:
         What what = What::Store;
     };
     using Bands = std::array<double, kBands>; // power, linear
+    // A signal that enters the design at ports of a block, in band powers.
+    struct Source {
+        std::vector<SimSignalGraph::Port> ports;
+        Bands bands{};
+    };
     struct Design {
         SimSignalGraph graph;
         std::map<int, SimLevelAssistBlock> levelAssist;
@@ -90,6 +95,11 @@ private:
     double pickup(const Design& design, const std::vector<SimSignalGraph::Port>& ports, double hz) const;
     // What a measuring block's input hears of its own chirp from the ports.
     double heard(const Design& design, int block, const std::vector<int>& ports, double hz) const;
+    // The generators' noise and the measuring blocks' chirps playing now.
+    std::vector<Source> sourcesOf(const Design& design, Clock::time_point now) const;
+    // The sources' powers at every port they reach, with the microphone's
+    // (the room's noise and what the room brings of them) at its.
+    std::map<SimSignalGraph::Port, Bands> spread(const Design& design, const std::vector<Source>& sources) const;
     const std::map<SimSignalGraph::Port, Bands>& levels(Design& design, Clock::time_point now);
     std::optional<float> meterOf(Design& design, const Followed& followed, int32_t column, Clock::time_point now);
     void ring(Design& design, int block, Clock::time_point now);

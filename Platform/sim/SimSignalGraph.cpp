@@ -97,37 +97,36 @@ float SimSignalGraph::value(int block, const std::string& member, int row, int c
 
 void SimSignalGraph::setNotches(int block, std::vector<Notch> notches) { m_blocks.at(block).notches = std::move(notches); }
 
-double SimSignalGraph::gainOf(const Block& block, const char* gain, const char* mute, int row, int column) const
+double SimSignalGraph::gainOf(int block, const char* gain, const char* mute, int row, int column) const
 {
-    const int index = static_cast<int>(&block - m_blocks.data());
-    if (value(index, mute, row, column) != 0.0f)
+    if (value(block, mute, row, column) != 0.0f)
         return 0.0;
-    return fromDb(value(index, gain, row, column));
+    return fromDb(value(block, gain, row, column));
 }
 
-std::vector<std::pair<int, double>> SimSignalGraph::through(const Block& block, int input, double hz) const
+std::vector<std::pair<int, double>> SimSignalGraph::through(int block, int input, double hz) const
 {
-    const int index = static_cast<int>(&block - m_blocks.data());
-    if (isSink(block.className))
+    const Block& b = m_blocks[static_cast<std::size_t>(block)];
+    if (isSink(b.className))
         return {};
-    if (block.className == "CGain")
+    if (b.className == "CGain")
         return {{input, gainOf(block, "Gain", "Mute", 0, input)}};
-    if (block.className == "CMixer") {
+    if (b.className == "CMixer") {
         std::vector<std::pair<int, double>> outputs;
-        const int count = static_cast<int>(property(index, "outputs", 1));
+        const int count = static_cast<int>(property(block, "outputs", 1));
         for (int output = 0; output < count; ++output)
             outputs.emplace_back(output, gainOf(block, "Gain", "Mute", output, input));
         return outputs;
     }
-    if (block.className == "CCrossoverElement") {
-        if (value(index, "Bypass", 0, 0) != 0.0f)
+    if (b.className == "CCrossoverElement") {
+        if (value(block, "Bypass", 0, 0) != 0.0f)
             return {{0, 1.0}};
-        const bool highPass = property(index, "type", 0) == 0;
-        const int shape = static_cast<int>(std::lround(value(index, "Slope", 0, 0)));
-        return {{0, simCrossoverMagnitude(highPass, value(index, "Frequency", 0, 0), shape, hz)}};
+        const bool highPass = property(block, "type", 0) == 0;
+        const int shape = static_cast<int>(std::lround(value(block, "Slope", 0, 0)));
+        return {{0, simCrossoverMagnitude(highPass, value(block, "Frequency", 0, 0), shape, hz)}};
     }
     double gain = 1.0;
-    for (const Notch& notch : block.notches)
+    for (const Notch& notch : b.notches)
         gain *= simPeakingMagnitude(notch.hz, notch.gainDb, notch.q, hz);
     return {{input, gain}};
 }
@@ -141,7 +140,7 @@ void SimSignalGraph::follow(Port from, double amplitude, double hz, int depth, s
         reached[destination] += amplitude;
         if (destination.block == kModuleOutputs)
             continue;
-        for (const auto& output : through(m_blocks[destination.block], destination.port, hz)) {
+        for (const auto& output : through(destination.block, destination.port, hz)) {
             if (output.second > 0.0)
                 follow({destination.block, output.first}, amplitude * output.second, hz, depth + 1, reached);
         }

@@ -81,9 +81,9 @@ private:
     };
 
     // The output ports an input port feeds, with their gains at hz.
-    std::vector<std::pair<int, double>> through(const Block& block, int input, double hz) const;
+    std::vector<std::pair<int, double>> through(int block, int input, double hz) const;
     void follow(Port from, double amplitude, double hz, int depth, std::map<Port, double>& reached) const;
-    double gainOf(const Block& block, const char* gain, const char* mute, int row, int column) const;
+    double gainOf(int block, const char* gain, const char* mute, int row, int column) const;
 
     std::vector<Block> m_blocks;
     std::map<std::string, int> m_byLabel;

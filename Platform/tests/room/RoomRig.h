@@ -9,12 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +19,7 @@
 #include "sim/SimBrisantWire.h"
 #include "sim/SimDspAudio.h"
 #include "tests/board/SimBrisantRequest.h"
+#include "tests/room/RoomFile.h"
 
 namespace Platform {
 namespace test {
@@ -33,19 +30,13 @@ public:
 
     explicit RoomRig(const std::string& room = "")
     {
-        char name[] = "/tmp/sim-room-XXXXXX";
-        const int fd = ::mkstemp(name);
-        file = name;
-        if (fd >= 0)
-            ::close(fd);
         Room(room);
         audio = std::make_shared<SimDspAudio>(file, [this] { return now; });
         server.attachAudio(audio);
         design = server.find("OA");
     }
-    ~RoomRig() { std::remove(file.c_str()); }
 
-    void Room(const std::string& text) { std::ofstream(file, std::ios::trunc) << text; }
+    void Room(const std::string& text) { roomFile.Write(text); }
     void Later(int ms) { now += std::chrono::milliseconds(ms); }
 
     // A design: blocks as (class, label), long properties, routes; then the
@@ -117,7 +108,8 @@ public:
         return in.int32() == 1 && simHandleFromAddress(in.address(), handle) ? handle : 0;
     }
 
-    std::string file;
+    RoomFile roomFile;
+    const std::string& file = roomFile.path();
     Clock::time_point now{};
     SimBrisantServer server;
     std::shared_ptr<SimDspAudio> audio;

@@ -3,11 +3,7 @@
 // block's ring-out and filters. Time is given by the test.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "sim/SimFenrixBlock.h"
@@ -15,6 +11,7 @@
 #include "sim/SimLevelAssistBlock.h"
 #include "sim/SimRoom.h"
 #include "sim/SimTunoraBlock.h"
+#include "tests/room/RoomFile.h"
 
 namespace Platform {
 namespace {
@@ -24,19 +21,11 @@ using std::chrono::milliseconds;
 
 class Measuring : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char name[] = "/tmp/sim-room-XXXXXX";
-        const int fd = ::mkstemp(name);
-        ASSERT_GE(fd, 0);
-        ::close(fd);
-        file = name;
-    }
-    void TearDown() override { std::remove(file.c_str()); }
-    void Room(const std::string& text) { std::ofstream(file, std::ios::trunc) << text; }
+    void Room(const std::string& text) { roomFile.Write(text); }
     Clock::time_point At(int ms) const { return start + milliseconds(ms); }
 
-    std::string file;
+    test::RoomFile roomFile;
+    const std::string& file = roomFile.path();
     const Clock::time_point start{};
 };
 

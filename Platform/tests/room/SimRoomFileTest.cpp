@@ -3,16 +3,13 @@
 // noise of successive measurements, a file changed between measurements).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
 
 #include "sim/SimRoom.h"
 #include "sim/SimRoomFile.h"
+#include "tests/room/RoomFile.h"
 
 namespace Platform {
 namespace {
@@ -92,18 +89,10 @@ TEST(SimRoomFile, LinesThatDoNotReadAreLeftOutAndNamed)
 
 class RoomOnFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char name[] = "/tmp/sim-room-XXXXXX";
-        const int fd = ::mkstemp(name);
-        ASSERT_GE(fd, 0);
-        ::close(fd);
-        file = name;
-    }
-    void TearDown() override { std::remove(file.c_str()); }
-    void Write(const std::string& text) { std::ofstream(file, std::ios::trunc) << text; }
+    void Write(const std::string& text) { roomFile.Write(text); }
 
-    std::string file;
+    test::RoomFile roomFile;
+    const std::string& file = roomFile.path();
 };
 
 TEST_F(RoomOnFile, TheResponseRunsStraightOnALogScaleBetweenItsPointsAndHoldsBeyond)
@@ -147,7 +136,7 @@ TEST_F(RoomOnFile, EachMeasurementHearsTheNextNoiseAndANewFileStartsAgain)
     EXPECT_TRUE(room.clips());
     EXPECT_EQ(-80, room.takeNoise());
 
-    std::remove(file.c_str());
+    roomFile.Remove();
     room.refresh();
     EXPECT_FALSE(room.clips()) << "a file that is gone leaves the built-in room";
     EXPECT_EQ(Settings().noiseDb.front(), room.takeNoise());

@@ -239,13 +239,7 @@ TEST_F(WizardFrontPanel, RunAllWizardsWithTheA15AndTheA18SMeasuresTheRoomAndStor
     // Store as preset: STORE, the name as it stands, STORE into preset 1.
     // (The chart has no transition into its own store states 100 and 101:
     // only a client's jump reaches them, and the panel never makes one.)
-    const std::string presetFile = root + "/pelkoftp/presets/Preset_1.preset";
-    ASSERT_TRUE(std::filesystem::remove(presetFile));
-    ASSERT_TRUE(Press(KEY_STORE, [&] { return FrameShowing({"Edit Name (Preset1)"}, Font5x8Font); })) << LastTexts();
-    ASSERT_TRUE(Tap(KEY_STORE, Showing({"STORE PRESET"}, Font5x8Font))) << LastTexts();
-    ASSERT_TRUE(Tap(KEY_STORE, [](const LcdTextReader& reader) { return ProgramTest::HomeHeader(reader, "1", "USER"); }))
-        << LastTexts();
-    EXPECT_TRUE(Within(seconds(60), [&] { return std::filesystem::exists(presetFile); })) << model.log();
+    EXPECT_TRUE(StorePresetOne());
     EXPECT_EQ("1", ModelValue("\\\\Storage\\Presets\\SV\\CurrentPreset"));
 }
 

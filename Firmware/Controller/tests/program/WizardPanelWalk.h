@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -297,6 +298,22 @@ protected:
                 return testing::AssertionFailure() << "SELECT did not leave " << state;
         }
         return testing::AssertionFailure() << "no apply prompt: " << Joined(ReportedStates());
+    }
+    // STORE, the name as it stands, STORE into preset 1: the preset's file
+    // is written anew.
+    testing::AssertionResult StorePresetOne()
+    {
+        const std::string presetFile = root + "/pelkoftp/presets/Preset_1.preset";
+        std::remove(presetFile.c_str());
+        if (!Press(KEY_STORE, [&] { return FrameShowing({"Edit Name (Preset1)"}, Font5x8Font); }))
+            return testing::AssertionFailure() << "no naming page\n" << LastTexts();
+        if (!Tap(KEY_STORE, Showing({"STORE PRESET"}, Font5x8Font)))
+            return testing::AssertionFailure() << "no preset list\n" << LastTexts();
+        if (!Tap(KEY_STORE, [](const LcdTextReader& reader) { return ProgramTest::HomeHeader(reader, "1", "USER"); }))
+            return testing::AssertionFailure() << "not Home after the store\n" << LastTexts();
+        if (!Within(seconds(60), [&] { return std::ifstream(presetFile).good(); }))
+            return testing::AssertionFailure() << "no preset file\n" << model.log();
+        return testing::AssertionSuccess();
     }
     // The level at the microphone that each output plays with when the model
     // sends it 0 dB, less the room's gain: its output gain (the trim) and its

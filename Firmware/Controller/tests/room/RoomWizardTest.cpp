@@ -4,7 +4,6 @@
 // Tunora's pages report, each made by a room of its own.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -94,13 +93,7 @@ TEST_F(RoomWizard, RunAllWizardsWithTheA10PassiveAndTheA18SSetsUpRingsOutAndStor
                         ReportedStates()))
         << Joined(ReportedStates());
 
-    const std::string presetFile = root + "/pelkoftp/presets/Preset_1.preset";
-    ASSERT_TRUE(std::filesystem::remove(presetFile));
-    ASSERT_TRUE(Press(KEY_STORE, [&] { return FrameShowing({"Edit Name (Preset1)"}, Font5x8Font); })) << LastTexts();
-    ASSERT_TRUE(Tap(KEY_STORE, Showing({"STORE PRESET"}, Font5x8Font))) << LastTexts();
-    ASSERT_TRUE(Tap(KEY_STORE, [](const LcdTextReader& reader) { return ProgramTest::HomeHeader(reader, "1", "USER"); }))
-        << LastTexts();
-    EXPECT_TRUE(Within(seconds(60), [&] { return std::filesystem::exists(presetFile); })) << model.log();
+    EXPECT_TRUE(StorePresetOne());
 }
 
 // Each outcome of the level assist's and Tunora's pages, one after the
