@@ -36,6 +36,7 @@ struct Overrides {
     std::optional<std::string> ramTestFreeBytes;
     std::optional<std::string> simDspMeters;
     std::optional<bool> realtimePriorities;
+    std::optional<std::string> simRoom;
 };
 
 Overrides& overrides()
@@ -263,6 +264,10 @@ void setRealtimePriorities(bool on)
     overrides().realtimePriorities = on;
 }
 
+std::string simRoomFile() { return textSetting(&Overrides::simRoom, "PELKO_SIM_ROOM", ""); }
+
+void setSimRoomFile(const std::string& path) { setTextSetting(&Overrides::simRoom, path); }
+
 void resetHostSettings()
 {
     std::lock_guard<std::mutex> guard(overrides().lock);
@@ -291,6 +296,7 @@ void resetHostSettings()
     overrides().ramTestFreeBytes.reset();
     overrides().simDspMeters.reset();
     overrides().realtimePriorities.reset();
+    overrides().simRoom.reset();
 }
 
 } // namespace Platform

@@ -139,6 +139,11 @@ void setSimDspMeterFile(const std::string& path);
 bool realtimePriorities();
 void setRealtimePriorities(bool on);
 
+// PELKO_SIM_ROOM: a file that describes the room the simulated DSP's outputs
+// play into (see sim/SimRoomFile.h); empty (the default), the built-in room.
+std::string simRoomFile();
+void setSimRoomFile(const std::string& path);
+
 // Drops every override, so the environment and the unit's values hold again.
 void resetHostSettings();
 

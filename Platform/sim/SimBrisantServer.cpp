@@ -100,24 +100,27 @@ bool SimBrisantServer::reconfigure(uint32_t module, std::string& error)
         eraseTree(child);
     }
     m_nodes[module].modules.clear();
-    std::function<void(uint32_t, const std::vector<SimMemberSpec>&)> create =
-        [&](uint32_t parent, const std::vector<SimMemberSpec>& ms) {
+    if (m_audio) {
+        m_audio->designApplied(module, pending);
+    }
+    std::function<void(uint32_t, int, const std::string&, const std::vector<SimMemberSpec>&)> create =
+        [&](uint32_t parent, int block, const std::string& prefix, const std::vector<SimMemberSpec>& ms) {
             for (const auto& m : ms) {
                 if (m.kind == SimMemberSpec::Kind::Module) {
-                    create(addNode(parent, Kind::Module, m.name), m.children);
+                    create(addNode(parent, Kind::Module, m.name), block, prefix + m.name + "/", m.children);
                     continue;
                 }
-                const uint32_t h =
-                    addValueNode(parent, m.kind == SimMemberSpec::Kind::Param ? Kind::Param : Kind::Meter, m.name,
-                                 m.rows, m.columns);
+                const bool meter = m.kind == SimMemberSpec::Kind::Meter;
+                const uint32_t h = addValueNode(parent, meter ? Kind::Meter : Kind::Param, m.name, m.rows, m.columns);
                 Node& n = m_nodes[h];
                 n.lenient = true;
                 n.minimum = -1e6f;
                 n.maximum = 1e6f;
+                n.followed = m_audio && m_audio->follows(h, module, block, prefix + m.name, meter);
             }
         };
     for (std::size_t i = 0; i < built.size(); ++i) {
-        create(addNode(module, Kind::Module, pending.blocks[i].second), built[i]);
+        create(addNode(module, Kind::Module, pending.blocks[i].second), static_cast<int>(i), "", built[i]);
     }
     m_applied[module] = pending;
     m_downloads.erase(module);
@@ -260,6 +263,18 @@ int SimBrisantServer::totalRequests() const
     return total;
 }
 
+void SimBrisantServer::attachAudio(std::shared_ptr<Audio> audio)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_audio = std::move(audio);
+    for (auto& entry : m_nodes) {
+        Node& n = entry.second;
+        if (n.kind != Kind::Module) {
+            n.followed = m_audio && m_audio->follows(entry.first, kRoot, -1, pathOf(entry.first), n.kind == Kind::Meter);
+        }
+    }
+}
+
 void SimBrisantServer::steerMeters(MeterSource source)
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -394,6 +409,9 @@ std::vector<uint8_t> SimBrisantServer::dispatch(uint8_t type, uint32_t handle, c
             return reply(kSetParamValueResponse, SimPayload().boolean(false).f32(*v));
         }
         *v = std::max(node.minimum, std::min(node.maximum, requested));
+        if (node.followed) {
+            m_audio->set(handle, row, column, *v);
+        }
         return reply(kSetParamValueResponse, SimPayload().boolean(true).f32(*v));
     }
     case 0x93:
@@ -415,6 +433,11 @@ std::vector<uint8_t> SimBrisantServer::dispatch(uint8_t type, uint32_t handle, c
         if (type == 0x95 && m_meterSource) {
             if (const std::optional<float> steered = m_meterSource(pathOf(handle), row, column)) {
                 return reply(kFloatResponse, SimPayload().f32(*steered));
+            }
+        }
+        if (node.followed) {
+            if (const std::optional<float> heard = m_audio->read(handle, row, column)) {
+                return reply(kFloatResponse, SimPayload().f32(*heard));
             }
         }
         return reply(kFloatResponse, SimPayload().f32(*v));

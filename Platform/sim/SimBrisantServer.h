@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@ namespace Platform {
 // is kept per module; a reconfigure replaces the module's submodules with one
 // module per block, built from the DSP class catalogue (SimDspCatalogue.h).
 // Those blocks take any coordinate (the catalogue's sizes are not checked).
+// An attached Audio gives what the blocks would make of sound.
 class SimBrisantServer {
 public:
     static constexpr uint32_t kRoot = 0;
@@ -45,6 +47,7 @@ public:
         std::vector<std::string> tickTexts;                 // by tick; "tick N" past the end
         bool lenient = false;                               // any coordinate is taken
         std::map<std::pair<int32_t, int32_t>, float> extra; // lenient elements outside the size
+        bool followed = false;                              // the audio follows it (see Audio)
     };
 
     struct Download {
@@ -80,6 +83,28 @@ public:
     int requests(uint8_t type) const;
     int totalRequests() const;
 
+    // What the blocks would do to sound (see SimDspAudio.h): told of every
+    // design the server applies and of every setting of a node it follows,
+    // asked for every reading of such a node. A steered meter (steerMeters)
+    // reads as steered all the same.
+    class Audio {
+    public:
+        virtual ~Audio() = default;
+        // A module's design is applied; its blocks are made next.
+        virtual void designApplied(uint32_t module, const Download& design) = 0;
+        // Whether it follows a param or meter: the node, the module holding
+        // its block (kRoot outside any design), the block's place in that
+        // design (-1 outside any) and the node's path below the block.
+        virtual bool follows(uint32_t node, uint32_t module, int block, const std::string& member, bool meter) = 0;
+        // A setting as the node holds it now.
+        virtual void set(uint32_t node, int32_t row, int32_t column, float value) = 0;
+        // The reading of an element; none: the value the node holds.
+        virtual std::optional<float> read(uint32_t node, int32_t row, int32_t column) = 0;
+    };
+    // Asks the audio which of the nodes held so far it follows; designs
+    // applied from now on are given to it.
+    void attachAudio(std::shared_ptr<Audio> audio);
+
     // Test hook: a meter read asks the source first (the meter's path, row
     // and column); what it answers goes out in place of the meter's value.
     using MeterSource = std::function<std::optional<float>(const std::string& path, int32_t row, int32_t column)>;
@@ -103,6 +128,7 @@ private:
     std::map<uint8_t, int> m_requests;
     uint32_t m_nextHandle = 1;
     MeterSource m_meterSource;
+    std::shared_ptr<Audio> m_audio;
 };
 
 } // namespace Platform

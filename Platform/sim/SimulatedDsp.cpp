@@ -8,6 +8,7 @@
 #include "sim/BoardLines.h"
 #include "sim/BootImage.h"
 #include "sim/SimBrisantServer.h"
+#include "sim/SimDspAudio.h"
 #include "sim/SimDspProgram.h"
 #include "sim/SimMeterReadings.h"
 
@@ -32,6 +33,7 @@ SimulatedDsp::SimulatedDsp() : SimulatedDsp(Options()) {}
 SimulatedDsp::SimulatedDsp(const Options& options) : m_options(options)
 {
     auto server = std::make_shared<SimBrisantServer>();
+    server->attachAudio(std::make_shared<SimDspAudio>(simRoomFile()));
     const std::string meterFile = simDspMeterFile();
     if (!meterFile.empty()) {
         server->steerMeters(

@@ -87,24 +87,31 @@ def v18s():
 
 # Corvane Arc: A10 two-way and A15 three-way mains, each passive (one input)
 # or bi-amplified (two inputs: the high section first, then the low); the
-# A18S subwoofer; the P12 powered speaker with its own amplifier.
-def a10(mode):
+# A18S subwoofer; the P12 powered speaker with its own amplifier. Each main in
+# each mode has a tuning with the A18S, so the wizard resolves it with any
+# subwoofer it offers (a sub of another tuning is swapped in).
+# With the A18S the lowest way hands the bottom octave to the subwoofer: its
+# high-pass meets the sub's low-pass at 90 Hz.
+SUB_CROSSOVER = ("90", "LR 24")
+
+
+def a10(mode, paired=False):
     if mode == "Passive":
-        inputs = [speaker_input("Full Range", 8, 96, hp=("70", "BW 12"), filters=[
+        inputs = [speaker_input("Full Range", 8, 96, hp=SUB_CROSSOVER if paired else ("70", "BW 12"), filters=[
             eq("Low Shelf", "120", 2, 0.7), eq("Bell", "3kHz", -1.5, 2)])]
     else:
         inputs = [
             speaker_input("High", 8, 106, hp=("1.6kHz", "LR 24"), filters=[eq("High Shelf", "12kHz", 2, 0.7)],
                           gain=-6, delay="250us"),
-            speaker_input("Low", 8, 95, hp=("60", "BW 24"), lp=("1.6kHz", "LR 24"),
+            speaker_input("Low", 8, 95, hp=SUB_CROSSOVER if paired else ("60", "BW 24"), lp=("1.6kHz", "LR 24"),
                           filters=[eq("Bell", "180", -2, 3)]),
         ]
     return cabinet(mode, "Corvane", "Arc", "A10", 2, inputs)
 
 
-def a15(mode):
+def a15(mode, paired=False):
     if mode == "Passive":
-        inputs = [speaker_input("Full Range", 8, 99, hp=("45", "BW 30"), filters=[
+        inputs = [speaker_input("Full Range", 8, 99, hp=SUB_CROSSOVER if paired else ("45", "BW 30"), filters=[
             eq("Bell", "400", -2.5, 1.2), eq("Bell", "4kHz", 1, 2.5), eq("High Shelf", "14kHz", 1, 0.7)])]
     else:
         inputs = [
@@ -145,12 +152,18 @@ def gen_tunings():
            "two-way main through its passive crossover")
     tuning("Corvane_Arc_A10_2Way", "Corvane", "Arc", "Arc A10 bi-amplified", [a10("2Way")],
            "two-way main with an amplifier per way")
+    tuning("Corvane_Arc_A10_A18S", "Corvane", "Arc", "Arc A10 with A18S", [a10("Passive", True), a18s()],
+           "two-way main through its passive crossover with the subwoofer")
+    tuning("Corvane_Arc_A10_2Way_A18S", "Corvane", "Arc", "Arc A10 bi-amplified with A18S",
+           [a10("2Way", True), a18s()], "two-way main with an amplifier per way and the subwoofer")
     tuning("Corvane_Arc_A15", "Corvane", "Arc", "Arc A15", [a15("Passive")],
            "three-way main through its passive crossover")
     tuning("Corvane_Arc_A15_2Way", "Corvane", "Arc", "Arc A15 bi-amplified", [a15("2Way")],
            "three-way main: mid and high passive, the low way on its own amplifier")
     tuning("Corvane_Arc_A15_A18S", "Corvane", "Arc", "Arc A15 with A18S", [a15("2Way"), a18s()],
            "three-way main bi-amplified with its subwoofer")
+    tuning("Corvane_Arc_A15_Passive_A18S", "Corvane", "Arc", "Arc A15 passive with A18S",
+           [a15("Passive", True), a18s()], "three-way main through its passive crossover with the subwoofer")
     tuning("Corvane_Arc_P12", "Corvane", "Arc", "Arc P12", [p12()],
            "powered speaker: its amplifier is the powered-speaker amplifier record of the same name")
     tuning("Corvane_Arc_P12_A18S", "Corvane", "Arc", "Arc P12 with A18S", [p12(), a18s()],

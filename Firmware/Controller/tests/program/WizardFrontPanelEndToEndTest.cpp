@@ -1,212 +1,30 @@
-// The setup wizard on the whole unit: the controller program on the
-// simulated front panel, on the TCP console of the model program (nodsp,
-// own ports, shared-memory prefix and a copy of the repository's flash tree
-// with its speaker-tuning and amplifier files as flash root). A relay between
-// the two records what the controller sends and every wizard state the
-// model reports; a second console client reads the model's values. Keys and
-// encoder turns go through the panel; every step waits for the model's state
-// and the page on the LCD.
+// The setup wizard on the whole unit, walked from the front panel (see
+// WizardPanelWalk.h): the Tunora exit, the error page of choices that do not
+// resolve, and a run of all wizards on the simulated DSP in a room, whose
+// measurements give the level assist, Tunora and Fenrix their results.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
-#include <chrono>
-#include <cstdlib>
+#include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/geqmenu/GeqRawConsole.h"
-#include "tests/program/FrontPanelUnit.h"
-#include "tests/support/ConsoleRelay.h"
-#include "tests/support/GoldenFrame.h"
+#include "tests/program/WizardPanelWalk.h"
 
 namespace {
 
-using ControllerTest::LcdFrame;
+using ControllerTest::Highlighted;
 using ControllerTest::LcdTextReader;
+using ControllerTest::Shows;
+using ControllerTest::ShowsAll;
+using ControllerTest::Upper;
 using std::chrono::seconds;
 
-const std::string kWizard = "\\\\Node\\Wizard\\SV\\";
-const std::string kChoices = "\\\\Node\\SetupWizardCurrentChoices\\SV\\";
-
-// Every font the wizard pages write with.
-bool Shows(const LcdTextReader& reader, const std::string& text)
-{
-    for (sFont const* font : {&Font7x13Font, &Font5x8Font, &Font3x5Font, &Font8x16Font})
-        if (reader.Find(text, *font))
-            return true;
-    return false;
-}
-
-bool ShowsAll(const LcdTextReader& reader, const std::vector<std::string>& texts)
-{
-    return std::all_of(texts.begin(), texts.end(), [&](const std::string& text) { return Shows(reader, text); });
-}
-
-// The list row drawn highlighted (light text on a dark bar), empty if none.
-std::string Highlighted(const LcdTextReader& reader)
-{
-    for (sFont const* font : {&Font5x8Font, &Font3x5Font})
-        for (const auto& row : reader.Rows(*font))
-            if (!row.Text().empty() && row.Inverted())
-                return row.Text();
-    return std::string();
-}
-
-std::string Upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
-class WizardFrontPanel : public ControllerTest::FrontPanelUnit {
+class WizardFrontPanel : public ControllerTest::WizardPanelWalk {
 protected:
-    WizardFrontPanel() : FrontPanelUnit("wizardpanel") { model.copyWholeFlashTree(); }
-
-    void TearDown() override
-    {
-        FrontPanelUnit::TearDown();
-        console.reset();
-        relay.reset();
-    }
-
-    // Model, relay, controller on the relay, viewer, Home on the LCD.
-    void StartUnit()
-    {
-        ASSERT_TRUE(model.start()) << model.log();
-        ASSERT_TRUE(model.waitUntilReady()) << model.log();
-        relay = std::make_unique<ControllerTest::ConsoleRelay>(model.consolePort());
-        relay->watchModelLines("WizardState");
-        console = std::make_unique<GeqMenuTest::GeqRawConsole>(model.consolePort());
-        ASSERT_TRUE(console->LoggedIn());
-        StartController(relay->port());
-        ASSERT_TRUE(viewer.open());
-        ASSERT_TRUE(FrameWhere([](const LcdTextReader& reader) {
-                        return reader.Find("USER", Font3x5Font) || reader.Find("EDIT", Font3x5Font);
-                    }).has_value())
-            << LastTexts() << Read("controller.log");
-    }
-
-    std::string ModelValue(const std::string& path) { return GeqMenuTest::GeqRawConsole::ValueOf(console->Ask("get \"" + path + "\"")); }
-    long ModelState()
-    {
-        const std::string text = ModelValue(kWizard + "WizardState");
-        return text.empty() ? -1 : std::strtol(text.c_str(), nullptr, 10);
-    }
-    bool ModelStateBecomes(long state, seconds limit = seconds(90))
-    {
-        return Within(limit, [&] { return ModelState() == state; });
-    }
-    // A client's jump of the model's wizard to a state.
-    void JumpModelTo(long state)
-    {
-        console->Ask("set \"" + kWizard + "WizardState\" \"" + std::to_string(state) + "\"");
-    }
-    // The wizard states the model reported to the controller, in order.
-    std::vector<long> ReportedStates()
-    {
-        std::vector<long> states;
-        for (const std::string& line : relay->modelLines()) {
-            const std::string value = GeqMenuTest::GeqRawConsole::ValueOf(line);
-            if (!value.empty() && std::isdigit(static_cast<unsigned char>(value.front())))
-                states.push_back(std::strtol(value.c_str(), nullptr, 10));
-        }
-        return states;
-    }
-    static bool InOrder(const std::vector<long>& wanted, const std::vector<long>& seen)
-    {
-        auto at = seen.begin();
-        for (long state : wanted) {
-            at = std::find(at, seen.end(), state);
-            if (at == seen.end())
-                return false;
-            ++at;
-        }
-        return true;
-    }
-    static std::string Joined(const std::vector<long>& states)
-    {
-        std::string out;
-        for (long state : states)
-            out += std::to_string(state) + " ";
-        return out;
-    }
-
-    // The model in the state and its page on the LCD.
-    std::optional<LcdFrame> Page(long state, const std::vector<std::string>& texts)
-    {
-        if (!ModelStateBecomes(state))
-            return std::nullopt;
-        return FrameWhere([&](const LcdTextReader& reader) { return ShowsAll(reader, texts); });
-    }
-    // SELECT held until the model has left the state.
-    bool SelectLeaving(long state)
-    {
-        return Press(KEY_SELECT, [&] { return Within(seconds(90), [&] { return ModelState() != state; }); });
-    }
-    bool PressShowing(KEY_ID key, const std::vector<std::string>& texts)
-    {
-        return Press(key, [&] {
-            return FrameWhere([&](const LcdTextReader& reader) { return ShowsAll(reader, texts); }).has_value();
-        });
-    }
-    // Single encoder detents until the highlighted list row reads the text.
-    bool TurnTo(const std::string& row, int direction = 1, int most = 12)
-    {
-        std::string shown = Highlighted(LcdTextReader(viewer.lastFrame()));
-        for (int step = 0; step <= most; ++step) {
-            if (shown == row)
-                return true;
-            const std::string before = shown;
-            panel.turn(direction);
-            const auto moved = FrameWhere(
-                [&](const LcdTextReader& reader) {
-                    const std::string now = Highlighted(reader);
-                    return !now.empty() && now != before;
-                },
-                seconds(20));
-            if (!moved)
-                return false;
-            shown = Highlighted(LcdTextReader(*moved));
-        }
-        return false;
-    }
-    // The page's frames once the predicate holds: it passes as soon as one
-    // equals the golden frame (what the page draws from the model may come a
-    // frame later); else the last one is compared, for the failure's picture.
-    // With PELKO_UPDATE_GOLDEN=1 the last frame of a quiet spell is written.
-    testing::AssertionResult GoldenPage(const std::string& name, const std::vector<std::string>& texts)
-    {
-        const auto holds = [&](const LcdTextReader& reader) { return ShowsAll(reader, texts); };
-        auto frame = FrameWhere(holds);
-        if (!frame)
-            return testing::AssertionFailure() << name << ": page not shown\n" << LastTexts();
-        const char* update = std::getenv("PELKO_UPDATE_GOLDEN");
-        std::ifstream in(std::string(PELKO_TEST_DATA_DIR) + "/golden/" + name + ".frame", std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const auto deadline = std::chrono::steady_clock::now() + seconds(update ? 8 : 20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (!update && bytes.size() == LcdFrame::kBytes && *frame == LcdFrame(bytes))
-                return testing::AssertionSuccess();
-            const auto next = FrameWhere(holds, seconds(update ? 2 : 5));
-            if (!next)
-                break; // a quiet screen: this frame stays
-            frame = next;
-        }
-        return ControllerTest::MatchesGoldenFrame(name, *frame);
-    }
-    bool OpenWizardMenu()
-    {
-        return PressShowing(KEY_WIZARD, {"WIZARD MENU", "RUN ALL WIZARDS"});
-    }
-
-    std::unique_ptr<ControllerTest::ConsoleRelay> relay;
-    std::unique_ptr<GeqMenuTest::GeqRawConsole> console;
+    const std::string kWizard = WizardPanelWalk::kWizard;
+    const std::string kChoices = WizardPanelWalk::kChoices;
 };
 
 TEST_F(WizardFrontPanel, HoldingWizardOnTheTunoraChoiceExitsThroughTheTunoraExitAndClosesTheFlowEditor)
@@ -272,9 +90,31 @@ TEST_F(WizardFrontPanel, WithoutSpeakerTuningsCurrentSettingsLeadToTheErrorPageA
         << LastTexts();
 }
 
-TEST_F(WizardFrontPanel, RunAllWizardsWalksSetupLevelAssistTunoraAndFenrixToTheStoredPreset)
+// The room of the run: a speaker per output connector (1 low left, 2 low
+// right, 3 mid left, 4 mid right, 5 high left, 6 high right) with its own
+// gain, within the level assist's 3 dB of the reference (mid left) once the
+// tuning's band gains are added; the built-in response (a mode near 125 Hz, a
+// dip near 2 kHz); eight feedback frequencies, more than the six fixed
+// filters the run asks for.
+const char* const kA15Room = "noise -72\n"
+                             "gain 1 1.5\ngain 2 0.5\ngain 3 0\ngain 4 1\ngain 5 3\ngain 6 4.5\n"
+                             "feedback 400 3\nfeedback 630 4\nfeedback 800 5\nfeedback 1000 6\n"
+                             "feedback 1250 7\nfeedback 3150 8\nfeedback 4000 9\nfeedback 5000 10\n"
+                             "raise 8 24\n";
+const double kA15RoomGain[6] = {1.5, 0.5, 0, 1, 3, 4.5};
+const char* const kOutputs[6] = {"LowLeft", "LowRight", "MidLeft", "MidRight", "HighLeft", "HighRight"};
+// The crossover band each output plays in the three-band layout.
+const char* const kOutputBands[6] = {"Band_3_", "Band_3_", "Band_2_", "Band_2_", "Band_1_", "Band_1_"};
+
+// All wizards, keys and encoder only: new settings, the Corvane Arc A15
+// bi-amplified with the A18S subwoofers and the amplifiers the new settings
+// choose, applied; then the room measurement with the RTA microphone: the
+// level assist trims each output to the reference, Tunora measures two
+// positions and places its filters, and the Fenrix ring-out places the six
+// fixed filters. The run ends Home, and STORE stores the result as preset 1.
+TEST_F(WizardFrontPanel, RunAllWizardsWithTheA15AndTheA18SMeasuresTheRoomAndStoresAPreset)
 {
-    StartUnit();
+    StartUnitInRoom(kA15Room);
     ASSERT_TRUE(OpenWizardMenu()) << LastTexts();
     ASSERT_EQ("RUN ALL WIZARDS", Highlighted(LcdTextReader(viewer.lastFrame())));
     ASSERT_TRUE(SelectLeaving(0)) << Read("controller.log");
@@ -292,61 +132,79 @@ TEST_F(WizardFrontPanel, RunAllWizardsWalksSetupLevelAssistTunoraAndFenrixToTheS
     ASSERT_TRUE(Page(9, {"Select GEQ", "configuration."}).has_value()) << LastTexts();
     ASSERT_TRUE(SelectLeaving(9));
 
-    // The main speaker by brand, then model.
+    // The main speaker by brand, then model, bi-amplified; the subwoofer.
     ASSERT_TRUE(ModelStateBecomes(13)) << model.log();
     EXPECT_TRUE(GoldenPage("wizard-state-13", {"Main", "brand.", "Corvane", "Tessik"}));
-    ASSERT_TRUE(TurnTo("Corvane")) << LastTexts();
-    ASSERT_TRUE(PressShowing(KEY_SELECT, {"Main", "model.", "Corvane"})) << LastTexts();
-    ASSERT_TRUE(TurnTo("Arc A10")) << LastTexts();
-    EXPECT_TRUE(Within(seconds(30), [&] {
-        const std::string speaker = ModelValue(kChoices + "MainSpeaker");
-        return speaker.find("Brand='Corvane'") != std::string::npos && speaker.find("Model='A10'") != std::string::npos;
-    })) << ModelValue(kChoices + "MainSpeaker");
-    ASSERT_TRUE(SelectLeaving(13));
-    // A two-way speaker: its mode.
+    ASSERT_TRUE(ChooseSpeaker(13, "Corvane", "Arc A15"));
+    EXPECT_NE(std::string::npos, ModelValue(kChoices + "MainSpeaker").find("Model='A15'"));
     ASSERT_TRUE(Page(14, {"Select main", "mode."}).has_value()) << LastTexts() << Joined(ReportedStates());
+    ASSERT_TRUE(TurnUntil(kChoices + "MainSpeakerMode", "2Way")) << LastTexts();
     ASSERT_TRUE(SelectLeaving(14));
     ASSERT_TRUE(Page(15, {"subs?"}).has_value()) << LastTexts() << Joined(ReportedStates());
+    ASSERT_TRUE(TurnUntil(kChoices + "UsingSubSpeaker", "Yes")) << LastTexts();
     ASSERT_TRUE(SelectLeaving(15));
+    ASSERT_TRUE(ChooseSpeaker(16, "Corvane", "Arc A18S"));
+    ASSERT_TRUE(Page(17, {"Select sub speaker", "STEREO"}).has_value()) << LastTexts();
+    ASSERT_TRUE(SelectLeaving(17));
 
-    // The high amplifier (the Kelvo the new settings chose) and its Kelvo pages.
-    ASSERT_TRUE(Page(18, {"high", "brand.", "Ambrel"}).has_value()) << LastTexts() << Joined(ReportedStates());
-    ASSERT_TRUE(PressShowing(KEY_SELECT, {"high", "model.", "Kelvo K2"})) << LastTexts();
-    ASSERT_TRUE(SelectLeaving(18));
-    ASSERT_TRUE(Page(22, {"Kelvo setup", "PRESS SELECT"}).has_value()) << LastTexts() << Joined(ReportedStates());
-    ASSERT_TRUE(SelectLeaving(22));
-    ASSERT_TRUE(Page(23, {"Kelvo", "input."}).has_value()) << LastTexts();
-    ASSERT_TRUE(SelectLeaving(23));
-    ASSERT_TRUE(Page(24, {"Kelvo", "sensitivity"}).has_value()) << LastTexts();
-    ASSERT_TRUE(SelectLeaving(24));
-
-    // Apply, then the room measurement: the RTA microphone is there.
+    // The amplifiers of the three bands as chosen, then apply.
+    ASSERT_TRUE(AcceptAmplifierPages());
     ASSERT_TRUE(Page(39, {"Apply", "YES"}).has_value()) << LastTexts() << Joined(ReportedStates());
     ASSERT_TRUE(TurnTo("YES")) << LastTexts();
     ASSERT_TRUE(SelectLeaving(39));
+    ASSERT_TRUE(Page(41, {"Setup complete..."}).has_value()) << LastTexts() << model.log();
+
+    // The room measurement: the RTA microphone is there.
     ASSERT_TRUE(Page(42, {"Do you have", "YES", "NO"}).has_value()) << LastTexts() << Joined(ReportedStates()) << model.log();
     ASSERT_TRUE(TurnTo("YES")) << LastTexts();
     ASSERT_TRUE(SelectLeaving(42));
     ASSERT_TRUE(Page(49, {"Connect RTA", "as shown.", "PRESS SELECT"}).has_value()) << LastTexts() << Joined(ReportedStates());
     ASSERT_TRUE(SelectLeaving(49));
-    // Without a DSP nothing hears the chirp: the model asks for the
-    // microphone. The measurement's outcomes are played by the test as a
-    // client's jumps of the model's wizard: the level found (57), a speaker
-    // to adjust (64), the Tunora results (85). No measurement has filled the
-    // input PEQ, so the results page shows "Loading..." in place of a curve.
-    ASSERT_TRUE(Page(51, {"No RTA mic"}).has_value()) << LastTexts() << Joined(ReportedStates());
-    JumpModelTo(57);
-    ASSERT_TRUE(ModelStateBecomes(57)) << model.log();
-    EXPECT_TRUE(GoldenPage("wizard-state-57", {"Checking", "CANCEL"}));
-    JumpModelTo(64);
-    ASSERT_TRUE(ModelStateBecomes(64)) << model.log();
-    EXPECT_TRUE(GoldenPage("wizard-state-64", {"Adjust your", "Turn down"}));
-    JumpModelTo(85);
-    ASSERT_TRUE(ModelStateBecomes(85)) << model.log();
+    // The test tone's level is found, the reference (mid left) measured; each
+    // output is then matched to it.
+    ASSERT_TRUE(ModelStateBecomes(57)) << Joined(ReportedStates()) << model.log();
+    EXPECT_TRUE(GoldenPage("wizard-state-57", {"Checking left mid", "CANCEL"}));
+    ASSERT_TRUE(ModelStateBecomes(48)) << Joined(ReportedStates()) << model.log();
+    EXPECT_TRUE(InOrder({50, 57, 65, 73, 47, 48}, ReportedStates())) << Joined(ReportedStates());
+    // Tunora: two positions ("2 (Good)"), then the calculation.
+    ASSERT_TRUE(Page(48, {"2 (GOOD)", "4 (BEST)"}).has_value()) << LastTexts();
+    ASSERT_TRUE(SelectLeaving(48));
+    for (int position = 0; position < 2; ++position) {
+        SCOPED_TRACE(position);
+        ASSERT_TRUE(ModelStateBecomes(74)) << Joined(ReportedStates());
+        ASSERT_TRUE(Page(74, {"PRESS SELECT"}).has_value()) << LastTexts();
+        ASSERT_TRUE(SelectLeaving(74));
+    }
+    ASSERT_TRUE(ModelStateBecomes(85)) << Joined(ReportedStates()) << model.log();
     EXPECT_TRUE(GoldenPage("wizard-state-85", {"Tunora Results", "SELECT TO CONTINUE"}));
+
+    // The level assist trimmed every output to the reference: at the
+    // microphone they all play alike (within 0.5 dB), the band gains of the
+    // tuning and the room's gains included.
+    double quietest = 1e9, loudest = -1e9;
+    std::string levels;
+    for (int output = 0; output < 6; ++output) {
+        const double level = OutputLevel(kOutputs[output], kOutputBands[output]) + kA15RoomGain[output];
+        quietest = std::min(quietest, level);
+        loudest = std::max(loudest, level);
+        levels += std::string(kOutputs[output]) + " " + std::to_string(level) + " ";
+    }
+    EXPECT_LE(loudest - quietest, 0.5) << levels;
+    // Tunora cut the room's mode: a filter within a third of an octave of
+    // 125 Hz lowers it.
+    bool cut = false;
+    std::string filters;
+    for (int band = 1; band <= 8; ++band) {
+        const std::string prefix = kChain + std::string("RoomEQ\\SV\\Band_") + std::to_string(band) + "_";
+        const double hz = ModelNumber(prefix + "Frequency");
+        const double gain = ModelNumber(prefix + "Gain");
+        filters += std::to_string(hz) + " Hz " + std::to_string(gain) + " dB; ";
+        cut = cut || (gain < -3.0 && std::fabs(std::log2(hz / 125.0)) <= 1.0 / 3);
+    }
+    EXPECT_TRUE(cut) << filters;
     ASSERT_TRUE(SelectLeaving(85));
 
-    // A run of all wizards goes on with Fenrix.
+    // A run of all wizards goes on with Fenrix: six fixed filters by default.
     ASSERT_TRUE(Page(88, {"Perform", "PRESS SELECT"}).has_value()) << LastTexts() << Joined(ReportedStates());
     ASSERT_TRUE(SelectLeaving(88));
     ASSERT_TRUE(Page(89, {"Bypass", "PRESS SELECT"}).has_value()) << LastTexts();
@@ -358,39 +216,31 @@ TEST_F(WizardFrontPanel, RunAllWizardsWalksSetupLevelAssistTunoraAndFenrixToTheS
     ASSERT_TRUE(SelectLeaving(91));
     ASSERT_TRUE(Page(93, {"Fenrix", "filter"}).has_value()) << LastTexts() << Joined(ReportedStates());
     ASSERT_TRUE(SelectLeaving(93));
-    ASSERT_TRUE(ModelStateBecomes(94)) << model.log();
-    EXPECT_TRUE(GoldenPage("wizard-state-94", {"Slowly raise", "mixer outputs."}));
-    // No feedback without a DSP: the model asks whether the ring-out is done.
-    ASSERT_TRUE(Page(95, {"done", "YES"}).has_value()) << LastTexts() << Joined(ReportedStates());
-    ASSERT_TRUE(TurnTo("YES")) << LastTexts();
-    ASSERT_TRUE(SelectLeaving(95));
+    // The ring-out: the room's eight feedback frequencies ring one after the
+    // other as the gain rises; the sixth fixed filter ends it by itself.
+    ASSERT_TRUE(Page(96, {"Fixed filters"}).has_value()) << LastTexts() << Joined(ReportedStates());
+    EXPECT_EQ("6", ModelValue(kChain + std::string("Fenrix\\SV\\NumFilters")));
+    for (int band = 1; band <= 6; ++band)
+        EXPECT_EQ("Fixed", ModelValue(kChain + std::string("Fenrix\\SV\\Band_") + std::to_string(band) + "_Type"))
+            << band;
     ASSERT_TRUE(Page(97, {"performance", "PRESS SELECT"}).has_value()) << LastTexts() << Joined(ReportedStates());
     ASSERT_TRUE(SelectLeaving(97));
-    ASSERT_TRUE(Page(98, {"LIVE", "PRESS SELECT"}).has_value()) << LastTexts();
+    ASSERT_TRUE(ModelStateBecomes(98)) << Joined(ReportedStates());
+    EXPECT_TRUE(GoldenPage("wizard-state-98", {"LIVE", "PRESS SELECT"}));
     ASSERT_TRUE(SelectLeaving(98));
     // The run ends: the model reports it and the screen goes Home.
     ASSERT_TRUE(ModelStateBecomes(0)) << model.log();
-    EXPECT_TRUE(FrameWhere([](const LcdTextReader& reader) {
-                    return reader.Find("USER", Font3x5Font) || reader.Find("EDIT", Font3x5Font);
-                }).has_value())
-        << LastTexts();
-
-    // Store as preset: the model's chart has no way into these states of
-    // its own; a client's jump opens them, and the wizard screen with them.
-    JumpModelTo(100);
-    ASSERT_TRUE(Page(100, {"Store as preset?", "YES", "NO"}).has_value()) << LastTexts();
-    const std::string presetFile = root + "/pelkoftp/presets/Preset_1.preset";
-    ASSERT_TRUE(std::filesystem::remove(presetFile));
-    JumpModelTo(101);
-    ASSERT_TRUE(Page(101, {"Edit Name (Preset1)"}).has_value()) << LastTexts();
-    ASSERT_TRUE(PressShowing(KEY_WIZARD, {"STORE PRESET"})) << LastTexts();
-    EXPECT_TRUE(Press(KEY_SELECT, [&] { return Within(seconds(60), [&] { return std::filesystem::exists(presetFile); }); }))
-        << model.log();
-
-    EXPECT_TRUE(InOrder({2, 3, 4, 7, 9, 13, 14, 15, 18, 22, 23, 24, 39, 40, 41, 42, 43, 46, 49, 50, 51, 57, 64, 85, 86, 87,
-                         88, 89, 90, 91, 93, 94, 95, 97, 98, 99, 0, 100, 101},
+    EXPECT_TRUE(Home()) << LastTexts();
+    EXPECT_TRUE(InOrder({2, 3, 4, 7, 9, 13, 14, 15, 16, 17, 39, 40, 41, 42, 43, 46, 49, 50, 57, 65, 73, 47, 48, 74, 75,
+                         74, 75, 84, 85, 86, 87, 88, 89, 90, 91, 93, 94, 96, 97, 98, 99, 0},
                         ReportedStates()))
         << Joined(ReportedStates());
+
+    // Store as preset: STORE, the name as it stands, STORE into preset 1.
+    // (The chart has no transition into its own store states 100 and 101:
+    // only a client's jump reaches them, and the panel never makes one.)
+    EXPECT_TRUE(StorePresetOne());
+    EXPECT_EQ("1", ModelValue("\\\\Storage\\Presets\\SV\\CurrentPreset"));
 }
 
 } // namespace

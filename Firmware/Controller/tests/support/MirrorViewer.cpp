@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -51,6 +52,15 @@ std::optional<LcdFrame> MirrorViewer::next()
     }
     last = LcdFrame(bytes);
     return last;
+}
+
+void MirrorViewer::settle(std::chrono::milliseconds quiet, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    pollfd waiting{socket, POLLIN, 0};
+    while (socket >= 0 && std::chrono::steady_clock::now() < deadline &&
+           ::poll(&waiting, 1, static_cast<int>(quiet.count())) > 0 && next()) {
+    }
 }
 
 std::optional<LcdFrame> MirrorViewer::frameWhere(const Predicate& ok, std::chrono::seconds limit)

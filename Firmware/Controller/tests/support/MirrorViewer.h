@@ -35,6 +35,11 @@ public:
     // Frames until one satisfies the predicate; a quiet spell is waited
     // through until the limit.
     std::optional<LcdFrame> frameWhere(const Predicate& ok, std::chrono::seconds limit = std::chrono::seconds(60));
+    // The frames drawn so far, read without waiting for more, until none
+    // came for the quiet spell (a screen that redraws all the time: until
+    // the limit); the last of them then stands in lastFrame.
+    void settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(400),
+                std::chrono::milliseconds limit = std::chrono::milliseconds(3000));
     // Every text in the font.
     static Predicate showing(const std::vector<std::string>& texts, sFont const& font);
     // The texts of the last frame read, row by row in each font, for a

@@ -1,0 +1,80 @@
+#include "sim/SimRoom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+namespace Platform {
+
+SimRoom::SimRoom(std::string file) : m_file(std::move(file)) { refresh(); }
+
+void SimRoom::refresh()
+{
+    if (m_file.empty())
+        return;
+    std::ifstream in(m_file);
+    if (!in) {
+        if (!m_unreadableReported)
+            std::cerr << "simulated room: cannot read " << m_file << ", the built-in room stands in" << std::endl;
+        m_unreadableReported = true;
+        if (m_read) {
+            m_settings = SimRoomSettings();
+            m_measurements = 0;
+        }
+        m_read = false;
+        return;
+    }
+    m_unreadableReported = false;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (m_read && text == m_text)
+        return;
+    std::string errors;
+    m_settings = readSimRoom(text, errors);
+    if (!errors.empty())
+        std::cerr << "simulated room " << m_file << ":\n" << errors << std::flush;
+    m_text = std::move(text);
+    m_read = true;
+    m_measurements = 0;
+}
+
+double SimRoom::responseDb(double hz) const
+{
+    const auto& points = m_settings.response;
+    if (points.empty())
+        return 0.0;
+    if (hz <= points.front().hz)
+        return points.front().db;
+    if (hz >= points.back().hz)
+        return points.back().db;
+    const auto above = std::upper_bound(points.begin(), points.end(), hz,
+                                        [](double f, const SimRoomSettings::Point& p) { return f < p.hz; });
+    const auto below = above - 1;
+    const double span = std::log(above->hz / below->hz);
+    const double at = span > 0 ? std::log(hz / below->hz) / span : 0.0;
+    return below->db + at * (above->db - below->db);
+}
+
+double SimRoom::amplitude(int output, double hz) const
+{
+    if (output < 0 || output >= SimRoomSettings::kOutputs)
+        return 0.0;
+    return std::pow(10.0, (m_settings.gainDb[output] + responseDb(hz)) / 20.0);
+}
+
+double SimRoom::takeNoise()
+{
+    const auto& values = m_settings.noiseDb;
+    const double noise = values[std::min(m_measurements, values.size() - 1)];
+    ++m_measurements;
+    return noise;
+}
+
+double SimRoom::noiseDb() const
+{
+    const auto& values = m_settings.noiseDb;
+    return values[std::min(m_measurements == 0 ? 0 : m_measurements - 1, values.size() - 1)];
+}
+
+} // namespace Platform

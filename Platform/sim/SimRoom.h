@@ -1,0 +1,52 @@
+#ifndef PLATFORM_SIMROOM_H
+#define PLATFORM_SIMROOM_H
+
+#include <cstddef>
+#include <string>
+
+#include "sim/SimRoomFile.h"
+
+namespace Platform {
+
+// The room as the simulated DSP's measurements hear it: what each output
+// connector's speaker brings to the measurement microphone at a frequency,
+// the background noise, and the microphone itself. A real microphone and
+// room are not simulated beyond the settings of the room file (SimRoomFile.h):
+// no reflections, no delays, no level that depends on the signal.
+class SimRoom {
+public:
+    // The file that describes the room; empty: the built-in room.
+    explicit SimRoom(std::string file);
+
+    // Reads the file again when its text changed since it was last read, so
+    // a test changes the room between two measurements; a new room starts its
+    // noise values from the first. A file that cannot be read leaves the
+    // built-in room, and the reason on the standard error.
+    void refresh();
+
+    const SimRoomSettings& settings() const { return m_settings; }
+    bool hears() const { return m_settings.microphone != SimRoomSettings::Microphone::Missing; }
+    bool clips() const { return m_settings.microphone == SimRoomSettings::Microphone::Clipping; }
+
+    // The room's response at the frequency, dB.
+    double responseDb(double hz) const;
+    // The amplitude at the microphone of a signal of amplitude 1 leaving
+    // output connector `output` (0 to 5) at the frequency.
+    double amplitude(int output, double hz) const;
+    // The background noise of the measurement that starts now, dB (each
+    // takes the next of the file's values); noiseDb() is the last one taken.
+    double takeNoise();
+    double noiseDb() const;
+
+private:
+    std::string m_file;
+    std::string m_text;
+    bool m_read = false;
+    bool m_unreadableReported = false;
+    SimRoomSettings m_settings;
+    std::size_t m_measurements = 0;
+};
+
+} // namespace Platform
+
+#endif
