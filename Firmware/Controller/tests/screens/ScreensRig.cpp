@@ -10,6 +10,7 @@
 #include "mailbox/ModelMailBox.h"
 #include "modes/StateMutex.h"
 #include "raster/TextLayoutCheck.h"
+#include "settings/HostSettings.h"
 #include "supervisor/Supervisor.h"
 #include "tests/support/FakeModelConsole.h"
 #include "tests/support/GoldenFrame.h"
@@ -60,7 +61,7 @@ ScreensRig::ScreensRig() : recorder(ControllerTest::LcdSingletonRig::Get().Displ
         ADD_FAILURE() << "the model program did not start:\n" << model->log();
     fakes = std::make_unique<ControllerTest::PublishedFakes>(
         ControllerTest::PublishedFakes::Parts{true, true, false, true});
-    mailbox = std::make_shared<ModelMailBox>("127.0.0.1", 0);
+    mailbox = std::make_shared<ModelMailBox>("127.0.0.1", static_cast<uint32_t>(Platform::consolePort()));
     publishModelDriver(mailbox);
     supervisor = std::make_unique<::Supervisor>();
     publishSupervisor(supervisor.get());
@@ -130,6 +131,9 @@ bool ScreensRig::Settle()
     });
     std::lock_guard<std::recursive_mutex> guard(getStateMutex());
     marker.reset();
+    // Without an answer every later screen would be drawn from stale values.
+    if (!answered)
+        ADD_FAILURE() << "the model did not answer a get in time";
     return answered;
 }
 
