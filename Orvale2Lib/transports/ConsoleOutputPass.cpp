@@ -45,4 +45,10 @@ void ConsoleOutputPass::forget(std::condition_variable& wake)
     deferred.erase(std::remove(deferred.begin(), deferred.end(), &wake), deferred.end());
 }
 
+std::size_t ConsoleOutputPass::waiting()
+{
+    std::lock_guard<std::mutex> guard(deferredMutex);
+    return deferred.size();
+}
+
 } // namespace OV2

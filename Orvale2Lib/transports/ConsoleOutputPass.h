@@ -2,6 +2,7 @@
 #define OV2_CONSOLEOUTPUTPASS_H
 
 #include <condition_variable>
+#include <cstddef>
 
 namespace OV2 {
 
@@ -25,6 +26,8 @@ public:
     static bool defer(std::condition_variable& wake);
     // The condition is going: a pass must not wake it any more.
     static void forget(std::condition_variable& wake);
+    // How many conditions passes will wake at their end.
+    static std::size_t waiting();
 };
 
 } // namespace OV2

@@ -700,9 +700,11 @@ TEST_F(Manager, TheLinesOfATicksPassLeaveInOneWriteAtItsEnd)
     {
         ConsoleOutputPass pass;
         server->callback(PyxString(other));
+        EXPECT_EQ(1u, ConsoleOutputPass::waiting());
         server->stop();
         server.reset();
-    } // ends without touching the console's freed condition
+        EXPECT_EQ(0u, ConsoleOutputPass::waiting()) << "the pass would wake a console that has gone";
+    }
 }
 
 } // namespace
