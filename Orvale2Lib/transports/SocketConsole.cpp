@@ -9,6 +9,7 @@
 #include "transports/BoostIPC.h"
 #include "transports/BoostSocket.h"
 #include "transports/ConsoleManager.h"
+#include "transports/ConsoleOutputPass.h"
 #include "threads/ThreadName.h"
 
 namespace OV2 {
@@ -74,6 +75,7 @@ SocketConsole::~SocketConsole()
     // destroyed console.
     if (inThread || outThread)
         stop();
+    ConsoleOutputPass::forget(queueCondition);
     stream.reset();
     transport.reset();
 }
@@ -126,7 +128,9 @@ void SocketConsole::outputString(const std::string& text)
             queuedBytes += text.size();
         }
     }
-    queueCondition.notify_all();
+    // The lines of a tick's pass are woken for together, at its end.
+    if (!ConsoleOutputPass::defer(queueCondition))
+        queueCondition.notify_all();
 }
 
 void SocketConsole::cutOffLocked()

@@ -159,8 +159,11 @@ bool JunctraConsoleDevice::queueLine(const OV2::PyxString& line, bool suppressDu
 {
     // The output thread, the one waiter, is woken after the mutex is let go,
     // so it does not wake only to wait for it.
+    // While the input thread works through the reply lines at hand, the
+    // lines it queues itself wait for the end of that run and go out together.
     {
         std::unique_lock<std::mutex> guard(outputMutex);
+        const bool held = outputHeld && std::this_thread::get_id() == outputHolder;
         if (suppressDuplicate && std::find(outputQueue.begin(), outputQueue.end(), line) != outputQueue.end()) {
             std::cout << "ASYNCGET duplication!" << std::endl;
             guard.unlock();
@@ -169,7 +172,8 @@ bool JunctraConsoleDevice::queueLine(const OV2::PyxString& line, bool suppressDu
             outputQueue.push_back(line);
             queuedBytes += line.size();
             guard.unlock();
-            outputCondition.notify_one();
+            if (!held)
+                outputCondition.notify_one();
             return true;
         } else {
             // A console that takes nothing for this long is as good as gone:
@@ -399,11 +403,31 @@ void JunctraConsoleDevice::readLoop()
                 std::lock_guard<std::mutex> guard(inputMutex);
                 inputQueue.emplace_back(line);
             }
+            // The answers of one read (a model tick's meter readings) are
+            // followed by one write of the requests they lead to, not by a
+            // write per line.
+            holdOutput(true);
             runProcessCallback();
+            if (!stream->bufferHolds('\n'))
+                holdOutput(false);
         }
     } catch (const std::exception& error) {
         traceText(std::string("EXCEPTION in deviceInputThread() : ") + error.what() + "\n");
     }
+    holdOutput(false);
+}
+
+void JunctraConsoleDevice::holdOutput(bool hold)
+{
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> guard(outputMutex);
+        wake = outputHeld && !hold && !outputQueue.empty();
+        outputHeld = hold;
+        outputHolder = std::this_thread::get_id();
+    }
+    if (wake)
+        outputCondition.notify_one();
 }
 
 void JunctraConsoleDevice::endConnection()
@@ -426,12 +450,15 @@ void JunctraConsoleDevice::deviceOutputThread()
         for (;;) {
             if (!transportOpen || outputEnd)
                 break;
+            // Every line waiting goes out in one write (the stream's buffer
+            // sends whole buffers on its own when they fill).
             while (!outputQueue.empty() && transportOpen) {
-                const OV2::PyxString line = std::move(outputQueue.front());
-                outputQueue.pop_front();
-                queuedBytes -= std::min(queuedBytes, line.size());
+                std::list<OV2::PyxString> batch;
+                batch.swap(outputQueue);
+                queuedBytes = 0;
                 lock.unlock();
-                stream->write(line.data(), static_cast<uint32_t>(line.size()));
+                for (const OV2::PyxString& line : batch)
+                    stream->write(line.data(), static_cast<uint32_t>(line.size()));
                 stream->flush();
                 lock.lock();
             }

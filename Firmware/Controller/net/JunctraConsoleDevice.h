@@ -88,6 +88,9 @@ private:
     void openTcp();
     void logIn();
     void readLoop();
+    // The input thread: while held, the lines it queues itself wake the
+    // output thread only when the hold ends.
+    void holdOutput(bool hold);
     void endConnection();
     void runProcessCallback();
     void closeTransport();
@@ -123,6 +126,8 @@ private:
     std::mutex outputMutex;
     std::condition_variable outputCondition;
     bool outputEnd = false;
+    bool outputHeld = false;
+    std::thread::id outputHolder;
     // The pause between attempts; stop() and a handled disconnect wake it.
     std::mutex cycleMutex;
     std::condition_variable cycleCondition;

@@ -16,6 +16,7 @@
 #include "settings/HostSettings.h"
 #include "system/SystemShutdown.h"
 #include "threads/ThreadPriority.h"
+#include "transports/ConsoleOutputPass.h"
 
 namespace {
 
@@ -29,7 +30,11 @@ void runLoop(OV2Tolvane::OATolvaneClient& client)
 {
     while (!Platform::systemShutdownRequested()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(kTickMs));
-        client.timerTick(OV2::globalLock, kTickMs);
+        {
+            // The meter readings of the pass reach each console in one write.
+            OV2::ConsoleOutputPass pass;
+            client.timerTick(OV2::globalLock, kTickMs);
+        }
         std::lock_guard<std::mutex> hold(OV2::globalLock);
         theDevice().timerTick(kTickMs);
     }

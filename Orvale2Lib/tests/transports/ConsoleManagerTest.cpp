@@ -5,6 +5,7 @@
 #include <boost/asio/ip/udp.hpp>
 #include <boost/asio/write.hpp>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <poll.h>
@@ -20,6 +21,7 @@
 #include "tests/console/ConsoleTestSupport.h"
 #include "transports/BoostIPC.h"
 #include "transports/ConsoleManager.h"
+#include "transports/ConsoleOutputPass.h"
 #include "transports/SocketConsole.h"
 
 namespace OV2::test {
@@ -643,6 +645,66 @@ TEST_F(Manager, ChannelConsoleServesTheControllerAndSurvivesAStall)
     EXPECT_FALSE(server.isDead());
     server.stop();
     EXPECT_TRUE(server.isDead());
+}
+
+// The meter answers one pass of the model's tick makes reach the controller
+// in one write at the pass's end; a line of another thread is not held by
+// the pass, and a console that goes during a pass is not woken after it.
+TEST_F(Manager, TheLinesOfATicksPassLeaveInOneWriteAtItsEnd)
+{
+    start(false);
+    const std::string name = "PelkoPassTest" + std::to_string(::getpid());
+    auto server = std::make_unique<SocketConsole>(manager.get(), facade(), name.c_str(), true);
+    server->start();
+    BoostIPC client{PyxString(name), false};
+    client.connect();
+    ASSERT_TRUE(client.isOpen());
+    auto readBlock = [&client] {
+        uint8_t buffer[2000];
+        const uint32_t taken = client.blockingRead(buffer, sizeof buffer);
+        return std::string(reinterpret_cast<const char*>(buffer), taken);
+    };
+
+    // A first line outside a pass: the output thread runs and, once it has
+    // sent it, waits for the next.
+    const std::string first = "set \"\\\\V\\Amp\\SV\\Level\" \"0 dB\"\n";
+    server->callback(PyxString(first));
+    ASSERT_EQ(readBlock(), first);
+    std::this_thread::sleep_for(50ms);
+
+    std::string answers;
+    {
+        ConsoleOutputPass pass;
+        for (int i = 0; i < 5; ++i) {
+            const std::string line = "get \"\\\\V\\Meter" + std::to_string(i) + "\\SV\\Level\" \"-" +
+                                     std::to_string(i) + " dB\"\n";
+            server->callback(PyxString(line));
+            answers += line;
+            // Time for an output thread woken by this line to send it alone.
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+    EXPECT_EQ(readBlock(), answers) << "the pass's answers in one block";
+
+    const std::string other = "set \"\\\\V\\Amp\\SV\\Level\" \"-3 dB\"\n";
+    {
+        auto pass = std::make_unique<ConsoleOutputPass>();
+        std::thread([&] { server->callback(PyxString(other)); }).join();
+        auto read = std::async(std::launch::async, readBlock);
+        const bool arrived = read.wait_for(10s) == std::future_status::ready;
+        pass.reset(); // ends a read that waited for the pass
+        EXPECT_TRUE(arrived) << "another thread's line waited for this thread's pass";
+        EXPECT_EQ(read.get(), other);
+    }
+
+    {
+        ConsoleOutputPass pass;
+        server->callback(PyxString(other));
+        EXPECT_EQ(1u, ConsoleOutputPass::waiting());
+        server->stop();
+        server.reset();
+        EXPECT_EQ(0u, ConsoleOutputPass::waiting()) << "the pass would wake a console that has gone";
+    }
 }
 
 } // namespace

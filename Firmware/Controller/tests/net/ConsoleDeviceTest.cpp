@@ -416,6 +416,53 @@ TEST_F(ConsoleDevice, ADeviceDroppedWhileRunningStopsItself)
     EXPECT_EQ(1, std::count(traces.begin(), traces.end(), "deviceInputThread() exited.\n"));
 }
 
+TEST_F(ConsoleDevice, TheMeterRequestsThatOneReadOfAnswersLeadsToLeaveInOneWrite)
+{
+    // Polled meters: every answer is followed by the next request. The model
+    // answers a tick's readings in one write; the requests they lead to go
+    // back in one write too, however long the handlers take.
+    FakeModelConsole fake;
+    constexpr int kMeters = 6;
+    std::vector<std::string> paths;
+    for (int i = 0; i < kMeters; ++i) {
+        paths.push_back("\\\\VD\\Meter" + std::to_string(i) + "\\SV\\Level");
+        fake.addVariable(paths.back(), {"-" + std::to_string(i) + " dB", -double(i), 0, "0", {}});
+    }
+    const auto request = [](const std::string& path) { return "asyncget \"" + path + "\\$\"\n"; };
+    ClientRig rig;
+    const std::string host = JunctraConsoleDevice::IPC_HOST;
+    std::atomic<int> reports{0};
+    std::vector<std::unique_ptr<GuiSVCallback>> meters;
+    fake.holdAnswers();
+    for (const std::string& path : paths) {
+        meters.push_back(std::make_unique<GuiSVCallback>());
+        meters.back()->create(rig.manager.getSV(svOn(host, path.c_str()), GUISV_POLLED | GUISV_READ_ON_SUBSCRIBE,
+                                                OV2::PyxFloat32),
+                              [&reports](GuiSV&, SV_ASPECT_TYPE) {
+                                  // Time for an output thread woken by the
+                                  // first request to send it alone.
+                                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                  ++reports;
+                              });
+        meters.back()->subscribe(SV_ASPECT_TEXT);
+    }
+    for (const std::string& path : paths)
+        ASSERT_TRUE(fake.waitForLine(request(path))) << path;
+    fake.clearLines();
+    fake.sendHeldAnswers();
+    ASSERT_TRUE(eventually([&] { return reports.load() >= kMeters; }));
+    for (const std::string& path : paths)
+        ASSERT_TRUE(fake.waitForLine(request(path))) << path;
+    const std::vector<std::string> lines = fake.lines();
+    const std::vector<int> reads = fake.readNumbers();
+    ASSERT_EQ(lines.size(), reads.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(reads.front(), reads[i]) << "in a read of its own: " << lines[i];
+    EXPECT_EQ(std::size_t(kMeters), lines.size()) << "the next answers wait: the polling ends there";
+    for (auto& meter : meters)
+        meter->destroy();
+}
+
 TEST(ConsoleLogin, TheControllerSettingOrTheDefault)
 {
     struct Case {

@@ -67,6 +67,8 @@ struct FakeModelConsole::Session {
     virtual bool needsLogin() const = 0;
     std::set<std::string> subscriptions;
     bool loggedIn = false;
+    // The read of the transport the line at hand came with.
+    int reads = 0;
 };
 
 struct FakeModelConsole::TcpSession : Session {
@@ -127,6 +129,25 @@ public:
     }
     bool needsLogin() const override { return false; }
     void drop() { transport.close(); }
+    void hold()
+    {
+        std::lock_guard<std::mutex> guard(outMutex);
+        gathering = true;
+    }
+    void sendHeld()
+    {
+        {
+            std::lock_guard<std::mutex> guard(outMutex);
+            if (outbox.empty())
+                return;
+            std::string all;
+            for (const std::string& text : outbox)
+                all += text;
+            outbox.assign(1, all);
+            sendOne = true;
+        }
+        outChanged.notify_all();
+    }
 
 private:
     static constexpr const char* kChannel = "Model";
@@ -135,7 +156,9 @@ private:
     {
         std::unique_lock<std::mutex> lock(outMutex);
         for (;;) {
-            outChanged.wait(lock, [this] { return ending || (!paused && !outbox.empty()); });
+            outChanged.wait(lock,
+                            [this] { return ending || (!paused && (!gathering || sendOne) && !outbox.empty()); });
+            sendOne = false;
             if (ending)
                 return;
             const std::string text = std::move(outbox.front());
@@ -185,6 +208,9 @@ private:
         bool counted = false;
         while (!ending) {
             try {
+                // A line not yet whole in the buffer takes a read of its own.
+                if (!stream.bufferHolds('\n'))
+                    ++reads;
                 stream.readLine(line, '\n');
                 if (!counted) {
                     counted = true;
@@ -209,6 +235,9 @@ private:
     std::deque<std::string> outbox;
     bool writing = false;
     bool paused = false;
+    // Answers wait; sendOne lets what waits go in one write.
+    bool gathering = false;
+    bool sendOne = false;
     std::atomic<bool> ending{false};
     std::thread writer;
     std::thread reader;
@@ -287,6 +316,7 @@ void FakeModelConsole::tcpReader(const std::shared_ptr<TcpSession>& session)
         if (got <= 0)
             break;
         pending.append(buffer, static_cast<std::size_t>(got));
+        ++session->reads;
         std::size_t end;
         while ((end = pending.find('\n')) != std::string::npos) {
             const std::string line = pending.substr(0, end + 1);
@@ -337,6 +367,7 @@ void FakeModelConsole::notifySubscribers(const std::string& path)
 void FakeModelConsole::handleLine(Session& session, const std::string& line)
 {
     received.push_back(line);
+    receivedReads.push_back(session.reads);
     changed.notify_all();
     if (silent)
         return;
@@ -443,6 +474,13 @@ void FakeModelConsole::clearLines()
 {
     std::lock_guard<std::mutex> guard(mutex);
     received.clear();
+    receivedReads.clear();
+}
+
+std::vector<int> FakeModelConsole::readNumbers()
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    return receivedReads;
 }
 
 bool FakeModelConsole::waitForLine(const std::string& line, std::size_t occurrences, std::chrono::milliseconds limit)
@@ -486,5 +524,17 @@ void FakeModelConsole::dropConnections()
 void FakeModelConsole::refuseLogins(bool value) { refuse = value; }
 
 void FakeModelConsole::fallSilent(bool value) { silent = value; }
+
+void FakeModelConsole::holdAnswers()
+{
+    if (channel)
+        channel->hold();
+}
+
+void FakeModelConsole::sendHeldAnswers()
+{
+    if (channel)
+        channel->sendHeld();
+}
 
 } // namespace ControllerTest

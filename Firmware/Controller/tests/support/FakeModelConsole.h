@@ -71,6 +71,9 @@ public:
     // Every line received, line feed included, in arrival order.
     std::vector<std::string> lines();
     std::size_t countLines(const std::string& line);
+    // For each line of lines(), the number of the read of the transport it
+    // came with (counted per connection): lines of one write share it.
+    std::vector<int> readNumbers();
     void clearLines();
     // Waits until a line equal to the text arrives (counting earlier ones
     // too, from the given index on).
@@ -86,6 +89,10 @@ public:
     void refuseLogins(bool refuse);
     // A silent console sends nothing at all: no greeting, no answer.
     void fallSilent(bool silent);
+    // Over the channel: from now on answers wait, until sendHeldAnswers()
+    // sends all that wait in one write (later ones wait again).
+    void holdAnswers();
+    void sendHeldAnswers();
 
     int acceptedConnections() const { return accepted.load(); }
     int loginsAnswered() const { return logins.load(); }
@@ -110,6 +117,7 @@ private:
     std::map<std::string, Variable> variables;
     std::map<std::string, std::string> attributes;
     std::vector<std::string> received;
+    std::vector<int> receivedReads;
     std::vector<std::shared_ptr<TcpSession>> tcpSessions;
     std::vector<std::thread> tcpThreads;
     std::unique_ptr<ChannelSide> channel;
