@@ -14,7 +14,7 @@ namespace Platform {
 bool isUnitMountPoint(const std::string& hostPath)
 {
     struct stat entry {};
-    if (hostPath.empty() || ::lstat(hostPath.c_str(), &entry) != 0 || !S_ISDIR(entry.st_mode)) {
+    if (::lstat(hostPath.c_str(), &entry) != 0) {
         return false;
     }
     const std::string root = flashRoot();

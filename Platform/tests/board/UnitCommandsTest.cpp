@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -165,6 +166,44 @@ TEST_F(UnitCommandsTest, SlayEndsOnlyTheRecordedModelProcess)
     }
     EXPECT_TRUE(slayModelProgram());
     EXPECT_TRUE(endedBySignal(modelPid, SIGTERM));
+}
+
+// A program path or an argument holding a NUL byte would reach the program
+// cut at the NUL: the start is refused and nothing runs.
+TEST_F(UnitCommandsTest, APathOrArgumentWithANulByteStartsNothing)
+{
+    const std::string tool = base + "/tool";
+    const std::string mark = base + "/ran.txt";
+    lay(tool, "#!/bin/sh\necho \"$1\" > " + mark + "\n");
+    fs::permissions(tool, fs::perms::owner_all);
+    struct Case {
+        const char* name;
+        std::string path;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"path", tool + std::string("\0x", 2), {}},
+        {"argument", tool, {tool, std::string("one\0two", 7)}},
+    };
+    for (const Case& c : cases) {
+        pid_t pid = 0;
+        const int result = startProgram(c.path, c.arguments, pid);
+        EXPECT_EQ(EINVAL, result) << c.name;
+        if (result == 0) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+        }
+        EXPECT_FALSE(fs::exists(mark)) << c.name;
+    }
+    // The same program without the NUL runs.
+    pid_t pid = 0;
+    ASSERT_EQ(0, startProgram(tool, {tool, "one"}, pid));
+    int status = 0;
+    ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+    std::ifstream ran(mark);
+    std::string text;
+    std::getline(ran, text);
+    EXPECT_EQ("one", text);
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
+#include "flash/UnitMountPoints.h"
 #include "flash/UnitPath.h"
 #include "settings/HostSettings.h"
 #include "tests/board/BoardFixture.h"
@@ -113,6 +116,58 @@ TEST_F(UnitPathTest, AMissingFlashRootRefusesEveryPath)
     setFlashRoot(base + "/absent");
     std::string host;
     EXPECT_FALSE(mapUnitPath("/mnt/nandfs/x", host));
+}
+
+// The folders the unit mounts its file systems on are neither removed nor
+// renamed, away or over: EBUSY, and they stay. A link to one and a folder
+// inside one are ordinary entries.
+TEST_F(UnitPathTest, MountPointsAreNeitherRemovedNorRenamed)
+{
+    namespace fs = std::filesystem;
+    const std::string other = root + "/" + kUnitOtherFileSystemsFolder;
+    const std::string emptyMountPoints[] = {other + "/mnt/nandfs", other + "/mnt/sdfs", other + "/dev/shmem"};
+    for (const std::string& folder : emptyMountPoints) {
+        fs::create_directories(folder);
+    }
+    ASSERT_EQ(0, ::symlink((other + "/mnt/sdfs").c_str(), (root + "/link").c_str()));
+    struct Case {
+        std::string hostPath;
+        bool mountPoint;
+    };
+    const Case cases[] = {
+        {root, true},
+        {other, true},
+        {emptyMountPoints[0], true},
+        {emptyMountPoints[1], true},
+        {emptyMountPoints[2], true},
+        {root + "/usr", false},
+        {root + "/link", false},
+        {other + "/mnt", false},
+        {root + "/missing", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.mountPoint, isUnitMountPoint(c.hostPath)) << c.hostPath;
+    }
+
+    fs::create_directories(root + "/usr/spare");
+    for (const std::string& folder : emptyMountPoints) {
+        errno = 0;
+        EXPECT_EQ(-1, removeUnitFolder(folder)) << folder;
+        EXPECT_EQ(EBUSY, errno) << folder;
+        errno = 0;
+        EXPECT_EQ(-1, renameUnitEntry(folder, root + "/usr/moved")) << folder;
+        EXPECT_EQ(EBUSY, errno) << folder;
+        errno = 0;
+        EXPECT_EQ(-1, renameUnitEntry(root + "/usr/spare", folder)) << "over " << folder;
+        EXPECT_EQ(EBUSY, errno) << folder;
+        EXPECT_TRUE(fs::is_directory(folder)) << folder;
+        EXPECT_TRUE(fs::is_directory(root + "/usr/spare")) << folder;
+        EXPECT_FALSE(fs::exists(root + "/usr/moved")) << folder;
+    }
+    EXPECT_EQ(0, renameUnitEntry(root + "/usr/spare", root + "/usr/renamed"));
+    EXPECT_EQ(0, removeUnitFolder(root + "/usr/renamed"));
+    EXPECT_FALSE(fs::exists(root + "/usr/renamed"));
 }
 
 } // namespace

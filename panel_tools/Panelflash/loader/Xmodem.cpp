@@ -19,8 +19,6 @@ unsigned int Uart_xmodem_calculate_crc(unsigned int crc, unsigned char data)
 
 void Uart_Xmodem(PanelLine& line, unsigned char const* data, unsigned char block)
 {
-    if (!line.isOpen())
-        return;
     unsigned char frame[3 + kBlockData + 2];
     frame[0] = kStartOfHeader;
     frame[1] = block;

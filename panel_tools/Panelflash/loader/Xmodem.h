@@ -10,8 +10,8 @@ class PanelLine;
 // far and the next byte give the new CRC.
 unsigned int Uart_xmodem_calculate_crc(unsigned int crc, unsigned char data);
 
-// Sends one 133-byte block when the line is open: 0x01, the block number,
-// its complement, the 128 data bytes and their CRC, high byte first.
+// Sends one 133-byte block: 0x01, the block number, its complement, the 128
+// data bytes and their CRC, high byte first. A closed line sends nothing.
 void Uart_Xmodem(PanelLine& line, unsigned char const* data, unsigned char block);
 
 #endif

@@ -228,6 +228,8 @@ TEST_F(ModelMailBoxOnFakeConsole, ModelPortZeroMakesNoDeviceAndSendsNothing)
         EXPECT_FALSE(sv->isCurrentValueValid(Junctra::SV_ASPECT_TEXT));
         EXPECT_EQ(sv->getCurrentValue(Junctra::SV_ASPECT_TEXT).toString(), "");
         EXPECT_EQ(sv->getCurrentValue(Junctra::SV_ASPECT_UNITS).get<double>(), 0.0);
+        const auto unknownAspect = static_cast<Junctra::SV_ASPECT_TYPE>(Junctra::SV_ASPECT_COUNT);
+        EXPECT_EQ(sv->getCurrentValue(unknownAspect).toString(), "") << "an unknown aspect reads as the text";
         sv->removeCallback(&handler, Junctra::SV_ASPECT_TEXT);
     }
     // Nothing reaches the model, not even a connection.

@@ -4,6 +4,7 @@
 // sender's replacement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -194,6 +195,8 @@ TEST(ViewMailBoxLines, AnOverlongLineIsDroppedUnread)
     };
     const LongCase cases[] = {
         {"64 KiB of key word", key + std::string(65536, 'a') + "\n", nullptr},
+        // The shape the key expression backtracks on for every split of the word.
+        {"64 KiB of key word and a stray character", key + std::string(65536, 'a') + "!\n", nullptr},
         {"64 KiB of white space in a key line", key + std::string(65536, ' ') + "Press\n", nullptr},
         {"64 KiB of digits in an encoder line", "bump \\\\Encoders\\Main " + std::string(65536, '7') + "\n", nullptr},
         {"just over the cap", key + std::string(ViewMailBox::kLongestLine - key.size() - 5, ' ') + "Press\n", nullptr},
@@ -204,12 +207,21 @@ TEST(ViewMailBoxLines, AnOverlongLineIsDroppedUnread)
     for (const LongCase& c : cases) {
         SCOPED_TRACE(c.name);
         listener.calls.clear();
-        const auto before = ThreadCpuTime();
-        EXPECT_EQ(mailbox.ProcessCommand(c.line), "");
-        const auto spent = ThreadCpuTime() - before;
-        EXPECT_EQ(listener.calls, c.call != nullptr ? ViewCalls{c.call} : ViewCalls{});
         if (c.call == nullptr) {
-            EXPECT_LT(spent, std::chrono::milliseconds(1));
+            // The thread's CPU time can take in a pause of the whole machine:
+            // the fastest of a few tries counts.
+            constexpr std::chrono::nanoseconds kBound = std::chrono::milliseconds(1);
+            std::chrono::nanoseconds fastest = std::chrono::nanoseconds::max();
+            for (int tries = 0; tries < 5 && fastest >= kBound; ++tries) {
+                const auto before = ThreadCpuTime();
+                EXPECT_EQ(mailbox.ProcessCommand(c.line), "");
+                fastest = std::min(fastest, ThreadCpuTime() - before);
+            }
+            EXPECT_LT(fastest.count(), kBound.count()) << "ns of CPU time";
+            EXPECT_EQ(listener.calls, ViewCalls{});
+        } else {
+            EXPECT_EQ(mailbox.ProcessCommand(c.line), "");
+            EXPECT_EQ(listener.calls, ViewCalls{c.call});
         }
         mailbox.ProcessCommand("set \\\\Keys\\Back Press\n");
         EXPECT_EQ(listener.calls.back(), "key 1 0");
