@@ -76,8 +76,9 @@ struct ConsoleManager::Datagram {
 };
 
 ConsoleManager::ConsoleManager(boost::asio::io_context& acceptorService_, LineHandler lineHandler_,
-                               PyxInterface* interface_, int port, bool plainText_, SecurityManager* security)
-    : lineHandler(std::move(lineHandler_)), plainText(plainText_), acceptorService(acceptorService_),
+                               PyxInterface* interface_, int port, bool plainText_, SecurityManager* security,
+                               BatchHandler batchHandler_)
+    : lineHandler(std::move(lineHandler_)), batchHandler(std::move(batchHandler_)), plainText(plainText_), acceptorService(acceptorService_),
       interface(interface_), udpBuffer(UDP_BUFFER_SIZE + 1), udpConsole(interface_, false),
       random([] { return static_cast<unsigned>(std::rand()); })
 {
@@ -189,6 +190,19 @@ void ConsoleManager::setRandomSource(RandomSource source)
 }
 
 void ConsoleManager::runLine(Console* console, std::string* line) { lineHandler(console, line); }
+
+void ConsoleManager::runLines(Console* console, LineBatch& lines)
+{
+    if (batchHandler) {
+        batchHandler(console, lines);
+        return;
+    }
+    std::string line;
+    while (lines.next(line)) {
+        lineHandler(console, &line);
+        lines.answer(line);
+    }
+}
 
 void ConsoleManager::signalDead()
 {

@@ -38,6 +38,21 @@ public:
     // Runs one line on the console and replaces the text with the reply
     // (possibly empty). It serialises all lines of all consoles.
     using LineHandler = std::function<void(Console*, std::string*)>;
+    // The lines a console already has at hand: next gives them in turn
+    // (false once none is left at hand), answer takes each one's reply
+    // (possibly empty) before the next is asked for.
+    class LineBatch {
+    public:
+        virtual bool next(std::string& line) = 0;
+        virtual void answer(const std::string& reply) = 0;
+
+    protected:
+        ~LineBatch() = default;
+    };
+    // Runs a batch as the line handler runs each of its lines, in one turn
+    // of the handler's serialisation: consoles that send lines fast then do
+    // not hand the model lock to one another at every line.
+    using BatchHandler = std::function<void(Console*, LineBatch&)>;
     // Source of the random waits of "delay" lines.
     using RandomSource = std::function<unsigned()>;
 
@@ -53,8 +68,10 @@ public:
     // both; see getPort) and starts the threads. security, when given, is in
     // place before the first connection is accepted. Throws the system error
     // when the port cannot be bound.
+    // batchHandler, when given, runs the lines a socket console has at hand;
+    // without it each of them goes through lineHandler.
     ConsoleManager(boost::asio::io_context& acceptorService, LineHandler lineHandler, PyxInterface* interface, int port,
-                   bool plainText, SecurityManager* security = nullptr);
+                   bool plainText, SecurityManager* security = nullptr, BatchHandler batchHandler = nullptr);
     ConsoleManager(const ConsoleManager&) = delete;
     ConsoleManager& operator=(const ConsoleManager&) = delete;
     // Closes every console connection and ends all threads.
@@ -74,6 +91,7 @@ public:
     // What a socket console needs of its manager: its lines run through the
     // handler, and its end is signalled (without the manager's lock).
     void runLine(Console* console, std::string* line);
+    void runLines(Console* console, LineBatch& lines);
     void signalDead();
 
 private:
@@ -91,6 +109,7 @@ private:
     void sendReply(const std::shared_ptr<Datagram>& datagram);
 
     LineHandler lineHandler;
+    BatchHandler batchHandler;
     std::atomic<bool> stopping{false};
     bool plainText;
     boost::asio::io_context& acceptorService;

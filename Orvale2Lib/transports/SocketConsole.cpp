@@ -39,6 +39,43 @@ template <class Body> void guarded(const char* where, Body body)
 
 } // namespace
 
+// The lines of a plain-text console from the one it waited for to the last
+// already read from the transport: they run together, and their replies are
+// sent together.
+class SocketConsole::LinesAtHand final : public ConsoleManager::LineBatch {
+public:
+    explicit LinesAtHand(SocketConsole& console) : m_console(console) {}
+
+    // Waits for the batch's first line.
+    void readFirst()
+    {
+        // Past 64 KiB without a line feed the read fails and the console ends.
+        m_console.stream->readLine(m_first, '\n');
+        m_haveFirst = true;
+    }
+
+    bool next(std::string& line) override
+    {
+        if (m_haveFirst) {
+            line.swap(m_first);
+            m_haveFirst = false;
+        } else if (m_console.moreAtHand()) {
+            m_console.stream->readLine(line, '\n');
+        } else {
+            return false;
+        }
+        applyBackspaces(line);
+        return true;
+    }
+
+    void answer(const std::string& reply) override { m_console.gatherReply(reply); }
+
+private:
+    SocketConsole& m_console;
+    std::string m_first;
+    bool m_haveFirst = false;
+};
+
 // What a WebSocket conversation needs of its console.
 class SocketConsole::WebSocketPeer : public WebSocket::Peer {
 public:
@@ -152,18 +189,20 @@ void SocketConsole::queueGatheredLocked()
     gathered.clear();
 }
 
-void SocketConsole::reply(const std::string& text)
+void SocketConsole::gatherReply(const std::string& text)
 {
-    {
-        std::lock_guard<std::mutex> lock(queueMutex);
-        if (finished && dead)
-            return;
-        gathered += text;
-        // More lines already at hand: their replies go out with this one.
-        if (gathered.size() < GATHER_BYTES && stream->bufferHolds('\n'))
-            return;
-    }
-    flushReplies();
+    std::lock_guard<std::mutex> lock(queueMutex);
+    if (finished && dead)
+        return;
+    gathered += text;
+}
+
+bool SocketConsole::moreAtHand()
+{
+    if (!isActive() || stopping || !stream->bufferHolds('\n'))
+        return false;
+    std::lock_guard<std::mutex> lock(queueMutex);
+    return gathered.size() < GATHER_BYTES;
 }
 
 void SocketConsole::flushReplies()
@@ -285,15 +324,13 @@ void SocketConsole::inputThread()
 
 void SocketConsole::readLines()
 {
-    std::string line;
+    LinesAtHand lines(*this);
     while (isActive() && !stopping) {
-        // Past 64 KiB without a line feed the read fails and the console ends.
-        stream->readLine(line, '\n');
-        applyBackspaces(line);
-        handleLine(line);
-        // Also a line that answers nothing at once: when it was the last at
-        // hand, the replies gathered before it go out now.
-        reply(line);
+        lines.readFirst();
+        manager->runLines(this, lines);
+        // Also when the last line answered nothing at once, the replies
+        // gathered before it go out now.
+        flushReplies();
     }
 }
 

@@ -23,7 +23,8 @@ class PyxSocketStream;
 
 // A console on one byte transport: the server side of the shared-memory
 // channel to the controller, or one accepted TCP connection. Its input thread
-// runs every line through the manager's line handler. A reply goes straight
+// runs the lines it has at hand through the manager together (in plain
+// text; a WebSocket console runs its lines one by one). A reply goes straight
 // to the transport from the input thread, once the handler (and so the model
 // lock) is done, when nothing waits in or is being written from the output
 // queue and the transport takes it without waiting; replies to lines the peer
@@ -79,6 +80,7 @@ public:
 
 private:
     class WebSocketPeer;
+    class LinesAtHand;
 
     void inputThread();
     void outputThread();
@@ -91,9 +93,11 @@ private:
     std::string encode(const std::string& text) const;
     void handleLine(std::string& line);
     // The input thread's reply to a line (empty when the line answers
-    // nothing at once): gathered while more lines are at hand, and sent with
-    // the others by flushReplies once none is.
-    void reply(const std::string& text);
+    // nothing at once), gathered to be sent with the others by flushReplies.
+    void gatherReply(const std::string& text);
+    // Whether the next line is already at hand and may join the replies
+    // gathered so far.
+    bool moreAtHand();
     void flushReplies();
     // With queueMutex held: the gathered replies join the queue's end.
     void queueGatheredLocked();

@@ -8,13 +8,33 @@ namespace OV2 {
 
 std::mutex globalLock;
 
+namespace {
+
+// With globalLock held.
+void runLine(Console* console, std::string& line)
+{
+    try {
+        line = console->parseCommand(line);
+    } catch (...) {
+        line = "Console Exception!";
+    }
+}
+
+} // namespace
+
 void parseConsoleLine(Console* console, std::string* line)
 {
     std::lock_guard<std::mutex> hold(globalLock);
-    try {
-        *line = console->parseCommand(*line);
-    } catch (...) {
-        *line = "Console Exception!";
+    runLine(console, *line);
+}
+
+void parseConsoleLines(Console* console, ConsoleManager::LineBatch& lines)
+{
+    std::lock_guard<std::mutex> hold(globalLock);
+    std::string line;
+    while (lines.next(line)) {
+        runLine(console, line);
+        lines.answer(line);
     }
 }
 

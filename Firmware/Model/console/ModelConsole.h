@@ -5,6 +5,7 @@
 #include <string>
 
 #include "text/PyxString.h"
+#include "transports/ConsoleManager.h"
 
 namespace OV2 {
 
@@ -20,6 +21,9 @@ extern std::mutex globalLock;
 // (possibly empty). Nothing leaves it: a failure that escapes the console is
 // answered "Console Exception!".
 void parseConsoleLine(Console* console, std::string* line);
+// The same for the lines a console has at hand, all in one hold of
+// globalLock, each answered before the next is read.
+void parseConsoleLines(Console* console, ConsoleManager::LineBatch& lines);
 
 // Writes a value through the console's command language, as the model's own
 // objects do: the line is "set", the quoted path and the quoted value. Values

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "settings/HostSettings.h"
 #include "streams/PyxSocketStream.h"
@@ -408,6 +409,61 @@ TEST_F(Manager, EveryAnswerOfAWriteArrivesAtOnceWhateverItsLastLine)
             EXPECT_EQ(client.readUntil(c.afterAnswer, 10s), c.afterAnswer);
         }
     }
+}
+
+// With a batch handler, the lines a console has read but not yet run go to
+// it together, and their replies leave in one write.
+TEST_F(Manager, TheLinesAtHandGoToTheBatchHandlerTogether)
+{
+    std::mutex batchesMutex;
+    std::vector<std::vector<std::string>> batches;
+    std::promise<void> holding;
+    std::promise<void> release;
+    std::atomic<int> singleLines{0};
+    manager = std::make_unique<ConsoleManager>(
+        service,
+        [&](Console* console, std::string* line) {
+            ++singleLines;
+            *line = console->parseCommand(PyxString(*line));
+        },
+        facade(), 0, true, &security, [&](Console* console, ConsoleManager::LineBatch& lines) {
+            std::lock_guard<std::mutex> model(modelLock);
+            std::vector<std::string> batch;
+            std::string line;
+            while (lines.next(line)) {
+                batch.push_back(line);
+                if (line == "hold\n") {
+                    holding.set_value();
+                    release.get_future().wait();
+                    line = "held\n";
+                } else {
+                    line = console->parseCommand(PyxString(line));
+                }
+                lines.answer(line);
+            }
+            std::lock_guard<std::mutex> lock(batchesMutex);
+            batches.push_back(batch);
+        });
+    port = manager->getPort();
+    TcpClient client(port);
+    client.readUntil(BANNER);
+    client.send("connect setter s-pass\n");
+    ASSERT_EQ(client.readUntil("\n"), "connect logged in as setter\n");
+    client.send("hold\n");
+    holding.get_future().wait();
+    // Read by the console only once the held line is done.
+    const std::string set = "set \\\\V\\Amp\\SV\\Level 3\n";
+    const std::string get = "get \\\\V\\Amp\\SV\\Level\n";
+    client.send(set + get + get);
+    release.set_value();
+    const std::string answer = "get \"\\\\V\\Amp\\SV\\Level\" \"3\"\n";
+    const std::string answers = "setr \"\\\\V\\Amp\\SV\\Level\" \"3\"\n" + answer + answer;
+    EXPECT_EQ(client.readUntil("held\n"), "held\n");
+    EXPECT_EQ(client.readUntil(answers), answers);
+    std::lock_guard<std::mutex> lock(batchesMutex);
+    EXPECT_EQ(batches, (std::vector<std::vector<std::string>>{
+                           {"connect setter s-pass\n"}, {"hold\n"}, {set, get, get}}));
+    EXPECT_EQ(singleLines, 0);
 }
 
 TEST_F(Manager, AnyExceptionOfALineIsReportedAndEndsOnlyItsConsole)

@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
+#include <vector>
 
 #include "console/ModelConsole.h"
 #include "exceptions/Exceptions.h"
@@ -49,6 +51,54 @@ TEST_F(ModelConsole, LineHandlerWaitsForTheGlobalLock)
     // The handler released the lock again.
     EXPECT_TRUE(globalLock.try_lock());
     globalLock.unlock();
+}
+
+// Lines a console has at hand, as its socket console hands them over.
+class LinesAtHand final : public ConsoleManager::LineBatch {
+public:
+    explicit LinesAtHand(std::vector<std::string> lines_) : lines(std::move(lines_)) {}
+
+    bool next(std::string& line) override
+    {
+        // Every line is asked for with the lock held, and only once the
+        // one before it has its answer.
+        lockedAtEveryLine = lockedAtEveryLine && heldByAnotherThread();
+        answeredBeforeNext = answeredBeforeNext && replies.size() == given;
+        if (given == lines.size())
+            return false;
+        line = lines[given++];
+        return true;
+    }
+    void answer(const std::string& reply) override { replies.push_back(reply); }
+
+    static bool heldByAnotherThread()
+    {
+        return !std::async(std::launch::async, [] {
+                    if (!globalLock.try_lock())
+                        return false;
+                    globalLock.unlock();
+                    return true;
+                }).get();
+    }
+
+    std::vector<std::string> lines;
+    std::vector<std::string> replies;
+    size_t given = 0;
+    bool lockedAtEveryLine = true;
+    bool answeredBeforeNext = true;
+};
+
+TEST_F(ModelConsole, TheLinesAtHandRunInOneHoldOfTheGlobalLockEachAnsweredInTurn)
+{
+    auto c = console();
+    LinesAtHand batch({"set \\\\V\\Amp\\SV\\Level 4\n", "setr \\\\V\\Amp\\SV\\Level\n",
+                       "get \\\\V\\Amp\\SV\\Level\n"});
+    parseConsoleLines(c.get(), batch);
+    EXPECT_EQ(batch.replies, (std::vector<std::string>{"setr \"\\\\V\\Amp\\SV\\Level\" \"4\"\n", "",
+                                                       "get \"\\\\V\\Amp\\SV\\Level\" \"4\"\n"}));
+    EXPECT_TRUE(batch.lockedAtEveryLine);
+    EXPECT_TRUE(batch.answeredBeforeNext);
+    EXPECT_FALSE(LinesAtHand::heldByAnotherThread());
 }
 
 TEST_F(ModelConsole, SetSVQuotesEveryValue)
