@@ -8,7 +8,7 @@
 namespace OV2 {
 
 // The framework itself as a requester.
-class InternalAddress : public GlobalAddress {
+class InternalAddress final : public GlobalAddress {
 public:
     static constexpr int PROTOCOL = 2;
     static constexpr uint16_t ADMIN_SESSION = 1;

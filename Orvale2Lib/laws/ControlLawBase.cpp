@@ -56,11 +56,19 @@ void ControlLawBase::addSuggestedScaleMarks(const std::vector<PyxValue>& marks)
 
 void ControlLawBase::addSuggestedScaleMark(const PyxValue& mark) { m_suggestedScaleMarks.push_back(mark); }
 
+std::istream& ControlLawBase::textReader(const PyxString& text)
+{
+    thread_local std::istringstream reader;
+    reader.clear();
+    reader.str(text);
+    return reader;
+}
+
 void ControlLawBase::readNumberAndUnitWord(const PyxString& text, double& number, PyxString& word)
 {
     number = 0.0;
     word.clear();
-    PyxStringIStream in(text);
+    std::istream& in = textReader(text);
     double parsed = 0.0;
     // A failed or overflowing extraction reads nothing further.
     if (!(in >> parsed) || !std::isfinite(parsed))

@@ -2,6 +2,7 @@
 #define OV2_CONTROLLAWBASE_H
 
 #include <cstddef>
+#include <istream>
 #include <vector>
 
 #include "laws/ControlLawStringFormat.h"
@@ -75,6 +76,11 @@ protected:
     // (empty when no number was read).
     static constexpr std::size_t UNIT_WORD_LENGTH = 19;
     static void readNumberAndUnitWord(const PyxString& text, double& number, PyxString& word);
+    // The calling thread's text reader, set to read the text from its start
+    // (valid until the thread's next call). Every value a console sets is
+    // read this way, and building a stream for each text (its locale and
+    // buffers) cost more than the reading.
+    static std::istream& textReader(const PyxString& text);
 
     void addSuggestedScaleMark(const PyxValue& mark);
     void setUnitsLimits(double minUnits, double maxUnits);

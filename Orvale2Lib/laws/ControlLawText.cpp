@@ -7,7 +7,6 @@
 
 #include "laws/ControlLaw.h"
 #include "laws/LawValueOps.h"
-#include "text/PyxStringStreams.h"
 #include "values/BlockText.h"
 #include "values/ValueText.h"
 
@@ -171,9 +170,8 @@ template <class T> bool ControlLaw<T>::readsText(const PyxString& text) const
         return true;
     } else {
         // An overflowing number would come out as 0, so only a finite one counts.
-        PyxStringIStream in(text);
         double number = 0.0;
-        if ((in >> number) && std::isfinite(number))
+        if ((textReader(text) >> number) && std::isfinite(number))
             return true;
         if (hasMinOut() && text.find(m_minOut.getText()) != PyxString::npos)
             return true;

@@ -29,6 +29,9 @@ public:
     // Sends every buffered byte; PyxStreamWriteException when the socket
     // fails, keeping the bytes it did not take.
     void flush() override;
+    // As the stream's, taking the bytes up to the delimiter from the buffer
+    // at once instead of one by one.
+    void readLine(std::string& line, char delimiter) override;
     // A peer can always send more, so an announced length is held to a cap.
     uint64_t available() const override;
     // True when the bytes already taken from the socket and not yet read
@@ -36,6 +39,9 @@ public:
     bool bufferHolds(uint8_t byte) const;
 
 private:
+    // With the buffer read to its end: waits for the next bytes.
+    void refill();
+
     PyxSocket& m_socket;
     std::vector<uint8_t> m_readBuffer;
     uint32_t m_readFill = 0;

@@ -1,6 +1,10 @@
 #include "browser/BrisantModuleBrowser.h"
 
+#include <cerrno>
 #include <cstring>
+#include <ctime>
+
+BrisantModuleBrowser::RxMessageQueue::RxMessageQueue() { ::sem_init(&m_count, 0, 0); }
 
 BrisantModuleBrowser::RxMessageQueue::~RxMessageQueue()
 {
@@ -9,6 +13,7 @@ BrisantModuleBrowser::RxMessageQueue::~RxMessageQueue()
         delete m_head;
         m_head = next;
     }
+    ::sem_destroy(&m_count);
 }
 
 void BrisantModuleBrowser::RxMessageQueue::AddMessage(RxMessageStream* stream)
@@ -23,19 +28,25 @@ void BrisantModuleBrowser::RxMessageQueue::AddMessage(RxMessageStream* stream)
         }
         m_tail = stream;
     }
-    // After the lock: the waiting requester takes it first thing.
-    m_added.notify_one();
+    ::sem_post(&m_count);
 }
 
 IModuleBrowser::RC BrisantModuleBrowser::RxMessageQueue::GetMessage(Clock::time_point deadline,
                                                                     RxMessageStream** message, ILog* log)
 {
-    std::unique_lock<std::mutex> guard(m_lock);
-    if (!m_added.wait_until(guard, deadline, [this] { return m_head != nullptr; })) {
-        log->Error("Timed out waiting for response from server.");
-        *message = nullptr;
-        return kNoResponse;
+    // The steady clock is the monotonic clock the semaphore waits by.
+    const auto sinceEpoch = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch());
+    timespec until{};
+    until.tv_sec = static_cast<time_t>(sinceEpoch.count() / 1000000000);
+    until.tv_nsec = static_cast<long>(sinceEpoch.count() % 1000000000);
+    while (::sem_clockwait(&m_count, CLOCK_MONOTONIC, &until) != 0) {
+        if (errno != EINTR) {
+            log->Error("Timed out waiting for response from server.");
+            *message = nullptr;
+            return kNoResponse;
+        }
     }
+    std::lock_guard<std::mutex> guard(m_lock);
     *message = m_head;
     m_head = m_head->GetNext();
     if (m_head == nullptr) {

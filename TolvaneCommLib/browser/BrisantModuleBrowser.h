@@ -3,10 +3,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <semaphore.h>
 #include <set>
 
 #include "brisant/Message.h"
@@ -34,7 +34,7 @@ public:
     // linked through the streams themselves.
     class RxMessageQueue {
     public:
-        RxMessageQueue() = default;
+        RxMessageQueue();
         RxMessageQueue(const RxMessageQueue&) = delete;
         RxMessageQueue& operator=(const RxMessageQueue&) = delete;
         ~RxMessageQueue();
@@ -43,8 +43,11 @@ public:
         RC GetMessage(Clock::time_point deadline, RxMessageStream** message, ILog* log);
 
     private:
+        // Counts the messages in the list. The requester sleeps on it, not on
+        // a condition of m_lock: woken, it takes the message without being
+        // handed a lock first, so no further wake-up goes out.
+        sem_t m_count;
         std::mutex m_lock;
-        std::condition_variable m_added;
         RxMessageStream* m_head = nullptr;
         RxMessageStream* m_tail = nullptr;
     };

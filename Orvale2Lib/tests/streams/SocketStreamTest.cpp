@@ -9,6 +9,7 @@
 #include "exceptions/Exceptions.h"
 #include "streams/ContainerStreams.h"
 #include "streams/PyxSocketStream.h"
+#include "tests/streams/ByteStream.h"
 #include "tests/streams/InMemorySocket.h"
 #include "tests/support/AllocationProbe.h"
 #include "text/PyxString.h"
@@ -98,6 +99,66 @@ TEST(SocketStream, ReadLineStopsAtTheDelimiter)
     s.readLine(line, '\n');
     EXPECT_EQ("ab\n", line);
     EXPECT_EQ('c', s.readPyxUByte());
+}
+
+// What the byte-by-byte reading of the stream base makes of the bytes: the
+// lines it reads, "throw" where it gives up, and the bytes it leaves.
+std::vector<std::string> linesOf(PyxStream& stream, size_t count)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < count; ++i) {
+        try {
+            stream.readLine(line, '\n');
+            lines.push_back(line);
+        } catch (const PyxStreamReadException&) {
+            lines.push_back("throw");
+            break;
+        }
+    }
+    return lines;
+}
+
+// The socket stream takes a line from its buffer at once; it reads the same
+// lines as the stream base, also across chunks and buffer ends, and gives up
+// on an overlong line after the same byte.
+TEST(SocketStream, ReadLineReadsWhatTheByteByByteReadingReads)
+{
+    const size_t cap = PyxStream::MAX_LINE_LENGTH;
+    struct Case {
+        const char* what;
+        std::string text;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {"short lines", "get a\nset b 1\n\nlast\n", 4},
+        {"the longest line", std::string(cap, 'x') + "\nnext\n", 2},
+        {"one byte too many", std::string(cap + 1, 'x') + "\nnext\n", 2},
+        {"far too long", std::string(cap + 500, 'x') + "\nnext\n", 2},
+        {"too long after a line", "a\n" + std::string(cap + 1, 'y') + "\n", 3},
+    };
+    for (const Case& c : cases) {
+        for (const size_t chunk : {size_t(1), size_t(7), size_t(4096), c.text.size() + 1}) {
+            for (const uint32_t buffer : {1u, 5u, 2000u}) {
+                SCOPED_TRACE(std::string(c.what) + ", chunks of " + std::to_string(chunk) + ", buffer " +
+                             std::to_string(buffer));
+                const Bytes all(c.text.begin(), c.text.end());
+                test::ByteStream reference(all);
+                const std::vector<std::string> expected = linesOf(reference, c.lines);
+
+                InMemorySocket socket;
+                for (size_t at = 0; at < all.size(); at += chunk)
+                    socket.incoming.emplace_back(all.begin() + static_cast<long>(at),
+                                                 all.begin() + static_cast<long>(std::min(all.size(), at + chunk)));
+                socket.incoming.push_back({'#'}); // what follows the text
+                PyxSocketStream s(socket, buffer, 16);
+                EXPECT_EQ(expected, linesOf(s, c.lines));
+                // Both leave the same bytes behind.
+                const Bytes rest = reference.unread();
+                EXPECT_EQ(rest.empty() ? '#' : rest.front(), s.readPyxUByte());
+            }
+        }
+    }
 }
 
 TEST(SocketStream, SocketFailuresBecomeStreamFailures)
