@@ -40,8 +40,8 @@ Bytes rawImage(const Bytes& programStart)
 
 Bytes tagged(const std::string& text)
 {
-    Bytes bytes{'P', 'R', 'G', ':'};
-    bytes.insert(bytes.end(), text.begin(), text.end());
+    const std::string tag = "PRG:" + text;
+    Bytes bytes(tag.begin(), tag.end());
     bytes.push_back(0);
     return bytes;
 }
