@@ -11,8 +11,8 @@
 
 #include "objects/ObjectOutput.h"
 #include "security/SecurityManager.h"
-#include "transports/SocketConsole.h"
 #include "threads/ThreadName.h"
+#include "transports/SocketConsole.h"
 
 namespace OV2 {
 
@@ -78,9 +78,9 @@ struct ConsoleManager::Datagram {
 ConsoleManager::ConsoleManager(boost::asio::io_context& acceptorService_, LineHandler lineHandler_,
                                PyxInterface* interface_, int port, bool plainText_, SecurityManager* security,
                                BatchHandler batchHandler_)
-    : lineHandler(std::move(lineHandler_)), batchHandler(std::move(batchHandler_)), plainText(plainText_), acceptorService(acceptorService_),
-      interface(interface_), udpBuffer(UDP_BUFFER_SIZE + 1), udpConsole(interface_, false),
-      random([] { return static_cast<unsigned>(std::rand()); })
+    : lineHandler(std::move(lineHandler_)), batchHandler(std::move(batchHandler_)), plainText(plainText_),
+      acceptorService(acceptorService_), interface(interface_), udpBuffer(UDP_BUFFER_SIZE + 1),
+      udpConsole(interface_, false), random([] { return static_cast<unsigned>(std::rand()); })
 {
     // A write to a connection its peer has closed must fail, not end the
     // program.

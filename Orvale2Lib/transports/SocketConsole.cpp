@@ -6,11 +6,11 @@
 #include "objects/ObjectOutput.h"
 #include "settings/HostSettings.h"
 #include "streams/PyxSocketStream.h"
+#include "threads/ThreadName.h"
 #include "transports/BoostIPC.h"
 #include "transports/BoostSocket.h"
 #include "transports/ConsoleManager.h"
 #include "transports/ConsoleOutputPass.h"
-#include "threads/ThreadName.h"
 
 namespace OV2 {
 

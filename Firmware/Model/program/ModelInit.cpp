@@ -232,8 +232,7 @@ void startupModel(bool nodsp, OV2Tolvane::OATolvaneClient& client)
     // The security manager goes in with the constructor, so no connection is
     // accepted before it is in place.
     gTelnetConsole = new OV2::ConsoleManager(consoleService, &OV2::parseConsoleLine, gInterface,
-                                             Platform::consolePort(), true, gSecurityMan,
-                                             &OV2::parseConsoleLines);
+                                             Platform::consolePort(), true, gSecurityMan, &OV2::parseConsoleLines);
     gIPCSocketConsole = new OV2::SocketConsole(gTelnetConsole, gInterface, kConsoleChannel, true);
     gIPCSocketConsole->start();
 }

@@ -392,13 +392,14 @@ TEST_F(Manager, EveryAnswerOfAWriteArrivesAtOnceWhateverItsLastLine)
         std::string afterAnswer;
     };
     const Case cases[] = {
-        {"an asyncget of an SV with nothing new", get + get + "asyncget \\\\V\\Amp\\SV\\Level\n", answer + answer, "", ""},
+        {"an asyncget of an SV with nothing new", get + get + "asyncget \\\\V\\Amp\\SV\\Level\n", answer + answer, "",
+         ""},
         {"an asyncget of all SVs of an object", "?\n" + get + "asyncget \\\\V\\Amp\\Eq\\SV\\*\\$\n", help + answer, "",
          ""},
         {"an acknowledgement of a subscription's line", get + "setr \\\\V\\Amp\\SV\\Level\n", answer, "", ""},
         {"a line held while paused", get + "pause\n" + get, answer + "paused\n", "play\n", answer + "\n"},
-        {"several lines that answer nothing",
-         get + "setr \\\\V\\Amp\\SV\\Level\nasyncget \\\\V\\Amp\\SV\\Level\n", answer, "", ""},
+        {"several lines that answer nothing", get + "setr \\\\V\\Amp\\SV\\Level\nasyncget \\\\V\\Amp\\SV\\Level\n",
+         answer, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -426,7 +427,8 @@ TEST_F(Manager, TheLinesAtHandGoToTheBatchHandlerTogether)
             ++singleLines;
             *line = console->parseCommand(PyxString(*line));
         },
-        facade(), 0, true, &security, [&](Console* console, ConsoleManager::LineBatch& lines) {
+        facade(), 0, true, &security,
+        [&](Console* console, ConsoleManager::LineBatch& lines) {
             std::lock_guard<std::mutex> model(modelLock);
             std::vector<std::string> batch;
             std::string line;
@@ -461,8 +463,8 @@ TEST_F(Manager, TheLinesAtHandGoToTheBatchHandlerTogether)
     EXPECT_EQ(client.readUntil("held\n"), "held\n");
     EXPECT_EQ(client.readUntil(answers), answers);
     std::lock_guard<std::mutex> lock(batchesMutex);
-    EXPECT_EQ(batches, (std::vector<std::vector<std::string>>{
-                           {"connect setter s-pass\n"}, {"hold\n"}, {set, get, get}}));
+    EXPECT_EQ(batches,
+              (std::vector<std::vector<std::string>>{{"connect setter s-pass\n"}, {"hold\n"}, {set, get, get}}));
     EXPECT_EQ(singleLines, 0);
 }
 
@@ -732,8 +734,8 @@ TEST_F(Manager, TheLinesOfATicksPassLeaveInOneWriteAtItsEnd)
     {
         ConsoleOutputPass pass;
         for (int i = 0; i < 5; ++i) {
-            const std::string line = "get \"\\\\V\\Meter" + std::to_string(i) + "\\SV\\Level\" \"-" +
-                                     std::to_string(i) + " dB\"\n";
+            const std::string line =
+                "get \"\\\\V\\Meter" + std::to_string(i) + "\\SV\\Level\" \"-" + std::to_string(i) + " dB\"\n";
             server->callback(PyxString(line));
             answers += line;
             // Time for an output thread woken by this line to send it alone.

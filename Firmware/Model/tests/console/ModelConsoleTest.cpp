@@ -91,8 +91,7 @@ public:
 TEST_F(ModelConsole, TheLinesAtHandRunInOneHoldOfTheGlobalLockEachAnsweredInTurn)
 {
     auto c = console();
-    LinesAtHand batch({"set \\\\V\\Amp\\SV\\Level 4\n", "setr \\\\V\\Amp\\SV\\Level\n",
-                       "get \\\\V\\Amp\\SV\\Level\n"});
+    LinesAtHand batch({"set \\\\V\\Amp\\SV\\Level 4\n", "setr \\\\V\\Amp\\SV\\Level\n", "get \\\\V\\Amp\\SV\\Level\n"});
     parseConsoleLines(c.get(), batch);
     EXPECT_EQ(batch.replies, (std::vector<std::string>{"setr \"\\\\V\\Amp\\SV\\Level\" \"4\"\n", "",
                                                        "get \"\\\\V\\Amp\\SV\\Level\" \"4\"\n"}));
