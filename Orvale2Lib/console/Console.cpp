@@ -1,6 +1,7 @@
 #include "console/Console.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <sstream>
 
@@ -116,6 +117,20 @@ ByteClass classify(char c)
     }
 }
 
+// The bytes queued by "pause" on all consoles together.
+std::atomic<size_t> allQueuedBytes{0};
+
+// Takes the bytes from the total unless that would pass its bound.
+bool reserveQueuedBytes(size_t bytes)
+{
+    size_t held = allQueuedBytes.load();
+    do {
+        if (bytes > Console::MAX_QUEUED_BYTES_TOTAL - std::min(held, Console::MAX_QUEUED_BYTES_TOTAL))
+            return false;
+    } while (!allQueuedBytes.compare_exchange_weak(held, held + bytes));
+    return true;
+}
+
 // The replay of "play" runs with validation off; it is switched on again
 // however the replay ends.
 class ValidationOff {
@@ -163,6 +178,7 @@ Console::Console(PyxInterface* ownInterface, bool keepResponses)
 
 Console::~Console()
 {
+    releaseQueue();
     deleteCallbacks();
     if (securityManager != nullptr) {
         try {
@@ -197,12 +213,8 @@ PyxString Console::parseCommand(const PyxString& line)
         return endlnString;
     const ConsoleCommand command = findCommand();
 
-    if (paused != 0 && command != Play) {
-        if (queuedCommands.size() >= MAX_QUEUED_COMMANDS)
-            return errorString + "too many queued commands" + endlnString;
-        queuedCommands.push_back(line);
-        return emptyString;
-    }
+    if (paused != 0 && command != Play)
+        return queueLine(line, command);
 
     try {
         runCommand(command);
@@ -397,6 +409,30 @@ void Console::runPathCommand(ConsoleCommand command)
     }
 }
 
+PyxString Console::queueLine(const PyxString& line, ConsoleCommand command)
+{
+    // A replay runs its lines in one go: queued logins would try passwords
+    // past the wait that the transports put between refused ones.
+    if (command == Connect)
+        return errorString + "connect cannot be queued" + endlnString;
+    if (queuedCommands.size() >= MAX_QUEUED_COMMANDS)
+        return errorString + "too many queued commands" + endlnString;
+    const size_t bytes = line.size() + QUEUED_LINE_OVERHEAD;
+    if (queuedBytes + bytes > MAX_QUEUED_BYTES || !reserveQueuedBytes(bytes))
+        return errorString + "too many queued bytes" + endlnString;
+    queuedCommands.push_back(line);
+    queuedBytes += bytes;
+    return emptyString;
+}
+
+void Console::releaseQueue()
+{
+    allQueuedBytes -= queuedBytes;
+    queuedBytes = 0;
+}
+
+size_t Console::totalQueuedBytes() { return allQueuedBytes.load(); }
+
 void Console::playCommand()
 {
     paused = 0;
@@ -404,6 +440,7 @@ void Console::playCommand()
     // "pause" queues the lines after it for the next "play".
     std::list<PyxString> lines;
     lines.swap(queuedCommands);
+    releaseQueue();
     PyxString replies;
     {
         ValidationOff validationOff(*interface);

@@ -65,8 +65,14 @@ public:
     static constexpr int NAMING_NUMBERS = 0;
     static constexpr int NAMING_STRINGS = 1;
 
-    // Lines held back by "pause" at most; a line past it is refused.
+    // What "pause" may hold back: lines per console, and bytes per console
+    // and over all consoles together (a console line may be 64 KiB, and any
+    // client may pause). A line past a bound is refused and not queued. Each
+    // line counts its bytes and QUEUED_LINE_OVERHEAD for its keeping.
     static constexpr size_t MAX_QUEUED_COMMANDS = 1000;
+    static constexpr size_t MAX_QUEUED_BYTES = 256 * 1024;
+    static constexpr size_t MAX_QUEUED_BYTES_TOTAL = 8 * 1024 * 1024;
+    static constexpr size_t QUEUED_LINE_OVERHEAD = 64;
 
     // Words and reply pieces of the command language.
     static const PyxString exitString, byeString, pauseString, pausedString, playString, lsString, lcString,
@@ -152,6 +158,9 @@ public:
     bool isActive() const { return active != 0; }
     bool isPaused() const { return paused != 0; }
     size_t queuedCommandCount() const { return queuedCommands.size(); }
+    // The bytes this console's queue counts, and all consoles' queues.
+    size_t queuedByteCount() const { return queuedBytes; }
+    static size_t totalQueuedBytes();
     const ConsoleAddress& getAddress() const { return *address; }
     uint16_t getSessionId() const { return address->getSessionNumber(); }
     // Puts a login the caller keeps on the console: the UDP service runs each
@@ -181,6 +190,9 @@ private:
     // The commands that act on a path (token 1) and their failure reply.
     void runPathCommand(ConsoleCommand command);
     void playCommand();
+    // Queues a line held back by "pause"; the reply, empty when queued.
+    PyxString queueLine(const PyxString& line, ConsoleCommand command);
+    void releaseQueue();
     void connectCommand();
     void helpCommand();
     // Starts a reply with the word, a space and the quoted target path.
@@ -202,6 +214,7 @@ private:
     int active = 1;
     int paused = 0;
     std::list<PyxString> queuedCommands;
+    size_t queuedBytes = 0;
     std::map<PyxString, ConsoleCommand> commandMap;
     std::vector<ConsoleString> tokens;
     std::vector<ConsoleString> pathTokens;

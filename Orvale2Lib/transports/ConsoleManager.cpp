@@ -57,6 +57,16 @@ bool refusedOverUdp(const std::string& word)
 
 } // namespace
 
+bool ConsoleManager::isLoginLine(const std::string& line)
+{
+    if (line.find(Console::loginString) == std::string::npos)
+        return false; // the usual line: not tokenised twice
+    const PyxString text(line);
+    std::vector<ConsoleString> tokens;
+    Console::tokenise(text, tokens);
+    return !tokens.empty() && tokens[0] == Console::loginString;
+}
+
 unsigned ConsoleManager::delayBound(const std::string& text)
 {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 10)
@@ -73,6 +83,9 @@ struct ConsoleManager::Datagram {
     udp::endpoint sender;
     boost::asio::steady_timer timer;
     uint16_t session = 0;
+    // The address whose one datagram in its logins this is; empty when it
+    // is not.
+    std::string loginAddress;
 };
 
 ConsoleManager::ConsoleManager(boost::asio::io_context& acceptorService_, LineHandler lineHandler_,
@@ -347,6 +360,7 @@ void ConsoleManager::handle_udp_message(const std::shared_ptr<Datagram>& datagra
     std::string& request = datagram->request;
     size_t position = 0;
     while (position < request.size()) {
+        const size_t start = position;
         size_t end = request.find('\n', position);
         const size_t next = end == std::string::npos ? request.size() : end + 1;
         if (end == std::string::npos)
@@ -370,16 +384,95 @@ void ConsoleManager::handle_udp_message(const std::shared_ptr<Datagram>& datagra
             // A bound of 0 waits no time.
             const unsigned waitMs = bound == 0 ? 0 : random() % bound;
             request.erase(0, position);
-            datagram->timer.expires_after(std::chrono::milliseconds(waitMs));
-            datagram->timer.async_wait([this, datagram](const boost::system::error_code& error) {
-                if (!error)
-                    handle_udp_message(datagram);
-            });
+            // A datagram waiting on its delay lets another of its address log in.
+            leaveLogins(*datagram);
+            holdDatagram(datagram, LoginThrottle::Clock::now() + std::chrono::milliseconds(waitMs));
             return;
+        }
+        if (word == Console::loginString && securityManager.load() != nullptr) {
+            const std::string address = datagram->sender.address().to_string();
+            if (datagram->loginAddress.empty()) {
+                // One datagram of an address waits for its logins' turns at a
+                // time; one that would queue behind it is dropped, so the
+                // guesses of a sender that has gone do not keep the address's
+                // logins waiting.
+                if (!udpLoginAddresses.insert(address).second) {
+                    dropDatagram(*datagram);
+                    return;
+                }
+                datagram->loginAddress = address;
+            }
+            LoginThrottle::Clock::time_point retryAt;
+            std::string key;
+            if (!loginThrottle.tryBegin(address, retryAt, key)) {
+                // Not this address's turn yet: the login line runs later.
+                request.erase(0, start);
+                holdDatagram(datagram, retryAt);
+                return;
+            }
+            runUdpLine(*datagram, line, word);
+            const auto answerAt = loginThrottle.end(key, datagram->session == 0);
+            if (answerAt > LoginThrottle::Clock::now()) {
+                request.erase(0, position);
+                holdDatagram(datagram, answerAt);
+                return;
+            }
+            continue;
         }
         runUdpLine(*datagram, line, word);
     }
     sendReply(datagram);
+}
+
+void ConsoleManager::holdDatagram(const std::shared_ptr<Datagram>& datagram, LoginThrottle::Clock::time_point until)
+{
+    const size_t bytes = datagram->request.capacity() + datagram->reply.capacity() + WAITING_DATAGRAM_OVERHEAD;
+    if (waitingDatagrams >= MAX_WAITING_DATAGRAMS || bytes > MAX_WAITING_BYTES - waitingBytes) {
+        dropDatagram(*datagram);
+        return;
+    }
+    ++waitingDatagrams;
+    waitingBytes += bytes;
+    datagram->timer.expires_at(until);
+    datagram->timer.async_wait([this, datagram, bytes](const boost::system::error_code& error) {
+        --waitingDatagrams;
+        waitingBytes -= bytes;
+        if (!error)
+            handle_udp_message(datagram);
+    });
+}
+
+void ConsoleManager::dropDatagram(Datagram& datagram)
+{
+    // Its remaining lines do not run and nothing is sent.
+    noteDroppedDatagram();
+    leaveLogins(datagram);
+    endDatagramLogin(datagram);
+}
+
+void ConsoleManager::leaveLogins(Datagram& datagram)
+{
+    if (datagram.loginAddress.empty())
+        return;
+    udpLoginAddresses.erase(datagram.loginAddress);
+    datagram.loginAddress.clear();
+}
+
+void ConsoleManager::noteDroppedDatagram()
+{
+    ++droppedDatagrams;
+    if (dropReportArmed)
+        return;
+    dropReportArmed = true;
+    dropReportTimer.expires_at(std::max(LoginThrottle::Clock::now(), lastDropReport + DROP_REPORT_PERIOD));
+    dropReportTimer.async_wait([this](const boost::system::error_code& error) {
+        dropReportArmed = false;
+        if (error)
+            return;
+        lastDropReport = LoginThrottle::Clock::now();
+        report(std::to_string(droppedDatagrams) + " UDP datagrams dropped: too many wait on a delay or a login");
+        droppedDatagrams = 0;
+    });
 }
 
 void ConsoleManager::runUdpLine(Datagram& datagram, const std::string& line, const std::string& word)
@@ -403,13 +496,20 @@ void ConsoleManager::sendReply(const std::shared_ptr<Datagram>& datagram)
     auto bytes = std::make_shared<std::string>(std::move(datagram->reply));
     udpSocket->async_send_to(boost::asio::buffer(*bytes), datagram->sender,
                              [bytes](const boost::system::error_code&, size_t) {});
+    leaveLogins(*datagram);
+    endDatagramLogin(*datagram);
+}
+
+void ConsoleManager::endDatagramLogin(Datagram& datagram)
+{
     // The datagram's login ends with its reply. The log-out goes through the
     // line handler like every login, so it is serialised with them: a
     // "connect" first logs the console's session out, and one that names no
-    // user leaves it without a login.
-    if (securityManager.load() != nullptr && datagram->session != 0) {
-        udpConsole.setSessionId(datagram->session);
-        datagram->session = 0;
+    // user leaves it without a login. It is the manager's own refused login,
+    // so it does not go through the login throttle.
+    if (securityManager.load() != nullptr && datagram.session != 0) {
+        udpConsole.setSessionId(datagram.session);
+        datagram.session = 0;
         std::string logout = "connect \"\" \"\"\n";
         runGuarded("UDP logout", [&] { lineHandler(&udpConsole, &logout); });
         udpConsole.setSessionId(0);

@@ -11,11 +11,13 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "console/Console.h"
+#include "transports/LoginThrottle.h"
 
 namespace OV2 {
 
@@ -33,6 +35,12 @@ class SocketConsole;
 // console, the commands that would let one sender's state outlive its
 // datagram (pause, play, lock, unlock and the subscription commands) are
 // refused there.
+//
+// What a client can make the manager hold is bounded: datagrams that wait
+// (on a "delay" line or for a login's turn) are bounded in number and bytes,
+// and one that would pass a bound is dropped where it stands; the logins of
+// one peer address, over TCP and UDP together, go through one LoginThrottle,
+// and one datagram of an address at a time may wait for them.
 class ConsoleManager {
 public:
     // Runs one line on the console and replaces the text with the reply
@@ -59,6 +67,19 @@ public:
     static constexpr size_t UDP_BUFFER_SIZE = 2000;
     static constexpr unsigned DEFAULT_DELAY_BOUND_MS = 1000;
     static constexpr int LISTEN_BACKLOG = 128;
+    // Datagrams waiting at once, at most, and the bytes they may hold
+    // (their remaining lines, their replies so far and
+    // WAITING_DATAGRAM_OVERHEAD each).
+    static constexpr size_t MAX_WAITING_DATAGRAMS = 64;
+    static constexpr size_t MAX_WAITING_BYTES = 256 * 1024;
+    static constexpr size_t WAITING_DATAGRAM_OVERHEAD = 512;
+    // The least time between two refused logins of one peer address.
+    static constexpr std::chrono::milliseconds LOGIN_WAIT{500};
+    // Dropped datagrams are reported in one line per this time at most.
+    static constexpr std::chrono::seconds DROP_REPORT_PERIOD{1};
+
+    // Whether the line's command word is "connect".
+    static bool isLoginLine(const std::string& line);
 
     // The bound of a "delay" line: its number when it reads as an unsigned
     // decimal number of 32 bits, else DEFAULT_DELAY_BOUND_MS.
@@ -87,6 +108,9 @@ public:
     // TCP consoles listed now.
     size_t getConsoleCount();
     void setRandomSource(RandomSource source);
+    // For tests: another wait between refused logins.
+    void setLoginWait(std::chrono::milliseconds wait) { loginThrottle.setWait(wait); }
+    LoginThrottle& getLoginThrottle() { return loginThrottle; }
 
     // What a socket console needs of its manager: its lines run through the
     // handler, and its end is signalled (without the manager's lock).
@@ -106,7 +130,16 @@ private:
     void handle_udp_receive(const boost::system::error_code& error, size_t count);
     void handle_udp_message(const std::shared_ptr<Datagram>& datagram);
     void runUdpLine(Datagram& datagram, const std::string& line, const std::string& word);
+    // Resumes the datagram's remaining lines at the time, or drops it when
+    // the waiting datagrams are at their bounds.
+    void holdDatagram(const std::shared_ptr<Datagram>& datagram, LoginThrottle::Clock::time_point until);
+    // Drops the datagram where it stands (nothing is sent), counted.
+    void dropDatagram(Datagram& datagram);
+    void noteDroppedDatagram();
+    void leaveLogins(Datagram& datagram);
     void sendReply(const std::shared_ptr<Datagram>& datagram);
+    // Logs the datagram's login out, as after its reply.
+    void endDatagramLogin(Datagram& datagram);
 
     LineHandler lineHandler;
     BatchHandler batchHandler;
@@ -136,6 +169,17 @@ private:
     boost::asio::ip::udp::endpoint udpSender;
     Console udpConsole;
     RandomSource random;
+    LoginThrottle loginThrottle{LOGIN_WAIT};
+    // Of the discovery thread only.
+    size_t waitingDatagrams = 0;
+    // Addresses with a datagram in its logins (at most MAX_WAITING_DATAGRAMS
+    // and the one running).
+    std::set<std::string> udpLoginAddresses;
+    size_t waitingBytes = 0;
+    unsigned droppedDatagrams = 0;
+    bool dropReportArmed = false;
+    LoginThrottle::Clock::time_point lastDropReport;
+    boost::asio::steady_timer dropReportTimer{udpService};
 };
 
 } // namespace OV2

@@ -41,39 +41,73 @@ template <class Body> void guarded(const char* where, Body body)
 
 // The lines of a plain-text console from the one it waited for to the last
 // already read from the transport: they run together, and their replies are
-// sent together.
+// sent together. A login that goes through the throttle runs in a batch of
+// its own: a batch holds the model lock throughout.
 class SocketConsole::LinesAtHand final : public ConsoleManager::LineBatch {
 public:
     explicit LinesAtHand(SocketConsole& console) : m_console(console) {}
 
-    // Waits for the batch's first line.
+    // Waits for the batch's first line, unless the last batch left it.
     void readFirst()
     {
-        // Past 64 KiB without a line feed the read fails and the console ends.
-        m_console.stream->readLine(m_first, '\n');
-        m_haveFirst = true;
+        if (!m_haveFirst) {
+            // Past 64 KiB without a line feed the read fails and the console ends.
+            m_console.stream->readLine(m_first, '\n');
+            applyBackspaces(m_first);
+            m_haveFirst = true;
+        }
+        m_loginAlone = m_console.isThrottledLogin(m_first);
+        m_started = false;
     }
+
+    // Whether the batch is one login to throttle.
+    bool isLogin() const { return m_loginAlone; }
 
     bool next(std::string& line) override
     {
-        if (m_haveFirst) {
+        if (!m_started) {
+            m_started = true;
             line.swap(m_first);
             m_haveFirst = false;
-        } else if (m_console.moreAtHand()) {
-            m_console.stream->readLine(line, '\n');
-        } else {
+            return true;
+        }
+        if (m_loginAlone || !m_console.moreAtHand())
+            return false;
+        m_console.stream->readLine(line, '\n');
+        applyBackspaces(line);
+        if (m_console.isThrottledLogin(line)) {
+            // Begins the next batch.
+            m_first.swap(line);
+            m_haveFirst = true;
             return false;
         }
-        applyBackspaces(line);
         return true;
     }
 
-    void answer(const std::string& reply) override { m_console.gatherReply(reply); }
+    void answer(const std::string& reply) override
+    {
+        // A login's reply waits for its time: lines queued from other
+        // threads meanwhile would take gathered replies along.
+        if (m_loginAlone)
+            m_loginReply = reply;
+        else
+            m_console.gatherReply(reply);
+    }
+
+    // The login's reply, once it may go.
+    void releaseLoginReply()
+    {
+        m_console.gatherReply(m_loginReply);
+        m_loginReply.clear();
+    }
 
 private:
     SocketConsole& m_console;
+    std::string m_loginReply;
     std::string m_first;
     bool m_haveFirst = false;
+    bool m_started = false;
+    bool m_loginAlone = false;
 };
 
 // What a WebSocket conversation needs of its console.
@@ -102,6 +136,10 @@ SocketConsole::SocketConsole(ConsoleManager* manager_, PyxInterface* ownInterfac
     : Console(ownInterface, false), manager(manager_), plainText(plainText_), channel(false)
 {
     std::unique_ptr<boost::asio::ip::tcp::socket> owned(socket);
+    boost::system::error_code error;
+    const auto peer = owned->remote_endpoint(error);
+    // A peer already gone sends no line; its key is still one of its own.
+    peerAddress = error ? std::string("?") : peer.address().to_string();
     transport = std::make_unique<BoostSocket>(owned.release());
     stream = std::make_unique<PyxSocketStream>(*transport, BUFFER_SIZE, BUFFER_SIZE);
 }
@@ -130,6 +168,7 @@ void SocketConsole::start()
 void SocketConsole::stop()
 {
     stopping = true;
+    manager->getLoginThrottle().interrupt();
     std::string exitLine = "exit\r\n";
     guarded("stop", [&] { manager->runLine(this, &exitLine); });
     transport->close();
@@ -284,7 +323,40 @@ void SocketConsole::applyBackspaces(std::string& line)
     line.swap(edited);
 }
 
-void SocketConsole::handleLine(std::string& line) { manager->runLine(this, &line); }
+bool SocketConsole::isThrottledLogin(const std::string& line) const
+{
+    return !peerAddress.empty() && getSecurityManager() != nullptr && ConsoleManager::isLoginLine(line);
+}
+
+template <class Run> bool SocketConsole::throttleLogin(Run run)
+{
+    LoginThrottle& throttle = manager->getLoginThrottle();
+    const auto abandoned = [this] { return stopping.load(); };
+    std::string key;
+    if (!throttle.begin(peerAddress, abandoned, key))
+        return false;
+    LoginThrottle::Clock::time_point answerAt;
+    try {
+        run();
+    } catch (...) {
+        throttle.end(key, true);
+        throw;
+    }
+    // A login that leaves the console without a session was refused.
+    answerAt = throttle.end(key, getSessionId() == 0);
+    throttle.waitUntil(answerAt, abandoned);
+    return true;
+}
+
+void SocketConsole::handleLine(std::string& line)
+{
+    if (!isThrottledLogin(line)) {
+        manager->runLine(this, &line);
+        return;
+    }
+    if (!throttleLogin([&] { manager->runLine(this, &line); }))
+        line.clear();
+}
 
 void SocketConsole::markDead()
 {
@@ -327,7 +399,11 @@ void SocketConsole::readLines()
     LinesAtHand lines(*this);
     while (isActive() && !stopping) {
         lines.readFirst();
-        manager->runLines(this, lines);
+        if (lines.isLogin()) {
+            if (throttleLogin([&] { manager->runLines(this, lines); }))
+                lines.releaseLoginReply();
+        } else
+            manager->runLines(this, lines);
         // Also when the last line answered nothing at once, the replies
         // gathered before it go out now.
         flushReplies();

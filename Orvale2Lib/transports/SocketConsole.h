@@ -39,6 +39,10 @@ class PyxSocketStream;
 // (PELKO_CONSOLE_STALL_MS) while its replies wait is cut off, and so is one
 // whose asynchronous lines pass the cap.
 //
+// A "connect" line of a TCP console runs alone, when the manager's login
+// throttle lets a login of the peer's address be checked; the reply to a
+// refused one waits there too. Both waits are outside the model lock.
+//
 // A TCP console speaks plain text (a banner, then lines) or WebSocket. The
 // channel console sends no banner and, when the channel stalls or its peer
 // goes, reopens the channel for the next controller instead of ending.
@@ -92,6 +96,12 @@ private:
     void writeBytes(const std::string& bytes);
     std::string encode(const std::string& text) const;
     void handleLine(std::string& line);
+    // Whether the line is a login that goes through the login throttle.
+    bool isThrottledLogin(const std::string& line) const;
+    // Runs the login through run when its address's turn has come, and
+    // returns once its answer may go; false when the console stopped first
+    // (run has then not run).
+    template <class Run> bool throttleLogin(Run run);
     // The input thread's reply to a line (empty when the line answers
     // nothing at once), gathered to be sent with the others by flushReplies.
     void gatherReply(const std::string& text);
@@ -128,6 +138,8 @@ private:
     bool plainText;
     std::atomic<int> websocketNew{0};
     bool channel;
+    // The peer's IP address (TCP only): the key of its logins' throttle.
+    std::string peerAddress;
     // Set when the conversation is over (exit, stop, overflow): the output
     // thread writes what is queued and ends.
     std::atomic<bool> finished{false};

@@ -10,11 +10,12 @@
 
 namespace Platform {
 
-int FileOperations::createTemporary(std::string& pathTemplate)
+int FileOperations::createTemporary(std::string& pathTemplate, unsigned mode)
 {
     const int fd = ::mkstemp(&pathTemplate[0]);
-    // mkstemp creates the file private to its owner; a stored file is readable by all.
-    if (fd >= 0 && ::fchmod(fd, 0644) != 0) {
+    // mkstemp creates the file private to its owner; the caller says who may
+    // read the stored file.
+    if (fd >= 0 && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) {
         const int error = errno;
         ::close(fd);
         ::unlink(pathTemplate.c_str());
@@ -88,12 +89,12 @@ bool fail(std::string& failure, const char* step, const std::string& path)
 } // namespace
 
 bool replaceFile(const std::string& path, const void* data, std::size_t size, std::string& failure,
-                 FileOperations& operations, const std::string& keepPreviousAs)
+                 FileOperations& operations, const std::string& keepPreviousAs, unsigned mode)
 {
     failure.clear();
     std::string temporary = path + ".XXXXXX";
     errno = 0;
-    const int fd = operations.createTemporary(temporary);
+    const int fd = operations.createTemporary(temporary, mode);
     if (fd < 0)
         return fail(failure, "open", temporary);
     const char* step = nullptr;
@@ -138,6 +139,17 @@ bool replaceFile(const std::string& path, const void* data, std::size_t size, st
     // rename to the file system's own schedule.
     operations.syncFolder(folderOf(path));
     return true;
+}
+
+bool restrictFileMode(const std::string& path, unsigned mode, std::string& failure)
+{
+    failure.clear();
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0)
+        return errno == ENOENT || fail(failure, "stat", path);
+    if (!S_ISREG(status.st_mode) || (status.st_mode & 07777) == mode)
+        return true;
+    return ::chmod(path.c_str(), static_cast<mode_t>(mode)) == 0 || fail(failure, "chmod", path);
 }
 
 } // namespace Platform

@@ -28,9 +28,9 @@ void PresetFile::read(const std::string& path)
 }
 
 void PresetFile::write(const std::string& path, const std::vector<uint8_t>& bytes, Platform::FileOperations& operations,
-                       const std::string& keepPreviousAs)
+                       const std::string& keepPreviousAs, unsigned mode)
 {
     std::string failure;
-    if (!Platform::replaceFile(path, bytes.data(), bytes.size(), failure, operations, keepPreviousAs))
+    if (!Platform::replaceFile(path, bytes.data(), bytes.size(), failure, operations, keepPreviousAs, mode))
         throw OV2::OV2Exception("Preset file not written: " + failure);
 }

@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "flash/DurableFile.h"
 #include "statevars/Scene.h"
 #include "text/PyxString.h"
-
-namespace Platform {
-class FileOperations;
-}
 
 // One preset file: the stream header (format version 9, String encoding 2,
 // preset version), the configuration string of the processing chain and the
@@ -33,10 +30,11 @@ struct PresetFile {
     // not to be used. The scene's filter stays as it was.
     void read(const std::string& path);
 
-    // Writes the bytes over the file durably (Platform::replaceFile); a failed
-    // step raises an OV2Exception naming it, and the old file stays.
+    // Writes the bytes over the file durably (Platform::replaceFile), with
+    // the permission bits of mode; a failed step raises an OV2Exception
+    // naming it, and the old file stays.
     static void write(const std::string& path, const std::vector<uint8_t>& bytes, Platform::FileOperations& operations,
-                      const std::string& keepPreviousAs = {});
+                      const std::string& keepPreviousAs = {}, unsigned mode = Platform::FILE_MODE_SHARED);
 };
 
 #endif

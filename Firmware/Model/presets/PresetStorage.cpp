@@ -259,10 +259,10 @@ size_t PresetStorage::applyScene(const OV2::Scene& scene)
 }
 
 void PresetStorage::writeFile(const std::string& path, const PyxString& configString, const OV2::Scene& scene,
-                              const std::string& keepPreviousAs)
+                              const std::string& keepPreviousAs, unsigned mode)
 {
     PresetFile::write(path, PresetFile::encode(configString, scene, _presetConfiguration.presetVersion),
-                      *m_fileOperations, keepPreviousAs);
+                      *m_fileOperations, keepPreviousAs, mode);
 }
 
 // --- Preset operations ----------------------------------------------------------------
@@ -374,7 +374,8 @@ bool PresetStorage::getCurrentSettings(OV2::Scene& scene, PyxString& configStrin
 
 void PresetStorage::storeCurrentSettings(const OV2::Scene& scene, const PyxString& configString)
 {
-    writeFile(_presetConfiguration.currentPath(), configString, scene, _presetConfiguration.currentOldPath());
+    writeFile(_presetConfiguration.currentPath(), configString, scene, _presetConfiguration.currentOldPath(),
+              Platform::FILE_MODE_PRIVATE);
     std::unique_lock<std::mutex> lock = lockModel(m_modelLock);
     const uint16_t count = getSvValue<uint16_t>(SV_ID_STORE_COUNT);
     setSvValue<uint16_t>(SV_ID_STORE_COUNT, static_cast<uint16_t>(count + 1), Admin);
@@ -494,6 +495,7 @@ void PresetStorage::configure(std::mutex* lock)
 {
     if (lock != nullptr)
         m_modelLock = lock;
+    makeCurrentFilesPrivate();
     try {
         startupFileCheck();
     } catch (const std::exception& error) {
@@ -511,6 +513,15 @@ void PresetStorage::configure(std::mutex* lock)
         }
     }
     m_timer.start(*m_clock, m_autosavePeriod, [this] { tick(); });
+}
+
+void PresetStorage::makeCurrentFilesPrivate()
+{
+    for (const std::string& path : {_presetConfiguration.currentPath(), _presetConfiguration.currentOldPath()}) {
+        std::string failure;
+        if (!Platform::restrictFileMode(path, Platform::FILE_MODE_PRIVATE, failure))
+            std::cerr << "Current settings file not made private: " << failure << std::endl;
+    }
 }
 
 void PresetStorage::startupFileCheck()

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "flash/DurableFile.h"
 #include "objects/ObjectCallback.h"
 #include "objects/PyxObject.h"
 #include "presets/PresetStorageConfiguration.h"
@@ -149,7 +150,10 @@ private:
     // entries could not be applied (outside the watched VDs or no such SV).
     size_t applyScene(const OV2::Scene& scene);
     void writeFile(const std::string& path, const OV2::PyxString& configString, const OV2::Scene& scene,
-                   const std::string& keepPreviousAs = {});
+                   const std::string& keepPreviousAs = {}, unsigned mode = Platform::FILE_MODE_SHARED);
+    // The current settings hold the node's password: only their owner may
+    // read them, also files left readable by an older build.
+    void makeCurrentFilesPrivate();
     bool readCurrentFile(const std::string& path, PresetFile& file);
     // Restores the current settings; false when neither file could be read.
     bool restoreCurrent(uint32_t& version);

@@ -198,6 +198,72 @@ TEST_F(ConsoleCommands, QueueIsBounded)
     EXPECT_EQ(0u, c->queuedCommandCount());
 }
 
+// Lines that each count exactly a 64 KiB share of the bounds.
+PyxString queuedLine(size_t number)
+{
+    const size_t length = 64 * 1024 - Console::QUEUED_LINE_OVERHEAD;
+    PyxString line = "get \"" + std::to_string(number) + "\"";
+    line += PyxString(length - line.size() - 1, ' ');
+    return line + "\n";
+}
+
+TEST_F(ConsoleCommands, QueuesAreBoundedInBytesPerConsoleAndTogether)
+{
+    const size_t perConsole = Console::MAX_QUEUED_BYTES / (64 * 1024);
+    const size_t consoles = Console::MAX_QUEUED_BYTES_TOTAL / Console::MAX_QUEUED_BYTES;
+    std::vector<std::unique_ptr<Console>> paused;
+    for (size_t i = 0; i <= consoles; ++i) {
+        paused.push_back(console());
+        ASSERT_EQ("paused\n", paused.back()->parseCommand("pause\n"));
+    }
+    const PyxString refused = "error too many queued bytes\n";
+    Console& first = *paused.front();
+    for (size_t n = 0; n < perConsole; ++n)
+        ASSERT_EQ("", first.parseCommand(queuedLine(n)));
+    // Past its own bound, with room left in the total, the console refuses
+    // the line and keeps nothing of it.
+    EXPECT_EQ(refused, first.parseCommand(queuedLine(perConsole)));
+    EXPECT_EQ(perConsole, first.queuedCommandCount());
+    EXPECT_EQ(Console::MAX_QUEUED_BYTES, first.queuedByteCount());
+
+    for (size_t i = 1; i < consoles; ++i) {
+        for (size_t n = 0; n < perConsole; ++n)
+            ASSERT_EQ("", paused[i]->parseCommand(queuedLine(n))) << i;
+    }
+    EXPECT_EQ(Console::MAX_QUEUED_BYTES_TOTAL, Console::totalQueuedBytes());
+    // All consoles together are full: a console with an empty queue is
+    // refused too.
+    Console& last = *paused.back();
+    EXPECT_EQ(refused, last.parseCommand(queuedLine(0)));
+    EXPECT_EQ(0u, last.queuedCommandCount());
+
+    // A replay answers every queued line in order and frees its share.
+    PyxString replies;
+    for (size_t n = 0; n < perConsole; ++n)
+        replies += "error \"" + std::to_string(n) + "\"\n";
+    EXPECT_EQ(replies + "\n", first.parseCommand("play\n"));
+    EXPECT_EQ(0u, first.queuedByteCount());
+    EXPECT_EQ("", last.parseCommand(queuedLine(0)));
+    // A console that goes frees its share.
+    paused.erase(paused.begin() + 1);
+    EXPECT_EQ(Console::MAX_QUEUED_BYTES_TOTAL - 2 * Console::MAX_QUEUED_BYTES + 64 * 1024, Console::totalQueuedBytes());
+    paused.clear();
+    EXPECT_EQ(0u, Console::totalQueuedBytes());
+}
+
+// A replay runs its lines in one go, past the wait the transports put
+// between refused logins: logins are not queued.
+TEST_F(ConsoleCommands, ALoginIsNotQueued)
+{
+    auto c = console(true);
+    c->parseCommand("pause\n");
+    EXPECT_EQ("error connect cannot be queued\n", c->parseCommand("connect reader r-pass\n"));
+    EXPECT_EQ("error connect cannot be queued\n", c->parseCommand("'connect' reader wrong\n"));
+    EXPECT_EQ(0u, c->queuedCommandCount());
+    EXPECT_EQ("\n", c->parseCommand("play\n"));
+    EXPECT_EQ(0, c->getSessionId());
+}
+
 TEST_F(ConsoleCommands, ConnectSetsAndClearsTheSession)
 {
     auto plain = console();

@@ -17,12 +17,15 @@
 #include <unistd.h>
 #include <vector>
 
+#include "objects/ObjectOutput.h"
 #include "settings/HostSettings.h"
 #include "streams/PyxSocketStream.h"
 #include "tests/console/ConsoleTestSupport.h"
+#include "tests/support/HeapBytes.h"
 #include "transports/BoostIPC.h"
 #include "transports/ConsoleManager.h"
 #include "transports/ConsoleOutputPass.h"
+#include "transports/LoginThrottle.h"
 #include "transports/SocketConsole.h"
 
 namespace OV2::test {
@@ -763,6 +766,314 @@ TEST_F(Manager, TheLinesOfATicksPassLeaveInOneWriteAtItsEnd)
         server.reset();
         EXPECT_EQ(0u, ConsoleOutputPass::waiting()) << "the pass would wake a console that has gone";
     }
+}
+
+// --- What a client can make the manager hold, and how fast it may guess ----------------
+
+// Reads the line from the client count times; returns the first line that
+// differs, or the line itself when all were equal.
+std::string readLines(TcpClient& client, const std::string& line, size_t count, std::chrono::milliseconds limit = 60s)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const std::string got = client.readUntil("\n", limit);
+        if (got != line)
+            return got;
+    }
+    return line;
+}
+
+// Four clients pause, then each sends 1000 lines of 60,000 bytes: the model
+// keeps a few lines of each, answers the rest with an error, and a "play"
+// answers every queued line in order.
+TEST_F(Manager, PausedClientsHoldAFewLinesOnly)
+{
+    start();
+    const size_t lines = 1000;
+    auto line = [](size_t n) { return "get \"" + std::to_string(n) + std::string(60000, 'A') + "\"\n"; };
+    const size_t queued = Console::MAX_QUEUED_BYTES / (line(0).size() + Console::QUEUED_LINE_OVERHEAD);
+    ASSERT_LT(queued, lines);
+    const std::string refused = "error too many queued bytes\n";
+
+    std::vector<std::unique_ptr<TcpClient>> clients;
+    for (int i = 0; i < 4; ++i) {
+        clients.push_back(std::make_unique<TcpClient>(port));
+        ASSERT_EQ(BANNER + "paused\n", (clients.back()->send("pause\n"), clients.back()->readUntil("paused\n")));
+    }
+    const size_t before = heapBytesInUse();
+    std::vector<std::thread> senders;
+    for (auto& client : clients) {
+        senders.emplace_back([&client, &line, lines] {
+            boost::system::error_code error;
+            for (size_t n = 0; n < lines && !error; ++n)
+                boost::asio::write(client->socket, boost::asio::buffer(line(n)), error);
+        });
+    }
+    for (auto& client : clients)
+        EXPECT_EQ(refused, readLines(*client, refused, lines - queued));
+    for (std::thread& sender : senders)
+        sender.join();
+    const size_t grown = heapBytesInUse() - std::min(before, heapBytesInUse());
+    EXPECT_LT(grown, 4u * 1024 * 1024) << "bytes held for four paused clients";
+
+    std::string answers;
+    for (size_t n = 0; n < queued; ++n)
+        answers += "error \"" + std::to_string(n) + std::string(60000, 'A') + "\"\n";
+    answers += "\n";
+    for (auto& client : clients) {
+        client->send("play\n");
+        EXPECT_EQ(answers, client->readUntil(answers, 30s));
+    }
+}
+
+// Collects the console manager's reports; its own lock, since the UDP
+// thread reports while the test reads.
+class Reports : public ObjectOutputHandler {
+public:
+    Reports() { ObjectOutput::setHandler(this); }
+    ~Reports() override { ObjectOutput::setHandler(nullptr); }
+    Reports(const Reports&) = delete;
+    Reports& operator=(const Reports&) = delete;
+
+    void handleText(ObjectOutputType, uint32_t, const std::string& text) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        texts.push_back(text);
+    }
+    std::vector<std::string> containing(const std::string& needle)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::vector<std::string> found;
+        for (const std::string& text : texts) {
+            if (text.find(needle) != std::string::npos)
+                found.push_back(text);
+        }
+        return found;
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<std::string> texts;
+};
+
+// 20,000 datagrams that wait on a delay of some 49 days: a few are held,
+// the others are dropped where they stand, their logins ended, and the drops
+// counted in one report a second at most; a plain "?" is answered
+// throughout.
+TEST_F(Manager, DatagramsWaitingOnADelayAreBounded)
+{
+    Reports reports;
+    start();
+    manager->setRandomSource([] { return 4294967294u; });
+    UdpClient client;
+    const std::string help = client.ask(port, "?\n");
+    ASSERT_EQ(0u, help.find("\texit")) << help;
+    const size_t before = heapBytesInUse();
+    const auto begin = std::chrono::steady_clock::now();
+    const int datagrams = 20000;
+    for (int i = 1; i <= datagrams; ++i) {
+        client.send(port, "connect reader r-pass\ndelay 4294967295\n?\n");
+        // In short runs, which the receive buffer holds on a busy machine
+        // too; the answer to "?" shows the run was handled, and that nothing
+        // else was answered.
+        if (i % 20 == 0) {
+            client.send(port, "?\n");
+            ASSERT_EQ(help, client.receive(30s)) << i;
+        }
+    }
+    const size_t grown = heapBytesInUse() - std::min(before, heapBytesInUse());
+    EXPECT_LT(grown, 1024u * 1024) << "bytes held for " << datagrams << " delayed datagrams";
+    EXPECT_EQ(ConsoleManager::MAX_WAITING_DATAGRAMS, security.findUser(READER).getSessionsInUse())
+        << "the logins of dropped datagrams end";
+
+    const std::string dropped = " UDP datagrams dropped";
+    const size_t expected = datagrams - ConsoleManager::MAX_WAITING_DATAGRAMS;
+    auto reportedDrops = [&] {
+        size_t sum = 0;
+        for (const std::string& text : reports.containing(dropped))
+            sum += std::stoul(text.substr(text.find(": ") + 2));
+        return sum;
+    };
+    EXPECT_TRUE(eventually([&] { return reportedDrops() == expected; }, 30s)) << reportedDrops();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - begin);
+    EXPECT_LE(reports.containing(dropped).size(), static_cast<size_t>(seconds.count()) + 1);
+    EXPECT_EQ(help, client.ask(port, "?\n"));
+}
+
+TEST(LoginThrottle, AddressesPastTheBoundShareOneWait)
+{
+    LoginThrottle throttle(std::chrono::hours(1));
+    LoginThrottle::Clock::time_point retryAt;
+    std::string key;
+    for (size_t i = 0; i < LoginThrottle::MAX_ADDRESSES; ++i) {
+        const std::string address = "10.0." + std::to_string(i / 256) + "." + std::to_string(i % 256);
+        ASSERT_TRUE(throttle.tryBegin(address, retryAt, key)) << address;
+        throttle.end(key, true);
+        ASSERT_FALSE(throttle.tryBegin(address, retryAt, key)) << address;
+    }
+    // Past the bound the first new address is checked, and refused ...
+    ASSERT_TRUE(throttle.tryBegin("192.168.0.1", retryAt, key));
+    throttle.end(key, true);
+    // ... and every other new one waits for the same turn.
+    const auto now = LoginThrottle::Clock::now();
+    EXPECT_FALSE(throttle.tryBegin("192.168.0.2", retryAt, key));
+    EXPECT_GT(retryAt, now + std::chrono::minutes(59));
+    EXPECT_EQ(LoginThrottle::MAX_ADDRESSES + 1, throttle.addressCount());
+}
+
+// Logins that one address sends.
+struct Guesses {
+    // Lines sent over TCP connections (one list per connection), and in
+    // datagrams (one text per datagram, sent once the one before is answered).
+    std::vector<std::vector<std::string>> connections;
+    std::vector<std::string> datagrams;
+};
+
+// The time until every wrong login of the guesses has been answered.
+std::chrono::milliseconds timeGuesses(int port, const Guesses& guesses, size_t& refusedReplies)
+{
+    std::vector<std::unique_ptr<TcpClient>> clients;
+    for (size_t i = 0; i < guesses.connections.size(); ++i) {
+        clients.push_back(std::make_unique<TcpClient>(port));
+        clients.back()->readUntil(BANNER);
+    }
+    UdpClient udp;
+    const auto begin = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < clients.size(); ++i) {
+        std::string burst;
+        for (const std::string& line : guesses.connections[i])
+            burst += line;
+        clients[i]->send(burst);
+    }
+    refusedReplies = 0;
+    const std::string refused = "error could not connect as reader\n";
+    std::vector<std::thread> readers;
+    std::mutex countMutex;
+    for (size_t i = 0; i < clients.size(); ++i) {
+        readers.emplace_back([&, i] {
+            const size_t count = guesses.connections[i].size();
+            const bool all = readLines(*clients[i], refused, count) == refused;
+            std::lock_guard<std::mutex> lock(countMutex);
+            refusedReplies += all ? count : 0;
+        });
+    }
+    // One after the other: a datagram that would wait behind another of its
+    // address is dropped.
+    for (const std::string& datagram : guesses.datagrams) {
+        udp.send(port, datagram);
+        const std::string reply = udp.receive(60s);
+        std::lock_guard<std::mutex> lock(countMutex);
+        for (size_t at = reply.find(refused); at != std::string::npos; at = reply.find(refused, at + 1))
+            ++refusedReplies;
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
+}
+
+// 20 wrong logins from one address take at least 20 waits, however they
+// come: on one connection, on parallel ones, in datagrams, or both ways.
+TEST_F(Manager, WrongLoginsOfOneAddressAreAnsweredAWaitApart)
+{
+    start();
+    const auto wait = 150ms;
+    manager->setLoginWait(wait);
+    const std::string wrong = "connect reader wrong\n";
+    const std::vector<std::string> ten(10, wrong);
+    const std::string fiveInOne = wrong + wrong + wrong + wrong + wrong;
+    const std::string tenInOne = fiveInOne + fiveInOne;
+    const struct {
+        const char* what;
+        Guesses guesses;
+    } cases[] = {
+        {"one connection", {{std::vector<std::string>(20, wrong)}, {}}},
+        {"parallel connections", {std::vector<std::vector<std::string>>(5, std::vector<std::string>(4, wrong)), {}}},
+        {"datagrams", {{}, {tenInOne, fiveInOne, fiveInOne}}},
+        {"connections and datagrams", {{ten}, {tenInOne}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        size_t refusedReplies = 0;
+        const auto took = timeGuesses(port, c.guesses, refusedReplies);
+        EXPECT_EQ(20u, refusedReplies);
+        EXPECT_GE(took, 20 * wait);
+        // The last refusal's wait passes before the next case.
+        std::this_thread::sleep_for(wait);
+    }
+}
+
+// A WebSocket console's logins wait their turn as well.
+TEST_F(Manager, WrongLoginsInWebSocketFramesAreAnsweredAWaitApart)
+{
+    manager = std::make_unique<ConsoleManager>(
+        service, [](Console* console, std::string* line) { *line = console->parseCommand(PyxString(*line)); }, facade(),
+        0, false, &security);
+    const auto wait = 150ms;
+    manager->setLoginWait(wait);
+    TcpClient client(manager->getPort());
+    client.send("GET /console HTTP/1.1\r\nHost: h\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n");
+    ASSERT_EQ(0u, client.readUntil("\r\n\r\n").find("HTTP/1.1 101"));
+    std::string payload;
+    for (int i = 0; i < 5; ++i)
+        payload += "connect reader wrong\n";
+    std::string frame{char(0x81), char(payload.size())};
+    frame += payload;
+    const auto begin = std::chrono::steady_clock::now();
+    client.send(frame);
+    const std::string refused = "error could not connect as reader\n";
+    const std::string framed = std::string{char(0x81), char(refused.size())} + refused;
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(framed, client.readUntil(refused, 30s)) << i;
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, 5 * wait);
+}
+
+// A wrong login waits outside the model lock: other consoles answer
+// meanwhile; the correct login after it, and the UDP service's own log-outs,
+// are answered at once.
+TEST_F(Manager, TheWaitHoldsUpNoOneElse)
+{
+    Reports reports;
+    start();
+    const auto wait = 5s;
+    manager->setLoginWait(wait);
+    TcpClient other(port);
+    other.send("connect setter s-pass\n");
+    ASSERT_EQ(BANNER + "connect logged in as setter\n", other.readUntil("setter\n"));
+    TcpClient guesser(port);
+    guesser.readUntil(BANNER);
+    UdpClient udp;
+    UdpClient udpOther;
+    const std::string get = "get \\\\V\\Amp\\SV\\Level\n";
+    const std::string answer = "get \"\\\\V\\Amp\\SV\\Level\" \"0\"\n";
+
+    const auto begin = std::chrono::steady_clock::now();
+    guesser.send("connect reader wrong\n");
+    udp.send(port, "connect reader wrong\n");
+    auto since = [&begin] { return std::chrono::steady_clock::now() - begin; };
+    // While both refusals wait, the rest of the world goes on.
+    std::this_thread::sleep_for(100ms);
+    other.send(get);
+    EXPECT_EQ(answer, other.readUntil("\n"));
+    EXPECT_EQ(0u, udpOther.ask(port, "?\n").find("\texit"));
+    EXPECT_LT(since(), wait) << "other consoles were held up";
+    EXPECT_FALSE(readable(guesser.socket.native_handle(), 0ms)) << "the refusal came before its wait";
+    // A second datagram of the address that reaches a login while the first
+    // waits for its own is dropped.
+    udpOther.send(port, "connect reader r-pass\n?\n");
+    EXPECT_TRUE(eventually([&] { return reports.containing("1 UDP datagrams dropped").size() == 1; }));
+
+    EXPECT_EQ("error could not connect as reader\n", guesser.readUntil("\n", 30s));
+    EXPECT_EQ("error could not connect as reader\n", udp.receive(30s));
+    EXPECT_GE(since(), wait);
+
+    // Correct logins, on the connection and in datagrams one after the
+    // other, are not held back by the refusals nor by the log-out that
+    // ends each datagram's login.
+    const auto correct = std::chrono::steady_clock::now();
+    guesser.send("connect reader r-pass\n");
+    EXPECT_EQ("connect logged in as reader\n", guesser.readUntil("\n"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ("connect logged in as reader\n", udp.ask(port, "connect reader r-pass\n")) << i;
+    EXPECT_LT(std::chrono::steady_clock::now() - correct, wait);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 
 #include "PresetTestSupport.h"
@@ -119,6 +120,49 @@ TEST_F(Autosave, TheCurrentSettingsHoldEveryCurrentSvAndSurviveARestart)
     EXPECT_EQ("Night", restarted.name(6));
     EXPECT_FLOAT_EQ(4.0f, restarted.amp->getSvValue<float>(PresetModel::MODE));
     EXPECT_FLOAT_EQ(3.0f, restarted.level());
+}
+
+namespace {
+
+unsigned permissions(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? static_cast<unsigned>(status.st_mode & 07777) : 01000000u;
+}
+
+} // namespace
+
+// The current settings hold the password: only their owner may read them,
+// when a save replaces them and when an older build left them readable by
+// all. Other files keep their modes.
+TEST_F(Autosave, OnlyTheOwnerMayReadTheCurrentSettings)
+{
+    ASSERT_TRUE(fileExists(current()));
+    model.nodeVD->setSvValue<PyxString>(PresetModel::PASSWORD, "pw3", Admin);
+    model.store->tick();
+    EXPECT_EQ(0600u, permissions(current()));
+    EXPECT_EQ(0600u, permissions(old()));
+    const std::string preset = root.path("/pelkoftp/presets/Preset_1.preset");
+    ASSERT_TRUE(fileExists(preset));
+    EXPECT_EQ(0644u, permissions(preset));
+
+    // As an older build left them.
+    ASSERT_EQ(0, ::chmod(current().c_str(), 0644));
+    ASSERT_EQ(0, ::chmod(old().c_str(), 0644));
+    const std::vector<uint8_t> currentBytes = readBytes(current());
+    const std::vector<uint8_t> oldBytes = readBytes(old());
+    PresetModel restarted;
+    restarted.configure();
+    restarted.store->stopAutosave();
+    EXPECT_EQ(0600u, permissions(current()));
+    EXPECT_EQ(0600u, permissions(old()));
+    EXPECT_EQ(currentBytes, readBytes(current()));
+    EXPECT_EQ(oldBytes, readBytes(old()));
+    EXPECT_EQ("pw3", restarted.password());
+    PresetFile previous;
+    previous.read(old());
+    EXPECT_EQ("secret", previous.scene.at(LocalSVAddress(0, 0, PresetModel::PASSWORD)).get<PyxString>());
+    EXPECT_EQ(0644u, permissions(preset));
 }
 
 TEST_F(Autosave, AFailedSaveStaysDirtyAndTheNextTickSaves)

@@ -173,9 +173,9 @@ public:
         : m_step(std::move(step)), m_renameToFail(renameToFail)
     {
     }
-    int createTemporary(std::string& pathTemplate) override
+    int createTemporary(std::string& pathTemplate, unsigned mode) override
     {
-        return failing("open") ? -1 : FileOperations::createTemporary(pathTemplate);
+        return failing("open") ? -1 : FileOperations::createTemporary(pathTemplate, mode);
     }
     bool writeAll(int fd, const void* data, std::size_t size) override
     {
@@ -250,10 +250,10 @@ TEST(DurableWrite, EachFailingStepLeavesTheOldFileAndNoTemporary)
 // The real operations, each call noted in order.
 class RecordingOperations : public Platform::FileOperations {
 public:
-    int createTemporary(std::string& pathTemplate) override
+    int createTemporary(std::string& pathTemplate, unsigned mode) override
     {
         calls.push_back("create");
-        return FileOperations::createTemporary(pathTemplate);
+        return FileOperations::createTemporary(pathTemplate, mode);
     }
     bool writeAll(int fd, const void* data, std::size_t size) override
     {

@@ -1,0 +1,303 @@
+#!/usr/bin/env python3
+"""What an unauthenticated console client can make the model hold, and how
+fast it can guess the password (not a test).
+
+Starts the model program (nodsp, on a flash root, ports and shared-memory
+names of its own, all removed at the end) and prints:
+  - pause: the model's resident memory before and after four TCP clients
+    each send "pause" and 1000 lines of 60,000 bytes, how many lines were
+    refused, and the time of a "play" and of another console's "get" sent
+    meanwhile;
+  - delay: the resident memory before and after 20,000 UDP datagrams that
+    each wait on "delay 4294967295", and whether a "?" is still answered;
+  - guesses: wrong passwords answered per second on one TCP connection
+    (pipelined; then whether the right password logs in at once), on eight
+    parallel connections, and in datagrams of 80 guesses and of one (each
+    answered, or a second passed, before the next is sent), each for a few
+    seconds on a model of its own.
+
+Usage: python3 tools/bench-console-limits.py [--model PATH] [--seconds S]
+"""
+import argparse
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+MODEL = os.path.join(REPO, "build-model/Firmware/Model/Pelko_Model")
+WRONG = b'connect admin "wrong"\n'
+
+
+def free_port():
+    # The model binds TCP and UDP on the same number: pick one free for both.
+    while True:
+        with socket.socket() as tcp, socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as udp:
+            tcp.bind(("127.0.0.1", 0))
+            port = tcp.getsockname()[1]
+            try:
+                udp.bind(("127.0.0.1", port))
+            except OSError:
+                continue
+            return port
+
+
+def rss_mb(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024.0
+    return 0.0
+
+
+class Client:
+    def __init__(self, port, timeout=30):
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=timeout)
+        self.buffer = b""
+        self.read_until(b"Rodevi Console\r\n")
+
+    def read_until(self, needle):
+        while needle not in self.buffer:
+            data = self.sock.recv(65536)
+            if not data:
+                raise EOFError("connection closed")
+            self.buffer += data
+        at = self.buffer.index(needle) + len(needle)
+        text, self.buffer = self.buffer[:at], self.buffer[at:]
+        return text
+
+    def ask(self, line):
+        self.sock.sendall(line.encode() + b"\n")
+        return self.read_until(b"\n").decode()
+
+    def close(self):
+        self.sock.close()
+
+
+def start_model(model, work):
+    root = os.path.join(work, "flash")
+    shutil.copytree(os.path.join(REPO, "Firmware/Model/flash/usr"), os.path.join(root, "usr"))
+    port = free_port()
+    env = dict(os.environ, PELKO_FLASH_ROOT=root, PELKO_CONSOLE_PORT=str(port), PELKO_DSPCMD_PORT="0",
+               PELKO_SHM_PREFIX=f"pelko-limits-{os.getpid()}-")
+    env.pop("PELKO_SHUTDOWN_COMMAND", None)
+    log = open(os.path.join(work, "model.log"), "wb")
+    process = subprocess.Popen([model, "nodsp"], env=env, stdout=log, stderr=subprocess.STDOUT)
+    deadline = time.monotonic() + 60
+    while True:
+        try:
+            Client(port).close()
+            break
+        except OSError:
+            if time.monotonic() > deadline or process.poll() is not None:
+                raise RuntimeError("the model did not start; see " + log.name)
+            time.sleep(0.1)
+    time.sleep(1.0)  # start-up's own allocations settle
+    return process, port
+
+
+def bench_pause(pid, port):
+    line = b'get "' + b"A" * 60000 + b'"\n'
+    clients = [Client(port) for _ in range(4)]
+    for client in clients:
+        client.sock.sendall(b"pause\n")
+        client.read_until(b"paused\n")
+    before = rss_mb(pid)
+    refused = [0] * len(clients)
+
+    def send(client):
+        client.sock.sendall(line * 1000)
+
+    def read(index, client):
+        # Replies to refused lines; queued ones answer nothing yet.
+        client.sock.settimeout(3)
+        try:
+            while True:
+                data = client.sock.recv(65536)
+                if not data:
+                    return
+                refused[index] += data.count(b"\n")
+        except socket.timeout:
+            return
+
+    start = time.monotonic()
+    threads = [threading.Thread(target=send, args=(c,)) for c in clients]
+    threads += [threading.Thread(target=read, args=(i, c)) for i, c in enumerate(clients)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    after = rss_mb(pid)
+    sent = time.monotonic() - start
+    other = Client(port)
+    other.ask('connect admin ""')
+    results = {}
+
+    def get_meanwhile():
+        begin = time.monotonic()
+        other.ask("get \\\\Node\\SV\\DeviceName")
+        results["get"] = time.monotonic() - begin
+
+    begin = time.monotonic()
+    clients[0].sock.sendall(b"play\n")
+    getter = threading.Thread(target=get_meanwhile)
+    getter.start()
+    clients[0].sock.settimeout(60)
+    # The play reply ends with its own empty line.
+    reply = bytearray(clients[0].buffer)
+    while not reply.endswith(b"\n\n") and reply != b"\n":
+        data = clients[0].sock.recv(1 << 20)
+        if not data:
+            break
+        reply += data
+    played = time.monotonic() - begin
+    getter.join()
+    peak = rss_mb(pid)
+    print(f"pause: RSS {before:.1f} MB before, {after:.1f} MB after 4 x 1000 lines of 60,000 bytes "
+          f"({sent:.1f} s to send), {peak:.1f} MB after a play; refused lines {refused}; "
+          f"play reply {len(reply) / 1e6:.2f} MB in {played:.2f} s; another console's get {results['get']:.3f} s")
+    for client in clients + [other]:
+        client.close()
+
+
+def bench_delay(pid, port):
+    udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    udp.settimeout(10)
+    target = ("127.0.0.1", port)
+    udp.sendto(b"?\n", target)
+    udp.recvfrom(65536)
+    before = rss_mb(pid)
+    start = time.monotonic()
+    for i in range(1, 20001):
+        udp.sendto(b"delay 4294967295\n?\n", target)
+        if i % 100 == 0:
+            # Keeps the receive buffer from overflowing: "?" is answered once
+            # the run before it was handled.
+            udp.sendto(b"?\n", target)
+            udp.recvfrom(65536)
+    took = time.monotonic() - start
+    time.sleep(1.0)
+    after = rss_mb(pid)
+    udp.sendto(b"?\n", target)
+    answered = udp.recvfrom(65536)[0].startswith(b"\texit")
+    print(f"delay: RSS {before:.1f} MB before, {after:.1f} MB after 20,000 delayed datagrams "
+          f"({took:.1f} s to send); '?' answered: {answered}")
+
+
+def guesses_tcp(port, connections, seconds):
+    clients = [Client(port) for _ in range(connections)]
+    counts = [0] * connections
+    stop = time.monotonic() + seconds
+
+    def run(index, client):
+        client.sock.settimeout(1)
+        # Keeps a window of lines in flight, as a guesser would.
+        in_flight = 0
+        while time.monotonic() < stop:
+            if in_flight < 1000:
+                client.sock.sendall(WRONG * 100)
+                in_flight += 100
+            try:
+                data = client.sock.recv(65536)
+            except socket.timeout:
+                continue
+            replies = data.count(b"\n")
+            counts[index] += replies
+            in_flight -= replies
+
+    start = time.monotonic()
+    threads = [threading.Thread(target=run, args=(i, c)) for i, c in enumerate(clients)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    took = time.monotonic() - start
+    for client in clients:
+        client.close()
+    return sum(counts) / took
+
+
+def guesses_udp(port, seconds, per_datagram):
+    """Sends a datagram of guesses, waits for its answer (at most a second)
+    and sends the next, for the given time; wrong passwords answered per
+    second."""
+    udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    udp.settimeout(1.0)
+    datagram = WRONG * per_datagram
+    answered = 0
+    start = time.monotonic()
+    stop = start + seconds
+    while time.monotonic() < stop:
+        udp.sendto(datagram, ("127.0.0.1", port))
+        try:
+            answered += udp.recvfrom(65536)[0].count(b"could not connect")
+        except socket.timeout:
+            pass
+    took = time.monotonic() - start
+    udp.close()
+    return answered / took
+
+
+def bench_guesses(port, seconds, mode):
+    if mode == "one":
+        rate = guesses_tcp(port, 1, seconds)
+        # The guesser has gone; the right password from the same address.
+        time.sleep(2)
+        client = Client(port)
+        begin = time.monotonic()
+        reply = client.ask('connect admin ""').strip()
+        took = time.monotonic() - begin
+        client.close()
+        print(f"guesses: {rate:.0f}/s on one connection; then the right password: '{reply}' in {took * 1000:.1f} ms")
+    elif mode == "parallel":
+        print(f"guesses: {guesses_tcp(port, 8, seconds):.0f}/s on 8 parallel connections")
+    elif mode == "udp1":
+        print(f"guesses: {guesses_udp(port, seconds, 1):.0f}/s in datagrams of 1")
+    else:
+        # A datagram of 80 guesses is answered once all 80 were checked.
+        print(f"guesses: {guesses_udp(port, seconds, 80):.0f}/s answered in datagrams of 80")
+        time.sleep(1)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--model", default=MODEL)
+    parser.add_argument("--seconds", type=float, default=5.0, help="time of each guessing run")
+    parser.add_argument("--only", choices=["pause", "delay", "guesses-one", "guesses-parallel", "guesses-udp", "guesses-udp1"])
+    args = parser.parse_args()
+    work = tempfile.mkdtemp(prefix="pelko-limits-")
+    process = None
+    try:
+        for name, bench in (("pause", lambda p, port: bench_pause(p, port)),
+                            ("delay", lambda p, port: bench_delay(p, port)),
+                            ("guesses-one", lambda p, port: bench_guesses(port, args.seconds, "one")),
+                            ("guesses-parallel", lambda p, port: bench_guesses(port, args.seconds, "parallel")),
+                            ("guesses-udp", lambda p, port: bench_guesses(port, args.seconds, "udp")),
+                            ("guesses-udp1", lambda p, port: bench_guesses(port, args.seconds, "udp1"))):
+            if args.only and args.only != name:
+                continue
+            # A model of its own per figure: one's memory does not count in another's.
+            process, port = start_model(args.model, work + "/" + name)
+            bench(process.pid, port)
+            process.kill()
+            process.wait()
+            process = None
+    finally:
+        if process is not None:
+            process.kill()
+            process.wait()
+        shutil.rmtree(work, ignore_errors=True)
+        for name in os.listdir("/dev/shm"):
+            if name.startswith(f"pelko-limits-{os.getpid()}-"):
+                try:
+                    os.unlink(os.path.join("/dev/shm", name))
+                except OSError:
+                    pass
+
+
+if __name__ == "__main__":
+    sys.exit(main())
