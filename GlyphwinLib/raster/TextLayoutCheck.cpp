@@ -24,6 +24,10 @@ bool Overlap(rectangle const& a, rectangle const& b)
 // the panel's ordinary layout; letters that run into each other are not.
 rectangle Widened(rectangle const& r) { return rectangle(r.left - 1, r.top, r.right + 1, r.bottom); }
 
+// One pixel more on every side: a pixel that touches the rectangle, even at
+// a corner, lies in this.
+rectangle Grown(rectangle const& r) { return rectangle(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1); }
+
 rectangle Intersection(rectangle const& a, rectangle const& b)
 {
     return rectangle(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -48,7 +52,8 @@ struct Shown {
 };
 
 // Which fill last covered each pixel of the display: a block's entry index,
-// or -1 for plain ground (never filled, or erased).
+// or -1 for plain ground (never filled, or erased). Also which picture's ink
+// each pixel shows.
 class Surface {
 public:
     explicit Surface(rectangle const& bounds)
@@ -70,6 +75,14 @@ public:
         }
     }
 
+    // The cell of a pixel; -1 off the display.
+    int At(int x, int y) const
+    {
+        return m_bounds.IsIntersection(x, y)
+                   ? m_cells[static_cast<std::size_t>((y - m_bounds.top) * m_width + (x - m_bounds.left))]
+                   : -1;
+    }
+
 private:
     rectangle m_bounds;
     int m_width;
@@ -81,10 +94,27 @@ private:
 std::vector<std::string> TextLayoutFindings(std::vector<Entry> const& entries, rectangle const& bounds)
 {
     Surface surface(bounds);
+    // Which picture's ink each pixel shows, by entry index, or -1.
+    Surface ink(bounds);
     std::vector<Shown> shown;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         Entry const& e = entries[i];
+        if (e.kind == Entry::Picture) {
+            // An opaque picture wipes what lay under it; the ground it
+            // leaves for later texts is the blocks' matter, not its own.
+            if (e.opaque) {
+                ink.Paint(e.box, -1);
+                shown.erase(std::remove_if(shown.begin(), shown.end(),
+                                           [&](Shown const& s) { return Contains(e.box, s.entry.box); }),
+                            shown.end());
+            }
+            for (point const& p : e.ink) {
+                ink.Paint(rectangle(p.x, p.y, p.x, p.y), static_cast<int>(i));
+            }
+            continue;
+        }
         if (e.kind != Entry::Text) {
+            ink.Paint(e.box, -1);
             surface.Paint(e.box, e.kind == Entry::Block ? static_cast<int>(i) : -1);
             shown.erase(std::remove_if(shown.begin(), shown.end(),
                                        [&](Shown const& s) { return Contains(e.box, s.entry.box); }),
@@ -140,6 +170,38 @@ std::vector<std::string> TextLayoutFindings(std::vector<Entry> const& entries, r
             if (clash != nullptr) {
                 findings.push_back(Describe(e.text, mine) + clash + Describe(other.entry.text, theirs));
             }
+        }
+    }
+    for (Shown const& text : shown) {
+        // Each picture whose ink lies in or beside the text's box: its first
+        // such pixel, and whether any lies in the box itself.
+        struct Met {
+            int picture;
+            point first;
+            bool inside;
+        };
+        std::vector<Met> met;
+        rectangle const& taken = text.taken;
+        rectangle const near = Grown(taken);
+        for (int y = near.top; y <= near.bottom; ++y) {
+            for (int x = near.left; x <= near.right; ++x) {
+                int const owner = ink.At(x, y);
+                if (owner < 0) {
+                    continue;
+                }
+                bool const inside = taken.IsIntersection(x, y);
+                auto m = std::find_if(met.begin(), met.end(), [&](Met const& n) { return n.picture == owner; });
+                if (m == met.end()) {
+                    met.push_back({owner, point(x, y), inside});
+                } else {
+                    m->inside = m->inside || inside;
+                }
+            }
+        }
+        for (Met const& m : met) {
+            findings.push_back("the ink of " + entries[static_cast<std::size_t>(m.picture)].text + " at (" +
+                               std::to_string(m.first.x) + "," + std::to_string(m.first.y) + ")" +
+                               (m.inside ? " lies in " : " touches ") + Describe(text.entry.text, taken));
         }
     }
     return findings;

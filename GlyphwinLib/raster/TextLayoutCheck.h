@@ -17,9 +17,14 @@
 //   one column lies between them where they share rows); an inverted text
 //   takes the whole of its blocks, unless both texts stand on the same
 //   block. Pieces of one line, each drawn where the one before it left the
-//   pen (an edit line around its cursor), only must not overlap.
-// Only what stays on the screen counts: a fill that covers a text wholly
-// erases it, and the same text drawn again in the same box replaces it.
+//   pen (an edit line around its cursor), only must not overlap;
+// - no picture's ink lies in its box (for an inverted text, the box of its
+//   blocks) or beside it, not even diagonally: a line of the picture that
+//   runs into a text or a highlight blurs both.
+// Only what stays on the screen counts: a fill or an opaque picture that
+// covers a text wholly erases it, the same text drawn again in the same box
+// replaces it, and a fill or an opaque picture drawn over a picture's ink
+// hides it.
 std::vector<std::string> TextLayoutFindings(std::vector<TextBoxRecorder::Entry> const& entries,
                                             rectangle const& bounds);
 

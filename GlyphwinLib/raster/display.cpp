@@ -217,6 +217,9 @@ void display::DrawMonoBmp(int x, int y, sBitMap const* bmp, unsigned long fg, un
     }
     CriticalSection section(*this);
     DrawBits(x, y, bmp->width, bmp->height, bmp->data, true, fg, bg, clip, method);
+    if (TextBoxRecorder* recorder = TextBoxRecorder::Installed()) {
+        recorder->OnPicture(*this, x, y, bmp->width, bmp->height, bmp->data, clip, fg, true);
+    }
 }
 
 void display::OverlayMonoBmp(int x, int y, sBitMap const* bmp, unsigned long fg, rectangle const& clip,
@@ -227,6 +230,9 @@ void display::OverlayMonoBmp(int x, int y, sBitMap const* bmp, unsigned long fg,
     }
     CriticalSection section(*this);
     DrawBits(x, y, bmp->width, bmp->height, bmp->data, false, fg, 0, clip, method);
+    if (TextBoxRecorder* recorder = TextBoxRecorder::Installed()) {
+        recorder->OnPicture(*this, x, y, bmp->width, bmp->height, bmp->data, clip, fg, false);
+    }
 }
 
 void display::BitBlt(int, int, sBitMap const*, rectangle const&, eDrawingMethod) {}

@@ -146,6 +146,27 @@ def speaker_box(c, x, y, w, h, filled_woofer=False, horn=None, filled_horn=False
             c.line(cx - 1, hy1, cx + 1, hy1)
 
 
+def art(c, x, y, rows):
+    """Sets the '#' pixels of rows of text with their top-left corner at (x, y)."""
+    for r, row in enumerate(rows):
+        for k, v in enumerate(row):
+            if v == "#":
+                c.set(x + k, y + r)
+
+
+# A two-way box's drivers, 16 columns wide, outlined (False) or filled (True).
+TWO_WAY_HORN = {
+    False: ["..############..", "...#........#...", "....#......#....", ".....#....#.....", "......####......"],
+    True: ["..############..", "...##########...", "....########....", ".....######.....", "......####......"],
+}
+TWO_WAY_WOOFER = {
+    False: [".....######.....", "....#......#....", "...#........#...", "...#...##...#...",
+            "...#...##...#...", "...#........#...", "....#......#....", ".....######....."],
+    True: [".....######.....", "....########....", "...##########...", "...##########...",
+           "...##########...", "...##########...", "....########....", ".....######....."],
+}
+
+
 def small_speaker(c, x, y, filled):
     """A 10 x 7 loudspeaker seen from the side: magnet, cone and a wave."""
     cone = [(x + 3, y + 2), (x + 8, y), (x + 8, y + 6), (x + 3, y + 4)]
@@ -203,9 +224,10 @@ def geq_block(c, x, y, w, h):
 
 
 def jack(c, x, y, label, font):
+    """An input socket centred on (x, y), its label at its left."""
     c.circle(x, y, 4)
     c.circle(x, y, 1, filled=True)
-    c.text(font, x - 1, y + 6, label)
+    c.text(font, x - 9, y - 3, label)
 
 
 # ---------------------------------------------------------------------------
@@ -277,15 +299,15 @@ def build(fonts):
         c.line(1, 0, 3, 0)
         c.line(1, 14, 3, 14)
 
+    # The scroll bar's arrows keep a blank row above and below: the bar
+    # stands right under a page's title and right beside its thumb.
     @pic(8, "BMP_ARROW_UP", 7, 5, "up arrow", "VerticalScrollBar (top end)")
     def _(c):
-        c.polygon([(3, 0), (6, 3), (0, 3)])
-        c.line(0, 4, 6, 4, on=False)
+        c.polygon([(3, 1), (5, 3), (1, 3)])
 
     @pic(9, "BMP_ARROW_DOWN", 7, 5, "down arrow", "VerticalScrollBar (bottom end)")
     def _(c):
-        c.polygon([(0, 1), (6, 1), (3, 4)])
-        c.line(0, 0, 6, 0, on=False)
+        c.polygon([(1, 1), (5, 1), (3, 3)])
 
     @pic(10, "BMP_DOTTED_LINE_4", 123, 1, "line with every fourth pixel set", "RtaGraph, GeqGraph, PeqGraph grids")
     def _(c):
@@ -606,12 +628,15 @@ def build(fonts):
                 c.line(44, 36, 84, 36)
                 c.rect(58, 31, 70, 39)
 
+    # Small capitals on the lower three rows: the label at the stack's top
+    # stands right under the second line of a wizard page's title.
+    letters = {"H": ["#.#", "###", "#.#"], "M": ["##.##", "#.#.#", "#...#"], "L": ["#..", "#..", "###"]}
     for index, letter in ((93, "H"), (94, "M"), (95, "L")):
         @pic(index, "BMP_LABEL_BAND_%s" % letter, 9, 5, "band label %s with a leader line" % letter,
              "SpeakerStackWidget")
         def _(c, letter=letter):
-            c.text(small, 0, -1, letter)
-            c.line(5, 2, 8, 2)
+            art(c, 0, 2, letters[letter])
+            c.line(len(letters[letter][0]) + 1, 3, 8, 3)
 
     for index, filled in ((96, False), (97, True)):
         @pic(index, "BMP_SPEAKER_%s" % ("FILLED" if filled else "OUTLINED"), 10, 7,
@@ -619,32 +644,37 @@ def build(fonts):
         def _(c, filled=filled):
             small_speaker(c, 0, 0, filled)
 
+    # The input pictures keep to their lower half: the page's two title
+    # lines reach into the upper half.
+    def output(c, x, y, label):
+        c.line(x, y, 46, y)
+        c.polygon([(46, y - 3), (50, y), (46, y + 3)])
+        c.text(menu, 53, y - 4, label)
+
     @pic(98, "BMP_INPUT_MIXING_MONO", 64, 64, "input mixing Mono: one input feeding both channels",
          "wizard input choice, value 0; at (64, 0)")
     def _(c):
-        jack(c, 8, 30, "A", small)
-        c.line(13, 30, 30, 30)
-        c.line(30, 14, 30, 46)
-        for y, label in ((14, "L"), (46, "R")):
-            c.line(30, y, 46, y)
-            c.polygon([(46, y - 3), (50, y), (46, y + 3)])
-            c.text(menu, 53, y - 4, label)
+        jack(c, 9, 46, "A", small)
+        c.line(14, 46, 30, 46)
+        c.line(30, 37, 30, 55)
+        output(c, 30, 37, "L")
+        output(c, 30, 55, "R")
 
     @pic(99, "BMP_INPUT_MIXING_STEREO", 64, 64, "input mixing Stereo: two inputs, one per channel",
          "wizard input choice, value 1 and default; at (64, 0)")
     def _(c):
-        for y, label in ((14, "L"), (46, "R")):
-            jack(c, 8, y, "AB"[y > 30], small)
-            c.line(13, y, 46, y)
-            c.polygon([(46, y - 3), (50, y), (46, y + 3)])
-            c.text(menu, 53, y - 4, label)
+        for y, jack_label, label in ((37, "A", "L"), (55, "B", "R")):
+            jack(c, 9, y, jack_label, small)
+            output(c, 14, y, label)
 
     @pic(100, "BMP_GEQ_STEREO_LINKED", 52, 35, "GEQ Stereo Linked: one equaliser for both channels",
          "wizard GEQ choice, value 1 and default; at (77, 29), columns 0 to 50 on screen")
     def _(c):
         geq_block(c, 14, 6, 24, 23)
+        # The lines leave the first column blank: the highlighted row ends
+        # just left of the picture.
         for y in (12, 22):
-            c.line(0, y, 13, y)
+            c.line(1, y, 13, y)
             c.line(38, y, 50, y)
         c.text(small, 2, 5, "L")
         c.text(small, 2, 23, "R")
@@ -654,7 +684,7 @@ def build(fonts):
     def _(c):
         for y0, label in ((0, "L"), (19, "R")):
             geq_block(c, 14, y0, 24, 16)
-            c.line(0, y0 + 8, 13, y0 + 8)
+            c.line(1, y0 + 8, 13, y0 + 8)
             c.line(38, y0 + 8, 50, y0 + 8)
             c.text(small, 2, y0 + 1, label)
 
@@ -682,11 +712,12 @@ def build(fonts):
         c.text(small, 24, 34, "BR")
 
     def room(c, position):
-        c.rect(0, 0, 47, 51)
-        speaker_box(c, 3, 2, 9, 12)
-        speaker_box(c, 36, 2, 9, 12)
-        c.line(2, 17, 45, 17)
-        spots = {1: (24, 26), 2: (12, 36), 3: (36, 36), 4: (24, 44)}
+        # The top row stays blank: the page's first line ends right above it.
+        c.rect(0, 1, 47, 51)
+        speaker_box(c, 3, 3, 9, 12)
+        speaker_box(c, 36, 3, 9, 12)
+        c.line(2, 18, 45, 18)
+        spots = {1: (24, 27), 2: (12, 37), 3: (36, 37), 4: (24, 45)}
         for n, (x, y) in spots.items():
             if n == position:
                 mic(c, x, y - 4)
@@ -740,7 +771,11 @@ def build(fonts):
         @pic(index, "BMP_TWO_WAY_" + name, 16, 24, "a two-way box, horn above woofer, " + what,
              "SpeakerStackWidget")
         def _(c, woofer=woofer, horn=horn):
-            speaker_box(c, 0, 0, 16, 24, filled_woofer=woofer, horn=9, filled_horn=horn)
+            # The top six rows stay blank: the stack's top boxes stand right
+            # under the second line of a wizard page's title.
+            c.rect(0, 6, 15, 23)
+            art(c, 0, 8, TWO_WAY_HORN[horn])
+            art(c, 0, 14, TWO_WAY_WOOFER[woofer])
 
     @pic(120, "BMP_SETUP_WIZARD", 43, 41, "the setup wizard: a wand over a loudspeaker, with sparks")
     def _(c):

@@ -1,10 +1,12 @@
-// The layout recorder: the boxes of the texts a display draws and the areas
-// its windows fill, only while installed and only for its own display; and
-// the layout rules checked on what it recorded.
+// The layout recorder: the boxes of the texts a display draws, the areas
+// its windows fill and the ink of its pictures, only while installed and
+// only for its own display; and the layout rules checked on what it
+// recorded.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "raster/TextBoxRecorder.h"
@@ -220,6 +222,114 @@ TEST(TextLayoutCheck, EveryRuleFindsTheTextThatBreaksIt)
              s.whole.PutString(4, 11, "B");
          },
          {"\"A\" (0,10)-(2,14) touches \"B\" (3,10)-(7,16)"}},
+    };
+    for (Case const& c : cases) {
+        Screen s;
+        s.whole.Clear();
+        c.draw(s);
+        EXPECT_EQ(c.findings, s.Findings()) << c.name;
+    }
+}
+
+// Pictures, 3 x 3: one ink pixel in the middle, and none.
+const unsigned char kDotBits[] = {0x08, 0x00};
+const sBitMap kDot{3, 3, kDotBits};
+const unsigned char kBlankBits[] = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+const sBitMap kBlank{3, 3, kBlankBits};
+const sBitMap kWideBlank{8, 6, kBlankBits};
+
+TEST(TextBoxRecorder, PicturesAreRecordedWithTheirInkWithinTheClip)
+{
+    // 4 x 3: #..#  .##.  #..#
+    static const unsigned char crossBits[] = {0x96, 0x90};
+    static const sBitMap cross{4, 3, crossBits};
+    static const sGlyph crossGlyph{4, 3, 0, 0, crossBits};
+    static const sFont crossFont{&crossGlyph, 1, 0};
+    Screen s;
+    window small(s.display, rectangle(10, 10, 29, 19));
+    small.foreground = 1;
+    small.background = 0;
+    s.recorder.Clear();
+    small.DrawMonoBmp(-1, 0, &cross);          // its first column left of the window
+    small.OverlayMonoBmp(16, 8, crossFont, 0); // its last row below the window
+    small.DrawMonoBmp(30, 0, &cross);          // wholly outside the window
+    s.whole.DrawMonoBmp(126, 62, &cross);      // off the display's corner
+    std::vector<Entry> entries = s.recorder.Entries();
+    ASSERT_EQ(3u, entries.size());
+    using Ink = std::vector<std::pair<int, int>>;
+    auto ink = [](Entry const& e) {
+        Ink pixels;
+        for (point const& p : e.ink) {
+            pixels.emplace_back(p.x, p.y);
+        }
+        return pixels;
+    };
+    EXPECT_EQ(Entry::Picture, entries[0].kind);
+    EXPECT_EQ("picture 4x3 at (9,10)", entries[0].text);
+    EXPECT_EQ(rectangle(10, 10, 12, 12), entries[0].box);
+    EXPECT_EQ((Ink{{12, 10}, {10, 11}, {11, 11}, {12, 12}}), ink(entries[0]));
+    EXPECT_TRUE(entries[0].opaque);
+    EXPECT_EQ(1u, entries[0].colour);
+    EXPECT_EQ(Entry::Picture, entries[1].kind);
+    EXPECT_EQ("picture 4x3 at (26,18)", entries[1].text);
+    EXPECT_EQ(rectangle(26, 18, 29, 19), entries[1].box);
+    EXPECT_EQ((Ink{{26, 18}, {29, 18}, {27, 19}, {28, 19}}), ink(entries[1]));
+    EXPECT_FALSE(entries[1].opaque);
+    EXPECT_EQ(rectangle(126, 62, 127, 63), entries[2].box);
+    EXPECT_EQ((Ink{{126, 62}, {127, 63}}), ink(entries[2]));
+}
+
+// A picture's ink must keep off every text's box and every highlight's, by
+// a pixel on every side; what a later fill or opaque picture covers no
+// longer counts.
+TEST(TextLayoutCheck, PictureInkNeitherLiesInNorTouchesATextOrItsHighlight)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Screen&)> draw;
+        std::vector<std::string> findings;
+    };
+    // The dot's ink at (x, y).
+    auto dot = [](Screen& s, int x, int y) { s.whole.DrawMonoBmp(x - 1, y - 1, &kDot); };
+    auto text = [](Screen& s) { s.whole.PutString(10, 10, "AB"); }; // (10,10)-(16,14)
+    auto row = [](Screen& s) {
+        s.whole.Fill(rectangle(18, 9, 33, 15));
+        s.whole.foreground = 0;
+        s.whole.PutString(20, 10, "AB");
+        s.whole.foreground = 1;
+    };
+    const std::vector<Case> cases = {
+        {"a column between", [&](Screen& s) { dot(s, 18, 12), text(s); }, {}},
+        {"right beside",
+         [&](Screen& s) { dot(s, 17, 12), text(s); },
+         {"the ink of picture 3x3 at (16,11) at (17,12) touches \"AB\" (10,10)-(16,14)"}},
+        {"at a corner",
+         [&](Screen& s) { dot(s, 17, 15), text(s); },
+         {"the ink of picture 3x3 at (16,14) at (17,15) touches \"AB\" (10,10)-(16,14)"}},
+        {"right below",
+         [&](Screen& s) { dot(s, 12, 15), text(s); },
+         {"the ink of picture 3x3 at (11,14) at (12,15) touches \"AB\" (10,10)-(16,14)"}},
+        {"a row between", [&](Screen& s) { dot(s, 12, 16), text(s); }, {}},
+        {"in the box, the text drawn over it",
+         [&](Screen& s) { dot(s, 13, 12), text(s); },
+         {"the ink of picture 3x3 at (12,11) at (13,12) lies in \"AB\" (10,10)-(16,14)"}},
+        {"in the box, drawn over the text",
+         [&](Screen& s) { text(s), dot(s, 13, 12); },
+         {"the ink of picture 3x3 at (12,11) at (13,12) lies in \"AB\" (10,10)-(16,14)"}},
+        {"a picture's blank beside the text", [&](Screen& s) { s.whole.DrawMonoBmp(17, 11, &kBlank), text(s); }, {}},
+        {"beside a highlight",
+         [&](Screen& s) { dot(s, 34, 12), row(s); },
+         {"the ink of picture 3x3 at (33,11) at (34,12) touches \"AB\" (18,9)-(33,15)"}},
+        {"a column off a highlight", [&](Screen& s) { dot(s, 35, 12), row(s); }, {}},
+        {"hidden by a later fill",
+         [&](Screen& s) { dot(s, 17, 12), text(s), s.whole.ClearRealRect(rectangle(17, 11, 19, 13)); },
+         {}},
+        {"hidden by a later opaque picture",
+         [&](Screen& s) { dot(s, 17, 12), s.whole.DrawMonoBmp(16, 11, &kBlank), text(s); },
+         {}},
+        {"a text wiped by an opaque picture",
+         [&](Screen& s) { text(s), s.whole.DrawMonoBmp(10, 10, &kWideBlank), s.whole.PutString(12, 10, "AB"); },
+         {}},
     };
     for (Case const& c : cases) {
         Screen s;

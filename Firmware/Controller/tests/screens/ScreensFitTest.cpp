@@ -1,10 +1,10 @@
 // Every screen a user can reach, drawn on the LCD with the product's data
 // from the model program, and every text on it checked: on the display,
-// inside its window, off every other text (inverted ones included). The
-// boot and power-up screens, Home's four views, each block menu's pages,
-// the utility, store, recall and wizard menus, every page of the wizard's
-// page table with its longest texts, the lock-out screens and the
-// technician's screens.
+// inside its window, off every other text (inverted ones included) and off
+// every picture's ink. The boot and power-up screens, Home's four views,
+// each block menu's pages, the utility, store, recall and wizard menus,
+// every page of the wizard's page table with its longest texts, the
+// lock-out screens and the technician's screens.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -35,7 +35,7 @@ struct Shot {
 // over its TCP console, started on first use and kept for the test
 // program. The main mode is entered as at power-up and its display thread
 // stopped, so that only the test draws; a recorder takes the boxes of the
-// texts drawn on the LCD.
+// texts drawn on the LCD and the ink of its pictures.
 class ScreensRig {
 public:
     static ScreensRig& Get();
