@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iostream>
-#include <iterator>
+
+#include "sim/SimTextFile.h"
 
 namespace Platform {
 
@@ -14,10 +14,12 @@ void SimRoom::refresh()
 {
     if (m_file.empty())
         return;
-    std::ifstream in(m_file);
-    if (!in) {
+    std::string text;
+    std::string reason;
+    if (!readSimTextFile(m_file, text, reason)) {
         if (!m_unreadableReported)
-            std::cerr << "simulated room: cannot read " << m_file << ", the built-in room stands in" << std::endl;
+            std::cerr << "simulated room: cannot read " << m_file << " (" << reason << "), the built-in room stands in"
+                      << std::endl;
         m_unreadableReported = true;
         if (m_read) {
             m_settings = SimRoomSettings();
@@ -27,7 +29,6 @@ void SimRoom::refresh()
         return;
     }
     m_unreadableReported = false;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (m_read && text == m_text)
         return;
     std::string errors;

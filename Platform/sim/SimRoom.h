@@ -20,8 +20,10 @@ public:
 
     // Reads the file again when its text changed since it was last read, so
     // a test changes the room between two measurements; a new room starts its
-    // noise values from the first. A file that cannot be read leaves the
-    // built-in room, and the reason on the standard error.
+    // noise values from the first. A file that cannot be read, or that is
+    // not a regular file (a directory, a named pipe), leaves the built-in
+    // room, and the reason on the standard error once; nothing waits for it
+    // and nothing is thrown.
     void refresh();
 
     const SimRoomSettings& settings() const { return m_settings; }

@@ -20,11 +20,44 @@ constexpr int kSmoothing = 7;
 // Boosts keep this many points off the ends of the sweep, where the
 // system's own roll-off lies (about a third of an octave).
 constexpr int kBoostMargin = 27;
+// A boost the room's earlier filters leave less room for than this is not
+// worth a filter.
+constexpr double kSmallestBoostDb = 1.0;
 
 double pointHz(double lowHz, double highHz, int i)
 {
     const double span = std::max(highHz, lowHz) / std::max(lowHz, 1.0);
     return std::max(lowHz, 1.0) * std::pow(span, static_cast<double>(i) / (SimTunoraBlock::kPoints - 1));
+}
+
+double filterDb(const SimTunoraBlock::Filter& filter, double hz)
+{
+    return 20.0 * std::log10(simPeakingMagnitude(filter.hz, filter.gainDb, filter.q, hz));
+}
+
+// The largest gain, up to `wanted`, that the boost can take with the
+// response `sum` of the filters placed before it still under the bound at
+// every point. A boost's response grows with its gain at every frequency,
+// so halving the interval finds it.
+double boostWithin(const std::vector<double>& sum, const std::vector<double>& points, SimTunoraBlock::Filter boost,
+                   double wanted)
+{
+    const auto fits = [&](double gainDb) {
+        boost.gainDb = gainDb;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (sum[i] + filterDb(boost, points[i]) > kLargestBoostDb)
+                return false;
+        return true;
+    };
+    if (fits(wanted))
+        return wanted;
+    double low = 0;
+    double high = wanted;
+    for (int step = 0; step < 30; ++step) {
+        const double middle = (low + high) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    return low;
 }
 
 } // namespace
@@ -176,15 +209,26 @@ void SimTunoraBlock::calculate()
         deviation[static_cast<std::size_t>(i)] = sum / count - middle;
     }
 
-    for (Filter& filter : m_filters) {
+    // The placed filters' summed response at the points, and the dips that
+    // can take no more boost.
+    std::vector<double> points(kPoints);
+    for (int i = 0; i < kPoints; ++i)
+        points[static_cast<std::size_t>(i)] = pointHz(m_measuredLowHz, m_measuredHighHz, i);
+    std::vector<double> sum(kPoints, 0.0);
+    std::vector<bool> full(kPoints, false);
+    std::size_t placed = 0;
+    while (placed < m_filters.size()) {
         const auto peak = std::max_element(deviation.begin(), deviation.end());
-        const auto dip = std::min_element(deviation.begin() + kBoostMargin, deviation.end() - kBoostMargin);
+        auto dip = deviation.end();
+        for (auto it = deviation.begin() + kBoostMargin; it != deviation.end() - kBoostMargin; ++it)
+            if (!full[static_cast<std::size_t>(it - deviation.begin())] && (dip == deviation.end() || *it < *dip))
+                dip = it;
         std::vector<double>::iterator at;
         double gain = 0;
         if (*peak > kSmallestPeakDb) {
             at = peak;
             gain = -std::min(*peak, kLargestCutDb);
-        } else if (*dip < -kSmallestDipDb) {
+        } else if (dip != deviation.end() && *dip < -kSmallestDipDb) {
             at = dip;
             gain = std::min(-*dip, kLargestBoostDb);
         } else {
@@ -207,13 +251,26 @@ void SimTunoraBlock::calculate()
                                pointHz(m_measuredLowHz, m_measuredHighHz, index(left))),
                      1.0 / 12);
         const double spread = std::pow(2.0, octaves);
+        Filter filter;
         filter.hz = pointHz(m_measuredLowHz, m_measuredHighHz, index(at));
         filter.gainDb = gain;
         filter.q = std::clamp(std::sqrt(spread) / (spread - 1.0), 0.4, 16.0);
-        for (int i = 0; i < kPoints; ++i) {
-            const double hz = pointHz(m_measuredLowHz, m_measuredHighHz, i);
-            deviation[static_cast<std::size_t>(i)] +=
-                20.0 * std::log10(simPeakingMagnitude(filter.hz, filter.gainDb, filter.q, hz));
+        // Boosts together never lift any frequency by more than one boost
+        // may: a deep dip stays partly unfilled rather than being boosted
+        // again and again.
+        if (gain > 0) {
+            filter.gainDb = boostWithin(sum, points, filter, gain);
+            if (filter.gainDb < kSmallestBoostDb) {
+                for (int i = index(left); i <= index(right); ++i)
+                    full[static_cast<std::size_t>(i)] = true;
+                continue;
+            }
+        }
+        m_filters[placed++] = filter;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const double db = filterDb(filter, points[i]);
+            deviation[i] += db;
+            sum[i] += db;
         }
     }
 }

@@ -25,8 +25,9 @@ class SimRoom;
 // response of the accepted measurements, less the microphone's own response
 // ("Mic Response Curve") and the target ("Target Curve"), and places eight
 // bell filters against what stands out: the largest peak first (a cut of up
-// to 15 dB), dips only where no peak is left (a boost of up to 6 dB); filters
-// left over are flat. Its results ("Frequency", "Gain", "Q", one per column,
+// to 15 dB), dips only where no peak is left (a boost of up to 6 dB, and
+// all the filters together lift no frequency by more than 6 dB, however deep
+// the dip); filters left over are flat. Its results ("Frequency", "Gain", "Q", one per column,
 // and the "Room Response" of 672 points over the sweep, index 0 at its low
 // end) stay until a reset.
 //

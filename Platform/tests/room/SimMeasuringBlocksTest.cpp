@@ -248,6 +248,71 @@ TEST_F(Tunora, MeasurementsHearLeftAndRightApartAndTheCalculationCutsTheRoomMode
     EXPECT_LT(reading("Noise Floor"), -80.0f);
 }
 
+// A room with one deep dip: the calculation boosts it, yet the calculated
+// filters together lift no frequency by more than one boost may (6 dB),
+// though the dip stays the deepest point after every boost.
+TEST_F(Tunora, BoostsTogetherLiftNoFrequencyByMoreThanOneBoostOverADeepDip)
+{
+    struct Case {
+        const char* name;
+        std::string room;
+        float startHz;
+        double dipHz;
+    };
+    const Case cases[] = {
+        {"a narrow 20 dB dip at 100 Hz", "response 20 0\nresponse 80 0\nresponse 100 -20\nresponse 125 0\n", 40.0f,
+         100},
+        {"a wide 30 dB dip at 36 Hz on a low sweep", "response 20 0\nresponse 26 0\nresponse 36 -30\nresponse 55 0\n",
+         20.0f, 36},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Room("noise -70\n" + c.room);
+        SimRoom room(file);
+        SimTunoraBlock block;
+        const auto heard = [&](int, double hz) { return std::pow(10.0, room.responseDb(hz) / 20.0); };
+        int ms = 0;
+        const auto command = [&](int code) {
+            block.set("Tunora Command", 0, static_cast<float>(code), At(ms += 2000), room, heard);
+        };
+        block.set("Chirp Gain", 0, -40.0f, At(0), room, heard);
+        block.set("Start Frequency", 0, c.startHz, At(0), room, heard);
+        block.set("Stop Frequency", 0, 12000.0f, At(0), room, heard);
+        for (int position = 0; position < 2; ++position) {
+            command(1);
+            command(3);
+            command(4);
+        }
+        command(6);
+        ASSERT_EQ(SimTunoraBlock::kDone, block.state(At(ms + 2000)));
+
+        // The filters' summed response, over the audio band and beyond.
+        const auto summed = [&](double hz) {
+            double db = 0;
+            for (const SimTunoraBlock::Filter& f : block.filters())
+                db += 20.0 * std::log10(simPeakingMagnitude(f.hz, f.gainDb, f.q, hz));
+            return db;
+        };
+        double top = -100;
+        double topHz = 0;
+        for (int i = 0; i <= 8000; ++i) {
+            const double hz = 5.0 * std::pow(10000.0, i / 8000.0); // 5 Hz to 50 kHz
+            if (summed(hz) > top) {
+                top = summed(hz);
+                topHz = hz;
+            }
+        }
+        for (const SimTunoraBlock::Filter& f : block.filters())
+            top = std::max(top, summed(f.hz));
+        EXPECT_LE(top, 6.0 + 0.01) << "at " << topHz << " Hz";
+        EXPECT_GT(top, 5.0) << "the dip is boosted as far as one boost goes";
+        EXPECT_LT(std::fabs(std::log2(topHz / c.dipHz)), 1.0 / 3) << topHz;
+        // No filter is spent on a boost too small to matter.
+        for (const SimTunoraBlock::Filter& f : block.filters())
+            EXPECT_TRUE(f.gainDb == 0 || std::fabs(f.gainDb) >= 1.0) << f.hz << " Hz, " << f.gainDb << " dB";
+    }
+}
+
 class RingOut : public ::testing::Test {
 protected:
     SimFenrixBlock block;

@@ -1,10 +1,19 @@
 // The simulated room's file: what each line sets, the lines it refuses, and
 // the room as the measurements see it (response between its points, the
-// noise of successive measurements, a file changed between measurements).
+// noise of successive measurements, a file changed between measurements,
+// and paths that are no room file).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
 
 #include "sim/SimRoom.h"
@@ -143,6 +152,77 @@ TEST_F(RoomOnFile, EachMeasurementHearsTheNextNoiseAndANewFileStartsAgain)
     Write("microphone missing\n");
     room.refresh();
     EXPECT_FALSE(room.hears());
+}
+
+// A directory or a named pipe where the room file should be, from the start
+// or put there while the room is in use: the room neither throws nor waits
+// for a writer, the built-in room stands in, the reason is given once however
+// often the room is read again, and a regular file there later is read.
+TEST_F(RoomOnFile, OnlyARegularFileIsReadAndAnythingElseLeavesTheBuiltInRoomOnce)
+{
+    const auto directory = [](const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0; };
+    const auto pipe = [](const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; };
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> make;
+        bool whileInUse;
+    };
+    const Case cases[] = {
+        {"a directory", directory, false},
+        {"a named pipe", pipe, false},
+        {"a file that becomes a directory", directory, true},
+        {"a file that becomes a named pipe", pipe, true},
+    };
+    const Settings builtIn;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("microphone clipping\nnoise -50\n");
+        if (!c.whileInUse) {
+            roomFile.Remove();
+            ASSERT_TRUE(c.make(file));
+        }
+        testing::internal::CaptureStderr();
+        std::unique_ptr<SimRoom> room;
+        bool firstClips = false;
+        // Off the test's thread, so an open that waits shows as a time-out.
+        auto reading = std::async(std::launch::async, [&] {
+            room = std::make_unique<SimRoom>(file);
+            firstClips = room->clips();
+            if (c.whileInUse) {
+                roomFile.Remove();
+                EXPECT_TRUE(c.make(file));
+            }
+            room->refresh();
+            room->takeNoise();
+            room->refresh();
+        });
+        const bool answered = reading.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        // A reader waiting in open() for a writer gets one, so the test ends.
+        while (reading.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+            const int writer = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+        EXPECT_NO_THROW(reading.get());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(answered) << "the room waited for the file";
+        if (!room) {
+            std::remove(file.c_str());
+            continue;
+        }
+        EXPECT_EQ(c.whileInUse, firstClips) << "a regular file is read";
+        EXPECT_FALSE(room->clips()) << "the built-in room";
+        EXPECT_TRUE(room->hears());
+        EXPECT_EQ(builtIn.noiseDb.front(), room->noiseDb());
+        const std::string report = "simulated room: cannot read " + file;
+        EXPECT_NE(std::string::npos, said.find(report)) << said;
+        EXPECT_EQ(said.find(report), said.rfind(report)) << "reported once: " << said;
+
+        std::remove(file.c_str());
+        Write("microphone clipping\n");
+        room->refresh();
+        EXPECT_TRUE(room->clips()) << "a regular file there again is read";
+    }
 }
 
 } // namespace
