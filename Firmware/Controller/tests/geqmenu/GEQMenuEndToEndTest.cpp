@@ -243,9 +243,13 @@ TEST_F(GeqMenuEndToEnd, DualMonoReplacesTheOpenPageByTheListOfBothSides)
     ASSERT_TRUE(eventually([&] { return !relay->linesWith("bump ").empty(); }));
     EXPECT_EQ(std::vector<std::string>{"bump \"" + GeqPath("LeftGEQ", "1.0 kHz") + "\\step\" \"2\"\n"},
               relay->linesWith("bump "));
-    const std::string left = ModelValue("LeftGEQ", "1.0 kHz");
+    // The relay saw the line go out; the model applies it a moment later.
+    const std::string right = ModelValue("RightGEQ", "1.0 kHz");
+    std::string left;
+    EXPECT_TRUE(eventually([&] { return (left = ModelValue("LeftGEQ", "1.0 kHz")) != right; }))
+        << left << " (the left block moves)";
     EXPECT_TRUE(eventually([&] { return Locked([] { return LeftGainArray.Display(17); }) == left; })) << left;
-    EXPECT_NE(left, ModelValue("RightGEQ", "1.0 kHz")) << "the right block is untouched";
+    EXPECT_EQ(right, ModelValue("RightGEQ", "1.0 kHz")) << "the right block is untouched";
 
     // Holding GEQ opens the right page; BACK returns to the list, and BACK
     // there leaves the menu.
