@@ -43,11 +43,14 @@ std::string Box(rectangle const& r)
 
 std::string Describe(std::string const& text, rectangle const& r) { return '"' + text + "\" " + Box(r); }
 
+bool Empty(rectangle const& r) { return r.left > r.right || r.top > r.bottom; }
+
 // A text still on the screen.
 struct Shown {
     Entry entry;
+    rectangle visible;    // the part of its box its window and the display let through
     std::set<int> blocks; // the fills it stands on, by entry index; empty for a text on plain ground
-    rectangle taken;      // its box, or the bounds of its blocks and its box
+    rectangle taken;      // its visible part, or the bounds of its blocks and that part
     bool offItsBlocks = false;
 };
 
@@ -105,7 +108,7 @@ std::vector<std::string> TextLayoutFindings(std::vector<Entry> const& entries, r
             if (e.opaque) {
                 ink.Paint(e.box, -1);
                 shown.erase(std::remove_if(shown.begin(), shown.end(),
-                                           [&](Shown const& s) { return Contains(e.box, s.entry.box); }),
+                                           [&](Shown const& s) { return Contains(e.box, s.visible); }),
                             shown.end());
             }
             for (point const& p : e.ink) {
@@ -116,15 +119,19 @@ std::vector<std::string> TextLayoutFindings(std::vector<Entry> const& entries, r
         if (e.kind != Entry::Text) {
             ink.Paint(e.box, -1);
             surface.Paint(e.box, e.kind == Entry::Block ? static_cast<int>(i) : -1);
-            shown.erase(std::remove_if(shown.begin(), shown.end(),
-                                       [&](Shown const& s) { return Contains(e.box, s.entry.box); }),
-                        shown.end());
+            shown.erase(
+                std::remove_if(shown.begin(), shown.end(), [&](Shown const& s) { return Contains(e.box, s.visible); }),
+                shown.end());
             continue;
         }
-        Shown text{e, {}, e.box, false};
+        // What its window clips away is not on the screen: only the rest
+        // can meet other texts, blocks and pictures (nothing, when the
+        // window clips it away wholly).
+        rectangle const visible = Intersection(Intersection(e.box, e.clip), bounds);
+        Shown text{e, visible, {}, visible, false};
         bool onGround = false;
         // A block of the text's own colour hides it rather than carrying it.
-        surface.ForEach(e.box, [&](int& cell) {
+        surface.ForEach(visible, [&](int& cell) {
             if (cell >= 0 && entries[static_cast<std::size_t>(cell)].colour != e.colour) {
                 text.blocks.insert(cell);
             } else {
@@ -156,14 +163,17 @@ std::vector<std::string> TextLayoutFindings(std::vector<Entry> const& entries, r
         }
         for (std::size_t b = a + 1; b < shown.size(); ++b) {
             Shown const& other = shown[b];
+            if (Empty(shown[a].visible) || Empty(other.visible)) {
+                continue;
+            }
             bool sameBlock = std::any_of(shown[a].blocks.begin(), shown[a].blocks.end(),
                                          [&](int block) { return other.blocks.count(block) != 0; });
             // Pieces of one line drawn one after the other (an edit line
             // with its cursor block) may meet as the line's own letters do.
             bool oneLine = e.pen.top == other.entry.pen.top &&
                            (e.pen.right == other.entry.pen.left || other.entry.pen.right == e.pen.left);
-            rectangle const& mine = sameBlock ? e.box : shown[a].taken;
-            rectangle const& theirs = sameBlock ? other.entry.box : other.taken;
+            rectangle const& mine = sameBlock ? shown[a].visible : shown[a].taken;
+            rectangle const& theirs = sameBlock ? other.visible : other.taken;
             char const* clash = Overlap(mine, theirs)                        ? " overlaps "
                                 : !oneLine && Overlap(Widened(mine), theirs) ? " touches "
                                                                              : nullptr;

@@ -21,8 +21,9 @@
 // - no picture's ink lies in its box (for an inverted text, the box of its
 //   blocks) or beside it, not even diagonally: a line of the picture that
 //   runs into a text or a highlight blurs both.
-// Only what stays on the screen counts: a fill or an opaque picture that
-// covers a text wholly erases it, the same text drawn again in the same box
+// Only what stays on the screen counts: the part of a text its window
+// clips away meets nothing, a fill or an opaque picture that covers a
+// text wholly erases it, the same text drawn again in the same box
 // replaces it, and a fill or an opaque picture drawn over a picture's ink
 // hides it.
 std::vector<std::string> TextLayoutFindings(std::vector<TextBoxRecorder::Entry> const& entries,

@@ -236,11 +236,13 @@ class FixedScaled:
 class PropScaled:
     """A proportional font scaled from the 5 x 8 design: each glyph as wide as its ink."""
 
-    def __init__(self, name, cell, sx, sy, dsy, pen, top, spacing, space, metrics):
+    def __init__(self, name, cell, sx, sy, dsy, pen, top, spacing, space, metrics, lower_sx=None):
         self.name = name
         self.glyphs = {}
         for code, rows in base_design(wide=True).items():
-            full = skeleton_render(rows, sx, sy, dsy, pen, top, 6, cell)
+            # lower_sx: the lower-case letters drawn narrower than the rest.
+            x_scale = lower_sx if lower_sx and 0x61 <= code <= 0x7A else sx
+            full = skeleton_render(rows, x_scale, sy, dsy, pen, top, 6, cell)
             cols = [x for x in range(len(full[0])) if any(r[x] == "#" for r in full)]
             lo, hi = cols[0], cols[-1]
             trimmed = [r[lo : hi + 1] for r in full]
@@ -269,8 +271,10 @@ def all_fonts():
         FixedScaled("Font8x16Font", 16, 1.25, 11 / 6, (1, 1), 3, 14),
         # x offsets and spacings apart from the font's default: the hook of j
         # reaches back under the previous letter, '!' stands off, underscores join.
+        # Its lower case is narrower, so that a word such as "Firmware" keeps
+        # to the room the boot screen gives it.
         PropScaled("Prop10ptFont", 15, 5 / 3, 1.5, 1.5, (1, 1), 2, 1, 3,
-                   {0x6A: (-1, 1), 0x21: (1, 1), 0x5F: (0, -1)}),
+                   {0x6A: (-1, 1), 0x21: (1, 1), 0x5F: (0, -1)}, lower_sx=5 / 4),
         PropScaled("PropBold10ptFont", 15, 11 / 6, 1.5, 1.5, (2, 1), 2, 1, 2,
                    {0x6A: (-2, 1), 0x21: (1, 1), 0x5F: (0, -1)}),
         PropScaled("PropBlack20ptFont", 36, 4.0, 22 / 6, 3.0, (5, 4), 4, 2, 8,

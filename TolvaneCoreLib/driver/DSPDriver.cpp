@@ -91,6 +91,9 @@ void DSPDriver::startDspcmdServer()
                                             Platform::dspcmdPort());
     try {
         m_dspcmdServer->Start();
+        // A port of 0 is the system's choice: a client has to be told it.
+        if (Platform::dspcmdPort() == 0)
+            std::cout << "dspcmd console: TCP port " << m_dspcmdServer->GetPort() << std::endl;
     } catch (std::exception const& e) {
         std::cerr << "dspcmd server not started: " << e.what() << std::endl;
         delete m_dspcmdServer;

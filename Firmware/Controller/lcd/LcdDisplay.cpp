@@ -83,6 +83,11 @@ bool LcdDisplay::Start()
     mirror->SetThreadName("mirror");
     try {
         mirror->Start();
+        // A port of 0 is the system's choice: a viewer has to be told it.
+        if (port == 0) {
+            std::printf("LCD mirror: TCP port %d\n", static_cast<int>(mirror->GetPort()));
+            std::fflush(stdout);
+        }
         m_mirror = std::move(mirror);
     } catch (std::exception const&) {
         std::fprintf(stderr, "LCD mirror: TCP port %d cannot be opened; the LCD runs without a mirror\n", port);

@@ -25,9 +25,7 @@ void BootWindow::OnBoot()
 {
     Clear();
     DrawMonoBmp(0, 0, BitMapsFont, 0);
-    // In the proportional 10 pt font "Firmware" centred on column 94 would
-    // run off the display's right edge: the next smaller font keeps it whole.
-    SetFont(Font5x8Font);
+    SetFont(Prop10ptFont);
     std::snprintf(m_text, sizeof m_text, "%s", "Firmware");
     PutString(kBootTextColumn, 5, m_text, JUSTIFY_CENTER);
     SetFont(Font5x8Font);
@@ -55,9 +53,7 @@ void BootWindow::Show(PowerUpScreen screen)
     constexpr int medium = 1;
     constexpr int big = 2;
     switch (screen) {
-    case PowerUpScreen::Boot:
-        OnBoot();
-        break;
+    case PowerUpScreen::Boot: OnBoot(); break;
     case PowerUpScreen::FactoryResetRelease:
         DrawScreen({{"FACTORY RESET", big, 1}, {"Release STORE button", small, 28}});
         break;
@@ -77,9 +73,7 @@ void BootWindow::Show(PowerUpScreen screen)
                     {"Yes:  Press WIZARD", small, 40},
                     {"No:  Press UTILITY", small, 48}});
         break;
-    case PowerUpScreen::ResetRunning:
-        DrawScreen({{"Please Wait", big, 24}});
-        break;
+    case PowerUpScreen::ResetRunning: DrawScreen({{"Please Wait", big, 24}}); break;
     case PowerUpScreen::ForcedMute:
         DrawScreen({{"MUTE BUTTON HELD", medium, 1},
                     {"All outputs will be", small, 28},

@@ -11,9 +11,8 @@ ProcessingObjectBubble::Channels Ch(int n) { return static_cast<ProcessingObject
 } // namespace
 
 // Positions relative to the diagram's top-left; the outputs' and the RTA's
-// widths are measured by every Init. A label drawn one letter a row stands
-// in its block whole: an 8 x 25 block holds three letters, so the Tunora
-// and Fenrix blocks are labelled "TNR" and "FNX".
+// widths are measured by every Init. A label longer than its block holds
+// ("TUNORA" and "FENRIX", one letter a row) is clipped by the block's window.
 BubbleInitInfo LeftInput{nullptr, nullptr, Ch(1), false, true, "L", window::JUSTIFY_VERTICAL, 1, 0, 5, 11, 0, 0};
 BubbleInitInfo RightInput{nullptr, nullptr, Ch(1), false, true, "R", window::JUSTIFY_VERTICAL, 1, 14, 5, 11, 0, 0};
 BubbleInitInfo DummyRightInputH{nullptr, nullptr, Ch(1), false, false, "", window::JUSTIFY_VERTICAL, 1, 14, 5, 11, 0, 0};
@@ -21,8 +20,8 @@ BubbleInitInfo DummyRightInputV{nullptr, &LeftInput, Ch(1), false, false, "", wi
 BubbleInitInfo LeftGEQ{nullptr, nullptr, Ch(1), true, true, "G", window::JUSTIFY_VERTICAL, 9, 0, 8, 11, 0, 0};
 BubbleInitInfo RightGEQ{nullptr, nullptr, Ch(1), true, true, "G", window::JUSTIFY_VERTICAL, 9, 14, 8, 11, 0, 0};
 BubbleInitInfo StereoGEQ{nullptr, nullptr, Ch(2), true, true, "GEQ", window::JUSTIFY_VERTICAL, 9, 0, 8, 25, 0, 0};
-BubbleInitInfo PrePEQ{nullptr, nullptr, Ch(2), true, true, "TNR", window::JUSTIFY_VERTICAL, 19, 0, 8, 25, 0, 0};
-BubbleInitInfo Fenrix{nullptr, nullptr, Ch(2), true, true, "FNX", window::JUSTIFY_VERTICAL, 29, 0, 8, 25, 0, 0};
+BubbleInitInfo PrePEQ{nullptr, nullptr, Ch(2), true, true, "TUNORA", window::JUSTIFY_VERTICAL, 19, 0, 8, 25, 0, 0};
+BubbleInitInfo Fenrix{nullptr, nullptr, Ch(2), true, true, "FENRIX", window::JUSTIFY_VERTICAL, 29, 0, 8, 25, 0, 0};
 BubbleInitInfo SubH{nullptr, nullptr, Ch(2), true, true, "SUB", window::JUSTIFY_VERTICAL, 39, 0, 8, 25, 0, 0};
 BubbleInitInfo Comp{nullptr, nullptr, Ch(2), true, true, "CMP", window::JUSTIFY_VERTICAL, 49, 0, 8, 25, 0, 0};
 BubbleInitInfo PreDelay{nullptr, nullptr, Ch(2), true, true, "DLY", window::JUSTIFY_VERTICAL, 59, 0, 8, 25, 0, 0};

@@ -233,6 +233,9 @@ void startupModel(bool nodsp, OV2Tolvane::OATolvaneClient& client)
     // accepted before it is in place.
     gTelnetConsole = new OV2::ConsoleManager(consoleService, &OV2::parseConsoleLine, gInterface,
                                              Platform::consolePort(), true, gSecurityMan, &OV2::parseConsoleLines);
+    // A port of 0 is the system's choice: a client has to be told it.
+    if (Platform::consolePort() == 0)
+        std::cout << "Model console: TCP and UDP port " << gTelnetConsole->getPort() << std::endl;
     gIPCSocketConsole = new OV2::SocketConsole(gTelnetConsole, gInterface, kConsoleChannel, true);
     gIPCSocketConsole->start();
 }

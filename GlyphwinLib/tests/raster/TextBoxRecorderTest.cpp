@@ -168,6 +168,23 @@ TEST(TextLayoutCheck, EveryRuleFindsTheTextThatBreaksIt)
              w.PutString(0, 6, "A");
          },
          {"\"AB\" (10,10)-(16,14) leaves its window (10,10)-(15,30)"}},
+        // Only what the window lets through can meet another text.
+        {"a text its window clips, beside what it would have run into",
+         [](Screen& s) {
+             window w(s.display, rectangle(10, 10, 15, 16));
+             w.SetFont(FixedFont);
+             w.PutString(0, 0, "AAAA");
+             s.whole.PutString(18, 10, "B");
+         },
+         {"\"AAAA\" (10,10)-(24,14) leaves its window (10,10)-(15,16)"}},
+        {"a text its window clips away wholly, and another across its place",
+         [](Screen& s) {
+             window w(s.display, rectangle(10, 10, 15, 16));
+             w.SetFont(FixedFont);
+             w.PutString(0, 0, "    AB"); // its ink right of the window
+             s.whole.PutString(0, 12, "AAAAAAAAAAAA");
+         },
+         {"\"    AB\" (26,10)-(32,14) leaves its window (10,10)-(15,16)"}},
         {"overlapping texts",
          [](Screen& s) { s.whole.PutString(0, 0, "AB"), s.whole.PutString(6, 4, "AB"); },
          {"\"AB\" (0,0)-(6,4) overlaps \"AB\" (6,4)-(12,8)"}},
@@ -327,6 +344,14 @@ TEST(TextLayoutCheck, PictureInkNeitherLiesInNorTouchesATextOrItsHighlight)
         {"hidden by a later opaque picture",
          [&](Screen& s) { dot(s, 17, 12), s.whole.DrawMonoBmp(16, 11, &kBlank), text(s); },
          {}},
+        {"beside the part of a text its window clips away",
+         [&](Screen& s) {
+             window w(s.display, rectangle(10, 10, 15, 16));
+             w.SetFont(FixedFont);
+             w.PutString(0, 0, "AAAA");
+             dot(s, 20, 12);
+         },
+         {"\"AAAA\" (10,10)-(24,14) leaves its window (10,10)-(15,16)"}},
         {"a text wiped by an opaque picture",
          [&](Screen& s) { text(s), s.whole.DrawMonoBmp(10, 10, &kWideBlank), s.whole.PutString(12, 10, "AB"); },
          {}},

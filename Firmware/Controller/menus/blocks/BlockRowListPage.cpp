@@ -99,8 +99,6 @@ Junctra::SV_ASPECT_TYPE BlockRowListPage::SpeedAspect(int steps, unsigned long t
 
 int BlockRowListPage::LabelBarRight(unsigned int) const { return layout.labelBarRight; }
 
-sFont const& BlockRowListPage::TitleFont() { return Font5x8Font; }
-
 void BlockRowListPage::FollowSelection()
 {
     const int selected = static_cast<int>(selectedRow);
@@ -119,7 +117,7 @@ void BlockRowListPage::Draw()
     pageWindow.SetFont(Font5x8Font);
     pageWindow.Clear(window::DRAW_NORMAL);
     DrawUnderTitle();
-    pageWindow.SetFont(TitleFont());
+    pageWindow.SetFont(Font5x8Font);
     pageWindow.PutString(0, 0, title.c_str(), window::JUSTIFY_LEFT, 0, window::DRAW_NORMAL);
     scrollBar.SetPageIndex(static_cast<unsigned>(topRow));
     scrollBar.Draw();

@@ -72,9 +72,6 @@ protected:
     virtual int LabelBarRight(unsigned int labelWidth) const;
     // Drawn on the cleared window before the title, which may overlap it.
     virtual void DrawUnderTitle() {}
-    // The title's font (the 5 x 8 font); the rows stand below the 5 x 8
-    // title's height whatever font the title is drawn in.
-    virtual sFont const& TitleFont();
 
 private:
     void ConfigScrollBar();

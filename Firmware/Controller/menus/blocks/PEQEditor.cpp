@@ -104,28 +104,6 @@ unsigned int PEQEditor::MarkedBand() const
     return Known(entry) ? PeqBandAt(visibleIndex[entry]) : 0;
 }
 
-int PEQEditor::TitleBoxLeft()
-{
-    window& page = Window();
-    page.SetFont(Font3x5Font);
-    unsigned width = 0;
-    unsigned height = 0;
-    page.MeasureString(width, height, blockTitle.c_str());
-    return 125 - static_cast<int>(width);
-}
-
-sFont const& PEQEditor::TitleFont()
-{
-    // A heading that would run into the title box keeps its place in the
-    // next smaller font, which leaves a column between them.
-    window& page = Window();
-    page.SetFont(Font5x8Font);
-    unsigned width = 0;
-    unsigned height = 0;
-    page.MeasureString(width, height, kPeqHeading);
-    return static_cast<int>(width) <= TitleBoxLeft() ? Font5x8Font : Font3x7Font;
-}
-
 void PEQEditor::DrawUnderTitle()
 {
     window& page = Window();

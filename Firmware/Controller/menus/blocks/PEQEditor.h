@@ -44,14 +44,11 @@ protected:
     void EditEntry(unsigned int entry, int steps, unsigned long time) override;
     void DrawUnderTitle() override;
     void DrawExtra() override;
-    sFont const& TitleFont() override;
 
 private:
     // The shown rows from the types as the model holds them now.
     void BuildRows();
     unsigned int BandType(unsigned int band) const;
-    // The left column of the title box for the block's title.
-    int TitleBoxLeft();
     bool Known(unsigned int entry) const { return entry < visibleIndex.size(); }
     PeqRowOps const& Ops(unsigned int position) const { return *ops[position]; }
     void* Record(unsigned int position) const { return params[position]; }

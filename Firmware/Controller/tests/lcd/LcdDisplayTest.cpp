@@ -232,6 +232,36 @@ TEST_F(LcdDisplayTest, AMirrorPortInUseIsReportedAndTheLcdStillStarts)
     EXPECT_TRUE(sim->pixel(0, 0));
 }
 
+// A mirror port of 0 is the system's choice, which the controller prints so
+// that a viewer can find it; a port that was given is not printed.
+TEST_F(LcdDisplayTest, TheMirrorPortTheSystemChoseIsPrinted)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(lcd->Start());
+    const std::string chosen = testing::internal::GetCapturedStdout();
+    const int port = lcd->GetMirrorPort();
+    ASSERT_GT(port, 0);
+    EXPECT_EQ("LCD mirror: TCP port " + std::to_string(port) + "\n", chosen);
+    LoopbackClient viewer(port);
+    EXPECT_EQ(Blank(), viewer.receive(1024));
+
+    // A port given: the LCD serves on it and prints nothing.
+    const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    ASSERT_EQ(0, ::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address));
+    socklen_t length = sizeof address;
+    ::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(holder);
+    const int given = ntohs(address.sin_port);
+    Platform::setLcdMirrorPort(given);
+    LcdDisplay second;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(second.Start());
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
+    EXPECT_EQ(given, second.GetMirrorPort());
+}
+
 // A window draws text and a picture; the LCD and a viewer get the same frame.
 TEST_F(LcdDisplayTest, WindowDrawingReachesTheLcdAndEveryViewerAlike)
 {

@@ -49,8 +49,7 @@ struct ScreenCase {
     KeyCall call;
     CMain::eCMainState state;
     int led;
-    const char* title;
-    sFont const* font = &Font5x8Font; // the title's
+    const char* title; // in the 5x8 font
 };
 
 std::vector<ScreenCase> ScreenCases()
@@ -62,9 +61,7 @@ std::vector<ScreenCase> ScreenCases()
         {"UTILITY", [](MainMode& m, KEY_STATE s) { return m.OnUtilityKey(s, 0); }, CMain::Utility, 3, "UTILITY MENU"},
         {"GEQ", [](MainMode& m, KEY_STATE s) { return m.OnGEQKey(s, 0); }, CMain::GEQ, 4, "GRAPHIC EQ MENU"},
         {"XOVER", [](MainMode& m, KEY_STATE s) { return m.OnXOVERKey(s, 0); }, CMain::XOver, 5, "CROSSOVER MENU"},
-        // The heading stands in the 3 x 7 font there, its cells' last row under
-        // the first row's bar: the list's first row tells the screen.
-        {"PEQ", [](MainMode& m, KEY_STATE s) { return m.OnPEQKey(s, 0); }, CMain::PEQ, 6, "Tunora MENU", &Font3x5Font},
+        {"PEQ", [](MainMode& m, KEY_STATE s) { return m.OnPEQKey(s, 0); }, CMain::PEQ, 6, "PARAMETRIC EQ MENU"},
         {"FENRIX", [](MainMode& m, KEY_STATE s) { return m.OnFenrixKey(s, 0); }, CMain::Fenrix, 7, "FENRIX MENU"},
         {"COMPRESSOR", [](MainMode& m, KEY_STATE s) { return m.OnCompressorKey(s, 0); }, CMain::Compressor, 8,
          "COMPRESSOR MENU"},
@@ -95,11 +92,11 @@ TEST_F(MainModeStates, EveryKeyOpensItsScreenWithItsLedAndBackOnTheRootReturnsHo
         Open(c);
         ASSERT_EQ(c.state, mode->getCMainState());
         EXPECT_EQ(1u, LedCalls(c.led, 1));
-        EXPECT_TRUE(Shows(c.title, *c.font));
+        EXPECT_TRUE(Shows(c.title, Font5x8Font));
         mode->OnBackKey(KEY_PRESS, 0);
         EXPECT_EQ(CMain::Home, mode->getCMainState());
         EXPECT_EQ(1u, LedCalls(c.led, 0));
-        EXPECT_FALSE(Shows(c.title, *c.font));
+        EXPECT_FALSE(Shows(c.title, Font5x8Font));
     }
 }
 

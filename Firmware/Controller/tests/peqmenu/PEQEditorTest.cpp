@@ -17,7 +17,6 @@
 #include "tests/blockmenus/PageReading.h"
 #include "tests/menus/ProxyTestRig.h"
 #include "tests/peqmenu/PeqMenuRig.h"
-#include "tests/support/FrameCompare.h"
 #include "tests/support/LcdTextReader.h"
 
 using BlockMenuTest::BlockMenuDriver;
@@ -134,9 +133,7 @@ TEST_F(PEQEditorTest, ThePageShowsTitleHeadingAndTheModelsTexts)
     ASSERT_NE(nullptr, OpenTunora());
     const LcdFrame frame = driver.Draw();
     const LcdTextReader reader(frame);
-    // Beside the "Tunora" box the heading takes the next smaller font at its
-    // place, so that columns stay clear between it and the box.
-    EXPECT_TRUE(ControllerTest::FramesMatch(PeqMenuTest::HeadingIn(Font3x7Font), frame, rectangle(0, 0, 100, 7)));
+    EXPECT_EQ("PARAMETRIC EQ MENU", reader.ReadAt(0, 0, Font5x8Font).text);
     EXPECT_EQ((std::vector<std::string>{"[Tunora]|ON", "FLATTEN|OFF", "BAND1 TYPE|BELL"}), PeqPageRows(frame));
     // The block's name inverted in its box, ending at x 126, the box's
     // corners clear.
@@ -148,7 +145,7 @@ TEST_F(PEQEditorTest, ThePageShowsTitleHeadingAndTheModelsTexts)
     EXPECT_GE(box->right, 124);
     EXPECT_TRUE(frame.Pixel(127, 0)) << "a corner of the box stays clear";
     EXPECT_FALSE(frame.Pixel(127, 1)) << "the box's side";
-    // Beside the narrower "HIGH" box the heading keeps its 5 x 8 font.
+    // Every block's page has the same heading, whatever its box's width.
     EXPECT_EQ(0, driver.Back());
     driver.Encoder(1, 100);
     EXPECT_EQ(0, driver.Select());

@@ -24,7 +24,6 @@
 #include "tests/blockmenus/PageReading.h"
 #include "tests/peqmenu/PeqMenuRig.h"
 #include "tests/support/ChainConfigStrings.h"
-#include "tests/support/FrameCompare.h"
 #include "tests/support/LcdTextReader.h"
 #include "tests/support/ModelProgramRig.h"
 
@@ -194,7 +193,7 @@ TEST_F(PEQMenuEndToEnd, TheListFollowsTheLayoutAndThePageTheModel)
     const std::optional<LcdTextReader::Run> box = reader.Find("Tunora", Font3x5Font);
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(0, box->y);
-    EXPECT_TRUE(ControllerTest::FramesMatch(PeqMenuTest::HeadingIn(Font3x7Font), page, rectangle(0, 0, 100, 7)));
+    EXPECT_EQ("PARAMETRIC EQ MENU", reader.ReadAt(0, 0, Font5x8Font).text);
     const std::string enableText = Shown([] { return PrePeqEnable.Display(); });
     const std::string flattenText = Shown([] { return PrePeqFlatten.Display(); });
     const std::string typeText = Shown([] { return PreBand1Type.Display(); });

@@ -11,9 +11,6 @@
 #include "modes/CModeEventHandler.h"
 #include "modes/StateMutex.h"
 #include "tests/support/FakeModelConsole.h"
-#include "tests/support/LcdFrame.h"
-#include "tests/support/ReferenceDisplay.h"
-#include "window/window.h"
 
 namespace PeqMenuTest {
 
@@ -126,21 +123,6 @@ inline void ResetPeqMenu()
 #undef PEQ_RIG_RESET
     PeqMenuConfig.value = PeqMenuConfig.max = PeqMenuConfig.min = static_cast<ePeqMenuConfig>(0);
     _PEQMenu.ClearEditorList();
-}
-
-// The page's heading drawn alone in a font at its place, on the page's
-// ground: beside the "Tunora" box it is in the 3 x 7 font, which leaves
-// columns clear before the box; beside the others in the 5 x 8 font.
-inline ControllerTest::LcdFrame HeadingIn(sFont const& font)
-{
-    ControllerTest::ReferenceDisplay reference;
-    window page(reference, rectangle(0, 0, 127, 63));
-    page.foreground = 0;
-    page.background = 1;
-    page.Clear();
-    page.SetFont(font);
-    page.PutString(0, 0, "PARAMETRIC EQ MENU");
-    return reference.Frame();
 }
 
 } // namespace PeqMenuTest

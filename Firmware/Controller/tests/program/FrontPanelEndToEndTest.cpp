@@ -132,8 +132,7 @@ TEST_F(FrontPanelEndToEnd, HomeItsViewsAndEveryKeysScreenWithItsLed)
     struct KeyStep {
         KEY_ID key;
         int led;
-        const char* title;
-        sFont const* font = &Font5x8Font;
+        const char* title; // in the 5 x 8 font
     };
     const KeyStep keys[] = {
         {KEY_WIZARD, 0, "WIZARD MENU"},
@@ -142,7 +141,7 @@ TEST_F(FrontPanelEndToEnd, HomeItsViewsAndEveryKeysScreenWithItsLed)
         {KEY_UTILITY, 3, "UTILITY MENU"},
         {KEY_GEQ, 4, "GRAPHIC EQ MENU"},
         {KEY_XOVER, 5, "CROSSOVER MENU"},
-        {KEY_PEQ, 6, "Tunora MENU", &Font3x5Font},
+        {KEY_PEQ, 6, "PARAMETRIC EQ MENU"},
         {KEY_FENRIX, 7, "FENRIX MENU"},
         {KEY_COMPRESSOR, 8, "COMPRESSOR MENU"},
         {KEY_DELAY, 9, "DELAY MENU"},
@@ -152,7 +151,7 @@ TEST_F(FrontPanelEndToEnd, HomeItsViewsAndEveryKeysScreenWithItsLed)
     };
     for (const KeyStep& step : keys) {
         SCOPED_TRACE(step.title);
-        EXPECT_TRUE(Press(step.key, [&] { return FrameShowing({step.title}, *step.font); })) << Read("controller.log");
+        EXPECT_TRUE(Press(step.key, [&] { return FrameShowing({step.title}, Font5x8Font); })) << Read("controller.log");
         EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return Led(step.led); }));
         if (step.key == KEY_GEQ) {
             // The last band's row marks the graph's last bar.
@@ -304,7 +303,7 @@ TEST_F(FrontPanelEndToEnd, AfterARecallThePagesAndTheMuteLedsFollowTheModel)
 
     // The room EQ's page, four rows down: band 1's gain.
     const std::string gain = "\\\\Preset\\RoomEQ\\SV\\Band_1_Gain";
-    ASSERT_TRUE(Press(KEY_PEQ, [&] { return FrameShowing({"Tunora MENU"}, Font3x5Font); })) << LastTexts();
+    ASSERT_TRUE(Press(KEY_PEQ, [&] { return FrameShowing({"PARAMETRIC EQ MENU"}, Font5x8Font); })) << LastTexts();
     ASSERT_TRUE(Press(KEY_SELECT, [&] { return FrameShowing({"FLATTEN"}, Font3x5Font); })) << LastTexts();
     panel.turn(4);
     ASSERT_TRUE(FrameWhere([](const ControllerTest::LcdTextReader& reader) {
@@ -358,7 +357,7 @@ TEST_F(FrontPanelEndToEnd, AConfigurationChangeShowsConfiguringThenHomeAndTheMen
 
     struct RootCase {
         KEY_ID key;
-        const char* title; // in the 5 x 8 font; none for the PEQ's, in the 3 x 7 font
+        const char* title; // in the 5 x 8 font
         std::vector<std::string> shown;
         std::vector<std::string> gone;
     };
@@ -367,7 +366,7 @@ TEST_F(FrontPanelEndToEnd, AConfigurationChangeShowsConfiguringThenHomeAndTheMen
          "LIMITER MENU",
          {"LIMITER", "THRESHOLD", "GLIDEK"},
          {"HIGH OUTPUT LIMITER MENU", "LOW OUTPUT LIMITER MENU"}},
-        {KEY_PEQ, nullptr, {"Tunora MENU", "HIGH OUTPUT PEQ MENU"}, {"MID OUTPUT PEQ MENU"}},
+        {KEY_PEQ, "PARAMETRIC EQ MENU", {"Tunora MENU", "HIGH OUTPUT PEQ MENU"}, {"MID OUTPUT PEQ MENU"}},
         {KEY_DELAY, "DELAY MENU", {"INPUT DELAY MENU", "HIGH OUTPUT DELAY MENU"}, {"MID OUTPUT DELAY MENU"}},
         {KEY_XOVER, "CROSSOVER MENU", {"HP FREQUENCY", "HP TYPE"}, {"HIGH BAND MENU", "MID BAND MENU"}},
     };
@@ -377,8 +376,7 @@ TEST_F(FrontPanelEndToEnd, AConfigurationChangeShowsConfiguringThenHomeAndTheMen
             std::optional<ControllerTest::LcdFrame> shown;
             Press(menu.key, [&] {
                 shown = FrameWhere([&](const ControllerTest::LcdTextReader& reader) {
-                    return (menu.title == nullptr || reader.Find(menu.title, Font5x8Font)) &&
-                           Showing(menu.shown, Font3x5Font)(reader);
+                    return reader.Find(menu.title, Font5x8Font) && Showing(menu.shown, Font3x5Font)(reader);
                 });
                 return shown.has_value();
             });

@@ -314,8 +314,9 @@ TEST_F(UnitEndToEnd, NormalStartConnectsAndShowsTheStartUpPicture)
     screen.background = 1;
     screen.Clear();
     screen.DrawMonoBmp(0, 0, BitMapsFont, 0);
-    screen.SetFont(Font5x8Font);
+    screen.SetFont(Prop10ptFont);
     screen.PutString(94, 5, "Firmware", window::JUSTIFY_CENTER);
+    screen.SetFont(Font5x8Font);
     screen.PutString(94, 19, "V 1.2.0", window::JUSTIFY_CENTER);
     const auto frame = currentFrame();
     ASSERT_TRUE(frame.has_value());

@@ -1,10 +1,11 @@
 // Every screen a user can reach, drawn on the LCD with the product's data
 // from the model program, and every text on it checked: on the display,
 // inside its window, off every other text (inverted ones included) and off
-// every picture's ink. The boot and power-up screens, Home's four views,
-// each block menu's pages, the utility, store, recall and wizard menus,
-// every page of the wizard's page table with its longest texts, the
-// lock-out screens and the technician's screens.
+// every picture's ink; the few findings that are the layout's own
+// (LayoutsOwn) are expected where they are met. The boot and power-up
+// screens, Home's four views, each block menu's pages, the utility, store,
+// recall and wizard menus, every page of the wizard's page table with its
+// longest texts, the lock-out screens and the technician's screens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,7 @@ TEST_F(ScreensFit, BlockMenuPages)
             .Walk(menu.name);
     }
     EXPECT_LT(400u, log.Screens());
+    EXPECT_EQ(std::set<std::string>{ScreensTest::LayoutsOwn::kPeqHeadingBesideTunora}, log.LayoutsOwnMet());
 }
 
 TEST_F(ScreensFit, HomeViews)
@@ -175,6 +178,9 @@ TEST_F(ScreensFit, HomeViews)
                         graph.Draw();
                     }));
     EXPECT_EQ(36u, log.Screens());
+    EXPECT_EQ((std::set<std::string>{ScreensTest::LayoutsOwn::kTunoraLabelClipped,
+                                     ScreensTest::LayoutsOwn::kFenrixLabelClipped}),
+              log.LayoutsOwnMet());
 }
 
 TEST_F(ScreensFit, UtilityStoreAndRecallScreens)

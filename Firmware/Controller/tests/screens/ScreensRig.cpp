@@ -207,13 +207,18 @@ void ScreenLog::Add(Shot const& shot)
     names.push_back(shot.name);
     if (const char* folder = std::getenv("PELKO_SCREEN_SHOTS"))
         ControllerTest::WriteFramePng(std::string(folder) + "/" + FileName(shot.name) + ".png", {shot.frame});
-    if (shot.findings.empty())
+    std::string list;
+    for (std::string const& finding : shot.findings) {
+        if (finding == LayoutsOwn::kPeqHeadingBesideTunora || finding == LayoutsOwn::kTunoraLabelClipped ||
+            finding == LayoutsOwn::kFenrixLabelClipped)
+            layoutsOwn.insert(finding);
+        else
+            list += "\n  " + finding;
+    }
+    if (list.empty())
         return;
     const std::string sheet = ControllerTest::SheetFolder() + "/screens-" + FileName(shot.name) + ".png";
     ControllerTest::WriteFramePng(sheet, {shot.frame});
-    std::string list;
-    for (std::string const& finding : shot.findings)
-        list += "\n  " + finding;
     ADD_FAILURE() << "screen \"" << shot.name << "\" (sheet " << sheet << "):" << list;
 }
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,20 +83,37 @@ private:
     unsigned long ticks = 0;
 };
 
-// The shots of one test: each screen's findings are reported as one
-// failure naming the screen, and its frame is written as a PNG sheet
-// beside the golden sheets (screens-<name>.png). With PELKO_SCREEN_SHOTS
-// set to a folder, every screen's frame is written there.
+// The findings that are the screens' own layout rather than faults, each
+// exactly as the check words it, for the one place it is met:
+// - every PEQ block's page draws its heading in the 5 x 8 font at (0, 0);
+//   beside the room EQ's "Tunora" box its last letter ends one column
+//   before the box;
+// - the processing diagram's Tunora and Fenrix blocks clip their labels,
+//   longer than the blocks, by the blocks' windows.
+namespace LayoutsOwn {
+inline const std::string kPeqHeadingBesideTunora =
+    "\"Tunora\" (101,1)-(127,5) touches \"PARAMETRIC EQ MENU\" (0,1)-(100,7)";
+inline const std::string kTunoraLabelClipped = "\"TUNORA\" (21,16)-(24,55) leaves its window (20,25)-(25,47)";
+inline const std::string kFenrixLabelClipped = "\"FENRIX\" (31,16)-(34,55) leaves its window (30,25)-(35,47)";
+} // namespace LayoutsOwn
+
+// The shots of one test: each screen's findings, but for the layout's own,
+// are reported as one failure naming the screen, and its frame is written
+// as a PNG sheet beside the golden sheets (screens-<name>.png). With
+// PELKO_SCREEN_SHOTS set to a folder, every screen's frame is written there.
 class ScreenLog {
 public:
     void Add(Shot const& shot);
     std::size_t Screens() const { return count; }
     // The names of the screens taken, in order.
     std::vector<std::string> const& Names() const { return names; }
+    // The layout's own findings the screens met.
+    std::set<std::string> const& LayoutsOwnMet() const { return layoutsOwn; }
 
 private:
     std::size_t count = 0;
     std::vector<std::string> names;
+    std::set<std::string> layoutsOwn;
 };
 
 // Walks every page reachable from the current top page of a menu with

@@ -6,9 +6,13 @@
 // answered at once all the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/program/ModelProgramRig.h"
 
@@ -29,6 +33,15 @@ TEST_F(ModelProgram, ServesTheConsoleAndEndsInOrderOnTheShutdownRequest)
     EXPECT_EQ("\tPreset : \n", client.line());
     EXPECT_EQ("\tStorage : \n", client.line());
     EXPECT_EQ("endls\n", client.line());
+    // A path that holds spaces is quoted; unquoted, it ends at the first space.
+    EXPECT_EQ("ls \"\\\\Preset\\High Outputs PEQ\\SV\"\n", client.ask("ls \"\\\\Preset\\High Outputs PEQ\\SV\""));
+    std::vector<std::string> listed;
+    for (std::string got = client.line(); !got.empty() && got != "endls\n"; got = client.line())
+        listed.push_back(got);
+    EXPECT_NE(listed.end(), std::find_if(listed.begin(), listed.end(), [](std::string const& line) {
+                  return line.rfind("\tBand_1_Gain : ", 0) == 0;
+              }));
+    EXPECT_EQ("error \"\\\\Preset\\High\"\n", client.ask("ls \\\\Preset\\High Outputs PEQ\\SV"));
     EXPECT_EQ("get \"\\\\Node\\SV\\DeviceName\" \"Pelko\"\n", client.ask("get \\\\Node\\SV\\DeviceName"));
     client.ask("set \\\\Node\\SV\\DeviceName \"Stage left\"");
     EXPECT_EQ("get \"\\\\Node\\AT\\Instance_Name\" \"Stage left\"\n", client.ask("get \\\\Node\\AT\\Instance_Name"));
@@ -75,6 +88,8 @@ TEST_F(ModelProgram, TheStartUpBuildsThePresetChainWhoseSVsReachTheDSP)
     EXPECT_EQ(0, waitForEnd(std::chrono::seconds(10)));
     const std::string output = printed();
     EXPECT_EQ(std::string::npos, output.find("not applied")) << output;
+    // Ports that were given are not printed.
+    EXPECT_EQ(std::string::npos, output.find("console: TCP")) << output;
 }
 
 // A write whose last line answers nothing at once (an asyncget of a meter
@@ -89,6 +104,39 @@ TEST_F(ModelProgram, AWriteEndingInAnAsyncgetWithNothingNewIsAnsweredAtOnce)
     ASSERT_EQ("connect logged in as admin\n", client.ask("connect admin \"\""));
     client.send("get \"\\\\Node\\SV\\DeviceName\"\nasyncget \"\\\\Preset\\InputMeters\\SV\\LeftInput\\f\"\n");
     EXPECT_EQ("get \"\\\\Node\\SV\\DeviceName\" \"Pelko\"\n", client.line()); // within the client's 5 s
+}
+
+// Ports of 0 are the system's choice: the program prints the ports it bound,
+// and its consoles answer there.
+TEST_F(ModelProgram, PortsOfZeroAreChosenByTheSystemAndPrinted)
+{
+    port = 0;
+    dspcmdPort = 0;
+    start();
+    // The number a line of the output ends with, once the line shows (0
+    // when it never does).
+    const auto printedNumber = [this](std::string const& prefix) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::string output = printed();
+            const auto at = output.find(prefix);
+            const auto end = at == std::string::npos ? at : output.find('\n', at);
+            if (end != std::string::npos)
+                return std::atoi(output.substr(at + prefix.size(), end - at - prefix.size()).c_str());
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return 0;
+    };
+    const int console = printedNumber("Model console: TCP and UDP port ");
+    const int dspcmd = printedNumber("dspcmd console: TCP port ");
+    ASSERT_GT(console, 0) << printed();
+    ASSERT_GT(dspcmd, 0) << printed();
+    Client client(console);
+    ASSERT_TRUE(client.connected());
+    EXPECT_EQ("Rodevi Console\r\n", client.line());
+    Client dsp(dspcmd);
+    ASSERT_TRUE(dsp.connected());
+    EXPECT_EQ("Started Dspcmd processor\r\n", dsp.line());
 }
 
 TEST_F(ModelProgram, AStartUpWithoutItsDesignEndsWithAFailureStatus)
