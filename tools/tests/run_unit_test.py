@@ -446,17 +446,19 @@ class RunUnit(unittest.TestCase):
         for key in ("Bogus", "Back Wizard", "Bac"):
             with self.subTest(key=key):
                 folders = log_folders()
-                base = free_base()
-                run = subprocess.run(["bash", SCRIPT, "--headless", "--build", BUILD, "--flash", self.flash,
-                                      "--ports", str(base), "--hold", "Store", "--hold", key, "nodsp"],
-                                     stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120,
-                                     env=clean_environment())
-                self.assertEqual(2, run.returncode, run.stdout + run.stderr)
+                unit = self.start("hold", "--hold", "Store", "--hold", key, stdin=subprocess.DEVNULL)
+                try:
+                    status = unit.process.wait(120)
+                except subprocess.TimeoutExpired:
+                    unit.process.send_signal(signal.SIGTERM)
+                    unit.end()
+                    self.fail("--hold %s: the unit started\n%s%s" % (key, unit.output(), unit.errors()))
+                self.assertEqual(2, status, unit.output() + unit.errors())
                 listed = re.search(r"^run-unit: --hold %s: no such key \(the keys: (.*)\)$" % re.escape(key),
-                                   run.stderr, re.M)
-                self.assertIsNotNone(listed, run.stderr)
+                                   unit.errors(), re.M)
+                self.assertIsNotNone(listed, unit.errors())
                 self.assertEqual(keys, listed.group(1).split(), "the script's keys are not the simulator's")
-                self.assertEqual("", run.stdout)
+                self.assertEqual("", unit.output())
                 self.assertFalse(os.path.exists(self.flash), "the flash root was laid")
                 self.assertFalse(os.path.exists(self.flash + ".lock"), "the flash root's lock was made")
                 self.assertEqual(folders, log_folders(), "a log folder was made")
