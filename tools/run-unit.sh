@@ -221,7 +221,7 @@ stop_point() {
 }
 
 stop_point
-sleep infinity </dev/null >/dev/null 2>&1 &
+sleep infinity >/dev/null 2>&1 &
 waker=$!
 helpers+=("$waker")
 
