@@ -14,6 +14,21 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/unit-flash.sh
 
+# A signal only notes how the run is to end (Ctrl-C: 0, SIGTERM: 143,
+# SIGHUP: 129) and ends the waker, a sleep the headless loop waits on beside
+# the programs; the run then ends where it stands, outside the trap. A trap
+# runs between two commands: without the waker, a signal that came just
+# before the loop's wait would leave it waiting.
+stop=""
+waker=""
+stopped() {
+  [ -n "$stop" ] || stop=$1
+  [ -z "$waker" ] || kill "$waker" 2>/dev/null || true
+}
+trap 'stopped 0' INT
+trap 'stopped 143' TERM
+trap 'stopped 129' HUP
+
 usage() {
   cat <<'EOF'
 Usage: bash tools/run-unit.sh [OPTION]... [nodsp | nodspload | spi1]
@@ -49,6 +64,11 @@ with a number alone turns the encoder, and "quit" ends the unit.
 EOF
 }
 
+# The panel's keys as the panel simulator names them (the run-unit test
+# checks that the two agree), so that --hold is checked before anything starts.
+panel_keys=(Select Back Wizard Recall Store Utility GEQ XOVER PEQ Fenrix Compressor Delay Subharmonic Limiter RTA
+  MuteLowL MuteLowR MuteMidL MuteMidR MuteHighL MuteHighR)
+
 usage_error() {
   echo "run-unit: $1" >&2
   echo "See: bash tools/run-unit.sh --help" >&2
@@ -81,6 +101,12 @@ while [ $# -gt 0 ]; do
       model_args=("$1"); shift ;;
     *) usage_error "unknown argument: $1" ;;
   esac
+done
+
+for key in "${holds[@]}"; do
+  known=0
+  for name in "${panel_keys[@]}"; do [ "$name" != "$key" ] || known=1; done
+  [ "$known" = 1 ] || usage_error "--hold $key: no such key (the keys: ${panel_keys[*]})"
 done
 
 if [ -n "$base" ]; then
@@ -154,47 +180,70 @@ done
 check_ports
 lock_flash_root "$flash" || exit 1
 
-if [ "$build_here" = 1 ]; then
-  bash tools/install-deps.sh netcat-openbsd
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELKO_TESTS=OFF -DPELKO_EXTRAS=ON
-  cmake --build "$build" -j "${PELKO_BUILD_JOBS:-$(nproc)}" --target Pelko_Model Pelko_Controller panel_simulator
-  check_ports
-fi
+# Every process the run starts, ended by finish(): the programs (each leads a
+# process group of its own) and the script's own helpers.
+pids=()
+names=()
+ended=()
+helpers=()
+logs=""
+prefix="pelko-unit-$console_port-"
 
-lay_flash_root "$flash"
+# Ends the run: every process it started (a program's group with it, so that
+# its own children end too), the shared memory; then names the log folder.
+# Runs outside any trap. The status: the signal's, else STATUS.
+finish() {
+  local status=${stop:-${1:-0}}
+  trap - EXIT
+  local pid tries alive
+  for pid in "${pids[@]}" "${helpers[@]}"; do
+    kill -TERM -- "-$pid" 2>/dev/null || kill -TERM "$pid" 2>/dev/null || true
+  done
+  for ((tries = 0; tries < 50; tries++)); do
+    alive=0
+    for pid in "${pids[@]}" "${helpers[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
+    [ "$alive" = 0 ] && break
+    sleep 0.1
+  done
+  for pid in "${pids[@]}" "${helpers[@]}"; do
+    kill -KILL -- "-$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
+  done
+  for pid in "${pids[@]}" "${helpers[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -f /dev/shm/"$prefix"* /dev/shm/sem."$prefix"*
+  [ -z "$logs" ] || echo "Logs of this run: $logs"
+  exit "$status"
+}
+trap 'finish $?' EXIT
+
+# Ends the run here when a signal asked for it.
+stop_point() {
+  [ -z "$stop" ] || finish
+}
+
+stop_point
+sleep infinity >/dev/null 2>&1 &
+waker=$!
+helpers+=("$waker")
+
 logs="$build/unit-logs/$(date +%Y%m%d-%H%M%S)"
 n=1
 while [ -e "$logs" ]; do logs="$build/unit-logs/$(date +%Y%m%d-%H%M%S).$n"; n=$((n + 1)); done
 mkdir -p "$logs"
+stop_point
 
-prefix="pelko-unit-$console_port-"
+if [ "$build_here" = 1 ]; then
+  bash tools/install-deps.sh netcat-openbsd
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELKO_TESTS=OFF -DPELKO_EXTRAS=ON
+  cmake --build "$build" -j "${PELKO_BUILD_JOBS:-$(nproc)}" --target Pelko_Model Pelko_Controller panel_simulator
+  stop_point
+  check_ports
+fi
+
+lay_flash_root "$flash"
+stop_point
+
 export PELKO_FLASH_ROOT="$flash" PELKO_CONSOLE_PORT="$console_port" PELKO_DSPCMD_PORT="$dspcmd_port" \
   PELKO_LCD_MIRROR_PORT="$mirror_port" PELKO_PANEL_SIM_PORT="$key_port" PELKO_SHM_PREFIX="$prefix"
-
-pids=()
-names=()
-ended=()
-finish() {
-  local status=$?
-  trap - EXIT INT TERM HUP
-  local i pid
-  for pid in "${pids[@]}"; do kill -TERM -- "-$pid" 2>/dev/null || true; done
-  for _ in $(seq 50); do
-    local alive=0
-    for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
-    [ "$alive" = 0 ] && break
-    sleep 0.1
-  done
-  for pid in "${pids[@]}"; do kill -KILL -- "-$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -f /dev/shm/"$prefix"* /dev/shm/sem."$prefix"*
-  echo "Logs of this run: $logs"
-  exit "$status"
-}
-trap finish EXIT
-trap 'exit 0' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
 
 # Starts a program in a process group of its own (so its own children end
 # with it), reading /dev/null, its output in LOG.
@@ -208,7 +257,8 @@ start() {
   ended+=(0)
 }
 
-# Reports a program that ended, once; fails when it did.
+# Reports a program that ended, once; fails when it did. Builtins only (the
+# headless loop counts on that).
 running() {
   local i=$1
   [ "${ended[$i]}" = 0 ] || return 1
@@ -216,7 +266,7 @@ running() {
   local status=0
   wait "${pids[$i]}" 2>/dev/null || status=$?
   ended[$i]=1
-  echo "run-unit: ${names[$i]} ended (status $status); its log: $logs/$(basename "${names[$i]}").log" >&2
+  echo "run-unit: ${names[$i]} ended (status $status); its log: $logs/${names[$i]}.log" >&2
   return 1
 }
 
@@ -231,6 +281,7 @@ model_pid=${pids[0]}
 # Ready once its console greets.
 ready=0
 for _ in $(seq 1800); do
+  stop_point
   running 0 || starting_failed "the model program did not start" "$logs/model.log"
   if { exec 3<>"/dev/tcp/127.0.0.1/$console_port" && read -r -t 5 _ <&3; } 2>/dev/null; then
     ready=1
@@ -239,19 +290,20 @@ for _ in $(seq 1800); do
   [ "$ready" = 1 ] && break
   sleep 0.1
 done
+stop_point
 [ "$ready" = 1 ] || starting_failed "the model's console did not answer on port $console_port" "$logs/model.log"
 
 start panel "$logs/panel.log" "$panel_simulator"
 pty=""
 for _ in $(seq 300); do
+  stop_point
   running 1 || starting_failed "the panel simulator did not start" "$logs/panel.log"
   grep -q "^Key lines on" "$logs/panel.log" && pty="$(sed -n 's/^Front panel on //p' "$logs/panel.log" | head -n1)" && break
   sleep 0.1
 done
+stop_point
 [ -n "$pty" ] || starting_failed "the panel simulator did not start" "$logs/panel.log"
-keys=" $(sed -n 's/^Keys: //p' "$logs/panel.log" | head -n1) "
 for key in "${holds[@]}"; do
-  [[ "$keys" == *" $key "* ]] || usage_error "--hold $key: no such key (the keys:${keys% })"
   exec 4<>"/dev/tcp/127.0.0.1/$key_port"
   printf 'press %s\n' "$key" >&4
   exec 4>&-
@@ -273,6 +325,7 @@ fi
 # argument only says that there is a model (0: none).
 start controller "$logs/controller.log" env PELKO_PANEL_SERIAL="$pty" PELKO_MODEL_PID="$model_pid" \
   "$controller" 127.0.0.1 "$view_port" "$model_host" "$console_port"
+stop_point
 
 cat <<EOF
 The unit runs${model_args:+ (${model_args[*]})}; its logs: $logs
@@ -285,39 +338,58 @@ The unit runs${model_args:+ (${model_args[*]})}; its logs: $logs
   shared memory   names beginning $prefix
 EOF
 
-refused_reported=0
-login_refused() {
-  [ "$refused_reported" = 0 ] && grep -q "login refused" "$logs/controller.log" 2>/dev/null || return 1
-  refused_reported=1
-  echo "run-unit: the model refused the controller's login: $(grep -m1 "login refused" "$logs/controller.log")" >&2
-}
-
 if [ "$headless" = 0 ]; then
   python3 tools/unit-terminal.py "$mirror_port" "$key_port" "$logs/panel.log" "$logs/controller.log"
   for i in 0 1 2; do running "$i" || true; done
-  exit 0
+  finish 0
 fi
 
 echo "Headless: key lines on standard input or on port $key_port, frames on the LCD mirror; \"quit\", Ctrl-C or SIGTERM ends."
+
+# The first refused login in the controller's log, reported once: tail
+# follows the log as it grows (woken by the kernel, not by a timer), grep
+# stops at the first such line. A process group of its own, ended with the run.
+setsid sh -c 'tail -n +1 -f "$1" | grep -m1 "login refused" | { IFS= read -r line && printf "%s%s\n" "$2" "$line"; }' \
+  login-watch "$logs/controller.log" "run-unit: the model refused the controller's login: " </dev/null >&2 &
+helpers+=("$!")
+
+# Key lines from standard input go on to the panel's port. The reader ends
+# with status 0 on "quit", otherwise at the end of the input (the unit runs
+# on) or once the panel's port is closed.
+read_keys() {
+  local line
+  while IFS= read -r line || [ -n "$line" ]; do
+    [ "$line" = quit ] && exit 0
+    printf '%s\n' "$line" >&4 || exit 1
+  done
+  exit 1
+}
 exec 4<>"/dev/tcp/127.0.0.1/$key_port"
-input_open=1
-pending=""
-while running 2; do
-  running 0 || true
-  login_refused || true
-  if [ "$input_open" = 0 ]; then
-    sleep 0.2
-    continue
+read_keys <&0 &
+reader=$!
+helpers+=("$reader")
+exec 4>&-
+
+# Sleeps until a program ends, the reader ends or a signal ends the waker.
+# A job that ended and was already reported to the shell is no longer one
+# that "wait -n" sees: the checks before it find those, and they run builtins
+# only, under which the shell reports nothing.
+while [ -z "$stop" ]; do
+  waiting=("$waker")
+  for i in 0 1 2; do
+    if running "$i"; then waiting+=("${pids[$i]}"); fi
+  done
+  [ "${ended[2]}" = 0 ] || break # the controller ended: so did the unit
+  if [ -n "$reader" ]; then
+    if kill -0 "$reader" 2>/dev/null; then
+      waiting+=("$reader")
+    else
+      status=0
+      wait "$reader" || status=$?
+      reader=""
+      [ "$status" != 0 ] || break # quit
+    fi
   fi
-  line=""
-  if IFS= read -r -t 0.2 line; then
-    line="$pending$line"
-    pending=""
-    [ "$line" = quit ] && break
-    printf '%s\n' "$line" >&4
-  elif [ $? -gt 128 ]; then
-    pending+="$line"
-  else
-    input_open=0
-  fi
+  wait -n "${waiting[@]}" 2>/dev/null || true
 done
+finish 0

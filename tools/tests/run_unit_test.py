@@ -131,6 +131,34 @@ def tree(folder):
     return listing
 
 
+def log_folders():
+    folder = os.path.join(BUILD, "unit-logs")
+    return set(os.listdir(folder)) if os.path.isdir(folder) else set()
+
+
+def catches(pid, number):
+    """Whether the process has a handler of its own for the signal."""
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            for line in f:
+                if line.startswith("SigCgt:"):
+                    return int(line.split()[1], 16) >> (number - 1) & 1 == 1
+    except OSError:
+        pass
+    return False
+
+
+def simulator_keys():
+    """The keys the panel simulator prints as it starts (standard input at its
+    end and no key-line port: it prints them and ends)."""
+    run = subprocess.run([os.path.join(BUILD, "Platform", "panel_simulator")], stdin=subprocess.DEVNULL,
+                         capture_output=True, text=True, timeout=60, env=clean_environment())
+    keys = re.search(r"^Keys: (.*)$", run.stdout, re.M)
+    if keys is None:
+        raise AssertionError("the panel simulator named no keys:\n" + run.stdout + run.stderr)
+    return keys.group(1).split()
+
+
 def png(path, frames, marked=()):
     """Frames side by side, 3 pixels a dot, as the golden sheets draw them:
     lit dots light, dark dots dark, marked dots red."""
@@ -407,6 +435,113 @@ class RunUnit(unittest.TestCase):
         unit.process.send_signal(signal.SIGINT)
         self.assertEqual(0, unit.end(), unit.errors())
         self.assertEqual(1, unit.errors().count("\n"), "more than the login report: " + unit.errors())
+        self.assertEndedClean(unit)
+
+    def test_hold_keys_are_the_panel_simulators_and_an_unknown_one_starts_nothing(self):
+        keys = simulator_keys()
+        self.assertIn("RTA", keys)
+        # A name the panel does not know, two names in one and a part of a
+        # name: each refused before a port, lock, flash root or log folder
+        # is touched, and before any program starts.
+        for key in ("Bogus", "Back Wizard", "Bac"):
+            with self.subTest(key=key):
+                folders = log_folders()
+                unit = self.start("hold", "--hold", "Store", "--hold", key, stdin=subprocess.DEVNULL)
+                try:
+                    status = unit.process.wait(120)
+                except subprocess.TimeoutExpired:
+                    unit.process.send_signal(signal.SIGTERM)
+                    unit.end()
+                    self.fail("--hold %s: the unit started\n%s%s" % (key, unit.output(), unit.errors()))
+                self.assertEqual(2, status, unit.output() + unit.errors())
+                listed = re.search(r"^run-unit: --hold %s: no such key \(the keys: (.*)\)$" % re.escape(key),
+                                   unit.errors(), re.M)
+                self.assertIsNotNone(listed, unit.errors())
+                self.assertEqual(keys, listed.group(1).split(), "the script's keys are not the simulator's")
+                self.assertEqual("", unit.output())
+                self.assertFalse(os.path.exists(self.flash), "the flash root was laid")
+                self.assertFalse(os.path.exists(self.flash + ".lock"), "the flash root's lock was made")
+                self.assertEqual(folders, log_folders(), "a log folder was made")
+                self.assertEqual([], unit_processes(self.flash))
+
+    def test_twenty_sigterms_at_random_moments_end_each_run_cleanly(self):
+        # How long the unit takes to start here, so that half the signals
+        # fall in its start-up and half once it runs.
+        first = self.start("timing", stdin=subprocess.DEVNULL)
+        started = time.monotonic()
+        first.wait_running()
+        startup = time.monotonic() - started
+        first.process.send_signal(signal.SIGTERM)
+        self.assertEqual(143, first.end(), first.errors())
+        rng = random.Random()
+        seed = rng.randrange(1 << 30)
+        rng.seed(seed)
+        named = 0
+        for run in range(20):
+            folders = log_folders()
+            # Standard input stays open: the run waits for key lines.
+            unit = self.start("sigterm-%d" % run)
+            case = "run %d (seed %d)" % (run, seed)
+            # From the moment the shell has its handler (before that a signal
+            # ends bash itself, before it has read a line of the script).
+            self.assertTrue(within(60, lambda: catches(unit.process.pid, signal.SIGTERM), 0.005), case)
+            if run % 2:
+                unit.wait_running()
+                moment = rng.uniform(0, 2)
+            else:
+                moment = rng.uniform(0, startup)
+            time.sleep(moment)
+            case += ", %.2f s %s" % (moment, "after it ran" if run % 2 else "into its start-up")
+            unit.process.send_signal(signal.SIGTERM)
+            self.assertEqual(143, unit.end(), case + "\n" + unit.output() + unit.errors())
+            self.assertEqual([], unit_processes(unit.flash), case + ": processes left")
+            prefix = "pelko-unit-%d-" % unit.base
+            self.assertEqual([], [n for n in os.listdir("/dev/shm") if prefix in n], case + ": shared memory left")
+            made = log_folders() - folders
+            logs = re.findall(r"^Logs of this run: (.*)$", unit.output(), re.M)
+            self.assertEqual(sorted(os.path.join(BUILD, "unit-logs", f) for f in made), logs,
+                             case + ": the log folder made and the one named differ\n" + unit.output())
+            if run % 2:
+                self.assertEqual(1, len(logs), case)
+            named += len(logs)
+            self.assertNotIn("ended (status", unit.errors(), case)
+        self.assertGreaterEqual(named, 10)
+
+    def test_the_end_of_standard_input_keeps_the_unit_and_a_program_that_ends_is_reported(self):
+        unit = self.start("programs")
+        unit.wait_running()
+        mirror = Mirror(unit.base + 4)
+        self.expect_screen(mirror, "home", 0)
+        unit.process.stdin.close()
+        unit.process.stdin = None
+        # The unit still runs and serves the key-line port.
+        time.sleep(1)
+        self.assertIsNone(unit.process.poll(), unit.errors())
+        with socket.create_connection(("127.0.0.1", unit.base + 8), timeout=30) as keys:
+            mark = mirror.count()
+            keys.sendall(b"press Recall\n")
+            self.expect_screen(mirror, "recall", mark)
+            keys.sendall(b"release Recall\n")
+        mirror.close()
+        logs = re.search(r"its logs: (.*)$", unit.output(), re.M).group(1)
+        programs = {}
+        for line in unit_processes(unit.flash):
+            pid, command = line.split(" ", 1)
+            for name, program in (("model", "Pelko_Model"), ("panel", "panel_simulator"),
+                                  ("controller", "Pelko_Controller")):
+                if program in command.split(" ")[0]:
+                    programs[name] = int(pid)
+        self.assertEqual({"model", "panel", "controller"}, set(programs), unit_processes(unit.flash))
+        # The panel simulator ends: reported with its log, the unit runs on.
+        os.kill(programs["panel"], signal.SIGKILL)
+        report = "run-unit: panel ended (status 137); its log: %s/panel.log" % logs
+        self.assertTrue(within(30, lambda: report in unit.errors()), unit.errors())
+        self.assertIsNone(unit.process.poll(), unit.errors())
+        # The controller ends: reported, and so ends the run.
+        os.kill(programs["controller"], signal.SIGKILL)
+        self.assertEqual(0, unit.end(), unit.errors())
+        self.assertIn("run-unit: controller ended (status 137); its log: %s/controller.log" % logs, unit.errors())
+        self.assertEqual(1, unit.errors().count(report), unit.errors())
         self.assertEndedClean(unit)
 
     def golden(self, name):
