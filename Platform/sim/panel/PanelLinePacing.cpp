@@ -1,0 +1,52 @@
+#include "sim/panel/PanelLinePacing.h"
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include "sim/panel/PanelCommandLine.h"
+#include "sim/panel/PanelKeys.h"
+#include "sim/panel/SimulatedPanel.h"
+
+namespace Platform {
+namespace {
+
+// How long a change waits for the controller's reads; without a controller
+// the lines go on after it.
+constexpr std::chrono::seconds kReadWait(2);
+// After the controller took an image: time for its send thread to hand the
+// event out before the same key changes again.
+constexpr std::chrono::milliseconds kDeliveryWait(20);
+
+// The key a line names, or -1.
+int keyOfLine(const std::string& line)
+{
+    std::istringstream words(line);
+    std::string verb;
+    std::string key;
+    words >> verb >> key;
+    return verb == "press" || verb == "release" || verb == "hold" ? panelKeyIdByName(key) : -1;
+}
+
+void settle(SimulatedPanel& panel)
+{
+    if (panel.waitForKeysTaken(kReadWait))
+        std::this_thread::sleep_for(kDeliveryWait);
+}
+
+} // namespace
+
+bool runPacedPanelLine(SimulatedPanel& panel, const std::string& line, std::string& error)
+{
+    const int key = keyOfLine(line);
+    if (key >= 0 && panel.waitForTimedRelease(key, std::chrono::hours(1) + kReadWait))
+        settle(panel);
+    const uint32_t image = panel.keyImage();
+    if (!runPanelLine(panel, line, error))
+        return false;
+    if (panel.keyImage() != image)
+        settle(panel);
+    return true;
+}
+
+} // namespace Platform
