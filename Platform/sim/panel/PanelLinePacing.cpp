@@ -3,6 +3,7 @@
 #include <chrono>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "sim/panel/PanelCommandLine.h"
 #include "sim/panel/PanelKeys.h"
@@ -18,14 +19,14 @@ constexpr std::chrono::seconds kReadWait(2);
 // event out before the same key changes again.
 constexpr std::chrono::milliseconds kDeliveryWait(20);
 
-// The key a line names, or -1.
-int keyOfLine(const std::string& line)
+// The first word of a line and the key it names (-1 for none).
+std::pair<std::string, int> wordsOfLine(const std::string& line)
 {
     std::istringstream words(line);
     std::string verb;
     std::string key;
     words >> verb >> key;
-    return verb == "press" || verb == "release" || verb == "hold" ? panelKeyIdByName(key) : -1;
+    return {verb, verb == "press" || verb == "release" || verb == "hold" ? panelKeyIdByName(key) : -1};
 }
 
 void settle(SimulatedPanel& panel)
@@ -38,14 +39,19 @@ void settle(SimulatedPanel& panel)
 
 bool runPacedPanelLine(SimulatedPanel& panel, const std::string& line, std::string& error)
 {
-    const int key = keyOfLine(line);
+    const auto [verb, key] = wordsOfLine(line);
     if (key >= 0 && panel.waitForTimedRelease(key, std::chrono::hours(1) + kReadWait))
         settle(panel);
     const uint32_t image = panel.keyImage();
     if (!runPanelLine(panel, line, error))
         return false;
-    if (panel.keyImage() != image)
+    if (panel.keyImage() != image) {
         settle(panel);
+    } else if (verb == "turn" && panel.waitForStepsRead(kReadWait)) {
+        // The steps reach the controller by another way than the keys: a
+        // key line after them must not overtake them.
+        std::this_thread::sleep_for(kDeliveryWait);
+    }
     return true;
 }
 

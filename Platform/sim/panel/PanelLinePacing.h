@@ -14,7 +14,8 @@ class SimulatedPanel;
 // and taken the new image and a few of its 2 ms key ticks have passed (or
 // after a while when no controller reads), and a line about a key whose
 // timed release (hold) is still due waits for that release to be seen first.
-// Lines that change no key (turn, errors) run at once.
+// A turn returns once the controller has asked for its steps and the same
+// few ticks have passed. Lines in error run at once.
 bool runPacedPanelLine(SimulatedPanel& panel, const std::string& line, std::string& error);
 
 } // namespace Platform

@@ -212,6 +212,7 @@ void SimulatedPanel::handle(const PanelCommand& command)
             count = std::max(-128, std::min(127, m_steps));
             m_steps -= count;
             more = m_steps != 0;
+            m_changed.notify_all();
         }
         send({0xC2, encoder, static_cast<uint8_t>(count)}, true);
         if (more)
@@ -496,6 +497,12 @@ void SimulatedPanel::turn(int steps)
     }
     if (steps != 0)
         send({kEncoderChanged, 0}, true);
+}
+
+bool SimulatedPanel::waitForStepsRead(std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    return m_changed.wait_for(guard, timeout, [&] { return m_steps == 0; });
 }
 
 void SimulatedPanel::setVersion(uint8_t version)

@@ -73,6 +73,8 @@ public:
     // whether one was due.
     bool waitForTimedRelease(int key, std::chrono::milliseconds timeout) const;
     void turn(int steps);
+    // Waits until the controller has asked for every step turned so far.
+    bool waitForStepsRead(std::chrono::milliseconds timeout) const;
 
     void setVersion(uint8_t version);
     // The next reply or notification carries a wrong checksum.
