@@ -16,8 +16,10 @@ namespace {
 // the lines go on after it.
 constexpr std::chrono::seconds kReadWait(2);
 // After the controller took an image: time for its send thread to hand the
-// event out before the same key changes again.
-constexpr std::chrono::milliseconds kDeliveryWait(20);
+// event out before the same key changes again. The line tells nothing of
+// that, and a mode's handler may wait for the screen's drawing first, so the
+// time is generous (a person presses no faster).
+constexpr std::chrono::milliseconds kDeliveryWait(50);
 
 // The first word of a line and the key it names (-1 for none).
 std::pair<std::string, int> wordsOfLine(const std::string& line)
