@@ -146,24 +146,27 @@ class UnitKeys(unittest.TestCase):
         lockout = os.path.join(self.flash, LOCKOUT_FILE)
         with open(lockout, "w") as f:
             f.write('<?xml version="1.0" encoding="UTF-8"?>\n<Pelko><FrontPanelLockout>0</FrontPanelLockout></Pelko>\n')
-        before = os.stat(lockout).st_mtime_ns
+        before = self.file_state(lockout)
         unit = self.start("lockout", "--hold", "RTA")
         unit.wait_running()
         mirror = rig.Mirror(unit.base + 4)
         self.assertTrue(rig.within(120, lambda: "Enter LockOut Mode" in self.controller_log(unit)),
                         self.controller_log(unit))
-        mark = mirror.count()
         self.expect_screen(mirror, "lockout", 0)
 
-        # RTA held and nothing else: after 10 s the chooser still shows, and
-        # nothing left it or turned it.
+        # RTA held and nothing else: for 10 s every frame is the chooser's,
+        # nothing left it or turned it, and the file stays as it was.
         time.sleep(10)
-        self.assertTrue(rig.same_screen("lockout", self.golden("lockout"), mirror.last()),
-                        "the lock-out screen went")
+        chooser = self.golden("lockout")
+        with mirror.lock:
+            frames = list(mirror.frames)
+        first = next(i for i, frame in enumerate(frames) if rig.same_screen("lockout", chooser, frame))
+        self.assertEqual([], [i for i, frame in enumerate(frames[first:], first)
+                              if not rig.same_screen("lockout", chooser, frame)], "the lock-out screen went")
         log = self.controller_log(unit)
         self.assertNotIn("Enter Main Mode", log)
         self.assertNotIn("LockOutMode OnMainEncoder", log)
-        self.assertEqual(before, os.stat(lockout).st_mtime_ns, "the lock-out file was written")
+        self.assertEqual(before, self.file_state(lockout), "the lock-out file was written")
 
         # Level 2, confirmed, then RTA released and pressed again: saved, and
         # Home follows; the lines in one write, taking effect in order.
@@ -181,6 +184,11 @@ class UnitKeys(unittest.TestCase):
         mirror.close()
         unit.keys("quit")
         self.assertEqual(0, unit.end(), unit.errors())
+
+    @staticmethod
+    def file_state(path):
+        with open(path, "rb") as f:
+            return f.read(), os.stat(path).st_mtime_ns
 
     @staticmethod
     def file_level(path):
