@@ -190,6 +190,7 @@ void FrontPanelMailBox::stop()
     {
         std::lock_guard<std::mutex> guard(m_scanMutex);
         m_wake.notify_all();
+        m_delivered.notify_all();
     }
     if (m_sendThread.joinable())
         m_sendThread.join();
@@ -391,9 +392,8 @@ void FrontPanelMailBox::OnDataReceived(const char* data, unsigned long n)
         if (m_parser->parse(static_cast<unsigned char>(data[i])) != 1)
             continue;
         if (m_parser->key_changed() != 0) {
-            const unsigned char command = _getKeysPressedCmd;
-            Write(&command);
             m_parser->clear_key_changed();
+            queryKeyImage();
         }
         const unsigned changedEncoders = m_parser->encoder_changed();
         for (unsigned number = 0; changedEncoders != 0 && number < 32; ++number) {
@@ -409,6 +409,31 @@ void FrontPanelMailBox::OnDataReceived(const char* data, unsigned long n)
     }
     Platform::panelLineActivity();
     StartRead();
+}
+
+void FrontPanelMailBox::queryKeyImage()
+{
+    // Without a tick nothing takes the images: the parser keeps the latest.
+    if (m_started.load() == 1 && m_parser->key_data_available() != 0) {
+        m_keyQueryDeferred.store(true);
+        // The tick may have taken the image before the flag was up.
+        if (m_parser->key_data_available() != 0)
+            return;
+        if (!m_keyQueryDeferred.exchange(false))
+            return; // the tick asked already
+    }
+    const unsigned char command = _getKeysPressedCmd;
+    Write(&command);
+}
+
+void FrontPanelMailBox::sendDeferredKeyQuery()
+{
+    if (!m_keyQueryDeferred.load() || m_parser->key_data_available() != 0)
+        return;
+    if (!m_keyQueryDeferred.exchange(false))
+        return;
+    const unsigned char command = _getKeysPressedCmd;
+    Write(&command);
 }
 
 void FrontPanelMailBox::AsyncThread()
@@ -453,6 +478,7 @@ void FrontPanelMailBox::scanThread()
         const uint32_t status = Platform::readRegister(m_timer, TimerBlock::kCh0Status);
         if ((status & TimerBlock::kRcCompare) != 0 && m_started.load() == 1) {
             m_keyboard->process();
+            sendDeferredKeyQuery();
             m_encoder->process();
             if (m_encoder->ready() != 0)
                 signalSender();
@@ -465,7 +491,7 @@ void FrontPanelMailBox::scanThread()
 
 bool FrontPanelMailBox::panelQuiet(uint32_t tickCount) const
 {
-    if (m_parser->key_data_available() != 0 || m_parser->encoder_data_available() != 0)
+    if (m_parser->key_data_available() != 0 || m_parser->encoder_data_available() != 0 || m_keyQueryDeferred.load())
         return false;
     if (m_keyboard->ready() != 0 || m_encoder->ready() != 0 || !m_keyboard->allKeysUp())
         return false;
@@ -499,6 +525,7 @@ void FrontPanelMailBox::sendThread()
         if (m_stopping.load())
             return;
         IFrontPanelListener* listener = m_listener.load();
+        m_delivering = true;
         lock.unlock();
         try {
             if (m_keyboard->ready() != 0)
@@ -511,5 +538,17 @@ void FrontPanelMailBox::sendThread()
             reportLinkError("a key or encoder listener failed");
         }
         lock.lock();
+        m_delivering = false;
+        m_delivered.notify_all();
     }
+}
+
+bool FrontPanelMailBox::waitForDelivery(std::chrono::milliseconds timeout)
+{
+    if (m_started.load() != 1)
+        return true; // no machine runs: nothing is held
+    std::unique_lock<std::mutex> lock(m_scanMutex);
+    return m_delivered.wait_for(lock, timeout, [this] {
+        return m_stopping.load() || (!m_delivering && m_keyboard->ready() == 0 && m_encoder->ready() == 0);
+    });
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/serial_port.hpp>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -34,6 +35,11 @@ class DeviceRegisters;
 // bounded in time: a line that takes nothing is reported and the rest of the
 // frame dropped, never hanging the caller. The destructor stops all three
 // threads before the port and the locks go.
+//
+// A key image the panel announces while the previous one still waits for its
+// tick is asked for only once that tick has taken the previous one: the
+// parser holds one image, and a press with its release both read before a
+// tick would otherwise vanish together.
 //
 // On the host the tick may sleep while the panel is quiet (every key up, no
 // key image or encoder count waiting for the machines, nothing waiting for
@@ -85,6 +91,10 @@ public:
 
     // Stores the listener (not owned); the next wake-up delivers what waits.
     void SetFrontPanelMailBoxListener(IFrontPanelListener* listener);
+    // Returns once every key and encoder event the machines hold has been
+    // handed to the listener (at once when none waits or no machine runs);
+    // false when that took longer than the timeout.
+    bool waitForDelivery(std::chrono::milliseconds timeout);
 
     // Sends one command byte.
     void Write(const unsigned char* command);
@@ -114,6 +124,10 @@ private:
     bool panelQuiet(uint32_t tickCount) const;
     // A key or encoder query goes out: its reply is due.
     void noteQuery(unsigned char command);
+    // Asks for the key image unless the previous one still waits for its
+    // tick; then the tick that takes it asks (sendDeferredKeyQuery).
+    void queryKeyImage();
+    void sendDeferredKeyQuery();
 
     std::atomic<IFrontPanelListener*> m_listener{nullptr};
     std::atomic<int> m_started{0};
@@ -123,6 +137,10 @@ private:
     std::thread m_sendThread;
     std::condition_variable m_wake;
     std::mutex m_scanMutex;
+    // Under m_scanMutex: the send thread is handing events out; m_delivered
+    // is signalled each time it has finished.
+    bool m_delivering = false;
+    std::condition_variable m_delivered;
     FrontPanel* m_parser = nullptr;
     Keyboard* m_keyboard = nullptr;
     Encoder* m_encoder = nullptr;
@@ -137,6 +155,7 @@ private:
     bool m_holdsQuietTick = false;
     std::atomic<bool> m_queried{false};
     std::atomic<uint32_t> m_queryTick{0};
+    std::atomic<bool> m_keyQueryDeferred{false};
 };
 
 #endif

@@ -91,6 +91,11 @@ int ControllerProgram::Run(int argc, const char* const* argv)
     Supervisor supervisor;
     publishSupervisor(&supervisor);
     frontPanel->SetFrontPanelMailBoxListener(&supervisor);
+    // What the machines took at power-up (the keys held for the power-up
+    // actions, the encoder's first count) goes to the idle handler now, and
+    // not to whichever mode comes next: RTA held for the lock-out would
+    // otherwise reach the lock-out mode as the press that saves and leaves.
+    frontPanel->waitForDelivery(std::chrono::milliseconds(kPowerUpDeliveryMs));
 
     if (LockOutFound != 0) {
         m_out << "Enter LockOut Mode" << std::endl;

@@ -15,6 +15,8 @@ class ControllerProgram {
 public:
     static constexpr unsigned kSettleMs = 1000;
     static constexpr unsigned kLoopMs = 100;
+    // How long the start waits for the power-up key events to be delivered.
+    static constexpr unsigned kPowerUpDeliveryMs = 5000;
 
     // The waits and the clock, replaceable so that tests run without real time.
     struct Timing {

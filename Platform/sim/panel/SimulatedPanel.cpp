@@ -94,23 +94,33 @@ void SimulatedPanel::run()
     while (!m_stop.load()) {
         // Nothing to do until a byte, a wake-up or a timed release comes.
         int timeout = -1;
-        std::vector<int> due;
+        std::vector<std::pair<std::chrono::steady_clock::time_point, int>> due;
         {
             std::lock_guard<std::mutex> guard(m_lock);
             const auto now = std::chrono::steady_clock::now();
-            for (auto it = m_releases.begin(); it != m_releases.end();) {
-                if (it->first <= now) {
-                    due.push_back(it->second);
-                    it = m_releases.erase(it);
+            for (const auto& release : m_releases) {
+                if (release.first <= now) {
+                    due.push_back(release);
                     continue;
                 }
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(it->first - now).count() + 1;
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(release.first - now).count() + 1;
                 timeout = timeout < 0 ? static_cast<int>(left) : std::min<int>(timeout, static_cast<int>(left));
-                ++it;
             }
         }
-        for (int key : due)
-            release(key);
+        for (const auto& release : due)
+            this->release(release.second);
+        if (!due.empty()) {
+            // Gone from the list only once released, so that a waiter for the
+            // key's timed release never runs ahead of it.
+            std::lock_guard<std::mutex> guard(m_lock);
+            for (const auto& release : due) {
+                const auto found = std::find(m_releases.begin(), m_releases.end(), release);
+                if (found != m_releases.end())
+                    m_releases.erase(found);
+            }
+            m_changed.notify_all();
+        }
         pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wakePipe[0], POLLIN, 0}};
         if (::poll(fds, 2, timeout) <= 0)
             continue;
@@ -186,6 +196,7 @@ void SimulatedPanel::handle(const PanelCommand& command)
             std::lock_guard<std::mutex> guard(m_lock);
             image = m_keyImage;
             m_keyImagesRead.push_back(image);
+            m_imageChangesRead = m_imageChanges;
         }
         m_changed.notify_all();
         send({0xC1, static_cast<uint8_t>(image), static_cast<uint8_t>(image >> 8), static_cast<uint8_t>(image >> 16)},
@@ -201,6 +212,7 @@ void SimulatedPanel::handle(const PanelCommand& command)
             count = std::max(-128, std::min(127, m_steps));
             m_steps -= count;
             more = m_steps != 0;
+            m_changed.notify_all();
         }
         send({0xC2, encoder, static_cast<uint8_t>(count)}, true);
         if (more)
@@ -420,6 +432,10 @@ void SimulatedPanel::setKeyImage(uint32_t image)
         std::lock_guard<std::mutex> guard(m_lock);
         changed = m_keyImage != (image & 0xFFFFFF);
         m_keyImage = image & 0xFFFFFF;
+        if (changed) {
+            ++m_imageChanges;
+            m_changed.notify_all();
+        }
     }
     if (changed)
         send({kKeyChanged}, false);
@@ -446,6 +462,33 @@ bool SimulatedPanel::waitForKeyImageRead(std::size_t after, uint32_t image, std:
     });
 }
 
+bool SimulatedPanel::waitForKeysTaken(std::chrono::milliseconds timeout)
+{
+    std::size_t reads = 0;
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        const uint64_t latest = m_imageChanges;
+        if (!m_changed.wait_for(guard, timeout, [&] { return m_imageChangesRead >= latest; }))
+            return false;
+        reads = m_keyImagesRead.size();
+    }
+    send({kKeyChanged}, false);
+    std::unique_lock<std::mutex> guard(m_lock);
+    return m_changed.wait_for(guard, timeout, [&] { return m_keyImagesRead.size() > reads; });
+}
+
+bool SimulatedPanel::waitForTimedRelease(int key, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    const auto due = [&] {
+        return std::any_of(m_releases.begin(), m_releases.end(),
+                           [&](const auto& release) { return release.second == key; });
+    };
+    const bool wasDue = due();
+    m_changed.wait_for(guard, timeout, [&] { return !due(); });
+    return wasDue;
+}
+
 void SimulatedPanel::turn(int steps)
 {
     {
@@ -454,6 +497,12 @@ void SimulatedPanel::turn(int steps)
     }
     if (steps != 0)
         send({kEncoderChanged, 0}, true);
+}
+
+bool SimulatedPanel::waitForStepsRead(std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    return m_changed.wait_for(guard, timeout, [&] { return m_steps == 0; });
 }
 
 void SimulatedPanel::setVersion(uint8_t version)

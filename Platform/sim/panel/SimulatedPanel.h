@@ -64,7 +64,17 @@ public:
     // Waits until the controller has read the image, later than its first
     // `after` reads.
     bool waitForKeyImageRead(std::size_t after, uint32_t image, std::chrono::milliseconds timeout) const;
+    // Waits until the controller has read the latest key image, then
+    // announces it once more and waits for that read too: a controller that
+    // asks for an image only once its tick took the previous one has then
+    // taken the latest. False when a read did not come within the timeout.
+    bool waitForKeysTaken(std::chrono::milliseconds timeout);
+    // Waits until no timed release of the key (from hold) is due any more;
+    // whether one was due.
+    bool waitForTimedRelease(int key, std::chrono::milliseconds timeout) const;
     void turn(int steps);
+    // Waits until the controller has asked for every step turned so far.
+    bool waitForStepsRead(std::chrono::milliseconds timeout) const;
 
     void setVersion(uint8_t version);
     // The next reply or notification carries a wrong checksum.
@@ -132,6 +142,9 @@ private:
     PanelFrameReader m_reader;
     uint32_t m_keyImage = 0;
     std::vector<uint32_t> m_keyImagesRead;
+    // Announced key-image changes, and how many of them the latest read saw.
+    uint64_t m_imageChanges = 0;
+    uint64_t m_imageChangesRead = 0;
     int m_steps = 0;
     uint8_t m_version = 0x12;
     bool m_corruptNext = false;

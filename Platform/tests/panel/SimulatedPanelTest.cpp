@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
@@ -13,6 +14,7 @@
 #include "sim/panel/PanelCommandLine.h"
 #include "sim/panel/PanelFrameReader.h"
 #include "sim/panel/PanelKeys.h"
+#include "sim/panel/PanelLinePacing.h"
 #include "sim/panel/SimulatedPanel.h"
 #include "tests/support/ThreadWakeUps.h"
 
@@ -312,6 +314,43 @@ TEST(SimulatedPanel, AnIdlePanelSleepsUntilSomethingComes)
     while (panel.keyImage() != 0 && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(1ms);
     EXPECT_EQ(0u, panel.keyImage());
+}
+
+// Key lines sent at once each take effect once, in order: a controller that
+// asks for every announced image sees each change of the key, also those of
+// holds whose release is still due when the next line comes.
+TEST(PanelLinePacing, EachKeyLineReachesAReadingControllerInOrder)
+{
+    SimulatedPanel panel;
+    ControllerSide line(panel.devicePath());
+    std::atomic<bool> stop{false};
+    std::vector<uint32_t> seen; // each key image read, repeats dropped
+    std::thread controller([&] {
+        Bytes reply;
+        while (!stop.load()) {
+            for (uint8_t b : line.receive(1, 20)) {
+                if (reply.empty() && b == 0x84) {
+                    line.send({0x81});
+                } else if (!reply.empty() || b == 0xC1) {
+                    reply.push_back(b);
+                    if (reply.size() == 5) {
+                        const uint32_t image = uint32_t{reply[1]} | uint32_t{reply[2]} << 8 | uint32_t{reply[3]} << 16;
+                        if (seen.empty() || seen.back() != image)
+                            seen.push_back(image);
+                        reply.clear();
+                    }
+                }
+            }
+        }
+    });
+    std::string error;
+    for (const char* text :
+         {"hold MuteHighR 0.05", "hold MuteHighR 0.05", "hold MuteHighR 0.05", "press MuteHighR", "release MuteHighR"})
+        EXPECT_TRUE(Platform::runPacedPanelLine(panel, text, error)) << error;
+    stop.store(true);
+    controller.join();
+    const uint32_t down = 1u << 18;
+    EXPECT_EQ((std::vector<uint32_t>{down, 0, down, 0, down, 0, down, 0}), seen);
 }
 
 TEST(PanelKeys, NamesBitsAndTheLedPicture)

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <stdlib.h>
@@ -301,9 +303,12 @@ TEST_F(FrontPanelLink, ChangeNotificationsBringOneQueryEach)
     };
     // A key-changed notification after each case is the marker: the I/O thread
     // handles bytes in order, so whatever the case asks for comes before the
-    // marker's one 0x81.
+    // marker's one 0x81. A tick first takes the key image that start-up or
+    // the previous case brought, so that the marker is asked for at once.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_TRUE(waitUntil([&] { return machines.parser.key_data_available() != 0; }));
+        ticks(1);
         panel.clearReceived();
         Bytes bytes = c.notification;
         bytes.push_back(0x84);
@@ -315,6 +320,82 @@ TEST_F(FrontPanelLink, ChangeNotificationsBringOneQueryEach)
         EXPECT_EQ(expected, panel.bytesReceived());
     }
     EXPECT_EQ(0u, machines.parser.encoder_changed()) << "every changed bit is cleared";
+}
+
+// The parser holds one key image: a change announced while the previous image
+// still waits for its tick is asked for once that tick took it, so that a
+// press and its release read before a tick do not vanish together.
+TEST_F(FrontPanelLink, AKeyChangeIsAskedForOnceTheTickTookTheImageBefore)
+{
+    start(); // the start-up image waits for its tick
+    driver->SetFrontPanelMailBoxListener(&listener);
+    panel.clearReceived();
+    // The encoder notification after it is the marker: its query comes once
+    // the key notification has been handled.
+    panel.sendRaw({0x84, 0x85, 0x00, 0x85});
+    ASSERT_TRUE(panel.waitForReceived([](const Bytes& got) { return got.size() >= 16; }, 5000ms));
+    EXPECT_EQ(framed(0x82, {0x00}), panel.bytesReceived()) << "no key query while an image waits";
+    panel.clearReceived();
+    ticks(1);
+    ASSERT_TRUE(panel.waitForReceived([](const Bytes& got) { return !got.empty(); }, 5000ms));
+    EXPECT_EQ(Bytes{0x81}, panel.bytesReceived()) << "the tick that took the image asks once";
+
+    // A press and its release, both read before a tick: both reach the
+    // listener. The encoder count after the release is the marker: its reply
+    // comes on the line after any key image asked for before it.
+    ASSERT_TRUE(waitUntil([&] { return machines.parser.key_data_available() != 0; }));
+    ticks(1);
+    panel.press(KEY_GEQ);
+    ASSERT_TRUE(waitUntil([&] { return machines.parser.key_data_available() != 0; }));
+    panel.release(KEY_GEQ);
+    panel.sendRaw({0x85, 0x00, 0x85});
+    ASSERT_TRUE(waitUntil([&] { return machines.parser.encoder_data_available() != 0; }));
+    ticks(1);
+    ASSERT_TRUE(waitUntil([&] { return machines.parser.key_data_available() != 0; }));
+    ticks(1);
+    ASSERT_TRUE(listener.waitForKeys(2));
+    const auto events = listener.keyEvents();
+    EXPECT_EQ(KEY_GEQ, events[0].key);
+    EXPECT_EQ(KEY_PRESS, events[0].state);
+    EXPECT_EQ(KEY_GEQ, events[1].key);
+    EXPECT_EQ(KEY_RELEASE, events[1].state);
+}
+
+// A listener that takes encoder events only once the gate opens.
+class GatedPanelListener : public RecordingPanelListener {
+public:
+    void FrontPanelOnEncoderChange(ENCODER_ID encoder, int steps, unsigned long deltaTime) override
+    {
+        entered.store(true);
+        gate.wait();
+        RecordingPanelListener::FrontPanelOnEncoderChange(encoder, steps, deltaTime);
+    }
+    std::promise<void> opening;
+    std::shared_future<void> gate = opening.get_future().share();
+    std::atomic<bool> entered{false};
+};
+
+// The program's start waits so for the keys held at power-up to reach the
+// idle handler before it starts a mode.
+TEST_F(FrontPanelLink, WaitingForDeliveryEndsOnceWhatTheMachinesHoldReachedTheListener)
+{
+    GatedPanelListener gated;
+    panel.holdAtPowerUp(KEY_RTA);
+    start();
+    driver->SetFrontPanelMailBoxListener(&gated);
+    EXPECT_TRUE(driver->waitForDelivery(0ms)) << "the machines hold nothing before a tick";
+    ticks(1); // RTA and the start-up count recorded; the send thread hands them out
+    ASSERT_TRUE(waitUntil([&] { return gated.entered.load(); }));
+    EXPECT_FALSE(driver->waitForDelivery(50ms)) << "the listener has not taken the count yet";
+    auto waiting = std::async(std::launch::async, [&] { return driver->waitForDelivery(60000ms); });
+    gated.opening.set_value();
+    ASSERT_EQ(std::future_status::ready, waiting.wait_for(60s));
+    EXPECT_TRUE(waiting.get());
+    // Both delivered before the wait ended.
+    ASSERT_EQ(1u, gated.keyEvents().size());
+    EXPECT_EQ(KEY_RTA, gated.keyEvents()[0].key);
+    EXPECT_EQ(KEY_PRESS, gated.keyEvents()[0].state);
+    EXPECT_EQ(1u, gated.encoderEvents().size());
 }
 
 TEST_F(FrontPanelLink, KeyHeldAtPowerUpIsAPressThenHeldExactly500TicksLater)
@@ -599,6 +680,7 @@ TEST_F(FrontPanelLink, ABadReplyIsDroppedAndTheNextChangeBringsTheKeys)
 {
     start();
     driver->SetFrontPanelMailBoxListener(&listener);
+    ticks(1); // the start-up image taken: the next change is asked for at once
     panel.corruptNextChecksum();
     panel.press(KEY_PEQ);
     ASSERT_TRUE(panel.waitForReceived([](const Bytes& got) { return got.size() > kStartupQueries.size(); }, 5000ms));

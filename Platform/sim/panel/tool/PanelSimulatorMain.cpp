@@ -21,6 +21,7 @@
 #include "settings/HostSettings.h"
 #include "sim/panel/PanelCommandLine.h"
 #include "sim/panel/PanelKeys.h"
+#include "sim/panel/PanelLinePacing.h"
 #include "sim/panel/SimulatedPanel.h"
 #include "threads/ThreadName.h"
 
@@ -34,25 +35,15 @@ void say(const std::string& text)
     std::cout << text << std::flush;
 }
 
-// Lines run one at a time, from whichever client. A line that changes the
-// keys returns once the controller has read the new image (or after a
-// while, when no controller reads) and a few of its 2 ms key ticks have
-// passed: the controller keeps only a key's latest state, so a press and
-// its release sent together, or a release and the next press, would
-// otherwise be merged and lost.
+// Lines run one at a time, from whichever client, each paced so that it
+// takes effect once, in order (runPacedPanelLine).
 void runLine(Platform::SimulatedPanel& panel, const std::string& line)
 {
     static std::mutex lineLock;
     std::lock_guard<std::mutex> guard(lineLock);
-    const std::size_t reads = panel.keyImagesRead().size();
-    const uint32_t image = panel.keyImage();
     std::string error;
-    if (!Platform::runPanelLine(panel, line, error)) {
+    if (!Platform::runPacedPanelLine(panel, line, error))
         say(error + "\n");
-        return;
-    }
-    if (panel.keyImage() != image && panel.waitForKeyImageRead(reads, panel.keyImage(), std::chrono::seconds(2)))
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 // Key lines from one TCP client, until it closes.

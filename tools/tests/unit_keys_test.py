@@ -1,0 +1,213 @@
+#!/usr/bin/env python3
+"""Key lines on the whole unit, as tools/run-unit.sh runs it headless: lines
+sent many at once each take effect once, in order (counted by the model's
+console, which reports every change of the output mute a key toggles), and
+the lock-out screen of RTA held at power-up stays until a key leaves it.
+
+  unit_keys_test.py BUILD_FOLDER    (a build holding Pelko_Model,
+                                     Pelko_Controller and panel_simulator)
+
+Shares its rig with run_unit_test.py; the screens are its golden frames
+(tools/tests/data/run-unit/), written as that test writes them."""
+import os
+import re
+import socket
+import subprocess
+import sys
+import threading
+import time
+import unittest
+
+import run_unit_test as rig
+
+MUTE = r"\\Preset\OutputGains\SV\HighRightOutputMute"
+LOCKOUT_FILE = "PelkoLockOut.xml"
+
+
+class Console:
+    """A logged-in console subscribed to the mute that MuteHighR toggles; it
+    keeps every value the model reports."""
+
+    def __init__(self, port):
+        self.values = []
+        self.lock = threading.Condition()
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=60)
+        self.sock.settimeout(None)
+        threading.Thread(target=self._read, daemon=True).start()
+        self.sock.sendall(b'connect admin ""\n')
+        self.sock.sendall(("sub %s\n" % MUTE).encode())
+        with self.lock:
+            if not self.lock.wait_for(lambda: self.values, 60):
+                raise AssertionError("the console never answered the subscription")
+
+    def _read(self):
+        pending = b""
+        pattern = re.compile(r'^(?:subr|set) "%s" "(\d)"$' % re.escape(MUTE))
+        while True:
+            try:
+                data = self.sock.recv(65536)
+            except OSError:
+                return
+            if not data:
+                return
+            pending += data
+            *lines, pending = pending.split(b"\n")
+            with self.lock:
+                for line in lines:
+                    found = pattern.match(line.decode(errors="replace").strip())
+                    if found:
+                        self.values.append(found.group(1))
+                self.lock.notify_all()
+
+    def toggles(self):
+        """The changes reported since the subscription; each must differ
+        from the value before it."""
+        with self.lock:
+            values = list(self.values)
+        for before, after in zip(values, values[1:]):
+            if before == after:
+                raise AssertionError("a report that changed nothing: %s" % values)
+        return len(values) - 1
+
+    def wait_toggles(self, count, quiet=30.0, seconds=600):
+        """Waits until count toggles came, or none came for `quiet` seconds;
+        then a little longer, so that one too many would show."""
+        deadline = time.monotonic() + seconds
+        with self.lock:
+            while len(self.values) - 1 < count and time.monotonic() < deadline:
+                seen = len(self.values)
+                if not self.lock.wait_for(lambda: len(self.values) > seen, quiet):
+                    break
+        time.sleep(3)
+        return self.toggles()
+
+    def close(self):
+        self.sock.close()
+
+
+class UnitKeys(unittest.TestCase):
+    # The rig's own: a work folder and flash root per test, units started
+    # headless on free ports and ended at the end, screens against golden
+    # frames.
+    setUp = rig.RunUnit.setUp
+    tearDown = rig.RunUnit.tearDown
+    start = rig.RunUnit.start
+    golden = rig.RunUnit.golden
+    expect_screen = rig.RunUnit.expect_screen
+
+    def logs(self, unit):
+        found = re.search(r"its logs: (.*)$", unit.output(), re.M)
+        self.assertIsNotNone(found, unit.output())
+        return found.group(1)
+
+    def controller_log(self, unit):
+        with open(os.path.join(self.logs(unit), "controller.log"), errors="replace") as f:
+            return f.read()
+
+    def test_key_lines_sent_at_once_each_take_effect_once(self):
+        unit = self.start("bursts")
+        unit.wait_running()
+        mirror = rig.Mirror(unit.base + 4)
+        self.expect_screen(mirror, "home", 0)
+        console = Console(unit.base)
+        key_port = socket.create_connection(("127.0.0.1", unit.base + 8), timeout=60)
+        try:
+            # Each burst in one write on the key-line port.
+            bursts = [
+                ("40 holds", b"hold MuteHighR 0.2\n" * 40, 40),
+                ("400 presses and releases", b"press MuteHighR\nrelease MuteHighR\n" * 400, 400),
+            ]
+            done = 0
+            for name, lines, toggles in bursts:
+                with self.subTest(burst=name):
+                    key_port.sendall(lines)
+                    done += toggles
+                    self.assertEqual(done, console.wait_toggles(done), name)
+            # 40 taps pasted into the terminal panel: a key name alone is a tap.
+            terminal = subprocess.run(
+                [sys.executable, os.path.join(rig.TOP, "tools", "unit-terminal.py"), str(unit.base + 4),
+                 str(unit.base + 8), os.path.join(self.logs(unit), "panel.log"),
+                 os.path.join(self.logs(unit), "controller.log")],
+                input=b"MuteHighR\n" * 40, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120)
+            self.assertEqual(0, terminal.returncode, terminal.stderr)
+            done += 40
+            self.assertEqual(done, console.wait_toggles(done), "40 taps in the terminal")
+        finally:
+            key_port.close()
+            console.close()
+            mirror.close()
+        unit.keys("quit")
+        self.assertEqual(0, unit.end(), unit.errors())
+
+    def test_the_lock_out_screen_stays_until_rta_saves_the_level(self):
+        # A lock-out file of level 0, so that the lock-out mode only reads it.
+        subprocess.run(["bash", "-c", 'source tools/unit-flash.sh && lay_flash_root "$1"', "lay", self.flash],
+                       cwd=rig.TOP, check=True, stdout=subprocess.DEVNULL)
+        lockout = os.path.join(self.flash, LOCKOUT_FILE)
+        with open(lockout, "w") as f:
+            f.write('<?xml version="1.0" encoding="UTF-8"?>\n<Pelko><FrontPanelLockout>0</FrontPanelLockout></Pelko>\n')
+        before = self.file_state(lockout)
+        unit = self.start("lockout", "--hold", "RTA")
+        unit.wait_running()
+        mirror = rig.Mirror(unit.base + 4)
+        self.assertTrue(rig.within(120, lambda: "Enter LockOut Mode" in self.controller_log(unit)),
+                        self.controller_log(unit))
+        self.expect_screen(mirror, "lockout", 0)
+
+        # RTA held and nothing else: for 10 s every frame is the chooser's,
+        # nothing left it or turned it, and the file stays as it was.
+        time.sleep(10)
+        chooser = self.golden("lockout")
+        with mirror.lock:
+            frames = list(mirror.frames)
+        first = next(i for i, frame in enumerate(frames) if rig.same_screen("lockout", chooser, frame))
+        self.assertEqual([], [i for i, frame in enumerate(frames[first:], first)
+                              if not rig.same_screen("lockout", chooser, frame)], "the lock-out screen went")
+        log = self.controller_log(unit)
+        self.assertNotIn("Enter Main Mode", log)
+        self.assertNotIn("LockOutMode OnMainEncoder", log)
+        self.assertEqual(before, self.file_state(lockout), "the lock-out file was written")
+
+        # Level 2, confirmed, then RTA released and pressed again: saved, and
+        # Home follows; the lines in one write, taking effect in order.
+        mark = mirror.count()
+        key_port = socket.create_connection(("127.0.0.1", unit.base + 8), timeout=60)
+        try:
+            key_port.sendall(b"turn 2\nhold Select 0.2\nrelease RTA\npress RTA\n")
+            self.assertTrue(rig.within(120, lambda: self.file_level(lockout) == "2"), self.file_level(lockout))
+            self.assertTrue(rig.within(300, lambda: "Enter Main Mode" in self.controller_log(unit)),
+                            self.controller_log(unit))
+            self.expect_screen(mirror, "home", mark)
+            key_port.sendall(b"release RTA\n")
+        finally:
+            key_port.close()
+        mirror.close()
+        unit.keys("quit")
+        self.assertEqual(0, unit.end(), unit.errors())
+
+    @staticmethod
+    def file_state(path):
+        with open(path, "rb") as f:
+            return f.read(), os.stat(path).st_mtime_ns
+
+    @staticmethod
+    def file_level(path):
+        with open(path, errors="replace") as f:
+            found = re.search(r"<FrontPanelLockout>([^<]*)</FrontPanelLockout>", f.read())
+        return found.group(1) if found else None
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    rig.BUILD = os.path.abspath(sys.argv.pop(1))
+    try:
+        unittest.main(verbosity=2)
+    finally:
+        for marker in os.listdir(rig.GOLDEN) if os.path.isdir(rig.GOLDEN) else []:
+            if marker.endswith(".written"):
+                os.remove(os.path.join(rig.GOLDEN, marker))
+
+
+if __name__ == "__main__":
+    main()
