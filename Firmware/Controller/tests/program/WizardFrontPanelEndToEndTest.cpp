@@ -40,8 +40,9 @@ TEST_F(WizardFrontPanel, HoldingWizardOnTheTunoraChoiceExitsThroughTheTunoraExit
         return relay->waitForLine("set \"" + kWizard + "WizardEvent\\f\" \"3\"\n", std::chrono::seconds(30));
     })) << Read("controller.log");
     EXPECT_TRUE(ModelStateBecomes(0)) << model.log();
-    EXPECT_TRUE(Within(seconds(30), [&] { return InOrder({45, 44, 0}, ReportedStates()); }))
-        << Joined(ReportedStates());
+    EXPECT_TRUE(Within(seconds(30), [&] {
+        return InOrder({45, 44, 0}, ReportedStates());
+    })) << Joined(ReportedStates());
     // The flow editor is gone: the list it was opened from is back, on the
     // row that opened it.
     EXPECT_TRUE(FrameWhere([](const LcdTextReader& reader) {
@@ -77,7 +78,8 @@ TEST_F(WizardFrontPanel, WithoutSpeakerTuningsCurrentSettingsLeadToTheErrorPageA
     for (std::string word; split >> word;)
         words.push_back(word);
     ASSERT_TRUE(FrameWhere([&](const LcdTextReader& reader) { return ShowsAll(reader, words); }).has_value())
-        << status << "\n" << LastTexts();
+        << status << "\n"
+        << LastTexts();
     EXPECT_FALSE(Shows(LcdTextReader(viewer.lastFrame()), "Missing")) << "the message is shown in capitals";
 
     // SELECT ends the wizard; the list that started it is back.
@@ -155,10 +157,12 @@ TEST_F(WizardFrontPanel, RunAllWizardsWithTheA15AndTheA18SMeasuresTheRoomAndStor
     ASSERT_TRUE(Page(41, {"Setup complete..."}).has_value()) << LastTexts() << model.log();
 
     // The room measurement: the RTA microphone is there.
-    ASSERT_TRUE(Page(42, {"Do you have", "YES", "NO"}).has_value()) << LastTexts() << Joined(ReportedStates()) << model.log();
+    ASSERT_TRUE(Page(42, {"Do you have", "YES", "NO"}).has_value())
+        << LastTexts() << Joined(ReportedStates()) << model.log();
     ASSERT_TRUE(TurnTo("YES")) << LastTexts();
     ASSERT_TRUE(SelectLeaving(42));
-    ASSERT_TRUE(Page(49, {"Connect RTA", "as shown.", "PRESS SELECT"}).has_value()) << LastTexts() << Joined(ReportedStates());
+    ASSERT_TRUE(Page(49, {"Connect RTA", "as shown.", "PRESS SELECT"}).has_value())
+        << LastTexts() << Joined(ReportedStates());
     ASSERT_TRUE(SelectLeaving(49));
     // The test tone's level is found, the reference (mid left) measured; each
     // output is then matched to it.
@@ -226,13 +230,15 @@ TEST_F(WizardFrontPanel, RunAllWizardsWithTheA15AndTheA18SMeasuresTheRoomAndStor
     ASSERT_TRUE(Page(97, {"performance", "PRESS SELECT"}).has_value()) << LastTexts() << Joined(ReportedStates());
     ASSERT_TRUE(SelectLeaving(97));
     ASSERT_TRUE(ModelStateBecomes(98)) << Joined(ReportedStates());
-    EXPECT_TRUE(GoldenPage("wizard-state-98", {"LIVE", "PRESS SELECT"}));
+    // The filter strip shows what the ring-out found, which varies with its
+    // timing; the page around it is fixed.
+    EXPECT_TRUE(GoldenPage("wizard-state-98", {"LIVE", "PRESS SELECT"}, {44, 51}));
     ASSERT_TRUE(SelectLeaving(98));
     // The run ends: the model reports it and the screen goes Home.
     ASSERT_TRUE(ModelStateBecomes(0)) << model.log();
     EXPECT_TRUE(Home()) << LastTexts();
-    EXPECT_TRUE(InOrder({2, 3, 4, 7, 9, 13, 14, 15, 16, 17, 39, 40, 41, 42, 43, 46, 49, 50, 57, 65, 73, 47, 48, 74, 75,
-                         74, 75, 84, 85, 86, 87, 88, 89, 90, 91, 93, 94, 96, 97, 98, 99, 0},
+    EXPECT_TRUE(InOrder({2,  3,  4,  7,  9,  13, 14, 15, 16, 17, 39, 40, 41, 42, 43, 46, 49, 50, 57, 65, 73,
+                         47, 48, 74, 75, 74, 75, 84, 85, 86, 87, 88, 89, 90, 91, 93, 94, 96, 97, 98, 99, 0},
                         ReportedStates()))
         << Joined(ReportedStates());
 

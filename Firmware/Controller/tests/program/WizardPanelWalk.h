@@ -16,8 +16,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -223,11 +223,43 @@ protected:
         }
         return Within(seconds(10), [&] { return ModelValue(path) == value; });
     }
+    // Rows a page fills from a measurement whose result varies from run to
+    // run (the first and last row, inclusive); they are taken from the golden
+    // frame before comparing, and must hold ink of their own.
+    struct VaryingRows {
+        int first;
+        int last;
+    };
+    static LcdFrame WithRowsOf(const LcdFrame& actual, const LcdFrame& golden, VaryingRows rows)
+    {
+        auto bytes = actual.Bytes();
+        for (int y = rows.first; y <= rows.last; ++y)
+            for (int x = 0; x < LcdFrame::kWidth; ++x) {
+                auto& byte = bytes[static_cast<std::size_t>((y / 8) * LcdFrame::kWidth + x)];
+                const auto bit = static_cast<unsigned char>(1u << (y % 8));
+                byte = golden.Pixel(x, y) ? static_cast<unsigned char>(byte | bit)
+                                          : static_cast<unsigned char>(byte & ~bit);
+            }
+        return LcdFrame(bytes);
+    }
+    static bool RowsDiffer(const LcdFrame& frame, VaryingRows rows)
+    {
+        for (int y = rows.first; y <= rows.last; ++y)
+            for (int x = 2; x < LcdFrame::kWidth - 1; ++x) // inside the strip's frame
+                if (frame.Pixel(x, y) != frame.Pixel(1, y))
+                    return true;
+        return false;
+    }
     // The page's frames once the predicate holds: it passes as soon as one
     // equals the golden frame (what the page draws from the model may come a
     // frame later); else the last one is compared, for the failure's picture.
     // With PELKO_UPDATE_GOLDEN=1 the last frame of a quiet spell is written.
     testing::AssertionResult GoldenPage(const std::string& name, const std::vector<std::string>& texts)
+    {
+        return GoldenPage(name, texts, VaryingRows{0, -1});
+    }
+    testing::AssertionResult GoldenPage(const std::string& name, const std::vector<std::string>& texts,
+                                        VaryingRows varying)
     {
         const auto holds = [&](const LcdTextReader& reader) { return ShowsAll(reader, texts); };
         auto frame = FrameWhere(holds);
@@ -237,14 +269,24 @@ protected:
         std::ifstream in(std::string(PELKO_TEST_DATA_DIR) + "/golden/" + name + ".frame", std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const auto deadline = std::chrono::steady_clock::now() + seconds(update ? 8 : 20);
+        const auto matches = [&](const LcdFrame& shown) {
+            if (bytes.size() != LcdFrame::kBytes)
+                return false;
+            const LcdFrame golden(bytes);
+            if (varying.last < varying.first)
+                return shown == golden;
+            return RowsDiffer(shown, varying) && WithRowsOf(shown, golden, varying) == golden;
+        };
         while (std::chrono::steady_clock::now() < deadline) {
-            if (!update && bytes.size() == LcdFrame::kBytes && *frame == LcdFrame(bytes))
+            if (!update && matches(*frame))
                 return testing::AssertionSuccess();
             const auto next = FrameWhere(holds, seconds(update ? 2 : 5));
             if (!next)
                 break; // a quiet screen: this frame stays
             frame = next;
         }
+        if (!update && bytes.size() == LcdFrame::kBytes && varying.last >= varying.first && RowsDiffer(*frame, varying))
+            return MatchesGoldenFrame(name, WithRowsOf(*frame, LcdFrame(bytes), varying));
         return MatchesGoldenFrame(name, *frame);
     }
     // The texts on the screen now, or on a frame to come.
@@ -258,7 +300,8 @@ protected:
     {
         return FrameWhere([](const LcdTextReader& reader) {
                    return reader.Find("USER", Font3x5Font) || reader.Find("EDIT", Font3x5Font);
-               }).has_value();
+               })
+            .has_value();
     }
 
     // A speaker chooser: the brand, SELECT, the model, SELECT.
