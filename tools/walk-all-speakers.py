@@ -255,15 +255,18 @@ class Walk:
 
     # --- steps -----------------------------------------------------------
 
-    def leave(self, state, seconds=90):
-        """SELECT held until the model has left the state."""
-        self.keys.send("press Select")
-        try:
-            if not within(seconds, lambda: self.console.state() != state, 0.1):
-                raise Failed("SELECT did not leave state %d" % state)
-        finally:
-            self.keys.send("release Select")
-            time.sleep(0.4)
+    def leave(self, state, seconds=90, tries=3):
+        """SELECT held until the model has left the state; pressed again
+        when a press was lost (a page that was still being drawn)."""
+        for attempt in range(tries):
+            self.keys.send("press Select")
+            try:
+                if within(seconds if attempt == tries - 1 else 30, lambda: self.console.state() != state, 0.1):
+                    return
+            finally:
+                self.keys.send("release Select")
+                time.sleep(0.4)
+        raise Failed("SELECT did not leave state %d" % state)
 
     def turn_until(self, path, wanted, most=12):
         """Single detents right, then left, until the model's value is the one wanted."""
