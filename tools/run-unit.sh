@@ -58,7 +58,10 @@ Options:
   --help         prints this text
 
 Key lines: "press KEY" (held until "release KEY"), "release KEY",
-"hold KEY SECONDS", "turn STEPS" (the encoder; negative turns left).
+"hold KEY SECONDS", "turn STEPS" (the encoder; negative turns left),
+"amp OUTPUT DB" (turns the knob of the amplifier behind an output, named
+as on its mute key, by DB: "amp HighL +6" when a level page asks for it;
+the knobs are kept in FLASH.amp-knobs, beside the flash root).
 In the terminal panel a line with a key name alone taps the key, a line
 with a number alone turns the encoder, and "quit" ends the unit.
 EOF
@@ -244,6 +247,10 @@ stop_point
 
 export PELKO_FLASH_ROOT="$flash" PELKO_CONSOLE_PORT="$console_port" PELKO_DSPCMD_PORT="$dspcmd_port" \
   PELKO_LCD_MIRROR_PORT="$mirror_port" PELKO_PANEL_SIM_PORT="$key_port" PELKO_SHM_PREFIX="$prefix"
+# The amplifier knobs the level-assist pages ask to turn, for the panel's
+# "amp" lines and the simulated room; kept beside the flash root, as amps keep
+# their knobs between runs.
+export PELKO_SIM_AMP_KNOBS="$flash.amp-knobs"
 
 # Starts a program in a process group of its own (so its own children end
 # with it), reading /dev/null, its output in LOG.

@@ -2,8 +2,8 @@
 """The whole unit in one terminal (a host tool, started by tools/run-unit.sh):
 draws the controller's LCD mirror (128 x 64, two pixel rows per character
 cell) on every frame, shows the simulated panel's latest LED and meter
-picture, and passes key lines ("press Store", "turn 2", ...) to the panel
-simulator. A key name alone taps the key, a number alone turns the encoder;
+picture and the amplifier knobs beside it, and passes key lines ("press
+Store", "turn 2", "amp HighL +6", ...) to the panel simulator. A key name alone taps the key, a number alone turns the encoder;
 "quit", Ctrl-C or the end of input ends, and so does the end of the
 controller (its mirror closes).
 
@@ -19,8 +19,8 @@ import threading
 import time
 
 WIDTH, HEIGHT, FRAME = 128, 64, 1024
-PICTURE = ("LEDs:", "Dual LEDs:", "Meters:")
-# The LCD and its border, the panel's picture, a notice and the prompt.
+PICTURE = ("LEDs:", "Dual LEDs:", "Meters:", "Amp knobs:")
+# The LCD and its border, the panel's picture and knobs, a notice and the prompt.
 COLUMNS, ROWS = WIDTH + 2, HEIGHT // 2 + 2 + len(PICTURE) + 2
 TAP_SECONDS = 0.2
 

@@ -37,6 +37,7 @@ struct Overrides {
     std::optional<std::string> simDspMeters;
     std::optional<bool> realtimePriorities;
     std::optional<std::string> simRoom;
+    std::optional<std::string> simAmpKnobs;
 };
 
 Overrides& overrides()
@@ -268,6 +269,10 @@ std::string simRoomFile() { return textSetting(&Overrides::simRoom, "PELKO_SIM_R
 
 void setSimRoomFile(const std::string& path) { setTextSetting(&Overrides::simRoom, path); }
 
+std::string simAmpKnobFile() { return textSetting(&Overrides::simAmpKnobs, "PELKO_SIM_AMP_KNOBS", ""); }
+
+void setSimAmpKnobFile(const std::string& path) { setTextSetting(&Overrides::simAmpKnobs, path); }
+
 void resetHostSettings()
 {
     std::lock_guard<std::mutex> guard(overrides().lock);
@@ -297,6 +302,7 @@ void resetHostSettings()
     overrides().simDspMeters.reset();
     overrides().realtimePriorities.reset();
     overrides().simRoom.reset();
+    overrides().simAmpKnobs.reset();
 }
 
 } // namespace Platform

@@ -144,6 +144,13 @@ void setRealtimePriorities(bool on);
 std::string simRoomFile();
 void setSimRoomFile(const std::string& path);
 
+// PELKO_SIM_AMP_KNOBS: the file in which the panel simulator keeps the knob
+// of the amplifier behind each output connector and from which the
+// simulated room adds them to its outputs' gains (see sim/SimAmpKnobs.h);
+// empty (the default), every knob stands at 0 dB and none can be turned.
+std::string simAmpKnobFile();
+void setSimAmpKnobFile(const std::string& path);
+
 // Drops every override, so the environment and the unit's values hold again.
 void resetHostSettings();
 

@@ -42,7 +42,10 @@ const std::array<double, SimDspAudio::kBands>& SimDspAudio::bandCentres()
     return centres;
 }
 
-SimDspAudio::SimDspAudio(const std::string& roomFile, Now now) : m_now(std::move(now)), m_room(roomFile) {}
+SimDspAudio::SimDspAudio(const std::string& roomFile, Now now, const std::string& knobFile)
+    : m_now(std::move(now)), m_room(roomFile, knobFile)
+{
+}
 
 void SimDspAudio::designApplied(uint32_t module, const SimBrisantServer::Download& design)
 {

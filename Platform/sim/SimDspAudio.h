@@ -52,8 +52,10 @@ public:
     static constexpr int kBands = 31;
     static constexpr int kMicrophoneInput = 2;
 
-    // The room file (empty: the built-in room) and the clock to read.
-    explicit SimDspAudio(const std::string& roomFile, Now now = &Clock::now);
+    // The room file (empty: the built-in room), the clock to read and the
+    // file of the amplifier knobs (empty: every knob at 0 dB).
+    explicit SimDspAudio(const std::string& roomFile, Now now = &Clock::now,
+                         const std::string& knobFile = std::string());
 
     void designApplied(uint32_t module, const SimBrisantServer::Download& design) override;
     bool follows(uint32_t node, uint32_t module, int block, const std::string& member, bool meter) override;

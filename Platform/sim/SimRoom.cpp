@@ -8,9 +8,38 @@
 
 namespace Platform {
 
-SimRoom::SimRoom(std::string file) : m_file(std::move(file)) { refresh(); }
+SimRoom::SimRoom(std::string file, std::string knobFile) : m_file(std::move(file)), m_knobFile(std::move(knobFile))
+{
+    refresh();
+}
 
 void SimRoom::refresh()
+{
+    refreshRoom();
+    refreshKnobs();
+}
+
+void SimRoom::refreshKnobs()
+{
+    if (m_knobFile.empty())
+        return;
+    std::string errors;
+    std::string reason;
+    if (!loadSimAmpKnobs(m_knobFile, m_knobs, errors, reason)) {
+        if (!m_knobsUnreadableReported)
+            std::cerr << "simulated room: cannot read the amplifier knobs " << m_knobFile << " (" << reason
+                      << "), every knob stands at 0 dB" << std::endl;
+        m_knobsUnreadableReported = true;
+        return;
+    }
+    m_knobsUnreadableReported = false;
+    // Said once for a text, not at every measurement.
+    if (!errors.empty() && errors != m_knobErrors)
+        std::cerr << "amplifier knobs " << m_knobFile << ":\n" << errors << std::flush;
+    m_knobErrors = errors;
+}
+
+void SimRoom::refreshRoom()
 {
     if (m_file.empty())
         return;
@@ -61,7 +90,8 @@ double SimRoom::amplitude(int output, double hz) const
 {
     if (output < 0 || output >= SimRoomSettings::kOutputs)
         return 0.0;
-    return std::pow(10.0, (m_settings.gainDb[output] + responseDb(hz)) / 20.0);
+    return std::pow(10.0,
+                    (m_settings.gainDb[output] + m_knobs.db[static_cast<std::size_t>(output)] + responseDb(hz)) / 20.0);
 }
 
 double SimRoom::takeNoise()

@@ -33,7 +33,7 @@ SimulatedDsp::SimulatedDsp() : SimulatedDsp(Options()) {}
 SimulatedDsp::SimulatedDsp(const Options& options) : m_options(options)
 {
     auto server = std::make_shared<SimBrisantServer>();
-    server->attachAudio(std::make_shared<SimDspAudio>(simRoomFile()));
+    server->attachAudio(std::make_shared<SimDspAudio>(simRoomFile(), &SimDspAudio::Clock::now, simAmpKnobFile()));
     const std::string meterFile = simDspMeterFile();
     if (!meterFile.empty()) {
         server->steerMeters(

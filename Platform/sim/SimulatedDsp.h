@@ -69,9 +69,9 @@ public:
 
     // The default handler answers Brisant messages (see SimBrisantServer.h)
     // with the audio of a room behind it (see SimDspAudio.h; PELKO_SIM_ROOM
-    // names the room's file); its meters read as the file
-    // PELKO_SIM_DSP_METERS names steers them, when it names one (see
-    // SimMeterReadings.h).
+    // names the room's file, PELKO_SIM_AMP_KNOBS the file of the amplifier
+    // knobs); its meters read as the file PELKO_SIM_DSP_METERS names steers
+    // them, when it names one (see SimMeterReadings.h).
     void setFrameHandler(FrameHandler handler);
     // A frame the DSP sends on its own, with the length word it announces
     // (normally the payload's size). The line idles low, so the DSP raises it

@@ -46,7 +46,7 @@ bool runPanelLine(SimulatedPanel& panel, const std::string& line, std::string& e
         return true;
     }
     if (verb != "press" && verb != "release" && verb != "hold") {
-        error = "unknown command: " + verb + " (press, release, hold, turn)";
+        error = "unknown command: " + verb + " (press, release, hold, turn, amp)";
         return false;
     }
     const int key = panelKeyIdByName(argument);

@@ -10,7 +10,8 @@ class SimulatedPanel;
 // One line a person types to the simulated panel: "press Store", "release
 // Store", "hold Wizard 1.5" (seconds), "turn -3". Key names as the panel
 // labels them, in any letter case. False with a message for anything else;
-// an empty line does nothing.
+// an empty line does nothing. (The "amp" lines of the amplifier knobs
+// beside the panel are PanelAmpLine.h's.)
 bool runPanelLine(SimulatedPanel& panel, const std::string& line, std::string& error);
 
 } // namespace Platform

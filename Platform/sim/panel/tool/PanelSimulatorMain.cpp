@@ -3,7 +3,8 @@
 // prints the LEDs and meters on every LED frame, and takes key lines from
 // standard input or, with PELKO_PANEL_SIM_PORT set, from TCP clients on the
 // loopback interface: "press Store", "release Store", "hold Wizard 1.5",
-// "turn -3".
+// "turn -3"; and "amp HighL +6", which turns an amplifier knob beside the
+// panel (see sim/panel/PanelAmpLine.h).
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "settings/HostSettings.h"
+#include "sim/panel/PanelAmpLine.h"
 #include "sim/panel/PanelCommandLine.h"
 #include "sim/panel/PanelKeys.h"
 #include "sim/panel/PanelLinePacing.h"
@@ -41,6 +43,12 @@ void runLine(Platform::SimulatedPanel& panel, const std::string& line)
 {
     static std::mutex lineLock;
     std::lock_guard<std::mutex> guard(lineLock);
+    if (Platform::isPanelAmpLine(line)) {
+        std::string reply;
+        Platform::runPanelAmpLine(Platform::simAmpKnobFile(), line, reply);
+        say(reply + "\n");
+        return;
+    }
     std::string error;
     if (!Platform::runPacedPanelLine(panel, line, error))
         say(error + "\n");
@@ -103,6 +111,8 @@ int main()
         for (const Platform::PanelKey& key : Platform::panelKeys())
             say(std::string(" ") + key.name);
         say("\n");
+        if (!Platform::simAmpKnobFile().empty())
+            say(Platform::panelAmpKnobs(Platform::simAmpKnobFile()) + "\n");
 
         const int port = Platform::panelSimulatorPort();
         if (port >= 0) {
