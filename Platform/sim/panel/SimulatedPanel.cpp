@@ -17,6 +17,7 @@ namespace {
 
 constexpr uint8_t kKeyChanged = 0x84;
 constexpr uint8_t kEncoderChanged = 0x85;
+constexpr std::chrono::seconds kUnreadHoldGrace(2);
 
 void closeFd(int& fd)
 {
@@ -98,13 +99,17 @@ void SimulatedPanel::run()
         {
             std::lock_guard<std::mutex> guard(m_lock);
             const auto now = std::chrono::steady_clock::now();
+            // A held key comes up only once the controller has read it down:
+            // a controller slow to read would otherwise see neither change.
+            // Without a controller reading, it comes up a while after its time.
+            const bool read = m_imageChangesRead >= m_imageChanges;
             for (const auto& release : m_releases) {
-                if (release.first <= now) {
+                const auto at = read ? release.first : release.first + kUnreadHoldGrace;
+                if (at <= now) {
                     due.push_back(release);
                     continue;
                 }
-                const auto left =
-                    std::chrono::duration_cast<std::chrono::milliseconds>(release.first - now).count() + 1;
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(at - now).count() + 1;
                 timeout = timeout < 0 ? static_cast<int>(left) : std::min<int>(timeout, static_cast<int>(left));
             }
         }
@@ -119,6 +124,7 @@ void SimulatedPanel::run()
                 if (found != m_releases.end())
                     m_releases.erase(found);
             }
+            m_releasedSinceTaken = true;
             m_changed.notify_all();
         }
         pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wakePipe[0], POLLIN, 0}};
@@ -162,8 +168,8 @@ void SimulatedPanel::run()
                     continue;
                 if (command.code == 0xBD) {
                     ++m_updates;
-                    if (m_refuseUpdate || !std::equal(kPanelUpdateConfirmation.begin(),
-                                                      kPanelUpdateConfirmation.end(), command.payload.begin()))
+                    if (m_refuseUpdate || !std::equal(kPanelUpdateConfirmation.begin(), kPanelUpdateConfirmation.end(),
+                                                      command.payload.begin()))
                         continue; // not the confirmation: the application stays
                     m_inMonitor = true;
                     m_monitor.restart();
@@ -474,7 +480,10 @@ bool SimulatedPanel::waitForKeysTaken(std::chrono::milliseconds timeout)
     }
     send({kKeyChanged}, false);
     std::unique_lock<std::mutex> guard(m_lock);
-    return m_changed.wait_for(guard, timeout, [&] { return m_keyImagesRead.size() > reads; });
+    if (!m_changed.wait_for(guard, timeout, [&] { return m_keyImagesRead.size() > reads; }))
+        return false;
+    m_releasedSinceTaken = false;
+    return true;
 }
 
 bool SimulatedPanel::waitForTimedRelease(int key, std::chrono::milliseconds timeout) const
@@ -486,7 +495,7 @@ bool SimulatedPanel::waitForTimedRelease(int key, std::chrono::milliseconds time
     };
     const bool wasDue = due();
     m_changed.wait_for(guard, timeout, [&] { return !due(); });
-    return wasDue;
+    return wasDue || m_releasedSinceTaken;
 }
 
 void SimulatedPanel::turn(int steps)

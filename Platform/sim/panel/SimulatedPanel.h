@@ -70,7 +70,8 @@ public:
     // taken the latest. False when a read did not come within the timeout.
     bool waitForKeysTaken(std::chrono::milliseconds timeout);
     // Waits until no timed release of the key (from hold) is due any more;
-    // whether one was due.
+    // whether one was due, or a timed release came since the controller last
+    // took the keys (waitForKeysTaken).
     bool waitForTimedRelease(int key, std::chrono::milliseconds timeout) const;
     void turn(int steps);
     // Waits until the controller has asked for every step turned so far.
@@ -145,6 +146,7 @@ private:
     // Announced key-image changes, and how many of them the latest read saw.
     uint64_t m_imageChanges = 0;
     uint64_t m_imageChangesRead = 0;
+    bool m_releasedSinceTaken = false;
     int m_steps = 0;
     uint8_t m_version = 0x12;
     bool m_corruptNext = false;
