@@ -196,16 +196,7 @@ TEST_F(WizardFrontPanel, RunAllWizardsWithTheA15AndTheA18SMeasuresTheRoomAndStor
     EXPECT_LE(loudest - quietest, 0.5) << levels;
     // Tunora cut the room's mode: a filter within a third of an octave of
     // 125 Hz lowers it.
-    bool cut = false;
-    std::string filters;
-    for (int band = 1; band <= 8; ++band) {
-        const std::string prefix = kChain + std::string("RoomEQ\\SV\\Band_") + std::to_string(band) + "_";
-        const double hz = ModelNumber(prefix + "Frequency");
-        const double gain = ModelNumber(prefix + "Gain");
-        filters += std::to_string(hz) + " Hz " + std::to_string(gain) + " dB; ";
-        cut = cut || (gain < -3.0 && std::fabs(std::log2(hz / 125.0)) <= 1.0 / 3);
-    }
-    EXPECT_TRUE(cut) << filters;
+    EXPECT_TRUE(TunoraCutNear(125.0));
     ASSERT_TRUE(SelectLeaving(85));
 
     // A run of all wizards goes on with Fenrix: six fixed filters by default.

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -288,6 +289,21 @@ protected:
         if (!update && bytes.size() == LcdFrame::kBytes && varying.last >= varying.first && RowsDiffer(*frame, varying))
             return MatchesGoldenFrame(name, WithRowsOf(*frame, LcdFrame(bytes), varying));
         return MatchesGoldenFrame(name, *frame);
+    }
+    // Tunora cut the room's mode: one of its filters lowers (by more than
+    // 3 dB) a frequency within a third of an octave of the mode.
+    testing::AssertionResult TunoraCutNear(double hz)
+    {
+        std::string filters;
+        for (int band = 1; band <= 8; ++band) {
+            const std::string prefix = kChain + std::string("RoomEQ\\SV\\Band_") + std::to_string(band) + "_";
+            const double frequency = ModelNumber(prefix + "Frequency");
+            const double gain = ModelNumber(prefix + "Gain");
+            filters += std::to_string(frequency) + " Hz " + std::to_string(gain) + " dB; ";
+            if (gain < -3.0 && std::fabs(std::log2(frequency / hz)) <= 1.0 / 3)
+                return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << "no cut near " << hz << " Hz: " << filters;
     }
     // The texts on the screen now, or on a frame to come.
     bool OnScreen(const std::vector<std::string>& texts)

@@ -125,16 +125,7 @@ protected:
             ASSERT_TRUE(SelectLeaving(74));
         }
         ASSERT_TRUE(Page(85, {"Tunora Results"}).has_value()) << LastTexts() << Joined(ReportedStates());
-        bool cut = false;
-        std::string filters;
-        for (int band = 1; band <= 8; ++band) {
-            const std::string prefix = kChain + std::string("RoomEQ\\SV\\Band_") + std::to_string(band) + "_";
-            const double hz = ModelNumber(prefix + "Frequency");
-            const double gain = ModelNumber(prefix + "Gain");
-            filters += std::to_string(hz) + " Hz " + std::to_string(gain) + " dB; ";
-            cut = cut || (gain < -3.0 && std::fabs(std::log2(hz / 125.0)) <= 1.0 / 3);
-        }
-        EXPECT_TRUE(cut) << filters;
+        EXPECT_TRUE(TunoraCutNear(125.0));
         ASSERT_TRUE(SelectLeaving(85));
         EXPECT_TRUE(ModelStateBecomes(88)) << Joined(ReportedStates());
     }
