@@ -228,10 +228,16 @@ sleep infinity >/dev/null 2>&1 &
 waker=$!
 helpers+=("$waker")
 
+# mkdir (not -p) claims the folder: units started in the same second on one
+# build folder each get their own.
+mkdir -p "$build/unit-logs"
 logs="$build/unit-logs/$(date +%Y%m%d-%H%M%S)"
 n=1
-while [ -e "$logs" ]; do logs="$build/unit-logs/$(date +%Y%m%d-%H%M%S).$n"; n=$((n + 1)); done
-mkdir -p "$logs"
+until mkdir "$logs" 2>/dev/null; do
+  [ -d "$build/unit-logs" ] || { echo "run-unit: cannot make $build/unit-logs" >&2; logs=""; exit 1; }
+  logs="$build/unit-logs/$(date +%Y%m%d-%H%M%S).$n"
+  n=$((n + 1))
+done
 stop_point
 
 if [ "$build_here" = 1 ]; then

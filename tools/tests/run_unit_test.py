@@ -544,6 +544,21 @@ class RunUnit(unittest.TestCase):
         self.assertEqual(1, unit.errors().count(report), unit.errors())
         self.assertEndedClean(unit)
 
+    def test_units_started_at_once_on_one_build_keep_their_logs_apart(self):
+        units = []
+        for index in range(3):
+            flash = os.path.join(self.work, "apart-%d" % index)
+            units.append(self.start("apart-%d" % index, flash=flash))
+        folders = set()
+        for unit in units:
+            unit.wait_running()
+            folders.add(re.search(r"its logs: (.*)$", unit.output(), re.M).group(1))
+        self.assertEqual(3, len(folders), folders)
+        for unit in units:
+            unit.keys("quit")
+            self.assertEqual(0, unit.end(), unit.errors())
+            self.assertEndedClean(unit)
+
     def golden(self, name):
         path = os.path.join(GOLDEN, name + ".frame")
         with open(path, "rb") as f:
