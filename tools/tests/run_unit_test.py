@@ -497,10 +497,13 @@ class RunUnit(unittest.TestCase):
             self.assertEqual([], unit_processes(unit.flash), case + ": processes left")
             prefix = "pelko-unit-%d-" % unit.base
             self.assertEqual([], [n for n in os.listdir("/dev/shm") if prefix in n], case + ": shared memory left")
-            made = log_folders() - folders
+            # Other tests may start units on this build folder meanwhile: the
+            # folder named must be one made during this run.
+            made = {os.path.join(BUILD, "unit-logs", f) for f in log_folders() - folders}
             logs = re.findall(r"^Logs of this run: (.*)$", unit.output(), re.M)
-            self.assertEqual(sorted(os.path.join(BUILD, "unit-logs", f) for f in made), logs,
-                             case + ": the log folder made and the one named differ\n" + unit.output())
+            self.assertLessEqual(len(logs), 1, case + "\n" + unit.output())
+            self.assertTrue(set(logs) <= made,
+                            case + ": the log folder named was not made by this run\n" + unit.output())
             if run % 2:
                 self.assertEqual(1, len(logs), case)
             named += len(logs)
