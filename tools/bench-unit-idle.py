@@ -55,23 +55,33 @@ def free_port():
         return probe.getsockname()[1]
 
 
-def task_sample(pid, tid):
-    """(name, cpu seconds, voluntary switches, policy) of a thread; None once gone."""
-    base = f"/proc/{pid}/task/{tid}"
+def stat_fields(base):
+    """The fields of a process's or thread's stat after its name, and its
+    voluntary switches; None once gone."""
     try:
-        with open(f"{base}/comm") as f:
-            name = f.read().strip()
         with open(f"{base}/stat") as f:
             text = f.read()
         with open(f"{base}/status") as f:
             status = f.read()
     except OSError:
         return None
-    fields = text[text.rindex(")") + 2:].split()
-    voluntary = 0
-    for line in status.splitlines():
-        if line.startswith("voluntary_ctxt_switches"):
-            voluntary = int(line.split()[1])
+    voluntary = sum(int(line.split()[1]) for line in status.splitlines()
+                    if line.startswith("voluntary_ctxt_switches"))
+    return text[text.rindex(")") + 2:].split(), voluntary
+
+
+def task_sample(pid, tid):
+    """(name, cpu seconds, voluntary switches, policy) of a thread; None once gone."""
+    base = f"/proc/{pid}/task/{tid}"
+    try:
+        with open(f"{base}/comm") as f:
+            name = f.read().strip()
+    except OSError:
+        return None
+    stat = stat_fields(base)
+    if stat is None:
+        return None
+    fields, voluntary = stat
     # The scheduler's own count of the time on a core, in nanoseconds, where
     # the kernel keeps it; else user and system time in clock ticks.
     try:
@@ -129,16 +139,10 @@ def cores(args):
 def process_stat(pid):
     """(ppid, process group, cpu ticks of the process, of its reaped children,
     voluntary switches); None once gone."""
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            text = f.read()
-        with open(f"/proc/{pid}/status") as f:
-            status = f.read()
-    except OSError:
+    stat = stat_fields(f"/proc/{pid}")
+    if stat is None:
         return None
-    fields = text[text.rindex(")") + 2:].split()
-    voluntary = sum(int(line.split()[1]) for line in status.splitlines()
-                    if line.startswith("voluntary_ctxt_switches"))
+    fields, voluntary = stat
     return int(fields[1]), int(fields[2]), int(fields[11]) + int(fields[12]), int(fields[13]) + int(fields[14]), \
         voluntary
 
