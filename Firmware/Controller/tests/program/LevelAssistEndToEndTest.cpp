@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,11 +49,7 @@ TEST_F(LevelAssistEndToEnd, TheLevelAdjustmentPageFollowsTheDspMeterWithoutAKey)
     // is loaded into the DSP before the choice of what to run.
     set("WizardState", "43");
     ASSERT_TRUE(reaches("45")) << state() << "\n" << model.log();
-    std::string block;
-    std::istringstream blocks(model.askDspcmd("module \"OA\" modules"));
-    for (std::string name; blocks >> std::quoted(name);)
-        if (name.rfind("da_LevelAssist", 0) == 0)
-            block = "OA/" + name + "/";
+    const std::string block = model.dspBlock("da_LevelAssist");
     ASSERT_FALSE(block.empty()) << model.askDspcmd("module \"OA\" modules");
     const std::string single = block + "Single Speaker Adjust Amount";
     ASSERT_TRUE(model.steerDspMeter(block + "Current State", 0.0f));

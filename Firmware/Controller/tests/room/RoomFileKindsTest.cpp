@@ -12,9 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iomanip>
 #include <ostream>
-#include <sstream>
 #include <string>
 
 #include "tests/geqmenu/GeqRawConsole.h"
@@ -79,11 +77,7 @@ TEST_P(RoomFileKinds, NeitherStopNorHoldTheModelOrItsDspLink)
     };
     console.Ask("set \"" + wizard + "WizardState\" \"43\"");
     ASSERT_TRUE(Within(seconds(60), [&] { return state() == "45"; })) << state() << "\n" << model.log();
-    std::string block;
-    std::istringstream blocks(model.askDspcmd("module \"OA\" modules"));
-    for (std::string name; blocks >> std::quoted(name);)
-        if (name.rfind("da_LevelAssist", 0) == 0)
-            block = "OA/" + name + "/";
+    const std::string block = model.dspBlock("da_LevelAssist");
     ASSERT_FALSE(block.empty()) << model.askDspcmd("module \"OA\" modules");
 
     if (c.whileRunning) {

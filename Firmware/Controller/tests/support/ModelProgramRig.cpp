@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -284,6 +285,16 @@ std::string ModelProgramRig::log() const
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::string ModelProgramRig::dspBlock(const std::string& namePrefix) const
+{
+    std::istringstream blocks(askDspcmd("module \"OA\" modules"));
+    std::string block;
+    for (std::string name; blocks >> std::quoted(name);)
+        if (name.rfind(namePrefix, 0) == 0)
+            block = "OA/" + name + "/";
+    return block;
 }
 
 std::string ModelProgramRig::askDspcmd(const std::string& line) const

@@ -85,6 +85,9 @@ public:
     // One line to the model's dspcmd console on a connection of its own: the
     // answer line without its line end; empty when none came within 10 s.
     std::string askDspcmd(const std::string& line) const;
+    // The DSP's path ("OA/<name>/") of the loaded block whose name begins
+    // with namePrefix; empty when none is loaded.
+    std::string dspBlock(const std::string& namePrefix) const;
     // From now on the simulated DSP answers a read of the meter element
     // (path as the DSP names it: "OA/<block>/<meter>") with the value, until
     // it is steered again; false when the readings cannot be written.
