@@ -85,7 +85,7 @@ TEST_F(WizardFrontPanel, WithoutSpeakerTuningsCurrentSettingsLeadToTheErrorPageA
     // SELECT ends the wizard; the list that started it is back.
     ASSERT_TRUE(SelectLeaving(1));
     EXPECT_TRUE(ModelStateBecomes(0)) << model.log();
-    EXPECT_TRUE(InOrder({2, 3, 5, 1, 0}, ReportedStates())) << Joined(ReportedStates());
+    EXPECT_TRUE(StatesReportedInOrder({2, 3, 5, 1, 0})) << Joined(ReportedStates());
     EXPECT_TRUE(FrameWhere([](const LcdTextReader& reader) {
                     return reader.Find("RUN SETUP WIZARD", Font5x8Font) && Highlighted(reader) == "RUN ALL SETUP";
                 }).has_value())
@@ -169,7 +169,7 @@ TEST_F(WizardFrontPanel, RunAllWizardsWithTheA15AndTheA18SMeasuresTheRoomAndStor
     ASSERT_TRUE(ModelStateBecomes(57)) << Joined(ReportedStates()) << model.log();
     EXPECT_TRUE(GoldenPage("wizard-state-57", {"Checking left mid", "CANCEL"}));
     ASSERT_TRUE(ModelStateBecomes(48)) << Joined(ReportedStates()) << model.log();
-    EXPECT_TRUE(InOrder({50, 57, 65, 73, 47, 48}, ReportedStates())) << Joined(ReportedStates());
+    EXPECT_TRUE(StatesReportedInOrder({50, 57, 65, 73, 47, 48})) << Joined(ReportedStates());
     // Tunora: two positions ("2 (Good)"), then the calculation.
     ASSERT_TRUE(Page(48, {"2 (GOOD)", "4 (BEST)"}).has_value()) << LastTexts();
     ASSERT_TRUE(SelectLeaving(48));
@@ -228,9 +228,9 @@ TEST_F(WizardFrontPanel, RunAllWizardsWithTheA15AndTheA18SMeasuresTheRoomAndStor
     // The run ends: the model reports it and the screen goes Home.
     ASSERT_TRUE(ModelStateBecomes(0)) << model.log();
     EXPECT_TRUE(Home()) << LastTexts();
-    EXPECT_TRUE(InOrder({2,  3,  4,  7,  9,  13, 14, 15, 16, 17, 39, 40, 41, 42, 43, 46, 49, 50, 57, 65, 73,
-                         47, 48, 74, 75, 74, 75, 84, 85, 86, 87, 88, 89, 90, 91, 93, 94, 96, 97, 98, 99, 0},
-                        ReportedStates()))
+    EXPECT_TRUE(
+        StatesReportedInOrder({2,  3,  4,  7,  9,  13, 14, 15, 16, 17, 39, 40, 41, 42, 43, 46, 49, 50, 57, 65, 73,
+                               47, 48, 74, 75, 74, 75, 84, 85, 86, 87, 88, 89, 90, 91, 93, 94, 96, 97, 98, 99, 0}))
         << Joined(ReportedStates());
 
     // Store as preset: STORE, the name as it stands, STORE into preset 1.

@@ -142,6 +142,12 @@ protected:
         }
         return states;
     }
+    // The model's reports reach the controller after the model's own value
+    // changed: wait until the reports hold the states, in order.
+    bool StatesReportedInOrder(const std::vector<long>& wanted, seconds limit = seconds(30))
+    {
+        return Within(limit, [&] { return InOrder(wanted, ReportedStates()); });
+    }
     static bool InOrder(const std::vector<long>& wanted, const std::vector<long>& seen)
     {
         auto at = seen.begin();

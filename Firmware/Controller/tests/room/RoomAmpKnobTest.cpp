@@ -154,7 +154,7 @@ TEST_F(RoomAmpKnob, TheA10TwoWayReachesTheEndOfTheLevelAssistWithBothHighKnobsTu
     ASSERT_TRUE(TurnAsAsked(64, "left high", 6, "HighL"));
     ASSERT_TRUE(TurnAsAsked(72, "right high", 6, "HighR"));
     ASSERT_NO_FATAL_FAILURE(TunoraCutsTheRoomsMode());
-    EXPECT_TRUE(InOrder({41, 49, 50, 57, 64, 57, 65, 72, 65, 73, 48, 74, 75, 74, 75, 84, 85}, ReportedStates()))
+    EXPECT_TRUE(StatesReportedInOrder({41, 49, 50, 57, 64, 57, 65, 72, 65, 73, 48, 74, 75, 74, 75, 84, 85}))
         << Joined(ReportedStates());
     // The level pages each came once: the first new measurement took the knob.
     const std::vector<long> states = ReportedStates();
@@ -172,8 +172,8 @@ TEST_F(RoomAmpKnob, TheA15TwoWayWithTheA18SAnswersEachHighLevelPageWithItsKnob)
     ASSERT_TRUE(TurnAsAsked(72, "left high", 4, "HighL"));
     ASSERT_TRUE(TurnAsAsked(72, "right high", 4, "HighR"));
     ASSERT_NO_FATAL_FAILURE(TunoraCutsTheRoomsMode());
+    EXPECT_TRUE(StatesReportedInOrder({41, 57, 65, 72, 65, 72, 65, 73, 85})) << Joined(ReportedStates());
     const std::vector<long> states = ReportedStates();
-    EXPECT_TRUE(InOrder({41, 57, 65, 72, 65, 72, 65, 73, 85}, states)) << Joined(states);
     EXPECT_EQ(0, Visits(states, 64)) << Joined(states);
     EXPECT_EQ(2, Visits(states, 72)) << Joined(states);
 }

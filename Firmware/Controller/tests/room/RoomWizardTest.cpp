@@ -89,8 +89,8 @@ TEST_F(RoomWizard, RunAllWizardsWithTheA10PassiveAndTheA18SSetsUpRingsOutAndStor
     ASSERT_TRUE(SelectLeaving(98));
     ASSERT_TRUE(ModelStateBecomes(0)) << model.log();
     EXPECT_TRUE(Home()) << LastTexts();
-    EXPECT_TRUE(InOrder({2, 3, 4, 7, 9, 13, 14, 15, 16, 17, 39, 40, 41, 42, 87, 88, 89, 90, 91, 93, 94, 95, 97, 98, 99, 0},
-                        ReportedStates()))
+    EXPECT_TRUE(StatesReportedInOrder(
+        {2, 3, 4, 7, 9, 13, 14, 15, 16, 17, 39, 40, 41, 42, 87, 88, 89, 90, 91, 93, 94, 95, 97, 98, 99, 0}))
         << Joined(ReportedStates());
 
     EXPECT_TRUE(StorePresetOne());
