@@ -7,18 +7,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 
+#include "sim/SimPrintableText.h"
 #include "sim/panel/PanelAmpLine.h"
 
 namespace {
 
 using Platform::isPanelAmpLine;
 using Platform::runPanelAmpLine;
+using namespace std::string_literals;
 
 class AmpLines : public ::testing::Test {
 protected:
@@ -128,6 +133,30 @@ TEST_F(AmpLines, ALineThatCannotTurnAKnobLeavesTheFileAsItWasWithAReason)
     const std::string nowhere = folder + "/none/knobs";
     EXPECT_FALSE(runPanelAmpLine(nowhere, "amp HighL 1", reply));
     EXPECT_EQ("amp: cannot write " + nowhere + " (No such file or directory)", reply);
+}
+
+// A knob file of random bytes: the "amp" reply and the knobs' line name a
+// few of its lines, printably and cut short, and count the rest; the file
+// is left as it was.
+TEST_F(AmpLines, AKnobFileOfGarbageIsAnsweredWithAFewPrintableLinesAndTheCountOfTheRest)
+{
+    std::mt19937 random(86);
+    std::string garbage;
+    for (int i = 0; i < 1 << 20; ++i)
+        garbage += static_cast<char>(random() & 0xFF);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << garbage;
+    std::string reply;
+    EXPECT_FALSE(runPanelAmpLine(file, "amp HighL 1", reply));
+    EXPECT_EQ(garbage, Text());
+    for (const std::string& text : {reply, Platform::panelAmpKnobs(file)}) {
+        EXPECT_LT(text.size(), 4096u) << text;
+        EXPECT_EQ(text.end(), std::find_if(text.begin(), text.end(), [](char c) {
+                      return c != '\n' && (c < 0x20 || c > 0x7E);
+                  })) << "every byte printable: " << text;
+        EXPECT_NE(std::string::npos, text.find("\\x")) << text;
+        EXPECT_TRUE(std::regex_search(text, std::regex("\namplifier knob file: [0-9]+ more lines do not read$")))
+            << text;
+    }
 }
 
 } // namespace
