@@ -85,11 +85,19 @@ TEST_F(AmpLines, ALineThatCannotTurnAKnobLeavesTheFileAsItWasWithAReason)
     Turn("amp HighR 38");
     const std::string before = Text();
     struct Case {
-        const char* line;
+        std::string line;
         const char* reason;
     };
     const Case cases[] = {
         {"amp", "amp takes an output and a change in dB"},
+        {"amp HighL 1\0junk"s, "control byte in the key line: amp HighL 1\\x00junk"},
+        {"amp HighL \0"s, "control byte in the key line: amp HighL \\x00"},
+        {"amp HighL 1\x1b[2J", "control byte in the key line"},
+        {"amp HighL 1" + std::string(2000, '0'), "key line longer than 1024 bytes"},
+        {"amp HighL 0x10", "amp takes an output and a change in dB"},
+        {"amp HighL 1e1", "amp takes an output and a change in dB"},
+        {"amp HighL \xd9\xa3", "amp takes an output and a change in dB"},
+        {"amp Hi\xc3\xb6h 6", "amp: no such output: Hi\\xc3\\xb6h"},
         {"amp HighL", "amp takes an output and a change in dB"},
         {"amp HighL 6 dB", "amp takes an output and a change in dB"},
         {"amp HighL six", "amp takes an output and a change in dB"},
@@ -103,10 +111,11 @@ TEST_F(AmpLines, ALineThatCannotTurnAKnobLeavesTheFileAsItWasWithAReason)
         {"amp HighL -40.5", "amp: the HighL knob turns from -40 to +40 dB; it stays at 0 dB"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(Platform::printableSimText(c.line, 80));
         std::string reply;
-        EXPECT_FALSE(runPanelAmpLine(file, c.line, reply)) << c.line;
-        EXPECT_EQ(c.reason, reply.substr(0, std::string(c.reason).size())) << c.line << ": " << reply;
-        EXPECT_EQ(before, Text()) << c.line;
+        EXPECT_FALSE(runPanelAmpLine(file, c.line, reply));
+        EXPECT_EQ(c.reason, reply.substr(0, std::string(c.reason).size())) << reply;
+        EXPECT_EQ(before, Text());
     }
     Turn("amp HighR +2"); // up to the limit itself
 
@@ -150,9 +159,9 @@ TEST_F(AmpLines, AKnobFileOfGarbageIsAnsweredWithAFewPrintableLinesAndTheCountOf
     EXPECT_EQ(garbage, Text());
     for (const std::string& text : {reply, Platform::panelAmpKnobs(file)}) {
         EXPECT_LT(text.size(), 4096u) << text;
-        EXPECT_EQ(text.end(), std::find_if(text.begin(), text.end(), [](char c) {
-                      return c != '\n' && (c < 0x20 || c > 0x7E);
-                  })) << "every byte printable: " << text;
+        EXPECT_EQ(text.end(),
+                  std::find_if(text.begin(), text.end(), [](char c) { return c != '\n' && (c < 0x20 || c > 0x7E); }))
+            << "every byte printable: " << text;
         EXPECT_NE(std::string::npos, text.find("\\x")) << text;
         EXPECT_TRUE(std::regex_search(text, std::regex("\namplifier knob file: [0-9]+ more lines do not read$")))
             << text;
