@@ -366,22 +366,33 @@ setsid sh -c 'tail -n +1 -f "$1" | grep -m1 "login refused" | { IFS= read -r lin
   login-watch "$logs/controller.log" "run-unit: the model refused the controller's login: " </dev/null >&2 &
 helpers+=("$!")
 
-# Key lines from standard input go on to the panel's port. The reader ends
-# with status 0 on "quit", otherwise at the end of the input (the unit runs
-# on) or once the panel's port is closed.
+# Key lines from standard input go on to the panel's port byte for byte, for
+# the panel to take or refuse (and report) each. bash's read drops NUL bytes
+# ("amp HighL 1<NUL>5" would arrive as "amp HighL 15"), so sed writes each
+# NUL as \0000 and doubles each backslash, and printf %b restores both. The
+# reader ends with status 0 on "quit", otherwise at the end of the input (the
+# unit runs on). A port that takes no more lines (the panel simulator ended)
+# is reported once and the reader reads on, so that "quit" still ends the run.
 read_keys() {
-  local line
+  trap '' PIPE
+  local line open=1
   while IFS= read -r line || [ -n "$line" ]; do
     [ "$line" = quit ] && exit 0
-    printf '%s\n' "$line" >&4 || exit 1
+    [ "$open" = 1 ] || continue
+    printf '%b\n' "$line" 2>/dev/null >&4 || {
+      open=0
+      echo "run-unit: the key-line port $key_port takes no more lines; \"quit\" still ends the unit" >&2
+    }
   done
   exit 1
 }
 exec 4<>"/dev/tcp/127.0.0.1/$key_port"
-read_keys <&0 &
+exec 5< <(LC_ALL=C exec sed -u 's/\\/\\\\/g; s/\x00/\\0000/g')
+helpers+=("$!")
+read_keys <&5 &
 reader=$!
 helpers+=("$reader")
-exec 4>&-
+exec 4>&- 5<&-
 
 # Sleeps until a program ends, the reader ends or a signal ends the waker.
 # A job that ended and was already reported to the shell is no longer one

@@ -125,10 +125,12 @@ def watch_logs(panel_log, controller_log):
 
 
 def key_line(line, key_names):
-    """The panel simulator's line for what was typed."""
+    """The panel simulator's line for what was typed. A number alone is
+    plain decimal digits (not another script's, which int() would take);
+    anything else goes as it is, for the panel to take or refuse."""
     if line in key_names:
         return "hold %s %s" % (line, TAP_SECONDS)
-    if re.fullmatch(r"[+-]?\d+", line):
+    if re.fullmatch(r"[+-]?[0-9]+", line):
         return "turn %d" % int(line)
     return line
 
@@ -147,7 +149,9 @@ def main():
     draw()
     try:
         for line in sys.stdin:
-            line = line.strip()
+            # Spaces only: str.strip() would also take control characters
+            # off the ends, and the panel refuses a line holding one.
+            line = line.strip(" \t\r\n")
             if line == "quit":
                 break
             if line:

@@ -522,11 +522,11 @@ def discover(build, base, work):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--build", default=os.path.join(TOP, "build-model"))
-    parser.add_argument("--jobs", type=int, default=2)
-    parser.add_argument("--ports", type=int, default=30000)
-    parser.add_argument("--only", default="")
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", metavar="DIR", default=os.path.join(TOP, "build-model"))
+    parser.add_argument("--jobs", metavar="N", type=int, default=2)
+    parser.add_argument("--ports", metavar="BASE", type=int, default=30000)
+    parser.add_argument("--only", metavar="TEXT", default="")
     arguments = parser.parse_args()
     build = os.path.abspath(arguments.build)
     work = tempfile.mkdtemp(prefix="walk-all-speakers-")

@@ -13,6 +13,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "sim/SimLineErrors.h"
 #include "sim/SimTextFile.h"
 
 namespace Platform {
@@ -48,6 +49,7 @@ const char* simAmpOutputName(int output) { return output >= 0 && output < SimAmp
 SimAmpKnobs readSimAmpKnobs(const std::string& text, std::string& errors)
 {
     SimAmpKnobs knobs;
+    SimLineErrors unread("amplifier knob file");
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -64,11 +66,12 @@ SimAmpKnobs readSimAmpKnobs(const std::string& text, std::string& errors)
         const double db = output >= 0 ? std::strtod(fields[1].c_str(), &end) : 0.0;
         if (output < 0 || end != fields[1].c_str() + fields[1].size() || !std::isfinite(db) ||
             std::fabs(db) > SimAmpKnobs::kLimitDb) {
-            errors += "amplifier knob file line " + std::to_string(number) + " does not read: " + line + "\n";
+            unread.add(number, line);
             continue;
         }
         knobs.db[static_cast<std::size_t>(output)] = db;
     }
+    errors = unread.text();
     return knobs;
 }
 

@@ -31,8 +31,9 @@ int simAmpOutputByName(const std::string& name);
 const char* simAmpOutputName(int output);
 
 // The knobs a file's text sets. A line that does not read (an unknown
-// output, a level beyond the knob's turn, more or fewer words) is left out
-// and named in errors, one line each.
+// output, a level beyond the knob's turn, more or fewer words) is left out;
+// `errors` names the first few, one line each, and counts the rest
+// (SimLineErrors.h), or is empty.
 SimAmpKnobs readSimAmpKnobs(const std::string& text, std::string& errors);
 // The file's text for the knobs: every output on a line of its own.
 std::string simAmpKnobsText(const SimAmpKnobs& knobs);

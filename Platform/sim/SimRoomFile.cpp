@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "sim/SimLineErrors.h"
+
 namespace Platform {
 namespace {
 
@@ -86,6 +88,7 @@ SimRoomSettings readSimRoom(const std::string& text, std::string& errors)
     std::vector<SimRoomSettings::Point> response;
     std::vector<SimRoomSettings::Point> feedback;
     std::vector<double> noise;
+    SimLineErrors unread("room file");
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -99,8 +102,9 @@ SimRoomSettings readSimRoom(const std::string& text, std::string& errors)
         if (fields.empty())
             continue;
         if (!apply(fields, room, response, feedback, noise))
-            errors += "room file line " + std::to_string(number) + " does not read: " + line + "\n";
+            unread.add(number, line);
     }
+    errors = unread.text();
     const auto byFrequency = [](const SimRoomSettings::Point& a, const SimRoomSettings::Point& b) {
         return a.hz < b.hz;
     };

@@ -46,7 +46,8 @@ struct SimRoomSettings {
 };
 
 // Reads the text of a room file over the built-in room. A line that does not
-// read is left out and named in errors, one line each.
+// read is left out; `errors` names the first few, one line each, and counts
+// the rest (SimLineErrors.h), or is empty.
 SimRoomSettings readSimRoom(const std::string& text, std::string& errors);
 
 } // namespace Platform

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Key lines on the whole unit, as tools/run-unit.sh runs it headless: lines
 sent many at once each take effect once, in order (counted by the model's
-console, which reports every change of the output mute a key toggles), and
-the lock-out screen of RTA held at power-up stays until a key leaves it.
+console, which reports every change of the output mute a key toggles), the
+lock-out screen of RTA held at power-up stays until a key leaves it, and
+lines the panel refuses (control bytes, numbers that are not plain decimal,
+a line of 100 kB) are reported and turn no knob, on standard input, the
+key-line port and the terminal panel alike, each of which goes on.
 
   unit_keys_test.py BUILD_FOLDER    (a build holding Pelko_Model,
                                      Pelko_Controller and panel_simulator)
@@ -11,6 +14,7 @@ Shares its rig with run_unit_test.py; the screens are its golden frames
 (tools/tests/data/run-unit/), written as that test writes them."""
 import os
 import re
+import signal
 import socket
 import subprocess
 import sys
@@ -22,6 +26,24 @@ import run_unit_test as rig
 
 MUTE = r"\\Preset\OutputGains\SV\HighRightOutputMute"
 LOCKOUT_FILE = "PelkoLockOut.xml"
+
+# Lines the panel refuses, each with the start of its reason in the panel's
+# log; none may turn the knob.
+REFUSED = [
+    (b"amp HighL 1\x005", "control byte in the key line: amp HighL 1\\x005"),
+    (b"amp HighL 1\x00junk", "control byte in the key line: amp HighL 1\\x00junk"),
+    (b"amp HighL \x00", "control byte in the key line: amp HighL \\x00"),
+    (b"amp HighL 1\x1b[2J", "control byte in the key line: amp HighL 1\\x1b[2J"),
+    (b"amp HighL 1\x0c", "control byte in the key line: amp HighL 1\\x0c"),
+    (b"amp HighL 0x10", "amp takes an output and a change in dB"),
+    (b"amp HighL 1e1", "amp takes an output and a change in dB"),
+    (b"amp HighL " + b"1" * 100000, "key line longer than 1024 bytes: amp HighL 111"),
+]
+# Typed at the terminal panel: a number alone in another script's digits is
+# no encoder turn.
+REFUSED_AT_THE_TERMINAL = REFUSED + [
+    ("\u0663".encode(), "unknown command: \\xd9\\xa3"),
+]
 
 
 class Console:
@@ -184,6 +206,85 @@ class UnitKeys(unittest.TestCase):
         mirror.close()
         unit.keys("quit")
         self.assertEqual(0, unit.end(), unit.errors())
+
+    def panel_answers(self, unit, since):
+        """The panel's answers to key lines (reasons, and the knobs after an
+        amp line), in its log's complete lines after `since` bytes."""
+        with open(os.path.join(self.logs(unit), "panel.log"), "rb") as f:
+            f.seek(since)
+            text = f.read().decode(errors="replace")
+        return [line for line in text[:text.rfind("\n") + 1].splitlines()
+                if not line.startswith(("LEDs:", "Dual LEDs:", "Meters:"))]
+
+    @staticmethod
+    def knob(path):
+        """The HighL knob as the knob file holds it (0 before any was turned)."""
+        if not os.path.exists(path):
+            return 0
+        with open(path) as f:
+            found = re.search(r"^HighL (\S+)$", f.read(), re.M)
+        return float(found.group(1)) if found else 0
+
+    def test_refused_key_lines_leave_the_knobs_and_every_way_in_goes_on(self):
+        unit = self.start("refused")
+        unit.wait_running()
+        panel_log = os.path.join(self.logs(unit), "panel.log")
+        knobs = self.flash + ".amp-knobs"
+        key_port = socket.create_connection(("127.0.0.1", unit.base + 8), timeout=60)
+        terminal = [sys.executable, os.path.join(rig.TOP, "tools", "unit-terminal.py"), str(unit.base + 4),
+                    str(unit.base + 8), panel_log, os.path.join(self.logs(unit), "controller.log")]
+        try:
+            # Each way in: the refused lines, then a good one, all in one write.
+            for way, refused in [("standard input", REFUSED), ("the key-line port", REFUSED),
+                                 ("the terminal panel", REFUSED_AT_THE_TERMINAL)]:
+                with self.subTest(way=way):
+                    level = self.knob(knobs) + 1
+                    since = os.path.getsize(panel_log)
+                    lines = b"".join(line + b"\n" for line, _ in refused) + b"amp HighL +1\n"
+                    if way == "standard input":
+                        unit.process.stdin.write(lines)
+                        unit.process.stdin.flush()
+                    elif way == "the key-line port":
+                        key_port.sendall(lines)
+                    else:
+                        run = subprocess.run(terminal, input=lines + b"quit\n", stdout=subprocess.DEVNULL,
+                                             stderr=subprocess.PIPE, timeout=120)
+                        self.assertEqual(0, run.returncode, run.stderr)
+                    self.assertTrue(rig.within(120, lambda: len(self.panel_answers(unit, since)) > len(refused)),
+                                    self.panel_answers(unit, since))
+                    answers = self.panel_answers(unit, since)
+                    self.assertEqual(len(refused) + 1, len(answers), answers)
+                    for (line, reason), answer in zip(refused, answers):
+                        self.assertTrue(answer.startswith(reason), (line[:40], answer[:120]))
+                    self.assertIn("HighL %+d dB" % level, answers[-1])
+                    self.assertEqual(level, self.knob(knobs), "the knob turned by the good line only")
+            # The key-line port's connection is still the panel's.
+            level = self.knob(knobs) + 1
+            since = os.path.getsize(panel_log)
+            key_port.sendall(b"amp HighL +1\n")
+            self.assertTrue(rig.within(120, lambda: self.panel_answers(unit, since)), "the connection went")
+            self.assertIn("HighL %+d dB" % level, self.panel_answers(unit, since)[0])
+        finally:
+            key_port.close()
+        unit.keys("quit")
+        self.assertEqual(0, unit.end(), unit.errors())
+
+    def test_quit_on_standard_input_ends_the_unit_after_the_key_line_port_closed(self):
+        unit = self.start("port-closed")
+        unit.wait_running()
+        panel = [line.split(" ", 1)[0] for line in rig.unit_processes(unit.flash)
+                 if "panel_simulator" in line.split(" ")[1]]
+        self.assertEqual(1, len(panel), rig.unit_processes(unit.flash))
+        os.kill(int(panel[0]), signal.SIGKILL)
+        self.assertTrue(rig.within(60, lambda: "run-unit: panel ended" in unit.errors()), unit.errors())
+        # Lines that find the port closed, then quit.
+        report = "the key-line port %d takes no more lines" % (unit.base + 8)
+        self.assertTrue(rig.within(60, lambda: unit.keys("press Store") or report in unit.errors(), 1.0),
+                        unit.errors())
+        unit.keys("quit")
+        self.assertEqual(0, unit.end(60), unit.errors())
+        self.assertEqual(1, unit.errors().count(report), unit.errors())
+        self.assertEqual([], rig.unit_processes(unit.flash), "processes left")
 
     @staticmethod
     def file_state(path):

@@ -1,10 +1,10 @@
 #include "sim/panel/PanelAmpLine.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
 
 #include "sim/SimAmpKnobs.h"
+#include "sim/panel/PanelLineWords.h"
 
 namespace Platform {
 
@@ -18,6 +18,9 @@ bool isPanelAmpLine(const std::string& line)
 
 bool runPanelAmpLine(const std::string& knobFile, const std::string& line, std::string& reply)
 {
+    reply = panelLineFault(line);
+    if (!reply.empty())
+        return false;
     std::istringstream words(line);
     std::string verb;
     std::string name;
@@ -25,14 +28,13 @@ bool runPanelAmpLine(const std::string& knobFile, const std::string& line, std::
     std::string rest;
     words >> verb >> name >> change >> rest;
     const int output = simAmpOutputByName(name);
-    char* end = nullptr;
-    const double db = std::strtod(change.c_str(), &end);
-    if (change.empty() || !rest.empty() || *end != '\0' || !std::isfinite(db)) {
+    double db = 0;
+    if (!panelLineNumber(change, true, db) || !rest.empty()) {
         reply = "amp takes an output and a change in dB: amp HighL +6";
         return false;
     }
     if (output < 0) {
-        reply = "amp: no such output: " + name + " (LowL, LowR, MidL, MidR, HighL, HighR)";
+        reply = "amp: no such output: " + quotedPanelWord(name) + " (LowL, LowR, MidL, MidR, HighL, HighR)";
         return false;
     }
     if (knobFile.empty()) {

@@ -1,29 +1,19 @@
 #include "sim/panel/PanelCommandLine.h"
 
 #include <chrono>
-#include <cmath>
-#include <cstdlib>
 #include <sstream>
 
 #include "sim/panel/PanelKeys.h"
+#include "sim/panel/PanelLineWords.h"
 #include "sim/panel/SimulatedPanel.h"
 
 namespace Platform {
-namespace {
-
-bool wholeNumber(const std::string& text, long& value)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    value = std::strtol(text.c_str(), &end, 10);
-    return *end == '\0';
-}
-
-} // namespace
 
 bool runPanelLine(SimulatedPanel& panel, const std::string& line, std::string& error)
 {
+    error = panelLineFault(line);
+    if (!error.empty())
+        return false;
     std::istringstream words(line);
     std::string verb;
     std::string argument;
@@ -33,12 +23,12 @@ bool runPanelLine(SimulatedPanel& panel, const std::string& line, std::string& e
     if (verb.empty())
         return true;
     if (!rest.empty()) {
-        error = "too many words: " + line;
+        error = "too many words: " + quotedPanelWord(line);
         return false;
     }
     if (verb == "turn") {
-        long steps = 0;
-        if (!wholeNumber(argument, steps) || !extra.empty() || steps < -100000 || steps > 100000) {
+        double steps = 0;
+        if (!panelLineNumber(argument, false, steps) || !extra.empty() || steps < -100000 || steps > 100000) {
             error = "turn takes a number of steps (-100000 to 100000)";
             return false;
         }
@@ -46,18 +36,17 @@ bool runPanelLine(SimulatedPanel& panel, const std::string& line, std::string& e
         return true;
     }
     if (verb != "press" && verb != "release" && verb != "hold") {
-        error = "unknown command: " + verb + " (press, release, hold, turn, amp)";
+        error = "unknown command: " + quotedPanelWord(verb) + " (press, release, hold, turn, amp)";
         return false;
     }
     const int key = panelKeyIdByName(argument);
     if (key < 0) {
-        error = "no such key: " + argument;
+        error = "no such key: " + quotedPanelWord(argument);
         return false;
     }
     if (verb == "hold") {
-        char* end = nullptr;
-        const double seconds = std::strtod(extra.c_str(), &end);
-        if (extra.empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > 3600) {
+        double seconds = 0;
+        if (!panelLineNumber(extra, true, seconds) || seconds < 0 || seconds > 3600) {
             error = "hold takes a key and a time in seconds (0 to 3600)";
             return false;
         }

@@ -9,9 +9,11 @@ class SimulatedPanel;
 
 // One line a person types to the simulated panel: "press Store", "release
 // Store", "hold Wizard 1.5" (seconds), "turn -3". Key names as the panel
-// labels them, in any letter case. False with a message for anything else;
-// an empty line does nothing. (The "amp" lines of the amplifier knobs
-// beside the panel are PanelAmpLine.h's.)
+// labels them, in any letter case; numbers plain decimal, whole for the
+// steps (PanelLineWords.h). False with a message for anything else, a line
+// with a control byte or too long included; an empty line does nothing.
+// (The "amp" lines of the amplifier knobs beside the panel are
+// PanelAmpLine.h's.)
 bool runPanelLine(SimulatedPanel& panel, const std::string& line, std::string& error);
 
 } // namespace Platform

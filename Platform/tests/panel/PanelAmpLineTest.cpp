@@ -7,18 +7,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 
+#include "sim/SimPrintableText.h"
 #include "sim/panel/PanelAmpLine.h"
 
 namespace {
 
 using Platform::isPanelAmpLine;
 using Platform::runPanelAmpLine;
+using namespace std::string_literals;
 
 class AmpLines : public ::testing::Test {
 protected:
@@ -80,11 +85,19 @@ TEST_F(AmpLines, ALineThatCannotTurnAKnobLeavesTheFileAsItWasWithAReason)
     Turn("amp HighR 38");
     const std::string before = Text();
     struct Case {
-        const char* line;
+        std::string line;
         const char* reason;
     };
     const Case cases[] = {
         {"amp", "amp takes an output and a change in dB"},
+        {"amp HighL 1\0junk"s, "control byte in the key line: amp HighL 1\\x00junk"},
+        {"amp HighL \0"s, "control byte in the key line: amp HighL \\x00"},
+        {"amp HighL 1\x1b[2J", "control byte in the key line"},
+        {"amp HighL 1" + std::string(2000, '0'), "key line longer than 1024 bytes"},
+        {"amp HighL 0x10", "amp takes an output and a change in dB"},
+        {"amp HighL 1e1", "amp takes an output and a change in dB"},
+        {"amp HighL \xd9\xa3", "amp takes an output and a change in dB"},
+        {"amp Hi\xc3\xb6h 6", "amp: no such output: Hi\\xc3\\xb6h"},
         {"amp HighL", "amp takes an output and a change in dB"},
         {"amp HighL 6 dB", "amp takes an output and a change in dB"},
         {"amp HighL six", "amp takes an output and a change in dB"},
@@ -98,10 +111,11 @@ TEST_F(AmpLines, ALineThatCannotTurnAKnobLeavesTheFileAsItWasWithAReason)
         {"amp HighL -40.5", "amp: the HighL knob turns from -40 to +40 dB; it stays at 0 dB"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(Platform::printableSimText(c.line, 80));
         std::string reply;
-        EXPECT_FALSE(runPanelAmpLine(file, c.line, reply)) << c.line;
-        EXPECT_EQ(c.reason, reply.substr(0, std::string(c.reason).size())) << c.line << ": " << reply;
-        EXPECT_EQ(before, Text()) << c.line;
+        EXPECT_FALSE(runPanelAmpLine(file, c.line, reply));
+        EXPECT_EQ(c.reason, reply.substr(0, std::string(c.reason).size())) << reply;
+        EXPECT_EQ(before, Text());
     }
     Turn("amp HighR +2"); // up to the limit itself
 
@@ -128,6 +142,30 @@ TEST_F(AmpLines, ALineThatCannotTurnAKnobLeavesTheFileAsItWasWithAReason)
     const std::string nowhere = folder + "/none/knobs";
     EXPECT_FALSE(runPanelAmpLine(nowhere, "amp HighL 1", reply));
     EXPECT_EQ("amp: cannot write " + nowhere + " (No such file or directory)", reply);
+}
+
+// A knob file of random bytes: the "amp" reply and the knobs' line name a
+// few of its lines, printably and cut short, and count the rest; the file
+// is left as it was.
+TEST_F(AmpLines, AKnobFileOfGarbageIsAnsweredWithAFewPrintableLinesAndTheCountOfTheRest)
+{
+    std::mt19937 random(86);
+    std::string garbage;
+    for (int i = 0; i < 1 << 20; ++i)
+        garbage += static_cast<char>(random() & 0xFF);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << garbage;
+    std::string reply;
+    EXPECT_FALSE(runPanelAmpLine(file, "amp HighL 1", reply));
+    EXPECT_EQ(garbage, Text());
+    for (const std::string& text : {reply, Platform::panelAmpKnobs(file)}) {
+        EXPECT_LT(text.size(), 4096u) << text;
+        EXPECT_EQ(text.end(),
+                  std::find_if(text.begin(), text.end(), [](char c) { return c != '\n' && (c < 0x20 || c > 0x7E); }))
+            << "every byte printable: " << text;
+        EXPECT_NE(std::string::npos, text.find("\\x")) << text;
+        EXPECT_TRUE(std::regex_search(text, std::regex("\namplifier knob file: [0-9]+ more lines do not read$")))
+            << text;
+    }
 }
 
 } // namespace

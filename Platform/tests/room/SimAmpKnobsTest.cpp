@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <random>
+#include <regex>
 #include <string>
 
 #include "sim/SimAmpKnobs.h"
@@ -145,6 +148,29 @@ TEST_F(KnobsBesideARoom, AKnobFileThatCannotBeReadLeavesEveryKnobAtZeroAndIsRepo
     EXPECT_NEAR(6.0, Db(room.amplitude(4, 600)), 1e-9);
     EXPECT_EQ(named.find("HighR lots"), named.rfind("HighR lots")) << named;
     EXPECT_NE(std::string::npos, named.find("line 2 does not read: HighR lots")) << named;
+}
+
+// Garbage as the room file and the knob file: the model's log gets a few
+// short printable lines of each and the count of the rest, not the files.
+TEST_F(KnobsBesideARoom, FilesOfGarbageReachTheLogAsAFewPrintableLinesAndACount)
+{
+    std::mt19937 random(86);
+    for (test::RoomFile* file : {&roomFile, &knobFile}) {
+        std::string garbage;
+        for (int i = 0; i < 1 << 20; ++i)
+            garbage += static_cast<char>(random() & 0xFF);
+        file->Write(garbage);
+    }
+    testing::internal::CaptureStderr();
+    SimRoom room(roomFile.path(), knobFile.path());
+    room.refresh();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_LT(said.size(), 8192u) << said;
+    EXPECT_EQ(said.end(),
+              std::find_if(said.begin(), said.end(), [](char c) { return c != '\n' && (c < 0x20 || c > 0x7E); }))
+        << "every byte printable: " << said;
+    EXPECT_TRUE(std::regex_search(said, std::regex("\nroom file: [0-9]+ more lines do not read\n"))) << said;
+    EXPECT_TRUE(std::regex_search(said, std::regex("\namplifier knob file: [0-9]+ more lines do not read\n"))) << said;
 }
 
 } // namespace

@@ -8,14 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <future>
 #include <memory>
+#include <random>
+#include <regex>
 #include <string>
 
+#include "sim/SimAmpKnobs.h"
 #include "sim/SimRoom.h"
 #include "sim/SimRoomFile.h"
 #include "tests/room/RoomFile.h"
@@ -24,6 +28,7 @@ namespace Platform {
 namespace {
 
 using Settings = SimRoomSettings;
+using namespace std::string_literals;
 
 TEST(SimRoomFile, EachLineSetsItsPartAndTheRestKeepsTheBuiltInRoom)
 {
@@ -93,6 +98,61 @@ TEST(SimRoomFile, LinesThatDoNotReadAreLeftOutAndNamed)
         EXPECT_EQ(builtIn.feedback.size(), room.feedback.size()) << line;
         EXPECT_EQ(builtIn.raiseDbPerSecond, room.raiseDbPerSecond) << line;
         EXPECT_EQ(builtIn.microphone, room.microphone) << line;
+    }
+}
+
+// A file of garbage, read as a room file and as a knob file: the first few
+// lines that do not read are named, quoted printably and cut short, the rest
+// counted, and the lines that read still count.
+TEST(SimRoomFile, AFileOfGarbageIsNamedInAFewPrintableLinesAndTheRestIsCounted)
+{
+    std::mt19937 random(86);
+    std::string noise;
+    for (int i = 0; i < 1 << 20; ++i)
+        noise += static_cast<char>(random() & 0xFF);
+    std::string junk;
+    for (int i = 0; i < 1000; ++i)
+        junk += "\x01\xff\x1b[2J gain\0 x\n"s;
+    const std::string named = " does not read: \\x01\\xff\\x1b[2J gain\\x00 x\n";
+    struct Reader {
+        const char* file;
+        const char* good; // a line that reads
+        std::function<bool(const std::string&, std::string&)> read; // whether the good line counted
+    };
+    const Reader readers[] = {
+        {"room file", "gain 3 -5\n",
+         [](const std::string& text, std::string& errors) { return readSimRoom(text, errors).gainDb[2] == -5; }},
+        {"amplifier knob file", "HighL 6\n",
+         [](const std::string& text, std::string& errors) { return readSimAmpKnobs(text, errors).db[4] == 6; }},
+    };
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.file);
+        const std::string file = reader.file;
+        std::string errors;
+        EXPECT_TRUE(reader.read(reader.good + junk, errors));
+        std::string expected;
+        for (int line = 2; line <= 6; ++line)
+            expected += file + " line " + std::to_string(line) + named;
+        EXPECT_EQ(expected + file + ": 995 more lines do not read\n", errors);
+
+        EXPECT_TRUE(reader.read(reader.good + junk.substr(0, 6 * 15), errors));
+        EXPECT_EQ(expected + file + ": 1 more line does not read\n", errors);
+
+        // One line of 100 kB.
+        EXPECT_TRUE(reader.read(reader.good + std::string(100000, '\x7f'), errors));
+        std::string cut;
+        for (int i = 0; i < 100; ++i)
+            cut += "\\x7f";
+        EXPECT_EQ(file + " line 2 does not read: " + cut + "...\n", errors);
+
+        // 1 MiB of random bytes.
+        reader.read(noise, errors);
+        EXPECT_LT(errors.size(), 4096u) << errors;
+        EXPECT_EQ(errors.end(),
+                  std::find_if(errors.begin(), errors.end(), [](char c) { return c != '\n' && (c < 0x20 || c > 0x7E); }))
+            << "every byte printable: " << errors;
+        EXPECT_NE(std::string::npos, errors.find("\\x")) << errors;
+        EXPECT_TRUE(std::regex_search(errors, std::regex("\n" + file + ": [0-9]+ more lines do not read\n$"))) << errors;
     }
 }
 

@@ -4,10 +4,13 @@
 // standard input or, with PELKO_PANEL_SIM_PORT set, from TCP clients on the
 // loopback interface: "press Store", "release Store", "hold Wizard 1.5",
 // "turn -3"; and "amp HighL +6", which turns an amplifier knob beside the
-// panel (see sim/panel/PanelAmpLine.h).
+// panel (see sim/panel/PanelAmpLine.h). A line it refuses (sim/panel/
+// PanelLineWords.h: a control byte, too long, a word that does not read) is
+// answered with its reason on the standard output, and the client stays.
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -24,6 +27,7 @@
 #include "sim/panel/PanelCommandLine.h"
 #include "sim/panel/PanelKeys.h"
 #include "sim/panel/PanelLinePacing.h"
+#include "sim/panel/PanelLineReader.h"
 #include "sim/panel/SimulatedPanel.h"
 #include "threads/ThreadName.h"
 
@@ -54,27 +58,31 @@ void runLine(Platform::SimulatedPanel& panel, const std::string& line)
         say(error + "\n");
 }
 
-// Key lines from one TCP client, until it closes.
+// Key lines from a file descriptor (a TCP client, standard input) until it
+// ends; a line refused for its length leaves the client connected. A last
+// line without its end is run from standard input, as a file may end so,
+// but not from a client whose connection broke off in the middle of a line.
+void serveLines(Platform::SimulatedPanel& panel, int fd, bool runUnended)
+{
+    Platform::PanelLineReader reader;
+    const auto run = [&panel](const std::string& line) { runLine(panel, line); };
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        reader.feed(buffer, static_cast<std::size_t>(n), run);
+    }
+    if (runUnended)
+        reader.finish(run);
+}
+
 void serveClient(Platform::SimulatedPanel& panel, int client)
 {
     Platform::nameThread("key-lines");
-    std::string pending;
-    char buffer[256];
-    for (;;) {
-        const ssize_t n = ::read(client, buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        pending.append(buffer, static_cast<std::size_t>(n));
-        if (pending.size() > 4096)
-            break; // no line is that long
-        for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
-            std::string line = pending.substr(0, end);
-            pending.erase(0, end + 1);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            runLine(panel, line);
-        }
-    }
+    serveLines(panel, client, false);
     ::close(client);
 }
 
@@ -131,9 +139,7 @@ int main()
                 }
             }).detach();
         }
-        std::string line;
-        while (std::getline(std::cin, line))
-            runLine(panel, line);
+        serveLines(panel, STDIN_FILENO, true);
         if (port >= 0) {
             for (;;)
                 ::pause(); // standard input closed: the TCP clients still steer the panel
