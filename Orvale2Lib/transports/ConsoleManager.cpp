@@ -86,6 +86,11 @@ struct ConsoleManager::Datagram {
     // The address whose one datagram in its logins this is; empty when it
     // is not.
     std::string loginAddress;
+    // Its place in the line of its address's logins, while it waits there.
+    LoginThrottle::Ticket ticket;
+    // Set while its timer runs; woken when its login's turn came first.
+    bool held = false;
+    bool woken = false;
 };
 
 ConsoleManager::ConsoleManager(boost::asio::io_context& acceptorService_, LineHandler lineHandler_,
@@ -404,7 +409,17 @@ void ConsoleManager::handle_udp_message(const std::shared_ptr<Datagram>& datagra
             }
             LoginThrottle::Clock::time_point retryAt;
             std::string key;
-            if (!loginThrottle.tryBegin(address, retryAt, key)) {
+            const std::weak_ptr<Datagram> waiting = datagram;
+            const auto wake = [this, waiting] {
+                boost::asio::post(udpService, [waiting] {
+                    const std::shared_ptr<Datagram> turn = waiting.lock();
+                    if (turn && turn->held) {
+                        turn->woken = true;
+                        turn->timer.cancel();
+                    }
+                });
+            };
+            if (!loginThrottle.tryBegin(address, datagram->ticket, wake, retryAt, key)) {
                 // Not this address's turn yet: the login line runs later.
                 request.erase(0, start);
                 holdDatagram(datagram, retryAt);
@@ -433,11 +448,16 @@ void ConsoleManager::holdDatagram(const std::shared_ptr<Datagram>& datagram, Log
     }
     ++waitingDatagrams;
     waitingBytes += bytes;
+    datagram->held = true;
     datagram->timer.expires_at(until);
     datagram->timer.async_wait([this, datagram, bytes](const boost::system::error_code& error) {
         --waitingDatagrams;
         waitingBytes -= bytes;
-        if (!error)
+        datagram->held = false;
+        // Cancelled only when its login's turn came.
+        const bool woken = datagram->woken;
+        datagram->woken = false;
+        if (!error || woken)
             handle_udp_message(datagram);
     });
 }
@@ -452,6 +472,7 @@ void ConsoleManager::dropDatagram(Datagram& datagram)
 
 void ConsoleManager::leaveLogins(Datagram& datagram)
 {
+    loginThrottle.leave(datagram.ticket);
     if (datagram.loginAddress.empty())
         return;
     udpLoginAddresses.erase(datagram.loginAddress);

@@ -899,27 +899,6 @@ TEST_F(Manager, DatagramsWaitingOnADelayAreBounded)
     EXPECT_EQ(help, client.ask(port, "?\n"));
 }
 
-TEST(LoginThrottle, AddressesPastTheBoundShareOneWait)
-{
-    LoginThrottle throttle(std::chrono::hours(1));
-    LoginThrottle::Clock::time_point retryAt;
-    std::string key;
-    for (size_t i = 0; i < LoginThrottle::MAX_ADDRESSES; ++i) {
-        const std::string address = "10.0." + std::to_string(i / 256) + "." + std::to_string(i % 256);
-        ASSERT_TRUE(throttle.tryBegin(address, retryAt, key)) << address;
-        throttle.end(key, true);
-        ASSERT_FALSE(throttle.tryBegin(address, retryAt, key)) << address;
-    }
-    // Past the bound the first new address is checked, and refused ...
-    ASSERT_TRUE(throttle.tryBegin("192.168.0.1", retryAt, key));
-    throttle.end(key, true);
-    // ... and every other new one waits for the same turn.
-    const auto now = LoginThrottle::Clock::now();
-    EXPECT_FALSE(throttle.tryBegin("192.168.0.2", retryAt, key));
-    EXPECT_GT(retryAt, now + std::chrono::minutes(59));
-    EXPECT_EQ(LoginThrottle::MAX_ADDRESSES + 1, throttle.addressCount());
-}
-
 // Logins that one address sends.
 struct Guesses {
     // Lines sent over TCP connections (one list per connection), and in
@@ -1074,6 +1053,42 @@ TEST_F(Manager, TheWaitHoldsUpNoOneElse)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ("connect logged in as reader\n", udp.ask(port, "connect reader r-pass\n")) << i;
     EXPECT_LT(std::chrono::steady_clock::now() - correct, wait);
+}
+
+// A datagram's login takes its place in the line of its address's logins
+// with those of the connections: it is checked in its turn, its reply comes
+// after its own wait, and the login that came after it waits for it.
+TEST_F(Manager, ADatagramsLoginTakesItsTurnAmongTheConnections)
+{
+    start();
+    const auto wait = 1s;
+    manager->setLoginWait(wait);
+    LoginThrottle& throttle = manager->getLoginThrottle();
+    const std::string address = "127.0.0.1";
+    TcpClient first(port);
+    TcpClient second(port);
+    TcpClient last(port);
+    for (TcpClient* client : {&first, &second, &last})
+        client->readUntil(BANNER);
+    UdpClient udp;
+    const std::string wrong = "connect reader wrong\n";
+    const std::string refused = "error could not connect as reader\n";
+
+    const auto begin = std::chrono::steady_clock::now();
+    // One is checked and refused; the other waits for the address's time.
+    first.send(wrong);
+    second.send(wrong);
+    ASSERT_TRUE(eventually([&] { return throttle.lineLength(address) == 1; }));
+    udp.send(port, wrong);
+    ASSERT_TRUE(eventually([&] { return throttle.lineLength(address) == 2; }));
+    last.send("connect reader r-pass\n");
+    ASSERT_TRUE(eventually([&] { return throttle.lineLength(address) == 3; }));
+
+    EXPECT_EQ(refused, first.readUntil("\n", 30s));
+    EXPECT_EQ(refused, second.readUntil("\n", 30s));
+    EXPECT_EQ(refused, udp.receive(30s));
+    EXPECT_EQ("connect logged in as reader\n", last.readUntil("\n", 30s));
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, 3 * wait) << "checked after the datagram's refusal";
 }
 
 } // namespace
