@@ -69,10 +69,14 @@ bool ConsoleManager::isLoginLine(const std::string& line)
 
 unsigned ConsoleManager::delayBound(const std::string& text)
 {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 10)
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
         return DEFAULT_DELAY_BOUND_MS;
+    // Longer than the largest bound's digits, leading zeros apart: larger.
+    const size_t digits = text.size() - std::min(text.find_first_not_of('0'), text.size());
+    if (digits > 10)
+        return MAX_DELAY_BOUND_MS;
     const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
-    return value > 0xFFFFFFFFull ? DEFAULT_DELAY_BOUND_MS : static_cast<unsigned>(value);
+    return static_cast<unsigned>(std::min<unsigned long long>(value, MAX_DELAY_BOUND_MS));
 }
 
 // One received datagram while its lines run, across its delays.
@@ -442,17 +446,29 @@ void ConsoleManager::handle_udp_message(const std::shared_ptr<Datagram>& datagra
 void ConsoleManager::holdDatagram(const std::shared_ptr<Datagram>& datagram, LoginThrottle::Clock::time_point until)
 {
     const size_t bytes = datagram->request.capacity() + datagram->reply.capacity() + WAITING_DATAGRAM_OVERHEAD;
-    if (waitingDatagrams >= MAX_WAITING_DATAGRAMS || bytes > MAX_WAITING_BYTES - waitingBytes) {
+    const std::string address = datagram->sender.address().to_string();
+    Share& share = waitingShares[address];
+    if (waitingDatagrams >= MAX_WAITING_DATAGRAMS || bytes > MAX_WAITING_BYTES - waitingBytes ||
+        share.datagrams >= MAX_WAITING_DATAGRAMS_PER_ADDRESS || bytes > MAX_WAITING_BYTES_PER_ADDRESS - share.bytes) {
+        if (share.datagrams == 0)
+            waitingShares.erase(address);
         dropDatagram(*datagram);
         return;
     }
     ++waitingDatagrams;
     waitingBytes += bytes;
+    ++share.datagrams;
+    share.bytes += bytes;
     datagram->held = true;
     datagram->timer.expires_at(until);
-    datagram->timer.async_wait([this, datagram, bytes](const boost::system::error_code& error) {
+    datagram->timer.async_wait([this, datagram, bytes, address](const boost::system::error_code& error) {
         --waitingDatagrams;
         waitingBytes -= bytes;
+        Share& own = waitingShares[address];
+        --own.datagrams;
+        own.bytes -= bytes;
+        if (own.datagrams == 0)
+            waitingShares.erase(address);
         datagram->held = false;
         // Cancelled only when its login's turn came.
         const bool woken = datagram->woken;
