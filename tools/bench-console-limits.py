@@ -14,12 +14,24 @@ names of its own, all removed at the end) and prints:
     (pipelined; then whether the right password logs in at once), on eight
     parallel connections, and in datagrams of 80 guesses and of one (each
     answered, or a second passed, before the next is sent), each for a few
-    seconds on a model of its own.
+    seconds on a model of its own;
+  - login-many: while many loopback addresses (127.0.0.2 ...) guess over
+    TCP, one connection each, the time a new connection from 127.0.0.1
+    waits for its banner and then for the answer to the right password;
+  - login-one, login-one-udp: while eight connections (and a UDP sender)
+    guess from 127.0.0.1, the time the right password from that address
+    waits, beside (guessers + 1) x the wait between refusals;
+  - udp-share: after 64 datagrams "delay 4294967295" and "?" from one
+    socket, the time a "delay 50" and "?" from 127.0.0.2 waits for its
+    answer, and how many of the 64 are answered, and when.
 
 Usage: python3 tools/bench-console-limits.py [--model PATH] [--seconds S]
+       [--only NAME] [--addresses N] [--samples N]
 """
 import argparse
 import os
+import resource
+import selectors
 import shutil
 import socket
 import subprocess
@@ -263,21 +275,241 @@ def bench_guesses(port, seconds, mode):
         time.sleep(1)
 
 
+# --- The login wait and the UDP shares -----------------------------------------------
+
+LOGIN_WAIT = 0.5  # the model's wait between refused logins of one address
+RIGHT = b'connect admin ""\n'
+
+
+def loopback(n):
+    """The n-th loopback address after 127.0.0.1 (127.0.0.2, ...)."""
+    n += 1
+    return f"127.{n // 65536 % 256}.{n // 256 % 256}.{n % 256}"
+
+
+class Guessers:
+    """Connections that each send a wrong password as soon as the last one
+    is answered, on one thread (a selector), until stopped."""
+
+    def __init__(self, port, sources):
+        self.selector = selectors.DefaultSelector()
+        self.answered = 0
+        self.opened = 0
+        for source in sources:
+            sock = socket.socket()
+            sock.bind((source, 0))
+            sock.connect(("127.0.0.1", port))
+            sock.setblocking(False)
+            self.selector.register(sock, selectors.EVENT_READ, [b"", False])
+            self.opened += 1
+        self.stopping = False
+        self.thread = threading.Thread(target=self.run, daemon=True)
+        self.thread.start()
+
+    def run(self):
+        while not self.stopping:
+            for key, _ in self.selector.select(timeout=0.2):
+                state = key.data
+                try:
+                    data = key.fileobj.recv(65536)
+                except BlockingIOError:
+                    continue
+                if not data:
+                    self.selector.unregister(key.fileobj)
+                    continue
+                state[0] += data
+                if not state[1]:
+                    if b"Rodevi Console\r\n" not in state[0]:
+                        continue
+                    state[0] = state[0].split(b"Rodevi Console\r\n", 1)[1]
+                    state[1] = True
+                    key.fileobj.sendall(WRONG)
+                    continue
+                while b"\n" in state[0]:
+                    state[0] = state[0].split(b"\n", 1)[1]
+                    self.answered += 1
+                    key.fileobj.sendall(WRONG)
+
+    def stop(self):
+        self.stopping = True
+        self.thread.join()
+        for key in list(self.selector.get_map().values()):
+            key.fileobj.close()
+
+
+ANSWER_LIMIT = 120  # seconds a right login is given before it counts as unanswered
+
+
+def right_login(port, source="127.0.0.1"):
+    """A new connection from the source: seconds to its banner, then to the
+    answer to the right password (inf for one that did not come within
+    ANSWER_LIMIT)."""
+    sock = socket.socket()
+    sock.settimeout(ANSWER_LIMIT)
+    sock.bind((source, 0))
+    try:
+        return timed_login(sock, port)
+    except socket.timeout:
+        return float("inf"), float("inf")
+    finally:
+        sock.close()
+
+
+def timed_login(sock, port):
+    begin = time.monotonic()
+    sock.connect(("127.0.0.1", port))
+    buffer = b""
+    while b"Rodevi Console\r\n" not in buffer:
+        data = sock.recv(65536)
+        if not data:
+            raise EOFError("connection closed before the banner")
+        buffer += data
+    banner = time.monotonic() - begin
+    begin = time.monotonic()
+    sock.sendall(RIGHT)
+    buffer = buffer.split(b"Rodevi Console\r\n", 1)[1]
+    while b"\n" not in buffer:
+        try:
+            data = sock.recv(65536)
+        except socket.timeout:
+            return banner, float("inf")
+        if not data:
+            raise EOFError("connection closed before the login's answer")
+        buffer += data
+    login = time.monotonic() - begin
+    if not buffer.startswith(b"connect logged in as admin"):
+        raise RuntimeError("the right password was refused: " + buffer.decode(errors="replace"))
+    return banner, login
+
+
+def spread(values):
+    ordered = sorted(values)
+    return (f"min {ordered[0]:.3f} / median {ordered[len(ordered) // 2]:.3f} / "
+            f"max {ordered[-1]:.3f} s")
+
+
+def bench_login_many(port, addresses, samples):
+    start = time.monotonic()
+    guessers = Guessers(port, [loopback(n) for n in range(1, addresses + 1)])
+    opened = time.monotonic() - start
+    time.sleep(3.0)  # every guesser in its rhythm of one guess a wait
+    before = guessers.answered
+    banners, logins = [], []
+    begin = time.monotonic()
+    for _ in range(samples):
+        banner, login = right_login(port)
+        banners.append(banner)
+        logins.append(login)
+        time.sleep(0.5)
+    rate = (guessers.answered - before) / (time.monotonic() - begin)
+    guessers.stop()
+    print(f"login-many: {addresses} addresses guessing over TCP, one connection each ({opened:.1f} s to open, "
+          f"{rate:.0f} refusals/s answered); from 127.0.0.1, {samples} times: a new connection's banner "
+          f"{spread(banners)}, the right password {spread(logins)}")
+
+
+def bench_login_one(port, samples, with_udp):
+    guessers = Guessers(port, ["127.0.0.1"] * 8)
+    stop = threading.Event()
+    udp_answered = [0]
+
+    def udp_guess():
+        udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        udp.settimeout(10)
+        while not stop.is_set():
+            udp.sendto(WRONG, ("127.0.0.1", port))
+            try:
+                udp.recvfrom(65536)
+                udp_answered[0] += 1
+            except socket.timeout:
+                pass
+        udp.close()
+
+    udp_thread = threading.Thread(target=udp_guess, daemon=True)
+    if with_udp:
+        udp_thread.start()
+    time.sleep(3.0)
+    logins = []
+    for _ in range(samples):
+        logins.append(right_login(port)[1])
+    stop.set()
+    if with_udp:
+        udp_thread.join()
+    guessers.stop()
+    count = 9 if with_udp else 8
+    who = "8 connections and a UDP sender" if with_udp else "8 connections"
+    print(f"login-one{'-udp' if with_udp else ''}: {who} guessing from 127.0.0.1; the right password from it, "
+          f"{samples} times: {spread(logins)} (({count} guessers + 1) x the wait: {(count + 1) * LOGIN_WAIT:.1f} s)")
+
+
+def bench_udp_share(port):
+    flood = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    target = ("127.0.0.1", port)
+    for _ in range(64):
+        flood.sendto(b"delay 4294967295\n?\n", target)
+    flood.settimeout(10)
+    flood.sendto(b"?\n", target)
+    flood.recvfrom(65536)  # the flood before it was handled
+    flooded = time.monotonic()
+    other = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    other.bind(("127.0.0.2", 0))
+    other.settimeout(10)
+    times = []
+    for _ in range(5):
+        begin = time.monotonic()
+        other.sendto(b"delay 50\n?\n", target)
+        try:
+            other.recvfrom(65536)
+            times.append(time.monotonic() - begin)
+        except socket.timeout:
+            times.append(float("inf"))
+    # The flood's own datagrams: those that waited are answered within the
+    # largest bound (60 s), the others were dropped.
+    flood.settimeout(1)
+    answers = []
+    while time.monotonic() < flooded + 65:
+        try:
+            flood.recvfrom(65536)
+            answers.append(time.monotonic() - flooded)
+        except socket.timeout:
+            pass
+    last = f", the last after {max(answers):.1f} s" if answers else ""
+    print(f"udp-share: after 64 datagrams 'delay 4294967295' from one socket, 'delay 50' from 127.0.0.2 "
+          f"answered in {spread(times)}; of the 64, {len(answers)} answered within 65 s{last}")
+
+
+LOGIN_BENCHES = ("login-many", "login-one", "login-one-udp", "udp-share")
+
+
+def login_benches(args):
+    return (("login-many", lambda p, port: bench_login_many(port, args.addresses, args.samples)),
+            ("login-one", lambda p, port: bench_login_one(port, args.samples, False)),
+            ("login-one-udp", lambda p, port: bench_login_one(port, args.samples, True)),
+            ("udp-share", lambda p, port: bench_udp_share(port)))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--model", default=MODEL)
     parser.add_argument("--seconds", type=float, default=5.0, help="time of each guessing run")
-    parser.add_argument("--only", choices=["pause", "delay", "guesses-one", "guesses-parallel", "guesses-udp", "guesses-udp1"])
+    parser.add_argument("--only", choices=["pause", "delay", "guesses-one", "guesses-parallel", "guesses-udp",
+                                           "guesses-udp1", *LOGIN_BENCHES])
+    parser.add_argument("--addresses", type=int, default=990, help="login-many: the guessing addresses")
+    parser.add_argument("--samples", type=int, default=10, help="login-many, login-one: right logins timed")
     args = parser.parse_args()
+    # One descriptor per guessing connection, here and in the model.
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (max(soft, min(hard, args.addresses + 1024)), hard))
     work = tempfile.mkdtemp(prefix="pelko-limits-")
     process = None
     try:
-        for name, bench in (("pause", lambda p, port: bench_pause(p, port)),
-                            ("delay", lambda p, port: bench_delay(p, port)),
-                            ("guesses-one", lambda p, port: bench_guesses(port, args.seconds, "one")),
-                            ("guesses-parallel", lambda p, port: bench_guesses(port, args.seconds, "parallel")),
-                            ("guesses-udp", lambda p, port: bench_guesses(port, args.seconds, "udp")),
-                            ("guesses-udp1", lambda p, port: bench_guesses(port, args.seconds, "udp1"))):
+        benches = (("pause", lambda p, port: bench_pause(p, port)),
+                   ("delay", lambda p, port: bench_delay(p, port)),
+                   ("guesses-one", lambda p, port: bench_guesses(port, args.seconds, "one")),
+                   ("guesses-parallel", lambda p, port: bench_guesses(port, args.seconds, "parallel")),
+                   ("guesses-udp", lambda p, port: bench_guesses(port, args.seconds, "udp")),
+                   ("guesses-udp1", lambda p, port: bench_guesses(port, args.seconds, "udp1"))) + login_benches(args)
+        for name, bench in benches:
             if args.only and args.only != name:
                 continue
             # A model of its own per figure: one's memory does not count in another's.

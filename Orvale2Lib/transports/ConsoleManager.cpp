@@ -69,10 +69,14 @@ bool ConsoleManager::isLoginLine(const std::string& line)
 
 unsigned ConsoleManager::delayBound(const std::string& text)
 {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 10)
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
         return DEFAULT_DELAY_BOUND_MS;
+    // Longer than the largest bound's digits, leading zeros apart: larger.
+    const size_t digits = text.size() - std::min(text.find_first_not_of('0'), text.size());
+    if (digits > 10)
+        return MAX_DELAY_BOUND_MS;
     const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
-    return value > 0xFFFFFFFFull ? DEFAULT_DELAY_BOUND_MS : static_cast<unsigned>(value);
+    return static_cast<unsigned>(std::min<unsigned long long>(value, MAX_DELAY_BOUND_MS));
 }
 
 // One received datagram while its lines run, across its delays.
@@ -86,6 +90,11 @@ struct ConsoleManager::Datagram {
     // The address whose one datagram in its logins this is; empty when it
     // is not.
     std::string loginAddress;
+    // Its place in the line of its address's logins, while it waits there.
+    LoginThrottle::Ticket ticket;
+    // Set while its timer runs; woken when its login's turn came first.
+    bool held = false;
+    bool woken = false;
 };
 
 ConsoleManager::ConsoleManager(boost::asio::io_context& acceptorService_, LineHandler lineHandler_,
@@ -404,7 +413,17 @@ void ConsoleManager::handle_udp_message(const std::shared_ptr<Datagram>& datagra
             }
             LoginThrottle::Clock::time_point retryAt;
             std::string key;
-            if (!loginThrottle.tryBegin(address, retryAt, key)) {
+            const std::weak_ptr<Datagram> waiting = datagram;
+            const auto wake = [this, waiting] {
+                boost::asio::post(udpService, [waiting] {
+                    const std::shared_ptr<Datagram> turn = waiting.lock();
+                    if (turn && turn->held) {
+                        turn->woken = true;
+                        turn->timer.cancel();
+                    }
+                });
+            };
+            if (!loginThrottle.tryBegin(address, datagram->ticket, wake, retryAt, key)) {
                 // Not this address's turn yet: the login line runs later.
                 request.erase(0, start);
                 holdDatagram(datagram, retryAt);
@@ -427,17 +446,34 @@ void ConsoleManager::handle_udp_message(const std::shared_ptr<Datagram>& datagra
 void ConsoleManager::holdDatagram(const std::shared_ptr<Datagram>& datagram, LoginThrottle::Clock::time_point until)
 {
     const size_t bytes = datagram->request.capacity() + datagram->reply.capacity() + WAITING_DATAGRAM_OVERHEAD;
-    if (waitingDatagrams >= MAX_WAITING_DATAGRAMS || bytes > MAX_WAITING_BYTES - waitingBytes) {
+    const std::string address = datagram->sender.address().to_string();
+    Share& share = waitingShares[address];
+    if (waitingDatagrams >= MAX_WAITING_DATAGRAMS || bytes > MAX_WAITING_BYTES - waitingBytes ||
+        share.datagrams >= MAX_WAITING_DATAGRAMS_PER_ADDRESS || bytes > MAX_WAITING_BYTES_PER_ADDRESS - share.bytes) {
+        if (share.datagrams == 0)
+            waitingShares.erase(address);
         dropDatagram(*datagram);
         return;
     }
     ++waitingDatagrams;
     waitingBytes += bytes;
+    ++share.datagrams;
+    share.bytes += bytes;
+    datagram->held = true;
     datagram->timer.expires_at(until);
-    datagram->timer.async_wait([this, datagram, bytes](const boost::system::error_code& error) {
+    datagram->timer.async_wait([this, datagram, bytes, address](const boost::system::error_code& error) {
         --waitingDatagrams;
         waitingBytes -= bytes;
-        if (!error)
+        Share& own = waitingShares[address];
+        --own.datagrams;
+        own.bytes -= bytes;
+        if (own.datagrams == 0)
+            waitingShares.erase(address);
+        datagram->held = false;
+        // Cancelled only when its login's turn came.
+        const bool woken = datagram->woken;
+        datagram->woken = false;
+        if (!error || woken)
             handle_udp_message(datagram);
     });
 }
@@ -452,6 +488,7 @@ void ConsoleManager::dropDatagram(Datagram& datagram)
 
 void ConsoleManager::leaveLogins(Datagram& datagram)
 {
+    loginThrottle.leave(datagram.ticket);
     if (datagram.loginAddress.empty())
         return;
     udpLoginAddresses.erase(datagram.loginAddress);

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -38,9 +39,11 @@ class SocketConsole;
 //
 // What a client can make the manager hold is bounded: datagrams that wait
 // (on a "delay" line or for a login's turn) are bounded in number and bytes,
-// and one that would pass a bound is dropped where it stands; the logins of
-// one peer address, over TCP and UDP together, go through one LoginThrottle,
-// and one datagram of an address at a time may wait for them.
+// those of one sender address to a small share of that, and one that would
+// pass a bound is dropped where it stands; a delay lasts at most
+// MAX_DELAY_BOUND_MS. The logins of one peer address, over TCP and UDP
+// together, go through one LoginThrottle, and one datagram of an address at
+// a time may wait for them.
 class ConsoleManager {
 public:
     // Runs one line on the console and replaces the text with the reply
@@ -73,6 +76,13 @@ public:
     static constexpr size_t MAX_WAITING_DATAGRAMS = 64;
     static constexpr size_t MAX_WAITING_BYTES = 256 * 1024;
     static constexpr size_t WAITING_DATAGRAM_OVERHEAD = 512;
+    // What the datagrams of one sender address may hold of those: an eighth,
+    // so that one sender cannot take every slot from the others.
+    static constexpr size_t MAX_WAITING_DATAGRAMS_PER_ADDRESS = MAX_WAITING_DATAGRAMS / 8;
+    static constexpr size_t MAX_WAITING_BYTES_PER_ADDRESS = MAX_WAITING_BYTES / 8;
+    // The largest bound a "delay" line may give its random wait; a larger
+    // one is taken as this.
+    static constexpr unsigned MAX_DELAY_BOUND_MS = 60000;
     // The least time between two refused logins of one peer address.
     static constexpr std::chrono::milliseconds LOGIN_WAIT{500};
     // Dropped datagrams are reported in one line per this time at most.
@@ -82,7 +92,7 @@ public:
     static bool isLoginLine(const std::string& line);
 
     // The bound of a "delay" line: its number when it reads as an unsigned
-    // decimal number of 32 bits, else DEFAULT_DELAY_BOUND_MS.
+    // decimal number, at most MAX_DELAY_BOUND_MS; else DEFAULT_DELAY_BOUND_MS.
     static unsigned delayBound(const std::string& text);
 
     // Binds TCP and UDP on the port (0: a free port, the same number for
@@ -172,6 +182,13 @@ private:
     LoginThrottle loginThrottle{LOGIN_WAIT};
     // Of the discovery thread only.
     size_t waitingDatagrams = 0;
+    // What the waiting datagrams of each sender address hold (addresses
+    // with none are not listed).
+    struct Share {
+        size_t datagrams = 0;
+        size_t bytes = 0;
+    };
+    std::map<std::string, Share> waitingShares;
     // Addresses with a datagram in its logins (at most MAX_WAITING_DATAGRAMS
     // and the one running).
     std::set<std::string> udpLoginAddresses;

@@ -168,7 +168,8 @@ void SocketConsole::start()
 void SocketConsole::stop()
 {
     stopping = true;
-    manager->getLoginThrottle().interrupt();
+    if (!peerAddress.empty())
+        manager->getLoginThrottle().interrupt(peerAddress);
     std::string exitLine = "exit\r\n";
     guarded("stop", [&] { manager->runLine(this, &exitLine); });
     transport->close();
@@ -344,7 +345,7 @@ template <class Run> bool SocketConsole::throttleLogin(Run run)
     }
     // A login that leaves the console without a session was refused.
     answerAt = throttle.end(key, getSessionId() == 0);
-    throttle.waitUntil(answerAt, abandoned);
+    throttle.waitUntil(key, answerAt, abandoned);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "flash/FlashFolder.h"
 #include "flash/FlashPath.h"
 #include "flash/UnitPath.h"
 #include "settings/HostSettings.h"
@@ -74,9 +75,13 @@ bool copyUnitHdfFiles(const std::string& factoryUnitFolder, const std::string& t
     if (!flashTarget(factoryUnitFolder, factory) || !flashTarget(targetUnitFolder, target)) {
         return false;
     }
+    std::string failure;
+    if (!makeFolders(target, FOLDER_MODE_SHARED, failure)) {
+        std::cerr << "Not copied: " << failure << std::endl;
+        return false;
+    }
     std::error_code error;
-    fs::create_directories(target, error);
-    if (error || !fs::is_directory(fs::symlink_status(target, error))) {
+    if (!fs::is_directory(fs::symlink_status(target, error))) {
         return false;
     }
     fs::directory_iterator entries(factory, error);

@@ -15,6 +15,7 @@
 #include "devices/DAParameter.h"
 #include "exceptions/Exceptions.h"
 #include "flash/DurableFile.h"
+#include "flash/FlashFolder.h"
 #include "laws/ControlLawStringFormat.h"
 #include "objects/Device.h"
 #include "objects/DeviceAbstraction.h"
@@ -47,13 +48,15 @@ bool exists(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// Creates the folder and any missing parent; false when it was there already.
-// Any other failure raises std::system_error.
-bool createFolder(std::string folder)
+// Creates the folder and any missing parent, written by the owner only
+// whatever the umask; false, reported, when it cannot be made.
+bool createFolder(const std::string& folder, unsigned mode)
 {
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    return std::filesystem::create_directories(folder);
+    std::string failure;
+    if (Platform::makeFolders(folder, mode, failure))
+        return true;
+    std::cerr << "Folder not made: " << failure << std::endl;
+    return false;
 }
 
 // The change tracking does not raise Changed while a recall applies a preset,
@@ -495,7 +498,7 @@ void PresetStorage::configure(std::mutex* lock)
 {
     if (lock != nullptr)
         m_modelLock = lock;
-    makeCurrentFilesPrivate();
+    restrictStoreModes();
     try {
         startupFileCheck();
     } catch (const std::exception& error) {
@@ -515,12 +518,22 @@ void PresetStorage::configure(std::mutex* lock)
     m_timer.start(*m_clock, m_autosavePeriod, [this] { tick(); });
 }
 
-void PresetStorage::makeCurrentFilesPrivate()
+void PresetStorage::restrictStoreModes()
 {
+    std::string failure;
     for (const std::string& path : {_presetConfiguration.currentPath(), _presetConfiguration.currentOldPath()}) {
-        std::string failure;
         if (!Platform::restrictFileMode(path, Platform::FILE_MODE_PRIVATE, failure))
             std::cerr << "Current settings file not made private: " << failure << std::endl;
+    }
+    // Folders an earlier start made open to others (under a loose umask).
+    const struct {
+        std::string path;
+        unsigned mode;
+    } folders[] = {{_presetConfiguration.currentFolderPath(), Platform::FOLDER_MODE_PRIVATE},
+                   {_presetConfiguration.presetFolderPath(), Platform::FOLDER_MODE_SHARED}};
+    for (const auto& folder : folders) {
+        if (!Platform::restrictFolderMode(folder.path, folder.mode, failure))
+            std::cerr << "Folder not closed to others: " << failure << std::endl;
     }
 }
 
@@ -548,17 +561,18 @@ void PresetStorage::startupFileCheck()
         return;
     }
     if (!currentThere) {
-        if (!createFolder(configuration.currentFolderPath())) {
+        // The current settings hold the password: their folder is private.
+        if (!createFolder(configuration.currentFolderPath(), Platform::FOLDER_MODE_PRIVATE)) {
             std::printf("mkdir failed\n");
             std::fflush(stdout);
-        } else {
-            recall(0);
-            saveCurrentSettingsNow();
+            return;
         }
+        recall(0);
+        saveCurrentSettingsNow();
     }
     if (exists(configuration.presetFolderPath()))
         return;
-    if (!createFolder(configuration.presetFolderPath())) {
+    if (!createFolder(configuration.presetFolderPath(), Platform::FOLDER_MODE_SHARED)) {
         std::printf("mkdir failed\n");
         std::fflush(stdout);
         return;

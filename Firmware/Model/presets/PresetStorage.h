@@ -152,8 +152,9 @@ private:
     void writeFile(const std::string& path, const OV2::PyxString& configString, const OV2::Scene& scene,
                    const std::string& keepPreviousAs = {}, unsigned mode = Platform::FILE_MODE_SHARED);
     // The current settings hold the node's password: only their owner may
-    // read them, also files left readable by an older build.
-    void makeCurrentFilesPrivate();
+    // read them, and no other user may write the store's folders; also
+    // files and folders that an older build or a loose umask left open.
+    void restrictStoreModes();
     bool readCurrentFile(const std::string& path, PresetFile& file);
     // Restores the current settings; false when neither file could be read.
     bool restoreCurrent(uint32_t& version);

@@ -121,7 +121,11 @@ private:
 // A UDP client: one datagram out, at most one back.
 class UdpClient {
 public:
-    UdpClient() : socket(io, udp::endpoint(udp::v4(), 0)) {}
+    // Sends from the local address (the loopback holds all of 127/8).
+    explicit UdpClient(const char* local = "127.0.0.1")
+        : socket(io, udp::endpoint(boost::asio::ip::make_address_v4(local), 0))
+    {
+    }
 
     void send(int port, const std::string& datagram)
     {
@@ -590,20 +594,24 @@ TEST_F(Manager, UdpRefusesWhatWouldOutliveTheDatagram)
     EXPECT_DOUBLE_EQ(units(amp, 3), 0.0);
 }
 
-TEST(UdpDelayBound, OnlyAnUnsignedDecimalOf32BitsIsTaken)
+TEST(UdpDelayBound, OnlyAnUnsignedDecimalIsTakenAndAtMostTheLargestBound)
 {
     const unsigned fallback = ConsoleManager::DEFAULT_DELAY_BOUND_MS;
+    const unsigned largest = ConsoleManager::MAX_DELAY_BOUND_MS;
     const struct {
         const char* text;
         unsigned bound;
     } cases[] = {
         {"500", 500u},
         {"0", 0u},
-        {"4294967295", 4294967295u},
-        {"4294967296", fallback},  // past 32 bits: not wrapped to 0
-        {"9999999999", fallback},  // ten digits, past 32 bits
-        {"12345678901", fallback}, // eleven digits
-        {"5x", fallback},          // a number with a tail is no number
+        {"60000", 60000u},
+        {"60001", largest},
+        {"4294967295", largest},
+        {"4294967296", largest},         // past 32 bits: not wrapped to 0
+        {"9999999999", largest},         // ten digits, past 32 bits
+        {"12345678901", largest},        // eleven digits
+        {"000000000000000000500", 500u}, // leading zeros count for nothing
+        {"5x", fallback},                // a number with a tail is no number
         {"x", fallback},
         {"-5", fallback},
         {"+5", fallback},
@@ -855,10 +863,19 @@ private:
     std::vector<std::string> texts;
 };
 
-// 20,000 datagrams that wait on a delay of some 49 days: a few are held,
-// the others are dropped where they stand, their logins ended, and the drops
-// counted in one report a second at most; a plain "?" is answered
-// throughout.
+// The datagrams the manager reported dropped so far.
+size_t reportedDrops(Reports& reports)
+{
+    size_t sum = 0;
+    for (const std::string& text : reports.containing(" UDP datagrams dropped"))
+        sum += std::stoul(text.substr(text.find(": ") + 2));
+    return sum;
+}
+
+// 20,000 datagrams from 16 senders that wait on the longest delay: a few
+// are held, the others are dropped where they stand, their logins ended,
+// and the drops counted in one report a second at most; a plain "?" is
+// answered throughout.
 TEST_F(Manager, DatagramsWaitingOnADelayAreBounded)
 {
     Reports reports;
@@ -867,11 +884,17 @@ TEST_F(Manager, DatagramsWaitingOnADelayAreBounded)
     UdpClient client;
     const std::string help = client.ask(port, "?\n");
     ASSERT_EQ(0u, help.find("\texit")) << help;
+    // Enough of them that their shares together pass the bound of all.
+    std::vector<std::unique_ptr<UdpClient>> senders;
+    for (int n = 2; n < 18; ++n)
+        senders.push_back(std::make_unique<UdpClient>(("127.0.0." + std::to_string(n)).c_str()));
+    ASSERT_GT(senders.size() * ConsoleManager::MAX_WAITING_DATAGRAMS_PER_ADDRESS,
+              ConsoleManager::MAX_WAITING_DATAGRAMS);
     const size_t before = heapBytesInUse();
     const auto begin = std::chrono::steady_clock::now();
     const int datagrams = 20000;
     for (int i = 1; i <= datagrams; ++i) {
-        client.send(port, "connect reader r-pass\ndelay 4294967295\n?\n");
+        senders[static_cast<size_t>(i) % senders.size()]->send(port, "connect reader r-pass\ndelay 4294967295\n?\n");
         // In short runs, which the receive buffer holds on a busy machine
         // too; the answer to "?" shows the run was handled, and that nothing
         // else was answered.
@@ -885,39 +908,43 @@ TEST_F(Manager, DatagramsWaitingOnADelayAreBounded)
     EXPECT_EQ(ConsoleManager::MAX_WAITING_DATAGRAMS, security.findUser(READER).getSessionsInUse())
         << "the logins of dropped datagrams end";
 
-    const std::string dropped = " UDP datagrams dropped";
     const size_t expected = datagrams - ConsoleManager::MAX_WAITING_DATAGRAMS;
-    auto reportedDrops = [&] {
-        size_t sum = 0;
-        for (const std::string& text : reports.containing(dropped))
-            sum += std::stoul(text.substr(text.find(": ") + 2));
-        return sum;
-    };
-    EXPECT_TRUE(eventually([&] { return reportedDrops() == expected; }, 30s)) << reportedDrops();
+    EXPECT_TRUE(eventually([&] { return reportedDrops(reports) == expected; }, 30s)) << reportedDrops(reports);
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - begin);
-    EXPECT_LE(reports.containing(dropped).size(), static_cast<size_t>(seconds.count()) + 1);
+    EXPECT_LE(reports.containing(" UDP datagrams dropped").size(), static_cast<size_t>(seconds.count()) + 1);
     EXPECT_EQ(help, client.ask(port, "?\n"));
 }
 
-TEST(LoginThrottle, AddressesPastTheBoundShareOneWait)
+// One sender's datagrams take a small share of the waiting slots and
+// bytes: after 64 of them that would wait as long as a delay may, a delayed
+// datagram of another address is answered; one whose reply so far passes
+// the share of bytes is dropped even where all the slots are free.
+TEST_F(Manager, OneSenderTakesASmallShareOfTheWaitingDatagrams)
 {
-    LoginThrottle throttle(std::chrono::hours(1));
-    LoginThrottle::Clock::time_point retryAt;
-    std::string key;
-    for (size_t i = 0; i < LoginThrottle::MAX_ADDRESSES; ++i) {
-        const std::string address = "10.0." + std::to_string(i / 256) + "." + std::to_string(i % 256);
-        ASSERT_TRUE(throttle.tryBegin(address, retryAt, key)) << address;
-        throttle.end(key, true);
-        ASSERT_FALSE(throttle.tryBegin(address, retryAt, key)) << address;
-    }
-    // Past the bound the first new address is checked, and refused ...
-    ASSERT_TRUE(throttle.tryBegin("192.168.0.1", retryAt, key));
-    throttle.end(key, true);
-    // ... and every other new one waits for the same turn.
-    const auto now = LoginThrottle::Clock::now();
-    EXPECT_FALSE(throttle.tryBegin("192.168.0.2", retryAt, key));
-    EXPECT_GT(retryAt, now + std::chrono::minutes(59));
-    EXPECT_EQ(LoginThrottle::MAX_ADDRESSES + 1, throttle.addressCount());
+    Reports reports;
+    start();
+    // Waits of 47 s, and of 44 ms on a bound of 50.
+    manager->setRandomSource([] { return 4294967294u; });
+    UdpClient flood;
+    for (size_t i = 0; i < ConsoleManager::MAX_WAITING_DATAGRAMS; ++i)
+        flood.send(port, "delay 4294967295\n?\n");
+    // Answered once the flood before it was handled.
+    const std::string help = flood.ask(port, "?\n");
+    ASSERT_EQ(0u, help.find("\texit")) << help;
+    const size_t floodDrops = ConsoleManager::MAX_WAITING_DATAGRAMS - ConsoleManager::MAX_WAITING_DATAGRAMS_PER_ADDRESS;
+    EXPECT_TRUE(eventually([&] { return reportedDrops(reports) == floodDrops; }, 30s)) << reportedDrops(reports);
+
+    UdpClient other("127.0.0.2");
+    EXPECT_EQ(help, other.ask(port, "delay 50\n?\n"));
+
+    std::string large;
+    while (large.size() < 120)
+        large += "?\n";
+    ASSERT_GT(large.size() / 2 * help.size(), ConsoleManager::MAX_WAITING_BYTES_PER_ADDRESS);
+    ASSERT_LT(4 * large.size() / 2 * help.size(), ConsoleManager::MAX_WAITING_BYTES);
+    UdpClient third("127.0.0.3");
+    third.send(port, large + "delay 4294967295\n?\n");
+    EXPECT_TRUE(eventually([&] { return reportedDrops(reports) == floodDrops + 1; }, 30s)) << reportedDrops(reports);
 }
 
 // Logins that one address sends.
@@ -1074,6 +1101,42 @@ TEST_F(Manager, TheWaitHoldsUpNoOneElse)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ("connect logged in as reader\n", udp.ask(port, "connect reader r-pass\n")) << i;
     EXPECT_LT(std::chrono::steady_clock::now() - correct, wait);
+}
+
+// A datagram's login takes its place in the line of its address's logins
+// with those of the connections: it is checked in its turn, its reply comes
+// after its own wait, and the login that came after it waits for it.
+TEST_F(Manager, ADatagramsLoginTakesItsTurnAmongTheConnections)
+{
+    start();
+    const auto wait = 1s;
+    manager->setLoginWait(wait);
+    LoginThrottle& throttle = manager->getLoginThrottle();
+    const std::string address = "127.0.0.1";
+    TcpClient first(port);
+    TcpClient second(port);
+    TcpClient last(port);
+    for (TcpClient* client : {&first, &second, &last})
+        client->readUntil(BANNER);
+    UdpClient udp;
+    const std::string wrong = "connect reader wrong\n";
+    const std::string refused = "error could not connect as reader\n";
+
+    const auto begin = std::chrono::steady_clock::now();
+    // One is checked and refused; the other waits for the address's time.
+    first.send(wrong);
+    second.send(wrong);
+    ASSERT_TRUE(eventually([&] { return throttle.lineLength(address) == 1; }));
+    udp.send(port, wrong);
+    ASSERT_TRUE(eventually([&] { return throttle.lineLength(address) == 2; }));
+    last.send("connect reader r-pass\n");
+    ASSERT_TRUE(eventually([&] { return throttle.lineLength(address) == 3; }));
+
+    EXPECT_EQ(refused, first.readUntil("\n", 30s));
+    EXPECT_EQ(refused, second.readUntil("\n", 30s));
+    EXPECT_EQ(refused, udp.receive(30s));
+    EXPECT_EQ("connect logged in as reader\n", last.readUntil("\n", 30s));
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, 3 * wait) << "checked after the datagram's refusal";
 }
 
 } // namespace

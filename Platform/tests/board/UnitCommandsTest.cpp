@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,7 +96,13 @@ TEST_F(UnitCommandsTest, CopyCreatesTheFolderAndTakesOnlyRegularHdfFiles)
     lay(outside + "/secret.hdf");
     fs::create_symlink(outside + "/secret.hdf", factory + "/E.hdf");
 
+    // The folder it makes is written by its owner only, whatever the umask.
+    const mode_t mask = ::umask(0);
     EXPECT_TRUE(copyUnitHdfFiles("/mnt/nandfs/usr/factorytunings/", "/mnt/nandfs/pelkoftp/SpeakerTunings/"));
+    ::umask(mask);
+    struct stat made {};
+    ASSERT_EQ(0, ::stat((root + "/pelkoftp/SpeakerTunings").c_str(), &made));
+    EXPECT_EQ(0755u, made.st_mode & 07777);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(root + "/pelkoftp/SpeakerTunings")) {
         names.push_back(entry.path().filename().string());

@@ -173,6 +173,22 @@ protected:
         return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     }
 
+    // The number a line of the output ends with, once the line shows (0
+    // when it never does): the ports the program prints when given 0.
+    int printedNumber(const std::string& prefix) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::string output = printed();
+            const auto at = output.find(prefix);
+            const auto end = at == std::string::npos ? at : output.find('\n', at);
+            if (end != std::string::npos)
+                return std::atoi(output.substr(at + prefix.size(), end - at - prefix.size()).c_str());
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return 0;
+    }
+
     std::string root;
     int port = 0;
     int dspcmdPort = 0;

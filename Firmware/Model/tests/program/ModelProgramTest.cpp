@@ -6,10 +6,14 @@
 // answered at once all the same.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,20 +117,6 @@ TEST_F(ModelProgram, PortsOfZeroAreChosenByTheSystemAndPrinted)
     port = 0;
     dspcmdPort = 0;
     start();
-    // The number a line of the output ends with, once the line shows (0
-    // when it never does).
-    const auto printedNumber = [this](std::string const& prefix) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline) {
-            const std::string output = printed();
-            const auto at = output.find(prefix);
-            const auto end = at == std::string::npos ? at : output.find('\n', at);
-            if (end != std::string::npos)
-                return std::atoi(output.substr(at + prefix.size(), end - at - prefix.size()).c_str());
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return 0;
-    };
     const int console = printedNumber("Model console: TCP and UDP port ");
     const int dspcmd = printedNumber("dspcmd console: TCP port ");
     ASSERT_GT(console, 0) << printed();
@@ -137,6 +127,66 @@ TEST_F(ModelProgram, PortsOfZeroAreChosenByTheSystemAndPrinted)
     Client dsp(dspcmd);
     ASSERT_TRUE(dsp.connected());
     EXPECT_EQ("Started Dspcmd processor\r\n", dsp.line());
+}
+
+// The folders below the flash root, with their permission bits.
+std::map<std::string, unsigned> foldersBelow(const std::string& root)
+{
+    std::map<std::string, unsigned> folders;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        struct stat status {};
+        if (::lstat(entry.path().c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+            folders[entry.path().string()] = static_cast<unsigned>(status.st_mode & 07777);
+    }
+    return folders;
+}
+
+// Started under a umask that takes nothing away, on a fresh flash root, the
+// program makes its folders written by its own user only, the current
+// settings' folder private; folders that an earlier start left open to all
+// are closed at the next start.
+TEST_F(ModelProgram, NoFolderTheProgramMakesIsWrittenByOthers)
+{
+    const std::map<std::string, unsigned> laid = foldersBelow(root);
+    const std::string current = root + "/usr/currentpreset";
+    const std::string presets = root + "/pelkoftp/presets";
+    ASSERT_EQ(0u, laid.count(current));
+    ASSERT_EQ(0u, laid.count(presets));
+    // Runs the program to its console and ends it in order; the folders it
+    // made, with their permission bits.
+    const auto runOnce = [&] {
+        port = 0;
+        // The port printed is read from this start's output only.
+        std::remove((root + "/program.log").c_str());
+        const mode_t mask = ::umask(0);
+        start({"nodsp"});
+        ::umask(mask);
+        Client client(printedNumber("Model console: TCP and UDP port "));
+        EXPECT_TRUE(client.connected()) << printed();
+        client.line();
+        EXPECT_EQ("connect logged in as admin\n", client.ask("connect admin \"\""));
+        client.ask("set \\\\Node\\SV\\Shutdown Yes");
+        EXPECT_EQ(0, waitForEnd(std::chrono::seconds(30))) << printed();
+        std::map<std::string, unsigned> made;
+        for (const auto& [path, mode] : foldersBelow(root)) {
+            if (laid.count(path) == 0)
+                made[path] = mode;
+        }
+        return made;
+    };
+    for (const char* start : {"a fresh flash root", "folders left open to all"}) {
+        SCOPED_TRACE(start);
+        const std::map<std::string, unsigned> made = runOnce();
+        for (const auto& [path, mode] : made)
+            EXPECT_EQ(0u, mode & 022) << path << " " << std::oct << mode;
+        EXPECT_EQ(1u, made.count(current));
+        EXPECT_EQ(1u, made.count(presets));
+        EXPECT_EQ(0700u, made.count(current) ? made.at(current) : 0u);
+        EXPECT_EQ(0755u, made.count(presets) ? made.at(presets) : 0u);
+        // As an earlier start under that umask left them.
+        for (const auto& [path, mode] : made)
+            ASSERT_EQ(0, ::chmod(path.c_str(), 0777)) << path;
+    }
 }
 
 TEST_F(ModelProgram, AStartUpWithoutItsDesignEndsWithAFailureStatus)

@@ -1,0 +1,77 @@
+#include "flash/FlashFolder.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace Platform {
+namespace {
+
+bool fail(std::string& failure, const char* step, const std::string& path)
+{
+    failure = std::string(step) + " " + path + ": " + std::strerror(errno != 0 ? errno : EIO);
+    return false;
+}
+
+// The path without its closing slashes, which would make a link count as
+// the folder it names.
+std::string withoutClosingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Makes one folder with exactly the bits of mode: mkdir grants no more than
+// mode and the umask allow, chmod then gives what the umask took.
+bool makeOne(const std::string& path, unsigned mode, std::string& failure)
+{
+    if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0) {
+        // Made meanwhile by another is as good.
+        if (errno == EEXIST && isFolder(path))
+            return true;
+        return fail(failure, "mkdir", path);
+    }
+    return ::chmod(path.c_str(), static_cast<mode_t>(mode)) == 0 || fail(failure, "chmod", path);
+}
+
+} // namespace
+
+bool makeFolders(const std::string& path, unsigned mode, std::string& failure)
+{
+    failure.clear();
+    const std::string folder = withoutClosingSlashes(path);
+    if (folder.empty()) {
+        errno = ENOENT;
+        return fail(failure, "mkdir", path);
+    }
+    if (isFolder(folder))
+        return true;
+    for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+        const std::string parent = folder.substr(0, slash);
+        if (!isFolder(parent) && !makeOne(parent, FOLDER_MODE_SHARED, failure))
+            return false;
+    }
+    return makeOne(folder, mode, failure);
+}
+
+bool restrictFolderMode(const std::string& path, unsigned mode, std::string& failure)
+{
+    failure.clear();
+    const std::string folder = withoutClosingSlashes(path);
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0)
+        return errno == ENOENT || fail(failure, "stat", folder);
+    const unsigned bits = static_cast<unsigned>(status.st_mode) & 07777;
+    if (!S_ISDIR(status.st_mode) || (bits & ~mode) == 0)
+        return true;
+    return ::chmod(folder.c_str(), static_cast<mode_t>(bits & mode)) == 0 || fail(failure, "chmod", folder);
+}
+
+} // namespace Platform
