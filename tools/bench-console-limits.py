@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""What an unauthenticated console client can make the model hold, and how
+"""What a console client, logged in or not, can make the model hold, and how
 fast it can guess the password (not a test).
 
 Starts the model program (nodsp, on a flash root, ports and shared-memory
@@ -23,7 +23,17 @@ names of its own, all removed at the end) and prints:
     waits, beside (guessers + 1) x the wait between refusals;
   - udp-share: after 64 datagrams "delay 4294967295" and "?" from one
     socket, the time a "delay 50" and "?" from 127.0.0.2 waits for its
-    answer, and how many of the 64 are answered, and when.
+    answer, and how many of the 64 are answered, and when;
+  - unread: the resident memory after 25, 50, 100 and 200 TCP clients each
+    log in, "cd \\\\Node\\Wizard\\SV", pause, send 1000 "ls" lines and play,
+    and never read (each count on a model of its own), how many of their
+    consoles the model closed, and a fresh client's login and get meanwhile;
+  - unread-anon: the same without a login, 1000 "?" lines each, for 50, 200
+    and 400 clients;
+  - connections: 500 clients that each log in and get at once; then 4,000
+    idle connections attempted without a login: how many were taken and
+    refused, the model's threads and resident memory, a fresh client's
+    login and get while they are held, and again once one has closed.
 
 Usage: python3 tools/bench-console-limits.py [--model PATH] [--seconds S]
        [--only NAME] [--addresses N] [--samples N]
@@ -43,19 +53,6 @@ import time
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MODEL = os.path.join(REPO, "build-model/Firmware/Model/Pelko_Model")
 WRONG = b'connect admin "wrong"\n'
-
-
-def free_port():
-    # The model binds TCP and UDP on the same number: pick one free for both.
-    while True:
-        with socket.socket() as tcp, socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as udp:
-            tcp.bind(("127.0.0.1", 0))
-            port = tcp.getsockname()[1]
-            try:
-                udp.bind(("127.0.0.1", port))
-            except OSError:
-                continue
-            return port
 
 
 def rss_mb(pid):
@@ -93,21 +90,32 @@ class Client:
 def start_model(model, work):
     root = os.path.join(work, "flash")
     shutil.copytree(os.path.join(REPO, "Firmware/Model/flash/usr"), os.path.join(root, "usr"))
-    port = free_port()
-    env = dict(os.environ, PELKO_FLASH_ROOT=root, PELKO_CONSOLE_PORT=str(port), PELKO_DSPCMD_PORT="0",
+    # Port 0: the model binds a free port and prints it (a port found free
+    # here and closed could be taken by the model's own dspcmd console).
+    env = dict(os.environ, PELKO_FLASH_ROOT=root, PELKO_CONSOLE_PORT="0", PELKO_DSPCMD_PORT="0",
                PELKO_SHM_PREFIX=f"pelko-limits-{os.getpid()}-")
     env.pop("PELKO_SHUTDOWN_COMMAND", None)
     log = open(os.path.join(work, "model.log"), "wb")
     process = subprocess.Popen([model, "nodsp"], env=env, stdout=log, stderr=subprocess.STDOUT)
     deadline = time.monotonic() + 60
+    printed = b"Model console: TCP and UDP port "
+    port = None
     while True:
+        if port is None:
+            with open(log.name, "rb") as output:
+                text = output.read()
+            at = text.find(printed)
+            if at >= 0 and b"\n" in text[at:]:
+                port = int(text[at + len(printed):text.index(b"\n", at)])
         try:
-            Client(port).close()
-            break
+            if port is not None:
+                Client(port).close()
+                break
         except OSError:
-            if time.monotonic() > deadline or process.poll() is not None:
-                raise RuntimeError("the model did not start; see " + log.name)
-            time.sleep(0.1)
+            pass
+        if time.monotonic() > deadline or process.poll() is not None:
+            raise RuntimeError("the model did not start; see " + log.name)
+        time.sleep(0.1)
     time.sleep(1.0)  # start-up's own allocations settle
     return process, port
 
@@ -488,12 +496,189 @@ def login_benches(args):
             ("udp-share", lambda p, port: bench_udp_share(port)))
 
 
+# --- Unread replies and connections ----------------------------------------------------
+
+
+def threads(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("Threads:"):
+                return int(line.split()[1])
+    return 0
+
+
+def settled_rss(pid, seconds=30.0):
+    """The resident memory once it has not changed by more than 1 MB for two
+    seconds (at most the given time)."""
+    last = rss_mb(pid)
+    stable_since = time.monotonic()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline and time.monotonic() - stable_since < 2.0:
+        time.sleep(0.25)
+        now = rss_mb(pid)
+        if abs(now - last) > 1.0:
+            stable_since = time.monotonic()
+        last = now
+    return last
+
+
+def first_line(sock):
+    """The first line a new connection receives (the banner, or the error
+    line of a connection past the bound) and what came after it."""
+    received = b""
+    while b"\n" not in received:
+        data = sock.recv(4096)
+        if not data:
+            return received, b""
+        received += data
+    at = received.index(b"\n") + 1
+    return received[:at], received[at:]
+
+
+def fresh_login_and_get(port, result):
+    """A client's connect, login and get: the time, or what refused it."""
+    begin = time.monotonic()
+    try:
+        sock = socket.create_connection(("127.0.0.1", port), timeout=60)
+        first, rest = first_line(sock)
+        if not first.startswith(b"Rodevi Console"):
+            result["outcome"] = "refused: " + first.decode(errors="replace").strip()
+        else:
+            for line in (b'connect admin ""\n', b"get \\\\Node\\SV\\DeviceName\n"):
+                sock.sendall(line)
+                while b"\n" not in rest:
+                    data = sock.recv(4096)
+                    if not data:
+                        raise EOFError("connection closed")
+                    rest += data
+                reply, rest = rest[:rest.index(b"\n") + 1], rest[rest.index(b"\n") + 1:]
+            result["outcome"] = "answered" if reply.startswith(b"get ") else "got " + reply.decode().strip()
+        sock.close()
+    except (OSError, EOFError) as error:
+        result["outcome"] = "failed: " + str(error)
+    result["seconds"] = time.monotonic() - begin
+
+
+def closed_consoles(work_log):
+    with open(work_log, errors="replace") as log:
+        text = log.read()
+    return {reason: text.count(reason) for reason in (
+        "closed: its output passed", "closed: the consoles' output passed", "closed: it took none of its output")}
+
+
+def bench_unread_replies(pid, port, log, count, login):
+    """count clients pause, send 1000 lines, play and never read."""
+    start = b'connect admin ""\ncd \\\\Node\\Wizard\\SV\n' if login else b""
+    line = b"ls\n" if login else b"?\n"
+    before = rss_mb(pid)
+    clients = []
+    for _ in range(count):
+        client = Client(port)
+        client.sock.sendall(start + b"pause\n")
+        client.read_until(b"paused\n")
+        clients.append(client)
+    for client in clients:
+        client.sock.sendall(line * 1000 + b"play\n")
+    result = {}
+    fresh = threading.Thread(target=fresh_login_and_get, args=(port, result))
+    fresh.start()
+    fresh.join()
+    after = settled_rss(pid)
+    closed = closed_consoles(log)
+    what = "logged in, 1000 ls" if login else "no login, 1000 ?"
+    print(f"unread ({what}): {count} consoles: RSS {before:.1f} MB before, {after:.1f} MB after "
+          f"(peak {peak_rss_mb(pid):.1f} MB); closed {closed}; a fresh client's login and get "
+          f"{result.get('outcome')} in {result.get('seconds', 0):.3f} s")
+    for client in clients:
+        client.close()
+
+
+def peak_rss_mb(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024.0
+    return 0.0
+
+
+def bench_connections(pid, port):
+    # 500 clients at once, each logging in and reading a value.
+    clients = [Client(port) for _ in range(500)]
+    begin = time.monotonic()
+    for client in clients:
+        client.sock.sendall(b'connect admin ""\nget \\\\Node\\SV\\DeviceName\n')
+    answered = 0
+    for client in clients:
+        client.read_until(b"logged in as admin\n")
+        answered += client.read_until(b"\n").startswith(b"get ")
+    print(f"connections: 500 clients logged in and answered: {answered} in {time.monotonic() - begin:.2f} s")
+    for client in clients:
+        client.close()
+    time.sleep(2)
+
+    before_threads, before = threads(pid), rss_mb(pid)
+    taken, refused, failed = [], 0, 0
+    for _ in range(4000):
+        try:
+            sock = socket.create_connection(("127.0.0.1", port), timeout=30)
+            first, _ = first_line(sock)
+            if first.startswith(b"Rodevi Console"):
+                taken.append(sock)
+            else:
+                refused += first.startswith(b"error too many console connections")
+                sock.close()
+        except OSError:
+            failed += 1
+    time.sleep(2)
+    held_threads, held = threads(pid), settled_rss(pid)
+    result = {}
+    fresh_login_and_get(port, result)
+    print(f"connections: 4000 idle attempted: {len(taken)} taken, {refused} refused with the error line, "
+          f"{failed} failed; threads {before_threads} -> {held_threads}, RSS {before:.1f} -> {held:.1f} MB; "
+          f"a fresh client meanwhile: {result.get('outcome')} in {result.get('seconds', 0):.3f} s")
+    taken.pop().close()
+    time.sleep(1)
+    result = {}
+    fresh_login_and_get(port, result)
+    print(f"connections: once one has closed, a fresh client's login and get: {result.get('outcome')} "
+          f"in {result.get('seconds', 0):.3f} s")
+    for sock in taken:
+        sock.close()
+
+
+UNREAD_BENCHES = [("unread", [(count, True) for count in (25, 50, 100, 200)]),
+                  ("unread-anon", [(count, False) for count in (50, 200, 400)])]
+
+
+def run_unread_benches(args, work, only):
+    """Each count on a model of its own; returns the running model, if any, for cleanup."""
+    for name, runs in UNREAD_BENCHES:
+        if only and only != name:
+            continue
+        for count, login in runs:
+            folder = f"{work}/{name}-{count}"
+            process, port = start_model(args.model, folder)
+            try:
+                bench_unread_replies(process.pid, port, os.path.join(folder, "model.log"), count, login)
+            finally:
+                process.kill()
+                process.wait()
+    if not only or only == "connections":
+        process, port = start_model(args.model, work + "/connections")
+        try:
+            bench_connections(process.pid, port)
+        finally:
+            process.kill()
+            process.wait()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--model", default=MODEL)
     parser.add_argument("--seconds", type=float, default=5.0, help="time of each guessing run")
     parser.add_argument("--only", choices=["pause", "delay", "guesses-one", "guesses-parallel", "guesses-udp",
-                                           "guesses-udp1", *LOGIN_BENCHES])
+                                           "guesses-udp1", *LOGIN_BENCHES, *[name for name, _ in UNREAD_BENCHES],
+                                           "connections"])
     parser.add_argument("--addresses", type=int, default=990, help="login-many: the guessing addresses")
     parser.add_argument("--samples", type=int, default=10, help="login-many, login-one: right logins timed")
     args = parser.parse_args()
@@ -518,6 +703,7 @@ def main():
             process.kill()
             process.wait()
             process = None
+        run_unread_benches(args, work, args.only)
     finally:
         if process is not None:
             process.kill()

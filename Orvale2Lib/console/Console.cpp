@@ -4,6 +4,7 @@
 #include <atomic>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "addresses/Session.h"
 #include "exceptions/Exceptions.h"
@@ -250,7 +251,9 @@ PyxString Console::parseCommand(const PyxString& line)
     default: break;
     }
     response += endlnString;
-    return response;
+    // The reply leaves with its buffer: a long one (a replay's) is not kept
+    // by the console until its next line.
+    return std::move(response);
 }
 
 void Console::runCommand(ConsoleCommand command)
@@ -444,10 +447,13 @@ void Console::playCommand()
     PyxString replies;
     {
         ValidationOff validationOff(*interface);
-        for (const PyxString& line : lines)
+        for (const PyxString& line : lines) {
             replies += parseCommand(line);
+            if (replyLimit != 0 && replies.size() > replyLimit)
+                break;
+        }
     }
-    response = replies;
+    response = std::move(replies);
 }
 
 void Console::connectCommand()

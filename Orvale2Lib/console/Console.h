@@ -135,6 +135,11 @@ public:
 
     // A manager makes the console anonymous (session 0) until "connect".
     void enableSecurity(SecurityManager* manager);
+    // What one "play" reply may gather (0, the default: no cap). The replay
+    // stops at the line whose reply passes the cap, and the lines after it
+    // are dropped: a transport that can hold no reply that long closes the
+    // connection, and nothing more is run for it.
+    void setReplyLimit(size_t bytes) { replyLimit = bytes; }
     // Roots both paths at the devices list (true) or at the console's own
     // device (false); the position goes back to the root.
     void setMultiDevice(bool multiDevice);
@@ -215,6 +220,7 @@ private:
     int paused = 0;
     std::list<PyxString> queuedCommands;
     size_t queuedBytes = 0;
+    size_t replyLimit = 0;
     std::map<PyxString, ConsoleCommand> commandMap;
     std::vector<ConsoleString> tokens;
     std::vector<ConsoleString> pathTokens;

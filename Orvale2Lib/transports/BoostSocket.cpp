@@ -1,7 +1,7 @@
 #include "transports/BoostSocket.h"
 
-#include <boost/asio/write.hpp>
 #include <cerrno>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include "exceptions/Exceptions.h"
@@ -33,12 +33,33 @@ uint32_t BoostSocket::blockingRead(uint8_t* buffer, uint32_t length)
 
 uint32_t BoostSocket::blockingWrite(const uint8_t* buffer, uint32_t length)
 {
-    boost::system::error_code error;
-    // The library's send on this host never raises SIGPIPE; write() repeats
-    // it until every byte has gone, so a partial send loses nothing.
-    const std::size_t sent = boost::asio::write(*m_socket, boost::asio::buffer(buffer, length), error);
-    if (error || sent != length)
-        throw SocketException();
+    // Each send takes what the connection has room for; between them the
+    // wait for room is bounded by the stall limit, counted from the last
+    // byte taken.
+    const int waitMs = m_stallLimit.count() > 0 ? static_cast<int>(m_stallLimit.count()) : -1;
+    uint32_t sent = 0;
+    while (sent < length) {
+        if (m_closed)
+            throw SocketException();
+        const ssize_t taken =
+            ::send(m_socket->native_handle(), buffer + sent, length - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (taken > 0) {
+            sent += static_cast<uint32_t>(taken);
+            continue;
+        }
+        if (taken < 0 && errno == EINTR)
+            continue;
+        if (taken < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            throw SocketException();
+        pollfd entry{m_socket->native_handle(), POLLOUT, 0};
+        const int ready = ::poll(&entry, 1, waitMs);
+        if (ready == 0) {
+            m_stalled = true;
+            throw SocketException();
+        }
+        if (ready < 0 && errno != EINTR)
+            throw SocketException();
+    }
     return length;
 }
 

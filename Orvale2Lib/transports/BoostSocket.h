@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
+#include <chrono>
 #include <memory>
 
 #include "transports/BoostSocketBase.h"
@@ -20,7 +21,8 @@ public:
     // One receive: 1 to length bytes (0 at once for a length of 0).
     uint32_t blockingRead(uint8_t* buffer, uint32_t length) override;
     // Sends every byte before it returns length; a connection that cannot
-    // take them all fails.
+    // take them all fails, and so does one that takes nothing for the write
+    // stall limit.
     uint32_t blockingWrite(const uint8_t* buffer, uint32_t length) override;
     // A send that does not wait; a failed connection is a SocketException.
     uint32_t tryWrite(const uint8_t* buffer, uint32_t length) override;
@@ -32,12 +34,20 @@ public:
     // file, and it must not see the socket object change under it.
     void close() override;
     bool isOpen() const override;
+    // How long a write may wait without the peer taking a byte before it
+    // fails; zero (the default) waits as long as the connection lasts.
+    void setWriteStallLimit(std::chrono::milliseconds limit) { m_stallLimit = limit; }
+    std::chrono::milliseconds writeStallLimit() const { return m_stallLimit; }
+    // Whether a write failed because the peer took nothing for the limit.
+    bool writeStalled() const { return m_stalled; }
 
     boost::asio::ip::tcp::socket& socket() { return *m_socket; }
 
 private:
     std::unique_ptr<boost::asio::ip::tcp::socket> m_socket;
     std::atomic<bool> m_closed{false};
+    std::chrono::milliseconds m_stallLimit{0};
+    std::atomic<bool> m_stalled{false};
 };
 
 } // namespace OV2

@@ -11,6 +11,7 @@
 
 #include "objects/ObjectOutput.h"
 #include "security/SecurityManager.h"
+#include "system/DescriptorLimit.h"
 #include "threads/ThreadName.h"
 #include "transports/SocketConsole.h"
 
@@ -107,6 +108,15 @@ ConsoleManager::ConsoleManager(boost::asio::io_context& acceptorService_, LineHa
     // A write to a connection its peer has closed must fail, not end the
     // program.
     std::signal(SIGPIPE, SIG_IGN);
+    // Every connection takes a descriptor: the bound stays below the
+    // process's limit, raised where the host allows, so a connection past
+    // the bound can still be accepted and told so.
+    const unsigned long descriptors = Platform::raiseDescriptorLimit(MAX_CONSOLE_CONNECTIONS + RESERVED_DESCRIPTORS);
+    if (descriptors < MAX_CONSOLE_CONNECTIONS + RESERVED_DESCRIPTORS) {
+        connectionLimit = descriptors > RESERVED_DESCRIPTORS ? descriptors - RESERVED_DESCRIPTORS : 1;
+        report("at most " + std::to_string(connectionLimit) + " console connections: the process may open " +
+               std::to_string(descriptors) + " descriptors");
+    }
     securityManager = security;
     if (security != nullptr)
         udpConsole.enableSecurity(security);
@@ -272,6 +282,19 @@ bool ConsoleManager::acceptOne(bool& lastFailed)
     std::lock_guard<std::mutex> lock(consolesMutex);
     if (stopping)
         return true;
+    if (consoles.size() >= connectionLimit) {
+        refuseConnection(*socket);
+        ++refusedConnections;
+        const auto now = std::chrono::steady_clock::now();
+        if (!refusalReported || now - lastRefusalReport >= REFUSAL_REPORT_PERIOD) {
+            report(std::to_string(refusedConnections) +
+                   " console connections refused: " + std::to_string(connectionLimit) + " are open, the bound");
+            refusedConnections = 0;
+            refusalReported = true;
+            lastRefusalReport = now;
+        }
+        return true;
+    }
     auto console = std::make_unique<SocketConsole>(this, interface, socket.release(), plainText);
     console->setMultiDevice(multiDevice);
     if (SecurityManager* security = securityManager)
@@ -281,6 +304,17 @@ bool ConsoleManager::acceptOne(bool& lastFailed)
     consoles.push_back(console.get());
     console.release()->start();
     return true;
+}
+
+void ConsoleManager::refuseConnection(tcp::socket& socket)
+{
+    // A new connection has room for one line; one that has not is closed
+    // all the same, without waiting for it.
+    const std::string line = TOO_MANY_CONNECTIONS;
+    (void)::send(socket.native_handle(), line.data(), line.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    boost::system::error_code ignored;
+    socket.shutdown(tcp::socket::shutdown_send, ignored);
+    socket.close(ignored);
 }
 
 void ConsoleManager::deadConsoleThread()

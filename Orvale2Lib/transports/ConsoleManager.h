@@ -37,6 +37,10 @@ class SocketConsole;
 // datagram (pause, play, lock, unlock and the subscription commands) are
 // refused there.
 //
+// TCP connections are at most MAX_CONSOLE_CONNECTIONS (fewer when the
+// process may not open the descriptors for them); one past the bound is
+// answered with an error line and closed.
+//
 // What a client can make the manager hold is bounded: datagrams that wait
 // (on a "delay" line or for a login's turn) are bounded in number and bytes,
 // those of one sender address to a small share of that, and one that would
@@ -70,6 +74,14 @@ public:
     static constexpr size_t UDP_BUFFER_SIZE = 2000;
     static constexpr unsigned DEFAULT_DELAY_BOUND_MS = 1000;
     static constexpr int LISTEN_BACKLOG = 128;
+    // TCP console connections at once, at most: well above the controller's
+    // one and the few hundred a unit serves, and each costs two threads.
+    static constexpr size_t MAX_CONSOLE_CONNECTIONS = 1000;
+    // Descriptors left to the rest of the program (files, the DSP link, the
+    // other servers) when the descriptor limit bounds the connections.
+    static constexpr unsigned long RESERVED_DESCRIPTORS = 128;
+    // The line a connection past the bound receives before it is closed.
+    static constexpr const char* TOO_MANY_CONNECTIONS = "error too many console connections\n";
     // Datagrams waiting at once, at most, and the bytes they may hold
     // (their remaining lines, their replies so far and
     // WAITING_DATAGRAM_OVERHEAD each).
@@ -87,6 +99,9 @@ public:
     static constexpr std::chrono::milliseconds LOGIN_WAIT{500};
     // Dropped datagrams are reported in one line per this time at most.
     static constexpr std::chrono::seconds DROP_REPORT_PERIOD{1};
+    // Refused connections: the first at once, then one line per this time
+    // at most, with the count since.
+    static constexpr std::chrono::seconds REFUSAL_REPORT_PERIOD{10};
 
     // Whether the line's command word is "connect".
     static bool isLoginLine(const std::string& line);
@@ -117,6 +132,9 @@ public:
     int getPort() const { return boundPort; }
     // TCP consoles listed now.
     size_t getConsoleCount();
+    // For tests: another bound on TCP consoles than MAX_CONSOLE_CONNECTIONS
+    // (or what the descriptor limit leaves room for).
+    void setConnectionLimit(size_t limit) { connectionLimit = limit; }
     void setRandomSource(RandomSource source);
     // For tests: another wait between refused logins.
     void setLoginWait(std::chrono::milliseconds wait) { loginThrottle.setWait(wait); }
@@ -135,6 +153,8 @@ private:
     void deadConsoleThread();
     void discoveryThread();
     bool acceptOne(bool& lastFailed);
+    // Answers a connection past the bound with the error line and closes it.
+    void refuseConnection(boost::asio::ip::tcp::socket& socket);
     void reapDeadConsoles();
     void startReceive();
     void handle_udp_receive(const boost::system::error_code& error, size_t count);
@@ -165,6 +185,11 @@ private:
     std::unique_ptr<std::thread> discoveryThreadHandle;
     std::mutex consolesMutex;
     std::vector<SocketConsole*> consoles;
+    std::atomic<size_t> connectionLimit{MAX_CONSOLE_CONNECTIONS};
+    // Of the listen thread: refusals not yet reported, and the last report.
+    unsigned refusedConnections = 0;
+    bool refusalReported = false;
+    std::chrono::steady_clock::time_point lastRefusalReport;
     // Consoles signal their end here, never under consolesMutex (the reaper
     // holds that while it joins their threads); the count makes a signal
     // raised while the reaper is busy wake it again.

@@ -16,10 +16,15 @@ namespace OV2 {
 
 namespace {
 
-void report(const char* where, const char* what)
+void report(const std::string& where, const std::string& what)
 {
-    ObjectOutput::handleText(ObjectOutputType::App, 0, std::string("Socket console ") + where + ": " + what);
+    ObjectOutput::handleText(ObjectOutputType::App, 0, "Socket console " + where + ": " + what);
 }
+
+// The bytes the TCP consoles hold for their peers, together.
+std::atomic<size_t> allQueuedBytes{0};
+
+std::string milliseconds(std::chrono::milliseconds time) { return std::to_string(time.count()) + " ms"; }
 
 // Runs a thread body; whatever it throws is reported, never let out.
 template <class Body> void guarded(const char* where, Body body)
@@ -129,6 +134,9 @@ SocketConsole::SocketConsole(ConsoleManager* manager_, PyxInterface* ownInterfac
 {
     transport = std::make_unique<BoostIPC>(PyxString(channelName), true);
     stream = std::make_unique<PyxSocketStream>(*transport, BUFFER_SIZE, BUFFER_SIZE);
+    peerName = std::string("channel ") + channelName;
+    // A longer reply could not be held: it is not gathered whole.
+    setReplyLimit(MAX_QUEUED_BYTES);
 }
 
 SocketConsole::SocketConsole(ConsoleManager* manager_, PyxInterface* ownInterface, boost::asio::ip::tcp::socket* socket,
@@ -140,8 +148,12 @@ SocketConsole::SocketConsole(ConsoleManager* manager_, PyxInterface* ownInterfac
     const auto peer = owned->remote_endpoint(error);
     // A peer already gone sends no line; its key is still one of its own.
     peerAddress = error ? std::string("?") : peer.address().to_string();
-    transport = std::make_unique<BoostSocket>(owned.release());
+    peerName = error ? peerAddress : peerAddress + ":" + std::to_string(peer.port());
+    auto tcp = std::make_unique<BoostSocket>(owned.release());
+    tcp->setWriteStallLimit(std::chrono::milliseconds(Platform::consoleStallTimeoutMs()));
+    transport = std::move(tcp);
     stream = std::make_unique<PyxSocketStream>(*transport, BUFFER_SIZE, BUFFER_SIZE);
+    setReplyLimit(MAX_QUEUED_BYTES);
 }
 
 SocketConsole::~SocketConsole()
@@ -150,6 +162,13 @@ SocketConsole::~SocketConsole()
     // destroyed console.
     if (inThread || outThread)
         stop();
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        outputQueue.clear();
+        queuedBytes = 0;
+        gathered.clear();
+        accountLocked();
+    }
     ConsoleOutputPass::forget(queueCondition);
     stream.reset();
     transport.reset();
@@ -157,6 +176,14 @@ SocketConsole::~SocketConsole()
 
 void SocketConsole::start()
 {
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        // Security is in place by now: without it no console has a login to wait for.
+        if (!channel && getSecurityManager() != nullptr)
+            loginIdleLimit = std::chrono::milliseconds(Platform::consoleLoginIdleMs());
+        lastLineAt = std::chrono::steady_clock::now();
+        loggedIn = getSessionId() != 0;
+    }
     // Queued before the input thread can queue a reply, so it is the first
     // text the peer receives. The channel to the controller has no banner.
     if (plainText && !channel)
@@ -196,28 +223,70 @@ void SocketConsole::outputString(const std::string& text)
         if (finished && dead)
             return;
         queueGatheredLocked(); // the replies gathered so far are older
-        if (queuedBytes + text.size() > MAX_QUEUED_BYTES) {
-            // The peer does not read: give the connection up rather than
-            // hold its output without bound.
-            cutOffLocked();
-        } else {
-            outputQueue.push_back(text);
-            queuedBytes += text.size();
-        }
+        // A peer that does not read has its connection given up rather
+        // than its output held without bound.
+        if (!holdLocked(text.size()))
+            return;
+        outputQueue.push_back(text);
+        queuedBytes += text.size();
+        accountLocked();
     }
     // The lines of a tick's pass are woken for together, at its end.
     if (!ConsoleOutputPass::defer(queueCondition))
         queueCondition.notify_all();
 }
 
-void SocketConsole::cutOffLocked()
+void SocketConsole::cutOffLocked(const std::string& reason)
 {
+    if (cutReason.empty())
+        cutReason = reason; // the first reason is the one reported
     outputQueue.clear();
     queuedBytes = 0;
     gathered.clear();
+    accountLocked();
     if (!channel)
         finished = true;
     transport->close(); // wakes a blocked read or write
+    queueCondition.notify_all();
+}
+
+bool SocketConsole::holdLocked(size_t more)
+{
+    const size_t held = queuedBytes + gathered.size() + sendingBytes + more;
+    if (held > MAX_QUEUED_BYTES) {
+        cutOffLocked("closed: its output passed " + std::to_string(MAX_QUEUED_BYTES) + " bytes");
+        return false;
+    }
+    if (!channel && allQueuedBytes.load() - countedBytes + held > MAX_QUEUED_BYTES_TOTAL) {
+        cutOffLocked("closed: the consoles' output passed " + std::to_string(MAX_QUEUED_BYTES_TOTAL) +
+                     " bytes together");
+        return false;
+    }
+    return true;
+}
+
+void SocketConsole::accountLocked()
+{
+    if (channel)
+        return;
+    const size_t held = queuedBytes + gathered.size() + sendingBytes;
+    // One step (modulo the type's range), so no other console sees a total
+    // that is neither the old nor the new one.
+    allQueuedBytes += held - countedBytes;
+    countedBytes = held;
+}
+
+size_t SocketConsole::totalQueuedBytes() { return allQueuedBytes.load(); }
+
+void SocketConsole::reportCutOff()
+{
+    std::string reason;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        reason.swap(cutReason);
+    }
+    if (!reason.empty())
+        report(peerName, reason);
 }
 
 void SocketConsole::queueGatheredLocked()
@@ -232,14 +301,15 @@ void SocketConsole::queueGatheredLocked()
 void SocketConsole::gatherReply(const std::string& text)
 {
     std::lock_guard<std::mutex> lock(queueMutex);
-    if (finished && dead)
+    if ((finished && dead) || !holdLocked(text.size()))
         return;
     gathered += text;
+    accountLocked();
 }
 
 bool SocketConsole::moreAtHand()
 {
-    if (!isActive() || stopping || !stream->bufferHolds('\n'))
+    if (!isActive() || stopping || finished || !stream->bufferHolds('\n'))
         return false;
     std::lock_guard<std::mutex> lock(queueMutex);
     return gathered.size() < GATHER_BYTES;
@@ -255,6 +325,7 @@ void SocketConsole::flushReplies()
         // far as it takes them without waiting.
         std::string bytes = std::move(gathered);
         gathered.clear();
+        sendingBytes = bytes.size();
         writing = true;
         lock.unlock();
         uint32_t sent = 0;
@@ -264,17 +335,22 @@ void SocketConsole::flushReplies()
         } catch (...) {
             lock.lock();
             writing = false;
+            sendingBytes = 0;
+            accountLocked();
             queueCondition.notify_all();
             throw;
         }
         lock.lock();
         writing = false;
+        sendingBytes = 0;
         bytesTaken += sent;
+        // The rest goes before whatever was queued meanwhile; it counted as
+        // held throughout, so it fits.
         if (sent < bytes.size()) {
-            // The rest goes before whatever was queued meanwhile.
             outputQueue.push_front(bytes.substr(sent));
             queuedBytes += bytes.size() - sent;
         }
+        accountLocked();
         // Only a queue with something in it concerns the output thread; an
         // idle one is not woken for nothing.
         if (!outputQueue.empty())
@@ -298,7 +374,7 @@ bool SocketConsole::waitForRoomLocked(std::unique_lock<std::mutex>& lock)
             seen = bytesTaken; // the peer reads: wait on
             since = Clock::now();
         } else if (Clock::now() >= since + limit) {
-            cutOffLocked();
+            cutOffLocked("closed: it took none of its output for " + milliseconds(limit));
             return false;
         }
     }
@@ -351,12 +427,48 @@ template <class Run> bool SocketConsole::throttleLogin(Run run)
 
 void SocketConsole::handleLine(std::string& line)
 {
+    beginLines();
+    struct End {
+        SocketConsole& console;
+        ~End() { console.endLines(); }
+    } end{*this};
     if (!isThrottledLogin(line)) {
         manager->runLine(this, &line);
         return;
     }
     if (!throttleLogin([&] { manager->runLine(this, &line); }))
         line.clear();
+}
+
+void SocketConsole::beginLines()
+{
+    std::lock_guard<std::mutex> lock(queueMutex);
+    handlingLines = true;
+}
+
+void SocketConsole::endLines()
+{
+    bool loggedOut = false;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        handlingLines = false;
+        lastLineAt = std::chrono::steady_clock::now();
+        const bool was = loggedIn;
+        loggedIn = getSessionId() != 0;
+        loggedOut = was && !loggedIn;
+    }
+    // The output thread waits without a time while the console has a login.
+    if (loggedOut)
+        queueCondition.notify_all();
+}
+
+bool SocketConsole::idleDeadlineLocked(std::chrono::steady_clock::time_point& deadline) const
+{
+    if (loginIdleLimit.count() == 0 || loggedIn)
+        return false;
+    // A line being handled is no idleness: looked at again a limit later.
+    deadline = (handlingLines ? std::chrono::steady_clock::now() : lastLineAt) + loginIdleLimit;
+    return true;
 }
 
 void SocketConsole::markDead()
@@ -379,6 +491,7 @@ void SocketConsole::inputThread()
             else
                 websocketConversation();
         });
+        reportCutOff();
         if (!channel || stopping || !isActive() || !recoverChannel())
             break;
     }
@@ -398,8 +511,13 @@ void SocketConsole::inputThread()
 void SocketConsole::readLines()
 {
     LinesAtHand lines(*this);
-    while (isActive() && !stopping) {
+    while (isActive() && !stopping && !finished) {
         lines.readFirst();
+        beginLines();
+        struct End {
+            SocketConsole& console;
+            ~End() { console.endLines(); }
+        } end{*this};
         if (lines.isLogin()) {
             if (throttleLogin([&] { manager->runLines(this, lines); }))
                 lines.releaseLoginReply();
@@ -484,12 +602,16 @@ void SocketConsole::outputThread()
                     writeBytes(batch);
                 } catch (const PyxStreamWriteException&) {
                     // A channel console gets its channel back from the input
-                    // thread; a TCP console ends with its input thread.
+                    // thread; a TCP console ends with its input thread, which
+                    // the close wakes whether or not the peer sends again.
                     if (!channel) {
                         writeGuard.unlock();
                         lock.lock();
                         writing = false;
-                        queueCondition.notify_all();
+                        const auto& tcp = static_cast<const BoostSocket&>(*transport);
+                        cutOffLocked(tcp.writeStalled() ? "closed: it took none of its output for " +
+                                                              milliseconds(tcp.writeStallLimit())
+                                                        : std::string());
                         throw;
                     }
                 }
@@ -502,7 +624,13 @@ void SocketConsole::outputThread()
             }
             if ((finished || dead) && !writing)
                 break;
-            queueCondition.wait(lock);
+            std::chrono::steady_clock::time_point idleAt;
+            if (!idleDeadlineLocked(idleAt)) {
+                queueCondition.wait(lock);
+            } else if (queueCondition.wait_until(lock, idleAt) == std::cv_status::timeout &&
+                       idleDeadlineLocked(idleAt) && std::chrono::steady_clock::now() >= idleAt) {
+                cutOffLocked("closed: no login and no line for " + milliseconds(loginIdleLimit));
+            }
         }
     });
     {

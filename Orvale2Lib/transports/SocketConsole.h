@@ -35,9 +35,15 @@ class PyxSocketStream;
 //
 // While the output queue is past half its cap the input thread reads no more
 // lines (back-pressure), so a peer that reads its replies is never cut off
-// for sending fast. A peer that takes nothing for the stall time-out
-// (PELKO_CONSOLE_STALL_MS) while its replies wait is cut off, and so is one
-// whose asynchronous lines pass the cap.
+// for sending fast. What a console holds for its peer is bounded: output
+// that would pass the console's cap (a reply included, such as that of a
+// "play") or the bound of all TCP consoles together closes the connection
+// at once; so does a write that the peer
+// takes nothing of for the stall time-out (PELKO_CONSOLE_STALL_MS), whether
+// or not the peer sends again. The reason goes to the diagnostic output.
+//
+// A TCP console of a manager with security that has no login and receives
+// no line for PELKO_CONSOLE_LOGIN_IDLE_MS is closed as well.
 //
 // A "connect" line of a TCP console runs alone, when the manager's login
 // throttle lets a login of the peer's address be checked; the reply to a
@@ -49,9 +55,13 @@ class PyxSocketStream;
 class SocketConsole : public Console {
 public:
     static constexpr const char* BANNER = "Rodevi Console\r\n";
-    // Bytes the output queue may hold for a peer that does not read; past
-    // them the connection is closed.
+    // Bytes a console may hold for a peer that does not read (its queue and
+    // the replies it is gathering); past them the connection is closed.
     static constexpr size_t MAX_QUEUED_BYTES = 1024 * 1024;
+    // What the TCP consoles hold together, at most (about: consoles that
+    // queue at the same moment may pass it by what they queue). The channel
+    // to the controller has its own cap only.
+    static constexpr size_t MAX_QUEUED_BYTES_TOTAL = 16 * 1024 * 1024;
     static constexpr uint32_t BUFFER_SIZE = 2000;
     // How long an ended conversation waits for its last output to go out.
     static constexpr std::chrono::milliseconds DRAIN_LIMIT{2000};
@@ -81,6 +91,8 @@ public:
 
     // Removes every BS (0x08) with the character in front of it.
     static void applyBackspaces(std::string& line);
+    // The bytes all TCP consoles hold for their peers now.
+    static size_t totalQueuedBytes();
 
 private:
     class WebSocketPeer;
@@ -111,11 +123,26 @@ private:
     void flushReplies();
     // With queueMutex held: the gathered replies join the queue's end.
     void queueGatheredLocked();
+    // With queueMutex held: whether the console may hold that many bytes
+    // more; if not, it is cut off.
+    bool holdLocked(size_t more);
+    // With queueMutex held: the total of all consoles follows this one's.
+    void accountLocked();
     // With queueMutex held (the input thread): waits while the queue is past
     // half its cap; false when the peer took nothing for the stall time-out
     // (the connection is then closed).
     bool waitForRoomLocked(std::unique_lock<std::mutex>& lock);
-    void cutOffLocked();
+    // Drops what the console holds and closes the transport; the reason
+    // (empty: a connection that broke) is reported once the input ends.
+    void cutOffLocked(const std::string& reason);
+    void reportCutOff();
+    // The input thread around the lines it handles: a console without a
+    // login is idle from the end of its last line.
+    void beginLines();
+    void endLines();
+    // With queueMutex held: when the output thread looks at idleness next
+    // (none: never), and whether the console is idle past its limit.
+    bool idleDeadlineLocked(std::chrono::steady_clock::time_point& deadline) const;
     void markDead();
 
     ConsoleManager* manager;
@@ -126,6 +153,18 @@ private:
     std::unique_ptr<PyxSocketStream> stream;
     std::list<std::string> outputQueue;
     size_t queuedBytes = 0;
+    // Replies on their way straight to the transport: held all the same.
+    size_t sendingBytes = 0;
+    // What this console adds to the total of all consoles (TCP only).
+    size_t countedBytes = 0;
+    // Why the console was cut off, until reported.
+    std::string cutReason;
+    // Without a login for loginIdleLimit (0: no limit) after lastLineAt, and
+    // not handling a line, the console is idle.
+    std::chrono::milliseconds loginIdleLimit{0};
+    std::chrono::steady_clock::time_point lastLineAt;
+    bool handlingLines = false;
+    bool loggedIn = false;
     // Replies of the input thread not yet sent or queued (under queueMutex:
     // any other text queued first moves them to the queue, keeping order).
     std::string gathered;
@@ -140,6 +179,8 @@ private:
     bool channel;
     // The peer's IP address (TCP only): the key of its logins' throttle.
     std::string peerAddress;
+    // The peer as the diagnostic output names it.
+    std::string peerName;
     // Set when the conversation is over (exit, stop, overflow): the output
     // thread writes what is queued and ends.
     std::atomic<bool> finished{false};

@@ -24,6 +24,7 @@ struct Overrides {
     std::optional<unsigned> svWaitTimeoutMs;
     std::optional<std::string> shmPrefix;
     std::optional<unsigned> consoleStallMs;
+    std::optional<unsigned> consoleLoginIdleMs;
     std::optional<std::string> usbSocket;
     std::optional<unsigned> usbWriteTimeoutMs;
     std::optional<std::string> panelSerial;
@@ -150,6 +151,13 @@ unsigned consoleStallTimeoutMs()
 }
 
 void setConsoleStallTimeoutMs(unsigned milliseconds) { setNumberSetting(&Overrides::consoleStallMs, milliseconds); }
+
+unsigned consoleLoginIdleMs()
+{
+    return numberSetting(&Overrides::consoleLoginIdleMs, "PELKO_CONSOLE_LOGIN_IDLE_MS", 180000, 1, 86400000);
+}
+
+void setConsoleLoginIdleMs(unsigned milliseconds) { setNumberSetting(&Overrides::consoleLoginIdleMs, milliseconds); }
 
 int consolePort()
 {
@@ -289,6 +297,7 @@ void resetHostSettings()
     overrides().svWaitTimeoutMs.reset();
     overrides().shmPrefix.reset();
     overrides().consoleStallMs.reset();
+    overrides().consoleLoginIdleMs.reset();
     overrides().usbSocket.reset();
     overrides().usbWriteTimeoutMs.reset();
     overrides().panelSerial.reset();

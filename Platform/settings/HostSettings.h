@@ -72,6 +72,11 @@ void setSharedMemoryPrefix(const std::string& prefix);
 unsigned consoleStallTimeoutMs();
 void setConsoleStallTimeoutMs(unsigned milliseconds);
 
+// PELKO_CONSOLE_LOGIN_IDLE_MS: how long a TCP console connection without a
+// login may go without a line before it is closed (three minutes).
+unsigned consoleLoginIdleMs();
+void setConsoleLoginIdleMs(unsigned milliseconds);
+
 // PELKO_USB_SOCKET: the AF_UNIX packet socket where the host's stand-in of the
 // USB device port listens for a USB host (a test client).
 std::string usbSocketPath();

@@ -185,6 +185,28 @@ TEST_F(ConsoleCommands, QueuedPauseCannotMakePlayLoop)
     EXPECT_EQ(2.0, units(amp, 3));
 }
 
+// A console with a reply cap stops a replay at the line whose reply passes
+// it: the reply ends past the cap by at most that line's, and the lines
+// after it do not run.
+TEST_F(ConsoleCommands, AReplayStopsAtTheLineWhoseReplyPassesTheCap)
+{
+    auto c = console();
+    const size_t cap = 1000;
+    c->setReplyLimit(cap);
+    c->parseCommand("pause\n");
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ("", c->parseCommand("?\n"));
+    c->parseCommand("set \\\\V\\Amp\\SV\\Level 5\n");
+    const PyxString reply = c->parseCommand("play\n");
+    c->setReplyLimit(0);
+    const size_t oneHelp = c->parseCommand("?\n").size();
+    EXPECT_GT(reply.size(), cap);
+    EXPECT_LE(reply.size(), cap + oneHelp + 1);
+    EXPECT_EQ(0.0, units(amp, 3)) << "a line after the cap ran";
+    EXPECT_EQ(0u, c->queuedCommandCount());
+    EXPECT_FALSE(c->isPaused());
+}
+
 TEST_F(ConsoleCommands, QueueIsBounded)
 {
     auto c = console();

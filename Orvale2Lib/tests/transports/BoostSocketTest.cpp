@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -115,6 +116,64 @@ TEST_F(TcpPair, CloseEndsBothStreamsButKeepsTheDescriptorUntilTheTransportGoes)
     ::close(opened);
     transport.reset();
     EXPECT_EQ(-1, ::fcntl(descriptor, F_GETFD)) << "released with the transport";
+}
+
+// With a stall limit, a write fails once the peer has taken nothing for it,
+// and says so; a peer that keeps taking a little, if slowly, is waited for
+// however long the whole write takes.
+TEST(BoostSocketStall, AWriteFailsOnlyWhenThePeerTakesNothingForTheStallLimit)
+{
+    // Small buffers on both sides, set before the connection is made (a
+    // receive buffer shrunk afterwards makes the kernel drop what it had
+    // announced room for).
+    const int small = 4096;
+    boost::asio::io_context io;
+    tcp::acceptor listener(io);
+    listener.open(tcp::v4());
+    listener.set_option(boost::asio::socket_base::receive_buffer_size(small));
+    listener.bind(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0));
+    listener.listen();
+    auto* socket = new tcp::socket(io);
+    socket->open(tcp::v4());
+    socket->set_option(boost::asio::socket_base::send_buffer_size(small));
+    BoostSocket transport(socket);
+    socket->connect(listener.local_endpoint());
+    tcp::socket peer(io);
+    listener.accept(peer);
+    transport.setWriteStallLimit(1000ms);
+
+    // Some 128 kB read 4 kB at a time, 60 ms apart: the write
+    // lasts well past the limit but never waits that long for a byte.
+    std::vector<uint8_t> data(128 * 1024, 'x');
+    auto reader = std::async(std::launch::async, [&] {
+        std::vector<uint8_t> buffer(small);
+        size_t got = 0;
+        while (got < data.size()) {
+            std::this_thread::sleep_for(60ms);
+            got += peer.read_some(boost::asio::buffer(buffer));
+        }
+        return got;
+    });
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(data.size(), transport.blockingWrite(data.data(), static_cast<uint32_t>(data.size())));
+    EXPECT_GT(std::chrono::steady_clock::now() - begin, 1000ms) << "the write waited for the reader";
+    EXPECT_EQ(data.size(), reader.get());
+    EXPECT_FALSE(transport.writeStalled());
+
+    // Now the peer reads nothing.
+    transport.setWriteStallLimit(200ms);
+    std::vector<uint8_t> more(8 * 1024 * 1024, 'y');
+    auto writer = std::async(std::launch::async, [&] {
+        try {
+            transport.blockingWrite(more.data(), static_cast<uint32_t>(more.size()));
+        } catch (const SocketException&) {
+            return true;
+        }
+        return false;
+    });
+    ASSERT_EQ(std::future_status::ready, writer.wait_for(30s));
+    EXPECT_TRUE(writer.get());
+    EXPECT_TRUE(transport.writeStalled());
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <stdexcept>
 #include <string>
@@ -58,11 +60,16 @@ bool readable(int descriptor, std::chrono::milliseconds limit)
 // A TCP client of the console on the loopback.
 class TcpClient {
 public:
-    explicit TcpClient(int port, int receiveBuffer = 0) : socket(io)
+    // A receive buffer and a segment size, when given, are set before the
+    // connection is made. Small segments keep the server's side of a
+    // loopback connection from taking megabytes the client does not read.
+    explicit TcpClient(int port, int receiveBuffer = 0, int segment = 0) : socket(io)
     {
         socket.open(tcp::v4());
         if (receiveBuffer > 0)
             socket.set_option(boost::asio::socket_base::receive_buffer_size(receiveBuffer));
+        if (segment > 0)
+            ::setsockopt(socket.native_handle(), IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof segment);
         socket.connect(tcp::endpoint(address_v4::loopback(), static_cast<unsigned short>(port)));
     }
 
@@ -1137,6 +1144,197 @@ TEST_F(Manager, ADatagramsLoginTakesItsTurnAmongTheConnections)
     EXPECT_EQ(refused, udp.receive(30s));
     EXPECT_EQ("connect logged in as reader\n", last.readUntil("\n", 30s));
     EXPECT_GE(std::chrono::steady_clock::now() - begin, 3 * wait) << "checked after the datagram's refusal";
+}
+
+// --- What consoles hold for peers that do not read, and connections ---------------------
+
+// The host settings of a test, put back however it ends.
+struct HostSettingsOfTheTest {
+    ~HostSettingsOfTheTest() { Platform::resetHostSettings(); }
+};
+
+// An object whose listing is long: 40 SVs with long names under \\V\Amp\Wide.
+class WideManager : public Manager {
+protected:
+    WideManager()
+    {
+        static const std::vector<std::string> names = [] {
+            std::vector<std::string> made;
+            for (int i = 0; i < 40; ++i)
+                made.push_back("AParameterWithAQuiteLongName" + std::to_string(i));
+            return made;
+        }();
+        std::vector<SVShape> shapes;
+        for (size_t i = 0; i < names.size(); ++i)
+            shapes.push_back({static_cast<uint16_t>(i + 1), names[i].c_str()});
+        wide = std::make_unique<SVClass>(shapes);
+        tree.add(amp, 11, "Wide", wide->expansion());
+    }
+
+    // A client that pauses, sends the lines, plays (and sends what follows
+    // in the same write) and reads nothing more.
+    std::unique_ptr<TcpClient> playUnread(const std::string& start, const std::string& line, size_t count,
+                                          const std::string& after = "")
+    {
+        auto client = std::make_unique<TcpClient>(port, 4096, 536);
+        client->send(start + "pause\n");
+        EXPECT_EQ(std::string::npos, client->readUntil("paused\n", 30s).find("(timeout or end)"));
+        std::string lines;
+        for (size_t i = 0; i < count; ++i)
+            lines += line;
+        client->send(lines + "play\n" + after);
+        return client;
+    }
+
+    std::unique_ptr<SVClass> wide;
+};
+
+const std::string LIST_WIDE = "ls \\\\V\\Amp\\Wide\\SV\n";
+
+// A console that pauses, sends 900 lines and plays, and never reads the
+// replies, is closed without another line from it: at once when the replies
+// pass what a console may hold, or once a write takes nothing for the stall
+// time. Its replies are not kept, and the reason is reported.
+TEST_F(WideManager, UnreadRepliesOfAPlayCloseTheConsoleWithoutAnotherLine)
+{
+    const struct {
+        const char* what;
+        std::string start;
+        std::string line;
+        unsigned stallMs;
+        std::string reason;
+    } cases[] = {
+        // Some 1.4 MB of replies: only the output cap can close it in time.
+        {"past the cap", "connect admin \"\"\n", LIST_WIDE, 600000,
+         "closed: its output passed " + std::to_string(SocketConsole::MAX_QUEUED_BYTES) + " bytes"},
+        // Some 900 kB of replies: below the cap, the stalled write closes it.
+        {"below the cap", "", "?\n", 300, "closed: it took none of its output for 300 ms"},
+    };
+    HostSettingsOfTheTest restore;
+    Reports reports;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Platform::setConsoleStallTimeoutMs(c.stallMs);
+        start();
+        const size_t before = heapBytesInUse();
+        // A line after the play does not run once the console is closed.
+        auto client = playUnread(c.start, c.line, 900, "set \\\\V\\Amp\\SV\\Level 9\n");
+        // The client reads nothing until its console has gone.
+        EXPECT_TRUE(eventually([&] { return manager->getConsoleCount() == 0; }, 30s));
+        EXPECT_TRUE(client->closedByServer(30s));
+        EXPECT_TRUE(eventually([&] { return reports.containing(c.reason).size() == 1; }));
+        const size_t grown = heapBytesInUse() - std::min(before, heapBytesInUse());
+        EXPECT_LT(grown, 256u * 1024) << "bytes kept after the console closed";
+        EXPECT_EQ(0.0, units(amp, 3));
+        manager.reset();
+    }
+}
+
+// Consoles that hold output for peers that do not read hold at most
+// MAX_QUEUED_BYTES_TOTAL together: past it they are closed. Once their
+// manager has stopped them, nothing is counted any more and a new console
+// is served.
+TEST_F(WideManager, WhatAllConsolesHoldTogetherIsBounded)
+{
+    HostSettingsOfTheTest restore;
+    Platform::setConsoleStallTimeoutMs(600000);
+    Reports reports;
+    start();
+    const size_t before = heapBytesInUse();
+    // Each some 900 kB of replies, below one console's cap.
+    const size_t consoles = 40;
+    std::vector<std::unique_ptr<TcpClient>> clients;
+    for (size_t i = 0; i < consoles; ++i)
+        clients.push_back(playUnread("", "?\n", 900));
+    // A play's reply is made whole before any of it is sent: once a client
+    // sees the first bytes of it (or the end), its console holds what it
+    // will hold.
+    for (auto& client : clients)
+        EXPECT_TRUE(readable(client->socket.native_handle(), 60s));
+    const std::string reason = "closed: the consoles' output passed " +
+                               std::to_string(SocketConsole::MAX_QUEUED_BYTES_TOTAL) + " bytes together";
+    EXPECT_TRUE(eventually([&] { return !reports.containing(reason).empty(); }));
+    const size_t grown = heapBytesInUse() - std::min(before, heapBytesInUse());
+    EXPECT_LT(grown, SocketConsole::MAX_QUEUED_BYTES_TOTAL + 4u * 1024 * 1024);
+
+    manager.reset(); // stops the consoles that still hold output
+    EXPECT_EQ(0u, SocketConsole::totalQueuedBytes());
+    clients.clear();
+    start();
+    TcpClient next(port);
+    next.send("?\n");
+    const std::string help = next.readUntil("end?\n", 30s);
+    EXPECT_EQ(std::string::npos, help.find("(timeout or end)")) << help;
+}
+
+// Past the bound a new connection receives one error line and is closed;
+// once a console has gone, a new connection is served again.
+TEST_F(Manager, ConnectionsPastTheBoundAreToldSoAndClosed)
+{
+    Reports reports;
+    start();
+    manager->setConnectionLimit(3);
+    std::vector<std::unique_ptr<TcpClient>> clients;
+    for (int i = 0; i < 3; ++i) {
+        clients.push_back(std::make_unique<TcpClient>(port));
+        ASSERT_EQ(BANNER, clients.back()->readUntil("\r\n")) << i;
+    }
+    for (int i = 0; i < 2; ++i) {
+        TcpClient refused(port);
+        EXPECT_EQ(ConsoleManager::TOO_MANY_CONNECTIONS, refused.readUntil("\n")) << i;
+        EXPECT_TRUE(refused.closedByServer()) << i;
+        EXPECT_EQ("", refused.received) << "one line only";
+    }
+    EXPECT_EQ(1u, reports.containing("console connections refused: 3 are open, the bound").size());
+    EXPECT_EQ(3u, manager->getConsoleCount());
+
+    clients.pop_back();
+    ASSERT_TRUE(eventually([&] { return manager->getConsoleCount() == 2; }));
+    TcpClient next(port);
+    EXPECT_EQ(BANNER, next.readUntil("\r\n"));
+    next.send("?\n");
+    EXPECT_EQ(std::string::npos, next.readUntil("end?\n").find("(timeout or end)"));
+}
+
+// A connection without a login that sends no line for the idle time is
+// closed, also one whose login a refused one ended; a line that takes longer
+// (a refused login's wait) is no idleness; a console with a login is not
+// closed, however long it waits.
+TEST_F(Manager, IdleConnectionsWithoutALoginAreClosed)
+{
+    HostSettingsOfTheTest restore;
+    Platform::setConsoleLoginIdleMs(300);
+    Reports reports;
+    start();
+    const auto wait = 1000ms;
+    manager->setLoginWait(wait);
+    TcpClient loggedIn(port);
+    loggedIn.send("connect reader r-pass\n");
+    ASSERT_EQ(BANNER + "connect logged in as reader\n", loggedIn.readUntil("reader\n"));
+    TcpClient loggedOut(port);
+    loggedOut.send("connect reader r-pass\n");
+    ASSERT_EQ(BANNER + "connect logged in as reader\n", loggedOut.readUntil("reader\n"));
+    const auto begin = std::chrono::steady_clock::now();
+    loggedOut.send("connect reader wrong\n");
+    ASSERT_EQ("error could not connect as reader\n", loggedOut.readUntil("\n", 30s));
+    {
+        TcpClient guessing(port);
+        guessing.send("connect reader wrong\n");
+        EXPECT_EQ(BANNER + "error could not connect as reader\n", guessing.readUntil("reader\n", 30s));
+        EXPECT_GE(std::chrono::steady_clock::now() - begin, 2 * wait) << "the second refusal came before its wait";
+        EXPECT_TRUE(guessing.closedByServer(30s));
+    }
+    {
+        TcpClient never(port);
+        EXPECT_EQ(BANNER, never.readUntil("\r\n"));
+        EXPECT_TRUE(never.closedByServer(30s));
+    }
+    EXPECT_TRUE(loggedOut.closedByServer(30s));
+    EXPECT_TRUE(eventually([&] { return manager->getConsoleCount() == 1; }, 30s));
+    EXPECT_EQ(3u, reports.containing("closed: no login and no line for 300 ms").size());
+    // The console with a login has now been idle for longer than all three.
+    loggedIn.send("get \\\\V\\Amp\\SV\\Level\n");
+    EXPECT_EQ("get \"\\\\V\\Amp\\SV\\Level\" \"0\"\n", loggedIn.readUntil("\n"));
 }
 
 } // namespace

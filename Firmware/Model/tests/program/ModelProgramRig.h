@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +25,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/productdata/ProductDataSupport.h"
@@ -87,6 +90,19 @@ public:
         send(command + "\r\n");
         return line();
     }
+    // Whether the program ends the connection within the time; what it
+    // still sends is read and dropped.
+    bool endsWithin(std::chrono::seconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        char buffer[65536];
+        while (std::chrono::steady_clock::now() < deadline) {
+            const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+                return true;
+        }
+        return false;
+    }
 
 private:
     int fd = -1;
@@ -122,6 +138,12 @@ protected:
             // Its own shared-memory names, so programs of tests running side by side never meet.
             ::setenv("PELKO_SHM_PREFIX", shmPrefix(::getpid()).c_str(), 1);
             ::unsetenv("PELKO_SHUTDOWN_COMMAND");
+            for (const auto& setting : environment)
+                ::setenv(setting.first.c_str(), setting.second.c_str(), 1);
+            if (descriptorLimit != 0) {
+                const rlimit limit{descriptorLimit, descriptorLimit};
+                ::setrlimit(RLIMIT_NOFILE, &limit);
+            }
             const std::string log = root + "/program.log";
             freopen(log.c_str(), "w", stdout);
             freopen(log.c_str(), "a", stderr);
@@ -190,6 +212,10 @@ protected:
     }
 
     std::string root;
+    // Host settings for the program, and a descriptor limit (soft and hard;
+    // 0: the test's own).
+    std::vector<std::pair<std::string, std::string>> environment;
+    rlim_t descriptorLimit = 0;
     int port = 0;
     int dspcmdPort = 0;
     pid_t program = 0;

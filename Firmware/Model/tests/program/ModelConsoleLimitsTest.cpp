@@ -1,0 +1,97 @@
+// What console clients can make the real model program hold: replies that a
+// paused console never reads close it at once, with the reason in the
+// program's output, and console connections stay within what the process
+// may open, a connection past the bound being told so.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/program/ModelProgramRig.h"
+#include "transports/ConsoleManager.h"
+
+namespace {
+
+using modelprogram::Client;
+using modelprogram::ModelProgram;
+using namespace std::chrono_literals;
+
+// Whether the program's output shows the text within the time.
+bool printedWithin(const std::function<std::string()>& printed, const std::string& text, std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (printed().find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+// Logged in, 1000 listings of the wizard's SVs (some 4 MB of replies) while
+// paused, then play, and nothing read: only the output cap can close the
+// console before the stall time of ten minutes.
+TEST_F(ModelProgram, RepliesAPausedConsoleNeverReadsCloseItAtOnce)
+{
+    environment = {{"PELKO_CONSOLE_STALL_MS", "600000"}};
+    start({"nodsp"});
+    Client client(port);
+    ASSERT_TRUE(client.connected());
+    ASSERT_EQ("Rodevi Console\r\n", client.line());
+    ASSERT_EQ("connect logged in as admin\n", client.ask("connect admin \"\""));
+    ASSERT_EQ("cd \"\\\\Node\\Wizard\\SV\"\n", client.ask("cd \\\\Node\\Wizard\\SV"));
+    ASSERT_EQ("paused\n", client.ask("pause"));
+    std::string lines;
+    for (int i = 0; i < 1000; ++i)
+        lines += "ls\n";
+    client.send(lines + "play\n");
+
+    const auto output = [this] { return printed(); };
+    EXPECT_TRUE(printedWithin(output, "closed: its output passed 1048576 bytes", 60s)) << printed();
+    EXPECT_TRUE(client.endsWithin(30s));
+    Client other(port);
+    ASSERT_TRUE(other.connected());
+    EXPECT_EQ("Rodevi Console\r\n", other.line());
+    EXPECT_EQ("connect logged in as admin\n", other.ask("connect admin \"\""));
+    EXPECT_EQ("get \"\\\\Node\\SV\\DeviceName\" \"Pelko\"\n", other.ask("get \\\\Node\\SV\\DeviceName"));
+}
+
+// A process that may open 150 descriptors takes 150 less the reserve as
+// connections, says so at start-up, and answers one more with the error
+// line; once a connection has gone, a new one is taken.
+TEST_F(ModelProgram, ConsoleConnectionsStayWithinTheDescriptorLimit)
+{
+    descriptorLimit = 150;
+    start({"nodsp"});
+    const size_t bound = 150 - OV2::ConsoleManager::RESERVED_DESCRIPTORS;
+    const auto output = [this] { return printed(); };
+    ASSERT_TRUE(printedWithin(
+        output, "at most " + std::to_string(bound) + " console connections: the process may open 150 descriptors", 60s))
+        << printed();
+    std::vector<std::unique_ptr<Client>> clients;
+    for (size_t i = 0; i < bound; ++i) {
+        clients.push_back(std::make_unique<Client>(port));
+        ASSERT_EQ("Rodevi Console\r\n", clients.back()->line()) << i;
+    }
+    Client refused(port);
+    EXPECT_EQ(OV2::ConsoleManager::TOO_MANY_CONNECTIONS, refused.line());
+    EXPECT_TRUE(refused.endsWithin(30s));
+
+    clients.pop_back();
+    // The console of the closed connection goes a moment later.
+    bool taken = false;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!taken && std::chrono::steady_clock::now() < deadline) {
+        Client next(port);
+        taken = next.line() == "Rodevi Console\r\n";
+        if (!taken)
+            std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(taken);
+}
+
+} // namespace
