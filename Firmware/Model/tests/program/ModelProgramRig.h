@@ -173,6 +173,22 @@ protected:
         return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     }
 
+    // The number a line of the output ends with, once the line shows (a port
+    // the program chose for a port of 0); 0 when it does not show in time.
+    int printedNumber(const std::string& prefix, std::chrono::seconds limit = std::chrono::seconds(120)) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::string output = printed();
+            const auto at = output.find(prefix);
+            const auto end = at == std::string::npos ? at : output.find('\n', at);
+            if (end != std::string::npos)
+                return std::atoi(output.substr(at + prefix.size(), end - at - prefix.size()).c_str());
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return 0;
+    }
+
     std::string root;
     int port = 0;
     int dspcmdPort = 0;

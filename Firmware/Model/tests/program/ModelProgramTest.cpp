@@ -113,20 +113,6 @@ TEST_F(ModelProgram, PortsOfZeroAreChosenByTheSystemAndPrinted)
     port = 0;
     dspcmdPort = 0;
     start();
-    // The number a line of the output ends with, once the line shows (0
-    // when it never does).
-    const auto printedNumber = [this](std::string const& prefix) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline) {
-            const std::string output = printed();
-            const auto at = output.find(prefix);
-            const auto end = at == std::string::npos ? at : output.find('\n', at);
-            if (end != std::string::npos)
-                return std::atoi(output.substr(at + prefix.size(), end - at - prefix.size()).c_str());
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return 0;
-    };
     const int console = printedNumber("Model console: TCP and UDP port ");
     const int dspcmd = printedNumber("dspcmd console: TCP port ");
     ASSERT_GT(console, 0) << printed();
