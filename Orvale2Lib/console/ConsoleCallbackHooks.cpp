@@ -62,8 +62,8 @@ void acknowledge(Console& console, const ConsoleCallbackAddress& key)
         it->second->responseReceived();
 }
 
-// One line for the next report of the SV (or, SV id 0, of any SV of the
-// object), then inactive until the next asynchronous read.
+// One line for the next report of the SV (or, for an all-SVs view, of any SV
+// of the object), then inactive until the next asynchronous read.
 void startAsync(Console& console, PyxInterface& interface, const LocalSVAddress& sv, SvValueType view,
                 const PyxString& path, const ControlLawStringFormat& format)
 {
@@ -81,8 +81,10 @@ void startAsync(Console& console, PyxInterface& interface, const LocalSVAddress&
         enter(asyncGets, std::move(callback), interface, requester);
     }
     // All SVs of an object have no one sensor to read: their line comes
-    // with the next change of any of them.
-    if (sv.getSVId() != 0)
+    // with the next change of any of them. Their key's SV id 0 is also the id
+    // of an object's first SV, so the view tells them apart: that SV is read
+    // like any other.
+    if (view < AllSvsNone)
         interface.startSVSensorRead(sv, requester);
 }
 

@@ -8,6 +8,7 @@
 #include "devices/DAParameterBase.h"
 #include "laws/ControlLawStringFormat.h"
 #include "objects/DeviceAbstraction.h"
+#include "presets/RecallRefill.h"
 #include "statevars/SVBase.h"
 
 namespace {
@@ -50,11 +51,13 @@ void Fenrix::init(const OV2::PyxObjectSettings& settings)
     m_bandOfSlot.clear();
     m_slotOfBand.clear();
     m_waiting.clear();
+    m_sentByRecall.clear();
     for (int32_t slot = 0; slot < m_bandCount; ++slot) {
         m_slots.push_back({m_resetFrequency, m_resetQ, 0.0f, MODE_NONE});
         m_bandOfSlot.push_back(slot);
         m_slotOfBand.push_back(slot);
         m_waiting.push_back(false);
+        m_sentByRecall.emplace_back();
     }
 }
 
@@ -154,6 +157,11 @@ void Fenrix::UpdateSv(int32_t band, int32_t slot)
         slot >= static_cast<int32_t>(m_slots.size()))
         return;
     const Filter& filter = m_slots[slot];
+    // The DSP's report of a filter the recall sent puts the band back as the
+    // preset holds it.
+    std::optional<RecallRefill> refill;
+    if (takeSentByRecall(band, slot))
+        refill.emplace();
     // A mode beyond a UByte shows as the largest one, never wrapped to "no filter".
     const auto type = static_cast<uint8_t>(std::clamp<int32_t>(filter.mode, 0, 255));
     writeBandSv<uint8_t>(band, SV_TYPE, type);
@@ -287,20 +295,34 @@ void Fenrix::onSVChange(OV2::SVBase& sv, bool changed, const OV2::GlobalAddress&
     // DSP. The band stays empty until the DSP reports the filter.
     if (id >= SV_FIRST_BAND && (id - SV_FIRST_BAND) % SV_BAND_STEP == SV_TYPE) {
         const auto band = static_cast<int32_t>((id - SV_FIRST_BAND) / SV_BAND_STEP);
-        if (sv.getValueAsString(OV2::Admin, OV2::ControlLawStringFormat(), false) == "Fixed")
-            sendFixedFilter(band);
+        std::optional<SentFilter> sent;
+        if (sv.getValueAsString(OV2::Admin, OV2::ControlLawStringFormat(), false) == "Fixed") {
+            sent = SentFilter{getSvValue<float>(bandSv(band, SV_FREQUENCY)), getSvValue<float>(bandSv(band, SV_GAIN)),
+                              getSvValue<float>(bandSv(band, SV_Q))};
+            sendFixedFilter(*sent);
+        }
+        if (band < static_cast<int32_t>(m_sentByRecall.size()))
+            m_sentByRecall[band] = sent;
         ClearSv(band);
     }
 }
 
-void Fenrix::sendFixedFilter(int32_t band)
+bool Fenrix::takeSentByRecall(int32_t band, int32_t slot)
 {
-    const double frequency = getSvValue<float>(bandSv(band, SV_FREQUENCY));
-    const double gain = getSvValue<float>(bandSv(band, SV_GAIN));
-    const double q = getSvValue<float>(bandSv(band, SV_Q));
-    m_da->setParameterFromDouble("p_NewFixedFilterFrequency", frequency, kFirstElement);
-    m_da->setParameterFromDouble("p_NewFixedFilterGain", gain, kFirstElement);
-    m_da->setParameterFromDouble("p_NewFixedFilterQ", q, kFirstElement);
+    std::optional<SentFilter>& sent = m_sentByRecall[band];
+    const Filter& filter = m_slots[slot];
+    if (!sent || filter.mode != MODE_FIXED || filter.frequency != sent->frequency || filter.gain != sent->gain ||
+        filter.q != sent->q)
+        return false;
+    sent.reset();
+    return true;
+}
+
+void Fenrix::sendFixedFilter(const SentFilter& filter)
+{
+    m_da->setParameterFromDouble("p_NewFixedFilterFrequency", filter.frequency, kFirstElement);
+    m_da->setParameterFromDouble("p_NewFixedFilterGain", filter.gain, kFirstElement);
+    m_da->setParameterFromDouble("p_NewFixedFilterQ", filter.q, kFirstElement);
     m_da->setParameterFromDouble("p_SetFixedFilter", 1.0, kFirstElement);
     m_da->setParameterFromDouble("p_SetFixedFilter", 0.0, kFirstElement);
 }

@@ -2,6 +2,7 @@
 #define MODEL_FENRIX_H
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "objects/PyxObject.h"
@@ -17,7 +18,9 @@ class DeviceAbstraction;
 // band count, SV 5; f the fixed count, SV 6). A filter whose region is full
 // waits until a band of its region is freed. Only bands of fixed filters
 // belong to presets; a recall sends them back to the DSP, which reports them
-// again like any other filter.
+// again like any other filter. A fixed filter reported with the values a
+// recall sent refills its band as the end of that recall, not as a change of
+// the preset.
 //
 // The tables are sized once, by init, to SV 5: every access is bounded by
 // their own size, whatever SV 5 says later and whatever slot the DSP reports.
@@ -51,6 +54,12 @@ public:
         float q;
         float gain;
         int32_t mode;
+    };
+    // A fixed filter a recall sent to the DSP.
+    struct SentFilter {
+        float frequency;
+        float gain;
+        float q;
     };
 
     explicit Fenrix(uint16_t classId);
@@ -105,7 +114,10 @@ private:
     void resetSlot(int32_t slot);
     uint16_t bandSv(int32_t band, uint16_t field) const;
     template <class T> void writeBandSv(int32_t band, uint16_t field, const T& value);
-    void sendFixedFilter(int32_t band);
+    void sendFixedFilter(const SentFilter& filter);
+    // Takes the filter recalled into the band when the slot's fixed filter is
+    // the DSP's report of it (the same values); false otherwise.
+    bool takeSentByRecall(int32_t band, int32_t slot);
 
     std::vector<Filter> m_slots;
     float m_resetQ = 0.0f;
@@ -113,6 +125,7 @@ private:
     std::vector<int32_t> m_bandOfSlot;
     std::vector<int32_t> m_slotOfBand;
     std::vector<bool> m_waiting;
+    std::vector<std::optional<SentFilter>> m_sentByRecall; // by band
     OV2::DeviceAbstraction* m_da = nullptr;
     int32_t m_bandCount = 0;
     int32_t m_fixedCount = 0;

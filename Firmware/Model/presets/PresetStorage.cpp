@@ -25,6 +25,7 @@
 #include "presets/PresetFile.h"
 #include "presets/PresetNames.h"
 #include "presets/PresetVersioner.h"
+#include "presets/RecallRefill.h"
 #include "statevars/SVBase.h"
 #include "statevars/Scene.h"
 
@@ -194,7 +195,8 @@ void PresetStorage::callback(OV2::PyxObject& object, OV2::SVBase& sv, bool chang
     const uint32_t flags = sv.getFlags();
     if ((flags & FLAG_SENSOR) != 0 || !changed)
         return;
-    if ((flags & FLAG_IN_PRESET) != 0 && m_trackingSuspended == 0 && m_changeReported == 0) {
+    // What the DSP gives back of a recall finishes that recall: no change.
+    if ((flags & FLAG_IN_PRESET) != 0 && m_trackingSuspended == 0 && m_changeReported == 0 && !RecallRefill::held()) {
         m_changeReported = 1;
         setSvValue<uint8_t>(SV_ID_CHANGED, 1, Admin);
     }

@@ -254,6 +254,49 @@ TEST_F(Subscriptions, AsyncGetWritesOneGetLineAndIsListedUntilThen)
     EXPECT_EQ(drain(*reader), std::vector<std::string>{"get \"\\\\V\\Amp\\SV\\Level\\f\" \"9\"\n"});
 }
 
+// An object that records the SVs whose sensor read was started.
+class ReadRecordingObject : public PyxObject {
+public:
+    using PyxObject::PyxObject;
+    using PyxObject::startSensorRead;
+    void startSensorRead(SVBase& sv) override
+    {
+        reads.push_back(sv.getId());
+        PyxObject::startSensorRead(sv);
+    }
+    std::vector<uint16_t> reads;
+};
+
+// An asynchronous read of one SV starts a read of that SV, also of an
+// object's first SV, whose id 0 the all-SVs views use for the whole object;
+// those views start none. Asked again, the SV is read again.
+TEST_F(Subscriptions, AsyncGetStartsASensorReadOfItsOwnSv)
+{
+    SVClass svs({{0, "First"}, {1, "Second"}});
+    auto* meters = new ReadRecordingObject(11, 20, "Meters", TestStructure(svs.expansion()));
+    tree.vd->addChildPO(meters);
+    meters->init(PyxObjectSettings());
+    struct Case {
+        const char* path;
+        std::vector<uint16_t> reads;
+    };
+    const Case cases[] = {
+        {"\\\\V\\Meters\\SV\\First", {0}},     // SV 0
+        {"\\\\V\\Meters\\SV\\First", {0}},     // asked again
+        {"\\\\V\\Meters\\SV\\First\\f", {0}},  // a view of SV 0
+        {"\\\\V\\Meters\\SV\\Second\\$", {1}}, // a view of another SV
+        {"\\\\V\\Meters\\SV\\*\\f", {}},       // all SVs
+        {"\\\\V\\Meters\\SV\\*\\*", {}},
+    };
+    auto reader = console();
+    for (const Case& c : cases) {
+        meters->reads.clear();
+        EXPECT_EQ(reader->parseCommand(std::string("asyncget ") + c.path + "\n"), "") << c.path;
+        EXPECT_EQ(meters->reads, c.reads) << c.path;
+    }
+    tree.vd->removeChildPO(11);
+}
+
 TEST_F(Subscriptions, AttributeSubscriptionReportsItsAttributeOnce)
 {
     auto watcher = console();

@@ -8,7 +8,6 @@
 // menus; the encoder scrolls a long name.
 #include <gtest/gtest.h>
 
-
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -63,18 +62,7 @@ protected:
     // RECALL, one step to preset 2 and RECALL, until the frame shows home.
     ::testing::AssertionResult RecallPresetTwo(ControllerTest::ModelConsoleClient& console, const Predicate& home)
     {
-        const std::string second = console.get(kPresets + "Name_2");
-        if (!Press(KEY_RECALL, [&] { return FrameShowing({"RECALL PRESET"}, Font5x8Font); }))
-            return ::testing::AssertionFailure() << "no recall page; " << LastTexts();
-        panel.turn(1);
-        if (!FrameWhere([&](const ControllerTest::LcdTextReader& reader) {
-                 const auto row = reader.Find("2: " + second, Font5x8Font);
-                 return row && row->AllInverted();
-             }).has_value())
-            return ::testing::AssertionFailure() << "preset 2 not marked; " << LastTexts();
-        if (!Tap(KEY_RECALL, home))
-            return ::testing::AssertionFailure() << "no Home after the recall; " << LastTexts();
-        return ::testing::AssertionSuccess();
+        return RecallPreset(1, "2: " + console.get(kPresets + "Name_2"), home);
     }
 };
 
@@ -111,7 +99,8 @@ TEST_F(FrontPanelEndToEnd, HomeItsViewsAndEveryKeysScreenWithItsLed)
         SCOPED_TRACE(step.view);
         const std::string saved = "<HomeView>" + std::to_string(step.view) + "</HomeView>";
         ASSERT_TRUE(Press(KEY_SELECT, [&] {
-            return Within(std::chrono::seconds(30), [&] { return Read("PelkoController.xml").find(saved) != std::string::npos; });
+            return Within(std::chrono::seconds(30),
+                          [&] { return Read("PelkoController.xml").find(saved) != std::string::npos; });
         })) << Read("controller.log");
         if (step.view == 3) {
             // The address follows the prefix: find the line by its start.
@@ -163,9 +152,9 @@ TEST_F(FrontPanelEndToEnd, HomeItsViewsAndEveryKeysScreenWithItsLed)
                 << LastTexts();
         }
         EXPECT_TRUE(Press(KEY_BACK, [&] {
-            return FrameWhere([](const ControllerTest::LcdTextReader& reader) {
-                       return HomeHeader(reader, "1", "USER");
-                   }).has_value();
+            return FrameWhere(
+                       [](const ControllerTest::LcdTextReader& reader) { return HomeHeader(reader, "1", "USER"); })
+                .has_value();
         }));
         EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return !Led(step.led); }));
     }
@@ -184,7 +173,9 @@ TEST_F(FrontPanelEndToEnd, AStoreAndARecallThroughThePanelReachTheModel)
     ASSERT_TRUE(viewer.open());
     ControllerTest::ModelConsoleClient console(model.consolePort());
     ASSERT_TRUE(console.connected()) << model.log();
-    ASSERT_TRUE(FrameWhere([](const ControllerTest::LcdTextReader& reader) { return HomeHeader(reader, "1", "EDIT"); }).has_value())
+    ASSERT_TRUE(FrameWhere([](const ControllerTest::LcdTextReader& reader) {
+                    return HomeHeader(reader, "1", "EDIT");
+                }).has_value())
         << LastTexts();
     EXPECT_EQ("1", console.get(kPresets + "Changed"));
     EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return Led(kStoreLed); }));
@@ -245,7 +236,7 @@ TEST_F(FrontPanelEndToEnd, AfterARecallThePagesAndTheMuteLedsFollowTheModel)
 
     // The mute LEDs are LEDs 13 to 18: byte 9 of the image, from bit 0x04.
     const std::string outputs = "\\\\Preset\\OutputGains\\SV\\";
-    const char* const mutes[6] = {"LowLeftOutputMute",  "LowRightOutputMute",  "MidLeftOutputMute",
+    const char* const mutes[6] = {"LowLeftOutputMute",  "LowRightOutputMute", "MidLeftOutputMute",
                                   "MidRightOutputMute", "HighLeftOutputMute", "HighRightOutputMute"};
     std::string mismatch;
     const auto ledsFollowTheModel = [&](const std::string& wanted) {
@@ -307,8 +298,9 @@ TEST_F(FrontPanelEndToEnd, AfterARecallThePagesAndTheMuteLedsFollowTheModel)
     ASSERT_TRUE(Press(KEY_SELECT, [&] { return FrameShowing({"FLATTEN"}, Font3x5Font); })) << LastTexts();
     panel.turn(4);
     ASSERT_TRUE(FrameWhere([](const ControllerTest::LcdTextReader& reader) {
-        return reader.Find("BAND1 GAIN", Font3x5Font).has_value();
-    }).has_value()) << LastTexts();
+                    return reader.Find("BAND1 GAIN", Font3x5Font).has_value();
+                }).has_value())
+        << LastTexts();
     EXPECT_TRUE(shows(gain, "BAND1 GAIN", 88));
     ASSERT_EQ(0u, console.set(gain, console.get(gain + "\\f") == "-7.5" ? "6" : "-7.5").rfind("setr", 0));
     EXPECT_TRUE(shows(gain, "BAND1 GAIN", 88));

@@ -5,6 +5,8 @@
 // simulated panel's keys, encoder and LEDs, and the LCD through the mirror
 // port. Shared by the end-to-end tests of the main mode.
 
+#include <gtest/gtest.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -117,6 +119,23 @@ public:
                 return true;
         }
         return false;
+    }
+
+    // RECALL, the encoder turned by the steps until the row (number, colon,
+    // name) is marked, and RECALL until the frame shows home.
+    ::testing::AssertionResult RecallPreset(int steps, const std::string& row, const Predicate& home)
+    {
+        if (!Press(KEY_RECALL, [&] { return FrameShowing({"RECALL PRESET"}, Font5x8Font); }))
+            return ::testing::AssertionFailure() << "no recall page; " << LastTexts();
+        panel.turn(steps);
+        if (!FrameWhere([&](const ControllerTest::LcdTextReader& reader) {
+                 const auto shown = reader.Find(row, Font5x8Font);
+                 return shown && shown->AllInverted();
+             }).has_value())
+            return ::testing::AssertionFailure() << row << " not marked; " << LastTexts();
+        if (!Tap(KEY_RECALL, home))
+            return ::testing::AssertionFailure() << "no Home after the recall; " << LastTexts();
+        return ::testing::AssertionSuccess();
     }
 
     Platform::SimulatedPanel panel;

@@ -20,14 +20,23 @@ protected:
     RoomWizard() : WizardPanelWalk("roomwizard") {}
     const std::string kWizard = WizardPanelWalk::kWizard;
     const std::string kChoices = WizardPanelWalk::kChoices;
+    const std::string kPresets = "\\\\Storage\\Presets\\SV\\";
+
+    bool ModelValueBecomes(const std::string& path, const std::string& value)
+    {
+        return Within(seconds(60), [&] { return ModelValue(path) == value; });
+    }
 };
 
 // All wizards with the A10 passive and the A18S (which once ended on
 // "MISSING SPEAKER : CORVANE ARC A10" after the last page): the setup
 // applies; without an RTA microphone the run goes on with Fenrix, whose
 // ring-out finds the room's three feedback frequencies, fewer than the six
-// fixed filters allowed, and asks whether it is done. STORE stores preset 1.
-TEST_F(RoomWizard, RunAllWizardsWithTheA10PassiveAndTheA18SSetsUpRingsOutAndStoresAPreset)
+// fixed filters allowed, and asks whether it is done. STORE stores preset 1;
+// recalled after preset 2 it comes back unchanged (its fixed filters, which
+// the recall sends to the DSP, fill their bands again), until a mute key
+// changes it.
+TEST_F(RoomWizard, RunAllWizardsWithTheA10PassiveAndTheA18SSetsUpRingsOutAndStoresAPresetThatComesBack)
 {
     StartUnitInRoom("feedback 500 3\nfeedback 1600 5\nfeedback 2500 7\nraise 10 24\n");
     ASSERT_TRUE(OpenWizardMenu()) << LastTexts();
@@ -93,7 +102,39 @@ TEST_F(RoomWizard, RunAllWizardsWithTheA10PassiveAndTheA18SSetsUpRingsOutAndStor
         {2, 3, 4, 7, 9, 13, 14, 15, 16, 17, 39, 40, 41, 42, 87, 88, 89, 90, 91, 93, 94, 95, 97, 98, 99, 0}))
         << Joined(ReportedStates());
 
-    EXPECT_TRUE(StorePresetOne());
+    ASSERT_TRUE(StorePresetOne());
+
+    std::vector<std::string> filters;
+    for (int band = 1; band <= 3; ++band)
+        filters.push_back(ModelValue(kChain + std::string("Fenrix\\SV\\Band_") + std::to_string(band) + "_Frequency"));
+    // The start of a row of the recall list (a long name is drawn cut).
+    const auto row = [&](const std::string& number) {
+        return (number + ": " + ModelValue(kPresets + "Name_" + number)).substr(0, 10);
+    };
+    const auto homeOf = [](const std::string& number) {
+        return [number](const LcdTextReader& reader) { return ProgramTest::HomeHeader(reader, number, "USER"); };
+    };
+    ASSERT_TRUE(RecallPreset(1, row("2"), homeOf("2")));
+    ASSERT_TRUE(ModelValueBecomes(kPresets + "CurrentPreset", "2"));
+    ASSERT_TRUE(RecallPreset(-1, row("1"), homeOf("1")));
+    const auto refilled = [&] {
+        for (int band = 1; band <= 3; ++band) {
+            const std::string prefix = kChain + std::string("Fenrix\\SV\\Band_") + std::to_string(band) + "_";
+            if (ModelValue(prefix + "Type") != "Fixed" || ModelValue(prefix + "Frequency") != filters[band - 1])
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(Within(seconds(60), refilled)) << "Fenrix bands not refilled";
+    EXPECT_EQ("0", ModelValue(kPresets + "Changed"));
+    const LcdTextReader shown(Settled());
+    EXPECT_TRUE(ProgramTest::HomeHeader(shown, "1", "USER") && !shown.Find("EDIT", Font3x5Font)) << LastTexts();
+
+    ASSERT_TRUE(Press(KEY_MUTE_HIGH_L, [&] {
+        return ModelValueBecomes(kChain + std::string("OutputGains\\SV\\HighLeftOutputMute"), "1");
+    }));
+    EXPECT_TRUE(ModelValueBecomes(kPresets + "Changed", "1"));
+    EXPECT_TRUE(FrameShowing({"EDIT"}, Font3x5Font)) << LastTexts();
 }
 
 // Each outcome of the level assist's and Tunora's pages, one after the
@@ -130,29 +171,39 @@ TEST_F(RoomWizard, EachOutcomeOfTheLevelAssistAndTunoraPagesComesFromTheRoom)
         {"no microphone", 51, {"No RTA mic detected."}, "microphone clipping\n", nullptr},
         {"clipping microphone", 52, {"RTA Mic Input clip"}, "noise -20\n", nullptr},
         {"noise above -25 dB", 55, {"High background"}, everyOutput("-60"), nullptr},
-        {"not heard after eight chirps", 53, {"Test signal not", "detected."}, "noise -70 -60\n" + highOnly("-38"),
+        {"not heard after eight chirps",
+         53,
+         {"Test signal not", "detected."},
+         "noise -70 -60\n" + highOnly("-38"),
          nullptr},
         {"noise up 10 dB, heard 18 dB over the first", 54, {"High background"}, highOnly("-38"), nullptr},
-        {"heard 18 dB over steady noise", 56, {"Low test signal"}, low + "gain 3 -5\n",
-         nullptr},
+        {"heard 18 dB over steady noise", 56, {"Low test signal"}, low + "gain 3 -5\n", nullptr},
         // The reference, mid left.
         {"reference 5 dB low", 64, {"Adjust your left mid", "Turn up 5 dB."}, low + "gain 3 -13.5\n", nullptr},
         {"reference 12.6 dB low", 63, {"Low test signal"}, low + "gain 4 -5\n", nullptr},
         // Matching: mid right first.
-        {"mid right 5 dB low", 72, {"Adjust your right", "mid amp level.", "Turn up 5 dB."},
-         low + "gain 4 -13.5\n", nullptr},
+        {"mid right 5 dB low",
+         72,
+         {"Adjust your right", "mid amp level.", "Turn up 5 dB."},
+         low + "gain 4 -13.5\n",
+         nullptr},
         {"mid right 12.6 dB low", 71, {"Low test signal"}, low, nullptr},
         // Tunora: the first position's measurement.
         {"the number of positions", 48, {"2 (GOOD)"}, "", nullptr},
         {"the first position", 74, {"PRESS SELECT"}, "microphone missing\n", nullptr},
         {"Tunora: no microphone", 76, {"No RTA mic detected."}, "microphone clipping\n", nullptr},
-        {"Tunora: clipping microphone", 77, {"RTA Mic Input clip"}, low + "gain 1 -90\ngain 3 -90\ngain 5 -90\n",
+        {"Tunora: clipping microphone",
+         77,
+         {"RTA Mic Input clip"},
+         low + "gain 1 -90\ngain 3 -90\ngain 5 -90\n",
          nullptr},
-        {"Tunora: left silent", 79, {"Left output not", "detected."}, low + "gain 2 -90\ngain 4 -90\ngain 6 -90\n",
+        {"Tunora: left silent",
+         79,
+         {"Left output not", "detected."},
+         low + "gain 2 -90\ngain 4 -90\ngain 6 -90\n",
          nullptr},
         {"Tunora: right silent", 80, {"Right output", "detected."}, "noise -50\n", nullptr},
-        {"Tunora: noise 29 dB above the level assist's", 82, {"High background"},
-         low + everyOutput("-60"), nullptr},
+        {"Tunora: noise 29 dB above the level assist's", 82, {"High background"}, low + everyOutput("-60"), nullptr},
         {"Tunora: not heard", 78, {"Test signal not", "detected."}, low + highOnly("-13"), nullptr},
         // The weak measurement is kept: on to the second position.
         {"Tunora: heard 10 dB over the noise", 83, {"Low test signal"}, "", "Yes"}, // CONTINUE ANYWAY

@@ -14,6 +14,7 @@
 #include "objects/Node.h"
 #include "objects/PyxObjectSettings.h"
 #include "objects/VD.h"
+#include "presets/RecallRefill.h"
 #include "statevars/SVBase.h"
 #include "statevars/Scene.h"
 #include "tests/support/ProductRig.h"
@@ -321,6 +322,98 @@ TEST(FenrixTest, FixedFiltersComeBackOnRecall)
         EXPECT_EQ(1, f.type(0));
         EXPECT_FLOAT_EQ(1250.0f, f.value(0, ::Fenrix::SV_FREQUENCY));
     }
+}
+
+// Whether each band write of the object was made as a recall's refill.
+class RefillWatch : public ObjectCallback {
+public:
+    void onSvChange(PyxObject&, SVBase& sv, bool, const GlobalAddress&) override
+    {
+        if (sv.getId() >= ::Fenrix::SV_FIRST_BAND)
+            refills.push_back(RecallRefill::held());
+    }
+    std::vector<bool> refills;
+};
+
+// A fixed filter the DSP reports refills its band as the end of the recall
+// only when it is the filter the recall sent into that band: the same
+// frequency, gain and Q, shown in the band it was recalled into, once.
+TEST(FenrixTest, OnlyTheRecalledFilterInItsOwnBandRefillsIt)
+{
+    struct Notch {
+        float hz;
+        float gain;
+        float q;
+    };
+    struct Report {
+        uint32_t slot;
+        Notch filter;
+        int32_t mode;
+        bool refill; // the band writes of the report are a refill
+    };
+    struct Recalled {
+        int band;
+        Notch filter;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Recalled> recalled;
+        std::vector<Report> reports;
+    };
+    const Notch a{1250.0f, -9.0f, 8.0f};
+    const Notch b{700.0f, -6.0f, 10.0f};
+    const Case cases[] = {
+        {"the recalled filter", {{0, a}}, {{9, a, 1, true}}},
+        {"both, in the recalled order", {{0, a}, {1, b}}, {{9, a, 1, true}, {10, b, 1, true}}},
+        {"both, the other way round", {{0, a}, {1, b}}, {{9, b, 1, false}, {10, a, 1, false}}},
+        {"another frequency", {{0, a}}, {{9, {1300.0f, -9.0f, 8.0f}, 1, false}}},
+        {"another gain", {{0, a}}, {{9, {1250.0f, -8.0f, 8.0f}, 1, false}}},
+        {"another Q", {{0, a}}, {{9, {1250.0f, -9.0f, 9.0f}, 1, false}}},
+        {"nothing recalled", {}, {{9, a, 1, false}}},
+        // Recalled into the first live band (the preset allowed more fixed
+        // filters), where a live filter of its values lands.
+        {"a live filter of the recalled values", {{2, a}}, {{9, a, 2, false}}},
+        {"removed and reported again", {{0, a}}, {{9, a, 1, true}, {9, a, 0, false}, {10, a, 1, false}}},
+    };
+    const auto recall = [](FenrixRig& f, const std::vector<Recalled>& recalled) {
+        Scene scene("stored", 1);
+        scene.setSVFilterFlags(kInPreset, kSensor);
+        const LocalObjectAddress object = f.fenrix().getLocalAddress();
+        for (const Recalled& r : recalled) {
+            scene.emplace(LocalSVAddress(object, FenrixRig::sv(r.band, ::Fenrix::SV_FREQUENCY)), PyxValue(r.filter.hz));
+            scene.emplace(LocalSVAddress(object, FenrixRig::sv(r.band, ::Fenrix::SV_GAIN)), PyxValue(r.filter.gain));
+            scene.emplace(LocalSVAddress(object, FenrixRig::sv(r.band, ::Fenrix::SV_Q)), PyxValue(r.filter.q));
+            scene.emplace(LocalSVAddress(object, FenrixRig::sv(r.band, ::Fenrix::SV_TYPE)), PyxValue(uint8_t{1}));
+        }
+        f.rig.node().recallScene(scene, Admin);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FenrixRig f(12, 2);
+        recall(f, c.recalled);
+        ASSERT_EQ(0, f.type(0));
+
+        RefillWatch watch;
+        f.fenrix().addCallback(&watch);
+        for (const Report& report : c.reports) {
+            f.report(report.slot, 21, report.filter.gain);
+            f.report(report.slot, 22, report.filter.hz);
+            f.report(report.slot, 23, report.filter.q);
+            watch.refills.clear();
+            f.mode(report.slot, report.mode);
+            EXPECT_FALSE(watch.refills.empty()) << "slot " << report.slot << " mode " << report.mode;
+            EXPECT_EQ(std::vector<bool>(watch.refills.size(), report.refill), watch.refills)
+                << "slot " << report.slot << " mode " << report.mode;
+        }
+        f.fenrix().removeCallback(&watch);
+        EXPECT_FALSE(RecallRefill::held());
+    }
+
+    // A band past the tables (fewer bands at init than the class has) still
+    // sends its filter.
+    FenrixRig f(4, 1);
+    recall(f, {{5, a}});
+    EXPECT_FLOAT_EQ(a.hz, f.rig.dspValue("Fenrix", kDaId, "NewFixedFilterFreq"));
 }
 
 TEST(FenrixTest, TableSwapExchangesTheEntryHoldingTheValue)

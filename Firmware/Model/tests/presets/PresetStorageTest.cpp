@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PresetTestSupport.h"
+#include "presets/RecallRefill.h"
 
 using namespace presets_test;
 
@@ -448,6 +449,20 @@ TEST_F(PresetOperations, ChangedIsWrittenOncePerCycleAndNotForSensorsOrCurrentOn
     model.setLevel(3.0f);
     EXPECT_EQ(1, writes.count) << "an unchanged value is no change";
     model.store->removeCallback(&writes);
+}
+
+// What the DSP gives back of a recall, written as a refill, finishes the
+// recall: it raises no Changed, and the next change does.
+TEST_F(PresetOperations, ARefillAfterARecallIsNoChangeButTheNextChangeIs)
+{
+    model.write(PresetStorage::SV_ID_STORE, 2);
+    {
+        RecallRefill refill;
+        model.setLevel(4.0f);
+    }
+    EXPECT_EQ(0, model.changed());
+    model.setLevel(5.0f);
+    EXPECT_EQ(1, model.changed());
 }
 
 TEST_F(PresetOperations, DirtinessFollowsCurrentSVsAndTheLoadedChainOnly)

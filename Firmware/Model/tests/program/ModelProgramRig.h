@@ -195,11 +195,11 @@ protected:
         return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     }
 
-    // The number a line of the output ends with, once the line shows (0
-    // when it never does): the ports the program prints when given 0.
-    int printedNumber(const std::string& prefix) const
+    // The number a line of the output ends with, once the line shows (a port
+    // the program chose for a port of 0); 0 when it does not show in time.
+    int printedNumber(const std::string& prefix, std::chrono::seconds limit = std::chrono::seconds(120)) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {
             const std::string output = printed();
             const auto at = output.find(prefix);

@@ -1,0 +1,105 @@
+// The real model program on the simulated DSP: a preset holding fixed Fenrix
+// filters, recalled after another preset, comes back unchanged once the DSP
+// has reported the filters the recall sent; a user's change after it marks
+// it changed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/program/ModelProgramRig.h"
+
+namespace {
+
+using modelprogram::Client;
+using modelprogram::ModelProgram;
+
+const std::string kFenrixSvs = "\\\\Preset\\Fenrix\\SV\\";
+const std::string kPresetStore = "\\\\Storage\\Presets\\SV\\";
+
+// The quoted value at the end of an answer line.
+std::string valueOf(const std::string& answer)
+{
+    const auto close = answer.rfind('"');
+    const auto open = close == std::string::npos || close == 0 ? std::string::npos : answer.rfind('"', close - 1);
+    return open == std::string::npos ? std::string() : answer.substr(open + 1, close - open - 1);
+}
+
+class PresetRecallProgram : public ModelProgram {
+protected:
+    std::string get(Client& client, const std::string& path) { return valueOf(client.ask("get \"" + path + "\"")); }
+    std::string set(Client& client, const std::string& path, const std::string& value)
+    {
+        return client.ask("set \"" + path + "\" \"" + value + "\"");
+    }
+    static bool within(std::chrono::seconds limit, const std::function<bool()>& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (condition())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+};
+
+TEST_F(PresetRecallProgram, APresetWithFixedFenrixFiltersComesBackUnchanged)
+{
+    port = 0;
+    dspcmdPort = 0;
+    start();
+    const int console = printedNumber("Model console: TCP and UDP port ");
+    ASSERT_GT(console, 0) << printed();
+    Client client(console);
+    ASSERT_TRUE(client.connected());
+    client.line();
+    ASSERT_EQ("connect logged in as admin\n", client.ask("connect admin \"\""));
+
+    // Preset 1 holds three fixed filters, as a ring-out leaves them.
+    const struct {
+        const char* frequency;
+        const char* gain;
+        const char* q;
+    } filters[] = {{"500", "-9", "10"}, {"1600", "-6", "12"}, {"2500", "-3", "8"}};
+    std::vector<std::string> frequencies;
+    for (int band = 1; band <= 3; ++band) {
+        const std::string prefix = kFenrixSvs + "Band_" + std::to_string(band) + "_";
+        set(client, prefix + "Frequency", filters[band - 1].frequency);
+        // As a number: the gain's law reads any text holding "-" as no cut.
+        set(client, prefix + "Gain\\f", filters[band - 1].gain);
+        set(client, prefix + "Q", filters[band - 1].q);
+        set(client, prefix + "Type", "Fixed");
+        frequencies.push_back(get(client, prefix + "Frequency"));
+    }
+    set(client, kPresetStore + "Store", "1");
+    ASSERT_EQ("0", get(client, kPresetStore + "Changed"));
+
+    set(client, kPresetStore + "Recall", "2");
+    EXPECT_EQ("0", get(client, kPresetStore + "Changed"));
+    ASSERT_TRUE(within(std::chrono::seconds(30), [&] { return get(client, kFenrixSvs + "NumFilters") == "0"; }));
+
+    // The recall sends the filters; the bands fill again as the DSP reports
+    // them, and that is no change of the preset.
+    set(client, kPresetStore + "Recall", "1");
+    const auto refilled = [&] {
+        for (int band = 1; band <= 3; ++band) {
+            const std::string prefix = kFenrixSvs + "Band_" + std::to_string(band) + "_";
+            if (get(client, prefix + "Type") != "Fixed" || get(client, prefix + "Frequency") != frequencies[band - 1])
+                return false;
+        }
+        return get(client, kFenrixSvs + "NumFilters") == "3";
+    };
+    ASSERT_TRUE(within(std::chrono::seconds(60), refilled)) << printed();
+    EXPECT_EQ("0", get(client, kPresetStore + "Changed"));
+    EXPECT_EQ("1", get(client, kPresetStore + "CurrentPreset"));
+
+    // A user's change of a band still is one.
+    set(client, kFenrixSvs + "Band_2_Frequency", "2000");
+    EXPECT_EQ("1", get(client, kPresetStore + "Changed"));
+}
+
+} // namespace
