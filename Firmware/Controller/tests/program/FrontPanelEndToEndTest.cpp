@@ -56,9 +56,7 @@ protected:
         if (!model.start(ControllerTest::ModelProgramRig::kWithSimulatedDsp) || !model.waitUntilReady())
             return ::testing::AssertionFailure() << model.log();
         StartController();
-        if (!viewer.open())
-            return ::testing::AssertionFailure() << "the LCD mirror did not open";
-        return ::testing::AssertionSuccess();
+        return ViewerOpen();
     }
     // RECALL, one step to preset 2 and RECALL, until the frame shows home.
     ::testing::AssertionResult RecallPresetTwo(ControllerTest::ModelConsoleClient& console, const Predicate& home)
@@ -83,7 +81,8 @@ TEST_F(FrontPanelEndToEnd, HomeItsViewsAndEveryKeysScreenWithItsLed)
     WriteSettingsWithTheOutputsPlaying();
     ASSERT_TRUE(model.start()) << model.log();
     StartController();
-    ASSERT_TRUE(viewer.open());
+    ASSERT_TRUE(ViewerOpen());
+    ASSERT_TRUE(model.waitUntilReady()) << model.log();
     ControllerTest::ModelConsoleClient console(model.consolePort());
     ASSERT_TRUE(console.connected()) << model.log();
     const std::string name = console.get(kPresets + "Name_1");
@@ -181,7 +180,8 @@ TEST_F(FrontPanelEndToEnd, AStoreAndARecallThroughThePanelReachTheModel)
 {
     ASSERT_TRUE(model.start()) << model.log();
     StartController();
-    ASSERT_TRUE(viewer.open());
+    ASSERT_TRUE(ViewerOpen());
+    ASSERT_TRUE(model.waitUntilReady()) << model.log();
     ControllerTest::ModelConsoleClient console(model.consolePort());
     ASSERT_TRUE(console.connected()) << model.log();
     ASSERT_TRUE(FrameWhere([](const ControllerTest::LcdTextReader& reader) { return HomeHeader(reader, "1", "EDIT"); }).has_value())
@@ -398,7 +398,8 @@ TEST_F(FrontPanelEndToEnd, TheEncoderScrollsALongNameAndStopsAtBothEnds)
     WriteSettingsWithTheOutputsPlaying();
     ASSERT_TRUE(model.start()) << model.log();
     StartController();
-    ASSERT_TRUE(viewer.open());
+    ASSERT_TRUE(ViewerOpen());
+    ASSERT_TRUE(model.waitUntilReady()) << model.log();
     ControllerTest::ModelConsoleClient console(model.consolePort());
     ASSERT_TRUE(console.connected()) << model.log();
     const std::string name = "Main Hall Evening Programme";

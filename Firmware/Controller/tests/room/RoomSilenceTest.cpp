@@ -27,7 +27,7 @@ TEST_F(RoomSilence, FromAFreshStartThePanelShowsSilence)
     ASSERT_TRUE(model.start(ControllerTest::ModelProgramRig::kWithSimulatedDsp)) << model.log();
     ASSERT_TRUE(model.waitUntilReady()) << model.log();
     StartController();
-    ASSERT_TRUE(viewer.open());
+    ASSERT_TRUE(ViewerOpen());
     ASSERT_TRUE(Home()) << LastTexts();
 
     // The limiters' threshold meters reach the panel ("Under": green), so the
