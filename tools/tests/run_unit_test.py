@@ -11,6 +11,7 @@ tools/tests/data/run-unit/; a frame that never shows is written, beside the
 golden one and their difference, as a PNG sheet to $PELKO_GOLDEN_SHEETS
 (golden-sheets/ in the working folder by default). PELKO_UPDATE_GOLDEN=1
 rewrites the golden frames and writes a PNG of each for review."""
+import fcntl
 import os
 import random
 import re
@@ -91,13 +92,55 @@ def port_free(port, kind=socket.SOCK_STREAM):
         probe.close()
 
 
+def base_ranges():
+    """Where a base may lie: outside the range from which the system hands out
+    ports of its own choice (an outgoing connection's or datagram's local
+    port, a program's that binds port 0, as the C++ tests' programs do), so
+    that none of those lands on a unit's port between the check and the
+    bind."""
+    try:
+        with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
+            low, high = (int(n) for n in f.read().split())
+    except (OSError, ValueError):
+        low, high = 32768, 60999
+    ranges = [(start, end) for start, end in ((20000, low - 9), (high + 1, 65527 - 9)) if end - start >= 100]
+    return ranges or [(20000, 60000)]
+
+
+# The bases this process chose, each locked while it runs (a file lock per
+# base, beside the script's own port locks): two test programs running at
+# once, here or in another checkout, never choose the same base.
+_chosen_bases = {}
+
+
 def free_base():
-    """A base whose nine ports (the unit's five and the gaps) are free."""
+    """A base whose nine ports (the unit's five and the gaps) are free, and
+    which no other test program on this machine has chosen."""
+    ranges = base_ranges()
+    folder = os.environ.get("TMPDIR") or "/tmp"
     for _ in range(200):
-        base = random.randrange(20000, 60000, 10)
+        start, end = random.choice(ranges)
+        base = random.randrange(start, end, 10)
+        if base in _chosen_bases:
+            continue
+        lock = os.open(os.path.join(folder, "pelko-unit-test-base-%d.lock" % base), os.O_RDONLY | os.O_CREAT, 0o644)
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except OSError:
+            os.close(lock)
+            continue
         if all(port_free(base + k) for k in range(9)) and port_free(base, socket.SOCK_DGRAM):
+            _chosen_bases[base] = lock
             return base
+        os.close(lock)
     raise AssertionError("no free ports found")
+
+
+def refused_for_its_ports(errors):
+    """Whether a unit ended at its start because one of its ports was taken:
+    refused by the script, or a program's bind refused."""
+    return ("is in use" in errors or "another unit holds port" in errors or "cannot be opened" in errors
+            or "Address already in use" in errors)
 
 
 def clean_environment():
@@ -261,16 +304,23 @@ class Mirror:
 
 
 class Unit:
-    """One tools/run-unit.sh run, headless, its output in files."""
+    """One tools/run-unit.sh run, headless, its output in files. On a base the
+    rig chose (chosen), a run that ends at its start because a port was taken
+    in the meantime is made again on another base (see wait_running)."""
 
-    def __init__(self, work, name, flash, base, *options, stdin=subprocess.PIPE):
-        self.flash, self.base = flash, base
+    def __init__(self, work, name, flash, base, *options, stdin=subprocess.PIPE, chosen=False):
+        self.flash, self.base, self.chosen = flash, base, chosen
+        self.options, self.stdin = list(options), stdin
         self.out_path = os.path.join(work, name + ".out")
         self.err_path = os.path.join(work, name + ".err")
-        command = ["bash", SCRIPT, "--headless", "--build", BUILD, "--flash", flash, "--ports", str(base)]
-        command += list(options) + ["nodsp"]
+        self.launch()
+
+    def launch(self):
+        command = ["bash", SCRIPT, "--headless", "--build", BUILD, "--flash", self.flash, "--ports", str(self.base)]
+        command += self.options + ["nodsp"]
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
-            self.process = subprocess.Popen(command, stdin=stdin, stdout=out, stderr=err, env=clean_environment())
+            self.process = subprocess.Popen(command, stdin=self.stdin, stdout=out, stderr=err,
+                                            env=clean_environment())
 
     def output(self):
         with open(self.out_path, errors="replace") as f:
@@ -281,11 +331,21 @@ class Unit:
             return f.read()
 
     def wait_running(self):
-        if not within(600, lambda: "The unit runs" in self.output() or self.process.poll() is not None, 0.2):
-            raise AssertionError("the unit did not start:\n" + self.output() + self.errors())
-        if self.process.poll() is not None:
-            raise AssertionError("the unit ended at start (%d):\n%s%s" % (self.process.returncode, self.output(),
-                                                                           self.errors()))
+        for _ in range(5):
+            if not within(600, lambda: "The unit runs" in self.output() or self.process.poll() is not None, 0.2):
+                raise AssertionError("the unit did not start:\n" + self.output() + self.errors())
+            if self.process.poll() is None:
+                return
+            if not (self.chosen and self.process.returncode == 1 and refused_for_its_ports(self.errors())):
+                break
+            # Another program took one of the ports between the choice and
+            # the bind: the same run on other ports.
+            if self.process.stdin:
+                self.process.stdin.close()
+            self.base = free_base()
+            self.launch()
+        raise AssertionError("the unit ended at start (%d):\n%s%s" % (self.process.returncode, self.output(),
+                                                                       self.errors()))
 
     def keys(self, line):
         self.process.stdin.write((line + "\n").encode())
@@ -322,7 +382,8 @@ class RunUnit(unittest.TestCase):
         shutil.rmtree(self.work, ignore_errors=True)
 
     def start(self, name, *options, stdin=subprocess.PIPE, flash=None, base=None):
-        unit = Unit(self.work, name, flash or self.flash, base or free_base(), *options, stdin=stdin)
+        unit = Unit(self.work, name, flash or self.flash, base or free_base(), *options, stdin=stdin,
+                    chosen=base is None)
         self.units.append(unit)
         return unit
 
