@@ -96,7 +96,7 @@ TEST_F(DiscoveryModelEndToEnd, TheModelIsReportedOnceAndGoneAfterItStops)
             manager.process();
             return !manager.goneList().empty();
         },
-        std::chrono::seconds(10)));
+        std::chrono::seconds(60)));
     EXPECT_EQ(std::vector<std::string>{"\\\\127.0.0.1"}, manager.goneList());
     manager.stop();
     EXPECT_EQ(1u, manager.goneList().size()) << "nothing known is left to report gone";

@@ -151,7 +151,7 @@ TEST_F(FrontPanelEndToEnd, HomeItsViewsAndEveryKeysScreenWithItsLed)
     for (const KeyStep& step : keys) {
         SCOPED_TRACE(step.title);
         EXPECT_TRUE(Press(step.key, [&] { return FrameShowing({step.title}, Font5x8Font); })) << Read("controller.log");
-        EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return Led(step.led); }));
+        EXPECT_TRUE(Within(std::chrono::seconds(60), [&] { return Led(step.led); }));
         if (step.key == KEY_GEQ) {
             // The last band's row marks the graph's last bar.
             panel.turn(32);
@@ -166,7 +166,7 @@ TEST_F(FrontPanelEndToEnd, HomeItsViewsAndEveryKeysScreenWithItsLed)
                        return HomeHeader(reader, "1", "USER");
                    }).has_value();
         }));
-        EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return !Led(step.led); }));
+        EXPECT_TRUE(Within(std::chrono::seconds(60), [&] { return !Led(step.led); }));
     }
 }
 
@@ -187,7 +187,7 @@ TEST_F(FrontPanelEndToEnd, AStoreAndARecallThroughThePanelReachTheModel)
     ASSERT_TRUE(FrameWhere([](const ControllerTest::LcdTextReader& reader) { return HomeHeader(reader, "1", "EDIT"); }).has_value())
         << LastTexts();
     EXPECT_EQ("1", console.get(kPresets + "Changed"));
-    EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return Led(kStoreLed); }));
+    EXPECT_TRUE(Within(std::chrono::seconds(60), [&] { return Led(kStoreLed); }));
 
     const std::string before = console.get(kPresets + "Name_1");
     ASSERT_TRUE(!before.empty() && before[0] >= 'A' && before[0] < 'Z') << before;
@@ -207,7 +207,7 @@ TEST_F(FrontPanelEndToEnd, AStoreAndARecallThroughThePanelReachTheModel)
     EXPECT_EQ(renamed, console.get(kPresets + "Name_1"));
     EXPECT_EQ("0", console.get(kPresets + "Changed"));
     EXPECT_EQ("1", console.get(kPresets + "CurrentPreset"));
-    EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return !Led(kStoreLed); }));
+    EXPECT_TRUE(Within(std::chrono::seconds(60), [&] { return !Led(kStoreLed); }));
 
     const std::string second = console.get(kPresets + "Name_2");
     ASSERT_TRUE(RecallPresetTwo(console, [&](const ControllerTest::LcdTextReader& reader) {

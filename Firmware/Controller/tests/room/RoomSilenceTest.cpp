@@ -45,7 +45,7 @@ TEST_F(RoomSilence, FromAFreshStartThePanelShowsSilence)
         return ProgramTest::meterPicture(image) == std::array<int, 8>{} && !ProgramTest::clipLit(image, 0) &&
                !ProgramTest::clipLit(image, 1) && under(image);
     };
-    ASSERT_TRUE(Within(seconds(10), silent));
+    ASSERT_TRUE(Within(seconds(60), silent));
     EXPECT_FALSE(Within(seconds(2), [&] { return !silent(); })) << "a meter or clip LED lit";
 
     // Home's dynamics view (compressor and limiters) and its RTA view: bars

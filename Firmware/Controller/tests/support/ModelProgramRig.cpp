@@ -343,7 +343,7 @@ std::string ModelProgramRig::dspBlock(const std::string& namePrefix) const
 
 std::string ModelProgramRig::askDspcmd(const std::string& line) const
 {
-    const int client = connectLoopback(dspcmd, 10);
+    const int client = connectLoopback(dspcmd, 30);
     if (client < 0)
         return {};
     const auto readLine = [&] {

@@ -99,7 +99,7 @@ public:
     std::string log() const;
 
     // One line to the model's dspcmd console on a connection of its own: the
-    // answer line without its line end; empty when none came within 10 s.
+    // answer line without its line end; empty when none came within 30 s.
     std::string askDspcmd(const std::string& line) const;
     // The DSP's path ("OA/<name>/") of the loaded block whose name begins
     // with namePrefix; empty when none is loaded.
