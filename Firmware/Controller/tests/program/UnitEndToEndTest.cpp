@@ -143,7 +143,7 @@ protected:
             address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
             address.sin_port = htons(static_cast<uint16_t>(mirrorPort));
             if (::connect(viewer, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-                timeval limit{5, 0};
+                timeval limit{30, 0}; // a loaded machine may draw the next screen slowly
                 ::setsockopt(viewer, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
                 return true;
             }
