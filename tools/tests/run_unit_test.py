@@ -174,8 +174,26 @@ def tree(folder):
     return listing
 
 
-def log_folders():
-    folder = os.path.join(BUILD, "unit-logs")
+# The programs a unit runs, as the script finds them in a build folder.
+PROGRAMS = ("Firmware/Model/Pelko_Model", "Firmware/Controller/Pelko_Controller", "Platform/panel_simulator")
+
+
+def private_build():
+    """A build folder of the test's own whose programs are the build's: the
+    script keeps each run's logs in the build folder (unit-logs/), where the
+    units of other tests, which may run meanwhile, would change what a test
+    looks at. Kept beside the build (run-unit-tests/), with the logs."""
+    parent = os.path.join(BUILD, "run-unit-tests")
+    os.makedirs(parent, exist_ok=True)
+    build = tempfile.mkdtemp(prefix="build.", dir=parent)
+    for program in PROGRAMS:
+        os.makedirs(os.path.dirname(os.path.join(build, program)), exist_ok=True)
+        os.symlink(os.path.join(BUILD, program), os.path.join(build, program))
+    return build
+
+
+def log_folders(build):
+    folder = os.path.join(build, "unit-logs")
     return set(os.listdir(folder)) if os.path.isdir(folder) else set()
 
 
@@ -308,15 +326,16 @@ class Unit:
     rig chose (chosen), a run that ends at its start because a port was taken
     in the meantime is made again on another base (see wait_running)."""
 
-    def __init__(self, work, name, flash, base, *options, stdin=subprocess.PIPE, chosen=False):
-        self.flash, self.base, self.chosen = flash, base, chosen
+    def __init__(self, work, build, name, flash, base, *options, stdin=subprocess.PIPE, chosen=False):
+        self.build, self.flash, self.base, self.chosen = build, flash, base, chosen
         self.options, self.stdin = list(options), stdin
         self.out_path = os.path.join(work, name + ".out")
         self.err_path = os.path.join(work, name + ".err")
         self.launch()
 
     def launch(self):
-        command = ["bash", SCRIPT, "--headless", "--build", BUILD, "--flash", self.flash, "--ports", str(self.base)]
+        command = ["bash", SCRIPT, "--headless", "--build", self.build, "--flash", self.flash,
+                   "--ports", str(self.base)]
         command += self.options + ["nodsp"]
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
             self.process = subprocess.Popen(command, stdin=self.stdin, stdout=out, stderr=err,
@@ -366,6 +385,7 @@ class Unit:
 class RunUnit(unittest.TestCase):
     def setUp(self):
         self.work = tempfile.mkdtemp(prefix="pelko-run-unit-test.")
+        self.build = private_build()
         self.flash = os.path.join(self.work, "flash")
         self.units = []
 
@@ -382,7 +402,7 @@ class RunUnit(unittest.TestCase):
         shutil.rmtree(self.work, ignore_errors=True)
 
     def start(self, name, *options, stdin=subprocess.PIPE, flash=None, base=None):
-        unit = Unit(self.work, name, flash or self.flash, base or free_base(), *options, stdin=stdin,
+        unit = Unit(self.work, self.build, name, flash or self.flash, base or free_base(), *options, stdin=stdin,
                     chosen=base is None)
         self.units.append(unit)
         return unit
@@ -406,7 +426,7 @@ class RunUnit(unittest.TestCase):
         ]
         for arguments, status, text in cases:
             with self.subTest(arguments=arguments):
-                run = subprocess.run(["bash", SCRIPT, "--build", BUILD, "--flash", self.flash] + arguments,
+                run = subprocess.run(["bash", SCRIPT, "--build", self.build, "--flash", self.flash] + arguments,
                                      stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60,
                                      env=clean_environment())
                 self.assertEqual(status, run.returncode, run.stdout + run.stderr)
@@ -461,7 +481,7 @@ class RunUnit(unittest.TestCase):
         self.assertEndedClean(unit)
 
     def second_copy_is_refused(self, first):
-        logs = os.path.join(BUILD, "unit-logs")
+        logs = os.path.join(self.build, "unit-logs")
         # Once the first unit has gone quiet (its settings written), nothing
         # may change while the second tries.
         before = {}
@@ -506,7 +526,7 @@ class RunUnit(unittest.TestCase):
         # is touched, and before any program starts.
         for key in ("Bogus", "Back Wizard", "Bac"):
             with self.subTest(key=key):
-                folders = log_folders()
+                folders = log_folders(self.build)
                 unit = self.start("hold", "--hold", "Store", "--hold", key, stdin=subprocess.DEVNULL)
                 try:
                     status = unit.process.wait(120)
@@ -522,7 +542,7 @@ class RunUnit(unittest.TestCase):
                 self.assertEqual("", unit.output())
                 self.assertFalse(os.path.exists(self.flash), "the flash root was laid")
                 self.assertFalse(os.path.exists(self.flash + ".lock"), "the flash root's lock was made")
-                self.assertEqual(folders, log_folders(), "a log folder was made")
+                self.assertEqual(folders, log_folders(self.build), "a log folder was made")
                 self.assertEqual([], unit_processes(self.flash))
 
     def test_twenty_sigterms_at_random_moments_end_each_run_cleanly(self):
@@ -539,7 +559,7 @@ class RunUnit(unittest.TestCase):
         rng.seed(seed)
         named = 0
         for run in range(20):
-            folders = log_folders()
+            folders = log_folders(self.build)
             # Standard input stays open: the run waits for key lines.
             unit = self.start("sigterm-%d" % run)
             case = "run %d (seed %d)" % (run, seed)
@@ -558,9 +578,8 @@ class RunUnit(unittest.TestCase):
             self.assertEqual([], unit_processes(unit.flash), case + ": processes left")
             prefix = "pelko-unit-%d-" % unit.base
             self.assertEqual([], [n for n in os.listdir("/dev/shm") if prefix in n], case + ": shared memory left")
-            # Other tests may start units on this build folder meanwhile: the
-            # folder named must be one made during this run.
-            made = {os.path.join(BUILD, "unit-logs", f) for f in log_folders() - folders}
+            # The folder named must be one made during this run.
+            made = {os.path.join(self.build, "unit-logs", f) for f in log_folders(self.build) - folders}
             logs = re.findall(r"^Logs of this run: (.*)$", unit.output(), re.M)
             self.assertLessEqual(len(logs), 1, case + "\n" + unit.output())
             self.assertTrue(set(logs) <= made,
