@@ -11,6 +11,7 @@ tools/tests/data/run-unit/; a frame that never shows is written, beside the
 golden one and their difference, as a PNG sheet to $PELKO_GOLDEN_SHEETS
 (golden-sheets/ in the working folder by default). PELKO_UPDATE_GOLDEN=1
 rewrites the golden frames and writes a PNG of each for review."""
+import fcntl
 import os
 import random
 import re
@@ -91,13 +92,55 @@ def port_free(port, kind=socket.SOCK_STREAM):
         probe.close()
 
 
+def base_ranges():
+    """Where a base may lie: outside the range from which the system hands out
+    ports of its own choice (an outgoing connection's or datagram's local
+    port, a program's that binds port 0, as the C++ tests' programs do), so
+    that none of those lands on a unit's port between the check and the
+    bind."""
+    try:
+        with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
+            low, high = (int(n) for n in f.read().split())
+    except (OSError, ValueError):
+        low, high = 32768, 60999
+    ranges = [(start, end) for start, end in ((20000, low - 9), (high + 1, 65527 - 9)) if end - start >= 100]
+    return ranges or [(20000, 60000)]
+
+
+# The bases this process chose, each locked while it runs (a file lock per
+# base, beside the script's own port locks): two test programs running at
+# once, here or in another checkout, never choose the same base.
+_chosen_bases = {}
+
+
 def free_base():
-    """A base whose nine ports (the unit's five and the gaps) are free."""
+    """A base whose nine ports (the unit's five and the gaps) are free, and
+    which no other test program on this machine has chosen."""
+    ranges = base_ranges()
+    folder = os.environ.get("TMPDIR") or "/tmp"
     for _ in range(200):
-        base = random.randrange(20000, 60000, 10)
+        start, end = random.choice(ranges)
+        base = random.randrange(start, end, 10)
+        if base in _chosen_bases:
+            continue
+        lock = os.open(os.path.join(folder, "pelko-unit-test-base-%d.lock" % base), os.O_RDONLY | os.O_CREAT, 0o644)
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except OSError:
+            os.close(lock)
+            continue
         if all(port_free(base + k) for k in range(9)) and port_free(base, socket.SOCK_DGRAM):
+            _chosen_bases[base] = lock
             return base
+        os.close(lock)
     raise AssertionError("no free ports found")
+
+
+def refused_for_its_ports(errors):
+    """Whether a unit ended at its start because one of its ports was taken:
+    refused by the script, or a program's bind refused."""
+    return ("is in use" in errors or "another unit holds port" in errors or "cannot be opened" in errors
+            or "Address already in use" in errors)
 
 
 def clean_environment():
@@ -131,8 +174,26 @@ def tree(folder):
     return listing
 
 
-def log_folders():
-    folder = os.path.join(BUILD, "unit-logs")
+# The programs a unit runs, as the script finds them in a build folder.
+PROGRAMS = ("Firmware/Model/Pelko_Model", "Firmware/Controller/Pelko_Controller", "Platform/panel_simulator")
+
+
+def private_build():
+    """A build folder of the test's own whose programs are the build's: the
+    script keeps each run's logs in the build folder (unit-logs/), where the
+    units of other tests, which may run meanwhile, would change what a test
+    looks at. Kept beside the build (run-unit-tests/), with the logs."""
+    parent = os.path.join(BUILD, "run-unit-tests")
+    os.makedirs(parent, exist_ok=True)
+    build = tempfile.mkdtemp(prefix="build.", dir=parent)
+    for program in PROGRAMS:
+        os.makedirs(os.path.dirname(os.path.join(build, program)), exist_ok=True)
+        os.symlink(os.path.join(BUILD, program), os.path.join(build, program))
+    return build
+
+
+def log_folders(build):
+    folder = os.path.join(build, "unit-logs")
     return set(os.listdir(folder)) if os.path.isdir(folder) else set()
 
 
@@ -261,16 +322,24 @@ class Mirror:
 
 
 class Unit:
-    """One tools/run-unit.sh run, headless, its output in files."""
+    """One tools/run-unit.sh run, headless, its output in files. On a base the
+    rig chose (chosen), a run that ends at its start because a port was taken
+    in the meantime is made again on another base (see wait_running)."""
 
-    def __init__(self, work, name, flash, base, *options, stdin=subprocess.PIPE):
-        self.flash, self.base = flash, base
+    def __init__(self, work, build, name, flash, base, *options, stdin=subprocess.PIPE, chosen=False):
+        self.build, self.flash, self.base, self.chosen = build, flash, base, chosen
+        self.options, self.stdin = list(options), stdin
         self.out_path = os.path.join(work, name + ".out")
         self.err_path = os.path.join(work, name + ".err")
-        command = ["bash", SCRIPT, "--headless", "--build", BUILD, "--flash", flash, "--ports", str(base)]
-        command += list(options) + ["nodsp"]
+        self.launch()
+
+    def launch(self):
+        command = ["bash", SCRIPT, "--headless", "--build", self.build, "--flash", self.flash,
+                   "--ports", str(self.base)]
+        command += self.options + ["nodsp"]
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
-            self.process = subprocess.Popen(command, stdin=stdin, stdout=out, stderr=err, env=clean_environment())
+            self.process = subprocess.Popen(command, stdin=self.stdin, stdout=out, stderr=err,
+                                            env=clean_environment())
 
     def output(self):
         with open(self.out_path, errors="replace") as f:
@@ -281,11 +350,21 @@ class Unit:
             return f.read()
 
     def wait_running(self):
-        if not within(600, lambda: "The unit runs" in self.output() or self.process.poll() is not None, 0.2):
-            raise AssertionError("the unit did not start:\n" + self.output() + self.errors())
-        if self.process.poll() is not None:
-            raise AssertionError("the unit ended at start (%d):\n%s%s" % (self.process.returncode, self.output(),
-                                                                           self.errors()))
+        for _ in range(5):
+            if not within(600, lambda: "The unit runs" in self.output() or self.process.poll() is not None, 0.2):
+                raise AssertionError("the unit did not start:\n" + self.output() + self.errors())
+            if self.process.poll() is None:
+                return
+            if not (self.chosen and self.process.returncode == 1 and refused_for_its_ports(self.errors())):
+                break
+            # Another program took one of the ports between the choice and
+            # the bind: the same run on other ports.
+            if self.process.stdin:
+                self.process.stdin.close()
+            self.base = free_base()
+            self.launch()
+        raise AssertionError("the unit ended at start (%d):\n%s%s" % (self.process.returncode, self.output(),
+                                                                       self.errors()))
 
     def keys(self, line):
         self.process.stdin.write((line + "\n").encode())
@@ -306,6 +385,7 @@ class Unit:
 class RunUnit(unittest.TestCase):
     def setUp(self):
         self.work = tempfile.mkdtemp(prefix="pelko-run-unit-test.")
+        self.build = private_build()
         self.flash = os.path.join(self.work, "flash")
         self.units = []
 
@@ -322,7 +402,8 @@ class RunUnit(unittest.TestCase):
         shutil.rmtree(self.work, ignore_errors=True)
 
     def start(self, name, *options, stdin=subprocess.PIPE, flash=None, base=None):
-        unit = Unit(self.work, name, flash or self.flash, base or free_base(), *options, stdin=stdin)
+        unit = Unit(self.work, self.build, name, flash or self.flash, base or free_base(), *options, stdin=stdin,
+                    chosen=base is None)
         self.units.append(unit)
         return unit
 
@@ -345,7 +426,7 @@ class RunUnit(unittest.TestCase):
         ]
         for arguments, status, text in cases:
             with self.subTest(arguments=arguments):
-                run = subprocess.run(["bash", SCRIPT, "--build", BUILD, "--flash", self.flash] + arguments,
+                run = subprocess.run(["bash", SCRIPT, "--build", self.build, "--flash", self.flash] + arguments,
                                      stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60,
                                      env=clean_environment())
                 self.assertEqual(status, run.returncode, run.stdout + run.stderr)
@@ -400,7 +481,7 @@ class RunUnit(unittest.TestCase):
         self.assertEndedClean(unit)
 
     def second_copy_is_refused(self, first):
-        logs = os.path.join(BUILD, "unit-logs")
+        logs = os.path.join(self.build, "unit-logs")
         # Once the first unit has gone quiet (its settings written), nothing
         # may change while the second tries.
         before = {}
@@ -445,7 +526,7 @@ class RunUnit(unittest.TestCase):
         # is touched, and before any program starts.
         for key in ("Bogus", "Back Wizard", "Bac"):
             with self.subTest(key=key):
-                folders = log_folders()
+                folders = log_folders(self.build)
                 unit = self.start("hold", "--hold", "Store", "--hold", key, stdin=subprocess.DEVNULL)
                 try:
                     status = unit.process.wait(120)
@@ -461,7 +542,7 @@ class RunUnit(unittest.TestCase):
                 self.assertEqual("", unit.output())
                 self.assertFalse(os.path.exists(self.flash), "the flash root was laid")
                 self.assertFalse(os.path.exists(self.flash + ".lock"), "the flash root's lock was made")
-                self.assertEqual(folders, log_folders(), "a log folder was made")
+                self.assertEqual(folders, log_folders(self.build), "a log folder was made")
                 self.assertEqual([], unit_processes(self.flash))
 
     def test_twenty_sigterms_at_random_moments_end_each_run_cleanly(self):
@@ -478,7 +559,7 @@ class RunUnit(unittest.TestCase):
         rng.seed(seed)
         named = 0
         for run in range(20):
-            folders = log_folders()
+            folders = log_folders(self.build)
             # Standard input stays open: the run waits for key lines.
             unit = self.start("sigterm-%d" % run)
             case = "run %d (seed %d)" % (run, seed)
@@ -497,9 +578,8 @@ class RunUnit(unittest.TestCase):
             self.assertEqual([], unit_processes(unit.flash), case + ": processes left")
             prefix = "pelko-unit-%d-" % unit.base
             self.assertEqual([], [n for n in os.listdir("/dev/shm") if prefix in n], case + ": shared memory left")
-            # Other tests may start units on this build folder meanwhile: the
-            # folder named must be one made during this run.
-            made = {os.path.join(BUILD, "unit-logs", f) for f in log_folders() - folders}
+            # The folder named must be one made during this run.
+            made = {os.path.join(self.build, "unit-logs", f) for f in log_folders(self.build) - folders}
             logs = re.findall(r"^Logs of this run: (.*)$", unit.output(), re.M)
             self.assertLessEqual(len(logs), 1, case + "\n" + unit.output())
             self.assertTrue(set(logs) <= made,

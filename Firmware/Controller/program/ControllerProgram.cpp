@@ -110,6 +110,10 @@ int ControllerProgram::Run(int argc, const char* const* argv)
     m_out << "Starting Server" << std::endl;
     try {
         server->Start();
+        // A port of 0 is the system's choice: a remote view has to be told it.
+        if (settings.viewPort == 0) {
+            m_out << "View server: TCP port " << server->GetPort() << std::endl;
+        }
         runningViewServer = server;
     } catch (const std::exception&) {
         // As the LCD mirror does: the panel works on without remote views.

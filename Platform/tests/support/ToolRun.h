@@ -26,10 +26,12 @@ struct ToolResult {
 };
 
 // Runs a program with its arguments and host settings in the environment,
-// on a flash root of the test's own (its output goes to a file there).
+// on a flash root of the test's own (its output goes to a file there). The
+// limit only stops a program that hangs: a sanitizer build on a loaded
+// machine runs many times slower than a plain one.
 inline ToolResult runTool(const std::string& program, const std::vector<std::string>& args,
                           const std::string& flashRoot, const std::map<std::string, std::string>& settings = {},
-                          std::chrono::seconds limit = std::chrono::seconds(30))
+                          std::chrono::seconds limit = std::chrono::seconds(120))
 {
     const std::string log = flashRoot + "/tool-output.log";
     const pid_t child = ::fork();

@@ -97,12 +97,12 @@ TEST(CSocketPort, OpensOnlyNumericAddressesWhereSomethingListens)
 {
     CSocketPort port;
     EXPECT_THROW(port.Open("localhost", 1), boost::system::system_error) << "no name look-up";
-    int freePort = 0;
-    {
-        Peer gone;
-        freePort = gone.port();
-    }
-    EXPECT_FALSE(port.Open("127.0.0.1", freePort));
+    // A port bound and never listening, held while it is tried: refused.
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor closed(io);
+    closed.open(boost::asio::ip::tcp::v4());
+    closed.bind({boost::asio::ip::address_v4::loopback(), 0});
+    EXPECT_FALSE(port.Open("127.0.0.1", closed.local_endpoint().port()));
     EXPECT_FALSE(port.Open("127.0.0.1", 70000));
 }
 

@@ -32,7 +32,7 @@ protected:
         program = std::make_unique<UsbbridgeProgram>(flash, folder + "/usb.sock", fileSizeLimit);
         ASSERT_TRUE(program->started());
         ASSERT_TRUE(client.attach(folder + "/usb.sock"));
-        ASSERT_TRUE(program->waitForOutput("USB Inserted\n"));
+        ASSERT_TRUE(program->waitForOutput("USB Inserted\n")) << program->output();
     }
     void TearDown() override
     {
@@ -235,9 +235,9 @@ TEST_F(FileRequestsTest, HandlesReadWriteAndSeekAsSpecified)
 
     // A suspend closes every handle.
     client.suspend();
-    ASSERT_TRUE(program->waitForOutput("USB Removed\n"));
+    ASSERT_TRUE(program->waitForOutput("USB Removed\n")) << program->output();
     client.resume();
-    ASSERT_TRUE(program->waitForOutput("USB Inserted\nUSB Removed\nUSB Inserted\n"));
+    ASSERT_TRUE(program->waitForOutput("USB Inserted\nUSB Removed\nUSB Inserted\n")) << program->output();
     EXPECT_EQ("!Invalid file descriptor.", readHandle(first, 1));
 }
 

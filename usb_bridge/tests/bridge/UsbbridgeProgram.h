@@ -83,7 +83,9 @@ public:
         std::lock_guard<std::mutex> guard(m_lock);
         return m_output;
     }
-    bool waitForOutput(const std::string& text, int timeoutMs = 10000)
+    // Bounded wait for the text in the output; generous, as a sanitizer
+    // build on a loaded machine starts slowly.
+    bool waitForOutput(const std::string& text, int timeoutMs = 120000)
     {
         for (int waited = 0; waited < timeoutMs; waited += 10) {
             if (output().find(text) != std::string::npos) {

@@ -76,13 +76,13 @@ TEST_F(UsbbridgeProgramTest, AHostAttachesReadsLaunchesShutsDownAndLeaves)
     script("bin/three", "#!/bin/sh\nexit 3\n");
     UsbbridgeProgram program(flashRoot, socketPath);
     ASSERT_TRUE(program.started());
-    ASSERT_TRUE(program.waitForOutput("-- USB Device CDC Serial Project --\n-- Compiled: "));
-    ASSERT_TRUE(program.waitForOutput(" --\n\n"));
+    ASSERT_TRUE(program.waitForOutput("-- USB Device CDC Serial Project --\n-- Compiled: ")) << program.output();
+    ASSERT_TRUE(program.waitForOutput(" --\n\n")) << program.output();
     EXPECT_EQ(std::string::npos, program.output().find("USB Inserted"));
 
     VitrelTestClient client;
     ASSERT_TRUE(client.attach(socketPath));
-    ASSERT_TRUE(program.waitForOutput("USB Inserted\n"));
+    ASSERT_TRUE(program.waitForOutput("USB Inserted\n")) << program.output();
 
     const VitrelFrame who = ask(client, VitrelFrameBuilder(0).s32(1).frame());
     EXPECT_EQ(1, who.type);
@@ -128,15 +128,16 @@ TEST_F(UsbbridgeProgramTest, AHostAttachesReadsLaunchesShutsDownAndLeaves)
     const VitrelFrame disconnect = ask(client, VitrelFrameBuilder(25).s32(10).frame());
     EXPECT_EQ(2, disconnect.type);
     EXPECT_NE(0, ::access(marker.c_str(), F_OK)) << "the shutdown program waits for the countdown";
-    ASSERT_TRUE(program.waitForOutput("\nshutting down in 3 2 1 \nshutdown\n", 10000));
-    for (int i = 0; i < 500 && ::access(marker.c_str(), F_OK) != 0; ++i) {
+    ASSERT_TRUE(program.waitForOutput("\nshutting down in 3 2 1 \nshutdown\n")) << program.output();
+    // The shutdown program, started then, has its own start to make.
+    for (int i = 0; i < 6000 && ::access(marker.c_str(), F_OK) != 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(0, ::access(marker.c_str(), F_OK));
 
     client.suspend();
     client.detach();
-    ASSERT_TRUE(program.waitForOutput("USB Removed\n"));
+    ASSERT_TRUE(program.waitForOutput("USB Removed\n")) << program.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(1u, occurrences(program.output(), "USB Inserted\n"));
     EXPECT_EQ(1u, occurrences(program.output(), "USB Removed\n"));

@@ -56,8 +56,11 @@ public:
     VitrelTestClient(const VitrelTestClient&) = delete;
     VitrelTestClient& operator=(const VitrelTestClient&) = delete;
 
-    // Connects (retrying while the port is not yet there) and configures the device.
-    bool attach(const std::string& socketPath, bool highSpeed = false, int timeoutMs = 5000);
+    // Connects (retrying while the port is not yet there) and configures the
+    // device. The limits only end a wait for a device that never comes or
+    // never answers: generous, as the bridge program, a sanitizer build, may
+    // start and answer slowly on a loaded machine.
+    bool attach(const std::string& socketPath, bool highSpeed = false, int timeoutMs = 120000);
     void detach();
     bool attached() const { return m_socket >= 0; }
     void suspend();
@@ -69,9 +72,9 @@ public:
     bool sendPacket(const std::vector<unsigned char>& bytes);
     bool sendFrame(const std::vector<unsigned char>& frame, std::size_t packetSize = 64);
     // The next whole frame the device sends; false when none comes in time.
-    bool readFrame(VitrelFrame& frame, int timeoutMs = 5000);
+    bool readFrame(VitrelFrame& frame, int timeoutMs = 30000);
     // The next frame that is not a property-changed notification.
-    bool readAnswer(VitrelFrame& frame, int timeoutMs = 5000);
+    bool readAnswer(VitrelFrame& frame, int timeoutMs = 30000);
     // The packets of device data received so far, with their sizes.
     const std::vector<std::size_t>& packetSizes() const { return m_packetSizes; }
 

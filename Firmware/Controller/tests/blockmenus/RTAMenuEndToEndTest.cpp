@@ -209,9 +209,12 @@ TEST_F(RTAMenuEndToEnd, AModelThreeSecondsLateKeepsTheLoadedGraphSettings)
         RtaGraphType.LoadSetting(3);
         RtaGraphHold.LoadSetting(2.5f);
     }
+    // The controller connects first: to ports the rig holds for the model.
+    model.reservePorts();
     std::thread lateStart([this] {
         std::this_thread::sleep_for(std::chrono::seconds(3));
         model.start();
+        model.waitUntilReady();
     });
     ConnectController();
     lateStart.join();

@@ -213,7 +213,7 @@ TEST_F(DynamicsMenuEndToEnd, AnotherConsolesTypeChangeSwitchesTheShownPage)
             std::lock_guard<std::recursive_mutex> guard(getStateMutex());
             return dynamic_cast<CompEditor*>(_CompMenu.TopEditor())->RowCount() == 2;
         },
-        std::chrono::seconds(20)));
+        std::chrono::seconds(60)));
     const std::vector<std::string> rows = ThreeRows(compDriver.Draw());
     EXPECT_EQ("[COMPRESSOR]", rows[0].substr(0, rows[0].find('|')));
     EXPECT_EQ("MORE|0", rows[1]);

@@ -13,14 +13,14 @@ namespace GeqMenuTest {
 
 // A second client of the model's TCP console, as a technician's terminal
 // would be: logged in as "admin", one command line at a time, each answer
-// read as one line. Every read gives up after 10 s (an empty line), so a
+// read as one line. Every read gives up after 30 s (an empty line), so a
 // silent model fails the test instead of hanging it.
 class GeqRawConsole {
 public:
     explicit GeqRawConsole(int port)
     {
         fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        timeval limit{10, 0};
+        timeval limit{30, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         sockaddr_in address{};
         address.sin_family = AF_INET;

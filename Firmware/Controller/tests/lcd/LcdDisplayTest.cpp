@@ -21,6 +21,7 @@
 #include "sim/Board.h"
 #include "sim/BoardLines.h"
 #include "sim/SimulatedLcd.h"
+#include "tests/support/HeldPort.h"
 #include "tests/servers/LoopbackClient.h"
 #include "threads/BoardDelay.h"
 #include "window/window.h"
@@ -245,15 +246,10 @@ TEST_F(LcdDisplayTest, TheMirrorPortTheSystemChoseIsPrinted)
     LoopbackClient viewer(port);
     EXPECT_EQ(Blank(), viewer.receive(1024));
 
-    // A port given: the LCD serves on it and prints nothing.
-    const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    ASSERT_EQ(0, ::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address));
-    socklen_t length = sizeof address;
-    ::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(holder);
-    const int given = ntohs(address.sin_port);
+    // A port given: the LCD serves on it and prints nothing. The port stays
+    // held until then, so no other program takes it in the meantime.
+    const ControllerTest::HeldPort held;
+    const int given = held.port();
     Platform::setLcdMirrorPort(given);
     LcdDisplay second;
     testing::internal::CaptureStdout();

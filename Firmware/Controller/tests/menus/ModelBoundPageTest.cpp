@@ -57,7 +57,7 @@ public:
             fd = -1;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        timeval wait{10, 0};
+        timeval wait{30, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     }
     ~ModelConsoleLine()

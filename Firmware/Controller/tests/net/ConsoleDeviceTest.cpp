@@ -18,6 +18,7 @@
 
 #include "ConsoleClientRig.h"
 #include "tests/support/FakeModelConsole.h"
+#include "tests/support/HeldPort.h"
 #include "net/ConsoleLogin.h"
 #include "net/ControllerManager.h"
 #include "net/GuiSVCallback.h"
@@ -538,13 +539,9 @@ TEST_F(ConsoleDevice, AReplyLineOverTheLineLimitEndsTheConnectionOnly)
 
 TEST_F(ConsoleDevice, AClosedPortEndsTheAttemptWhichIsTracedAndRetried)
 {
-    int port = 0;
-    {
-        FakeModelConsole::Options options;
-        options.channel = false;
-        FakeModelConsole gone(options);
-        port = gone.port();
-    }
+    // Bound and never listening, for the whole test: every attempt is refused.
+    const ControllerTest::HeldPort closed;
+    const int port = closed.port();
     Platform::setConsolePort(port);
     ClientRig rig(std::chrono::milliseconds(5));
     const NetPath host = nodePath("127.0.0.1");

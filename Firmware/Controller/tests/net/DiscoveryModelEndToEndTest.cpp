@@ -67,6 +67,9 @@ protected:
 
 TEST_F(DiscoveryModelEndToEnd, TheModelIsReportedOnceAndGoneAfterItStops)
 {
+    // The discovery asks on the console port, which the model chooses.
+    ASSERT_TRUE(model.start());
+    ASSERT_TRUE(model.waitUntilReady()) << model.log();
     // The model answers after a random delay below 1 s: a period of 1 s keeps
     // every gap between answers under three periods.
     JunctraConsoleDiscovery::Timings timings;
@@ -78,7 +81,6 @@ TEST_F(DiscoveryModelEndToEnd, TheModelIsReportedOnceAndGoneAfterItStops)
         discovery->getEndPoints().push_back(boost::asio::ip::address_v4::loopback());
     }
     manager.addDiscovery(discovery);
-    ASSERT_TRUE(model.start());
     manager.start("");
     ASSERT_TRUE(ControllerTest::eventually([&] { return !manager.foundList().empty(); }, std::chrono::seconds(60)))
         << "no answer from the model's UDP console\n" << model.log();
@@ -94,7 +96,7 @@ TEST_F(DiscoveryModelEndToEnd, TheModelIsReportedOnceAndGoneAfterItStops)
             manager.process();
             return !manager.goneList().empty();
         },
-        std::chrono::seconds(10)));
+        std::chrono::seconds(60)));
     EXPECT_EQ(std::vector<std::string>{"\\\\127.0.0.1"}, manager.goneList());
     manager.stop();
     EXPECT_EQ(1u, manager.goneList().size()) << "nothing known is left to report gone";

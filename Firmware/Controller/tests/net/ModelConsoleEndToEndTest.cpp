@@ -89,7 +89,11 @@ protected:
     }
     void TearDown() override { manager.reset(); }
 
-    void startModel() { ASSERT_TRUE(model.start()); }
+    void startModel()
+    {
+        ASSERT_TRUE(model.start());
+        ASSERT_TRUE(model.waitUntilReady()) << model.log();
+    }
     std::size_t traceCount(const std::string& text)
     {
         std::lock_guard<std::mutex> guard(traceMutex);
@@ -146,7 +150,7 @@ TEST_F(ModelConsoleEndToEnd, TheModelEndsAndReturnsAndTheSubscriptionsWithIt)
 
     auto shutdown = manager.getSV(svOn(host, "\\\\Node\\SV\\Shutdown"), 0, NO_PYX_DATA_TYPE);
     shutdown->setValue(SV_ASPECT_TEXT, OV2::PyxValue(OV2::PyxString("Yes")));
-    const auto ended = model.waitForEnd(std::chrono::seconds(30));
+    const auto ended = model.waitForEnd();
     ASSERT_TRUE(ended.has_value()) << model.log();
     EXPECT_TRUE(WIFEXITED(*ended)) << *ended;
     EXPECT_TRUE(eventually([&] { return seen.enabled == 0 && seen.exists == 0; }));

@@ -1,7 +1,7 @@
 #ifndef CONTROLLER_TESTS_NET_NETTESTSUPPORT_H
 #define CONTROLLER_TESTS_NET_NETTESTSUPPORT_H
 
-// Helpers of the network helper tests: a free TCP port, a loopback TCP peer
+// Helpers of the network helper tests: a held TCP port, a loopback TCP peer
 // with blocking reads and writes, and a capture of standard output.
 
 #include <poll.h>
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "objects/ObjectOutput.h"
+#include "tests/support/HeldPort.h"
 
 namespace NetTest {
 
@@ -57,31 +58,7 @@ private:
     std::vector<std::string> lines;
 };
 
-// A port no one listened on a moment ago (TCP, loopback).
-inline unsigned short freeTcpPort()
-{
-    boost::asio::io_context io;
-    boost::asio::ip::tcp::acceptor probe(io, {boost::asio::ip::address_v4::loopback(), 0});
-    return probe.local_endpoint().port();
-}
-
-// A loopback port held by a bound socket that does not listen yet: until
-// listen(), connections to it are refused, and no other program can take
-// the port meanwhile (as one could between a probe and its use).
-class HeldPort {
-public:
-    HeldPort() : acceptor(io)
-    {
-        acceptor.open(boost::asio::ip::tcp::v4());
-        acceptor.set_option(boost::asio::ip::tcp::acceptor::reuse_address(true));
-        acceptor.bind({boost::asio::ip::address_v4::loopback(), 0});
-    }
-    unsigned short port() const { return acceptor.local_endpoint().port(); }
-    void listen() { acceptor.listen(); }
-
-    boost::asio::io_context io;
-    boost::asio::ip::tcp::acceptor acceptor;
-};
+using ControllerTest::HeldPort;
 
 // A listening socket on 127.0.0.1 and a free port; accept() takes one peer.
 class LoopbackListener {

@@ -55,9 +55,7 @@ protected:
         if (!model.start(ControllerTest::ModelProgramRig::kWithSimulatedDsp) || !model.waitUntilReady())
             return ::testing::AssertionFailure() << model.log();
         StartController();
-        if (!viewer.open())
-            return ::testing::AssertionFailure() << "the LCD mirror did not open";
-        return ::testing::AssertionSuccess();
+        return ViewerOpen();
     }
     // RECALL, one step to preset 2 and RECALL, until the frame shows home.
     ::testing::AssertionResult RecallPresetTwo(ControllerTest::ModelConsoleClient& console, const Predicate& home)
@@ -71,7 +69,8 @@ TEST_F(FrontPanelEndToEnd, HomeItsViewsAndEveryKeysScreenWithItsLed)
     WriteSettingsWithTheOutputsPlaying();
     ASSERT_TRUE(model.start()) << model.log();
     StartController();
-    ASSERT_TRUE(viewer.open());
+    ASSERT_TRUE(ViewerOpen());
+    ASSERT_TRUE(model.waitUntilReady()) << model.log();
     ControllerTest::ModelConsoleClient console(model.consolePort());
     ASSERT_TRUE(console.connected()) << model.log();
     const std::string name = console.get(kPresets + "Name_1");
@@ -141,7 +140,7 @@ TEST_F(FrontPanelEndToEnd, HomeItsViewsAndEveryKeysScreenWithItsLed)
     for (const KeyStep& step : keys) {
         SCOPED_TRACE(step.title);
         EXPECT_TRUE(Press(step.key, [&] { return FrameShowing({step.title}, Font5x8Font); })) << Read("controller.log");
-        EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return Led(step.led); }));
+        EXPECT_TRUE(Within(std::chrono::seconds(60), [&] { return Led(step.led); }));
         if (step.key == KEY_GEQ) {
             // The last band's row marks the graph's last bar.
             panel.turn(32);
@@ -156,7 +155,7 @@ TEST_F(FrontPanelEndToEnd, HomeItsViewsAndEveryKeysScreenWithItsLed)
                        [](const ControllerTest::LcdTextReader& reader) { return HomeHeader(reader, "1", "USER"); })
                 .has_value();
         }));
-        EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return !Led(step.led); }));
+        EXPECT_TRUE(Within(std::chrono::seconds(60), [&] { return !Led(step.led); }));
     }
 }
 
@@ -170,7 +169,8 @@ TEST_F(FrontPanelEndToEnd, AStoreAndARecallThroughThePanelReachTheModel)
 {
     ASSERT_TRUE(model.start()) << model.log();
     StartController();
-    ASSERT_TRUE(viewer.open());
+    ASSERT_TRUE(ViewerOpen());
+    ASSERT_TRUE(model.waitUntilReady()) << model.log();
     ControllerTest::ModelConsoleClient console(model.consolePort());
     ASSERT_TRUE(console.connected()) << model.log();
     ASSERT_TRUE(FrameWhere([](const ControllerTest::LcdTextReader& reader) {
@@ -178,7 +178,7 @@ TEST_F(FrontPanelEndToEnd, AStoreAndARecallThroughThePanelReachTheModel)
                 }).has_value())
         << LastTexts();
     EXPECT_EQ("1", console.get(kPresets + "Changed"));
-    EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return Led(kStoreLed); }));
+    EXPECT_TRUE(Within(std::chrono::seconds(60), [&] { return Led(kStoreLed); }));
 
     const std::string before = console.get(kPresets + "Name_1");
     ASSERT_TRUE(!before.empty() && before[0] >= 'A' && before[0] < 'Z') << before;
@@ -198,7 +198,7 @@ TEST_F(FrontPanelEndToEnd, AStoreAndARecallThroughThePanelReachTheModel)
     EXPECT_EQ(renamed, console.get(kPresets + "Name_1"));
     EXPECT_EQ("0", console.get(kPresets + "Changed"));
     EXPECT_EQ("1", console.get(kPresets + "CurrentPreset"));
-    EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return !Led(kStoreLed); }));
+    EXPECT_TRUE(Within(std::chrono::seconds(60), [&] { return !Led(kStoreLed); }));
 
     const std::string second = console.get(kPresets + "Name_2");
     ASSERT_TRUE(RecallPresetTwo(console, [&](const ControllerTest::LcdTextReader& reader) {
@@ -390,7 +390,8 @@ TEST_F(FrontPanelEndToEnd, TheEncoderScrollsALongNameAndStopsAtBothEnds)
     WriteSettingsWithTheOutputsPlaying();
     ASSERT_TRUE(model.start()) << model.log();
     StartController();
-    ASSERT_TRUE(viewer.open());
+    ASSERT_TRUE(ViewerOpen());
+    ASSERT_TRUE(model.waitUntilReady()) << model.log();
     ControllerTest::ModelConsoleClient console(model.consolePort());
     ASSERT_TRUE(console.connected()) << model.log();
     const std::string name = "Main Hall Evening Programme";

@@ -7,11 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -26,19 +21,6 @@
 #include "tests/support/MirrorViewer.h"
 
 namespace ProgramTest {
-
-inline int FreeLoopbackPort()
-{
-    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
-}
 
 inline bool Within(std::chrono::seconds limit, const std::function<bool()>& condition)
 {
@@ -139,8 +121,10 @@ public:
     }
 
     Platform::SimulatedPanel panel;
-    const int mirrorPort = FreeLoopbackPort();
-    ControllerTest::MirrorViewer viewer{mirrorPort};
+    // Where the controller's LCD mirror serves (0 until it is known): set by
+    // the rig that starts the controller, on a port of the system's choice.
+    ControllerTest::MirrorViewer::PortSource mirrorPort = [] { return 0; };
+    ControllerTest::MirrorViewer viewer{[this] { return mirrorPort(); }};
 };
 
 } // namespace ProgramTest

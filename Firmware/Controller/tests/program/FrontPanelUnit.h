@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstddef>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -20,6 +21,7 @@
 
 #include "tests/program/FrontPanelSession.h"
 #include "tests/support/ModelProgramRig.h"
+#include "tests/support/PrintedPort.h"
 
 namespace ControllerTest {
 
@@ -39,18 +41,31 @@ protected:
         }
     }
     // The controller on the model's shared-memory channel, or, given a
-    // port, on the TCP console there (the model's or a relay's).
+    // port, on the TCP console there (the model's or a relay's). Its LCD
+    // mirror serves on a port of the system's choice, which it prints.
     void StartController(int consolePort = 0)
     {
-        std::map<std::string, std::string> extras{{"PELKO_LCD_MIRROR_PORT", std::to_string(mirrorPort)},
+        std::map<std::string, std::string> extras{{"PELKO_LCD_MIRROR_PORT", "0"},
                                                   {"PELKO_PANEL_SERIAL", panel.devicePath()},
                                                   {"PELKO_MODEL_PID", std::to_string(model.pid())}};
         if (consolePort != 0)
             extras["PELKO_CONSOLE_PORT"] = std::to_string(consolePort);
         const std::string host = consolePort != 0 ? "127.0.0.1" : "JunctraIPC";
+        const std::string log = root + "/controller.log";
+        const std::size_t from = logSize(log);
+        mirrorPort = [log, from] { return printedPort(log, "LCD mirror: TCP port ", from); };
         controller = spawnProgram({PELKO_CONTROLLER_PROGRAM, "127.0.0.1", "0", host, "19272"},
-                                  model.environment(extras), root + "/controller.log");
+                                  model.environment(extras), log);
         ASSERT_GT(controller, 0);
+    }
+    // The viewer on the mirror of the controller started last; on a miss,
+    // what the controller printed.
+    ::testing::AssertionResult ViewerOpen()
+    {
+        if (viewer.open())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the LCD mirror did not open; the controller printed:\n"
+                                             << Read("controller.log");
     }
     std::string Read(const std::string& name) const
     {

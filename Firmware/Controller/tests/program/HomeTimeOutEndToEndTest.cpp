@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "lcd/LcdDisplay.h"
 #include "modes/CMain.h"
 #include "modes/MainMode.h"
 #include "modes/StateMutex.h"
@@ -43,7 +44,13 @@ protected:
             settings += std::string("<") + mute + ">0</" + mute + ">";
         std::ofstream(root + "/PelkoController.xml") << settings << "</Pelko>";
         model.useInThisProcess();
-        Platform::setLcdMirrorPort(mirrorPort);
+        // The process's LCD, started here rather than by the program's thread,
+        // on a mirror port of the system's choice that the viewer reads back.
+        Platform::setLcdMirrorPort(0);
+        LcdDisplay::getInstance().Start();
+        const int port = LcdDisplay::getInstance().GetMirrorPort();
+        ASSERT_GT(port, 0);
+        mirrorPort = [port] { return port; };
         Platform::setPanelSerialDevice(panel.devicePath());
         ASSERT_TRUE(model.start()) << model.log();
 

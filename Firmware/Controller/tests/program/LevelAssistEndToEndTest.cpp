@@ -26,7 +26,7 @@ TEST_F(LevelAssistEndToEnd, TheLevelAdjustmentPageFollowsTheDspMeterWithoutAKey)
     ASSERT_TRUE(model.start(ControllerTest::ModelProgramRig::kWithSimulatedDsp)) << model.log();
     ASSERT_TRUE(model.waitUntilReady()) << model.log();
     StartController();
-    ASSERT_TRUE(viewer.open());
+    ASSERT_TRUE(ViewerOpen());
     ASSERT_TRUE(FrameWhere([](const ControllerTest::LcdTextReader& reader) {
                     return reader.Find("USER", Font3x5Font) || reader.Find("EDIT", Font3x5Font);
                 }).has_value())

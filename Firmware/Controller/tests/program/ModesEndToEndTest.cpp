@@ -12,6 +12,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <fstream>
 #include <map>
@@ -28,21 +29,9 @@
 #include "tests/support/LcdFrame.h"
 #include "tests/support/LcdTextReader.h"
 #include "tests/support/ModelProgramRig.h"
+#include "tests/support/PrintedPort.h"
 
 namespace {
-
-int ModesFreePort()
-{
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
-}
 
 class ModesEndToEnd : public ::testing::Test {
 protected:
@@ -55,12 +44,14 @@ protected:
             ::waitpid(controller, nullptr, 0);
         }
     }
+    // The controller, its LCD mirror on a port of the system's choice.
     void StartController()
     {
         const std::vector<std::string> environment =
-            model.environment({{"PELKO_LCD_MIRROR_PORT", std::to_string(mirrorPort)},
+            model.environment({{"PELKO_LCD_MIRROR_PORT", "0"},
                                {"PELKO_PANEL_SERIAL", panel.devicePath()},
                                {"PELKO_MODEL_PID", std::to_string(model.pid())}});
+        logFrom = ControllerTest::logSize(root + "/controller.log");
         controller = ControllerTest::spawnProgram({PELKO_CONTROLLER_PROGRAM, "127.0.0.1", "0", "JunctraIPC", "19272"},
                                                   environment, root + "/controller.log");
         ASSERT_GT(controller, 0);
@@ -83,17 +74,25 @@ protected:
         }
         return false;
     }
+    // The viewer on the mirror of the controller started last, once it
+    // printed the mirror's port (bounded).
     bool OpenViewer()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (std::chrono::steady_clock::now() < deadline) {
+            const int mirrorPort =
+                ControllerTest::printedPort(root + "/controller.log", "LCD mirror: TCP port ", logFrom);
+            if (mirrorPort == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                continue;
+            }
             viewer = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in address{};
             address.sin_family = AF_INET;
             address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
             address.sin_port = htons(static_cast<uint16_t>(mirrorPort));
             if (::connect(viewer, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-                timeval limit{5, 0};
+                timeval limit{30, 0}; // a loaded machine may draw the next screen slowly
                 ::setsockopt(viewer, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
                 return true;
             }
@@ -159,7 +158,8 @@ protected:
     ControllerTest::ModelProgramRig model{"modes"};
     const std::string root = model.flashRoot();
     Platform::SimulatedPanel panel;
-    int mirrorPort = ModesFreePort();
+    // Where the output of the controller started last begins in its log.
+    std::size_t logFrom = 0;
     int viewer = -1;
     pid_t controller = 0;
 };
@@ -170,7 +170,7 @@ TEST_F(ModesEndToEnd, RtaHeldAtPowerUpChoosesAndSavesTheLevelThatTheMainModeAppl
     panel.holdAtPowerUp(KEY_RTA);
     StartController();
     ASSERT_TRUE(Printed("Enter LockOut Mode")) << Read("controller.log");
-    ASSERT_TRUE(OpenViewer());
+    ASSERT_TRUE(OpenViewer()) << Read("controller.log");
     const auto chooser = FrameShowing({"System Lockout"}, Font5x8Font);
     ASSERT_TRUE(chooser.has_value()) << Read("controller.log");
     const ControllerTest::LcdTextReader reader(*chooser);

@@ -17,6 +17,7 @@ extern char** environ;
 #include <array>
 #include <initializer_list>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -35,26 +36,9 @@ extern char** environ;
 #include "tests/support/LcdFrame.h"
 #include "tests/support/LcdTextReader.h"
 #include "tests/support/ModelProgramRig.h"
+#include "tests/support/PrintedPort.h"
 
 namespace {
-
-// A free TCP port, kept bound (with address re-use, never listening) by the
-// returned socket: no other program on the machine picks it meanwhile, and
-// the controller's listener, which sets re-use too, still binds it.
-int holdFreeTechPort(int& port)
-{
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int reuse = 1;
-    ::setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-    return probe;
-}
 
 // Waits, polling, until the condition holds; false after the limit.
 bool techEventually(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(30))
@@ -112,14 +96,11 @@ protected:
             ::chmod(path.c_str(), 0700);
         }
         prefix = "tech" + std::to_string(::getpid()) + "_";
-        mirrorHold = holdFreeTechPort(mirrorPort);
     }
     void TearDown() override
     {
         closeViewer();
         stopController();
-        if (mirrorHold >= 0)
-            ::close(mirrorHold);
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
         for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ignored))
@@ -128,13 +109,14 @@ protected:
     }
 
     // Everything is prepared before the fork (the panel's thread runs in
-    // this process), so the child only executes the program.
+    // this process), so the child only executes the program. Its LCD mirror
+    // serves on a port of the system's choice, which it prints.
     void startController()
     {
         const std::map<std::string, std::string> settings = {
             {"PELKO_FLASH_ROOT", root},
             {"PELKO_SHM_PREFIX", prefix},
-            {"PELKO_LCD_MIRROR_PORT", std::to_string(mirrorPort)},
+            {"PELKO_LCD_MIRROR_PORT", "0"},
             {"PELKO_PANEL_SERIAL", panel.devicePath()},
             {"PELKO_TOOLS_DIR", root + "/tools"},
         };
@@ -148,6 +130,7 @@ protected:
         }
         for (const auto& setting : settings)
             environment.push_back(setting.first + "=" + setting.second);
+        logFrom = ControllerTest::logSize(root + "/controller.log");
         controller = ControllerTest::spawnProgram({PELKO_CONTROLLER_PROGRAM, "127.0.0.1", "0", "JunctraIPC", "19272"},
                                                   environment, root + "/controller.log");
         ASSERT_GT(controller, 0);
@@ -176,11 +159,19 @@ protected:
         return runs;
     }
 
+    // The viewer on the mirror of the controller started last, once it
+    // printed the mirror's port (bounded).
     bool openViewer()
     {
         closeViewer();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (std::chrono::steady_clock::now() < deadline) {
+            const int mirrorPort =
+                ControllerTest::printedPort(root + "/controller.log", "LCD mirror: TCP port ", logFrom);
+            if (mirrorPort == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                continue;
+            }
             viewer = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in address{};
             address.sin_family = AF_INET;
@@ -311,8 +302,8 @@ protected:
     Platform::SimulatedPanel panel;
     std::string root;
     std::string prefix;
-    int mirrorPort = 0;
-    int mirrorHold = -1;
+    // Where the output of the controller started last begins in its log.
+    std::size_t logFrom = 0;
     int viewer = -1;
     pid_t controller = 0;
     std::optional<ControllerTest::LcdFrame> lastFrame;
@@ -324,7 +315,7 @@ TEST_F(TechModeEndToEnd, SelectAndBackRunTheProductionChainFromThePanel)
     panel.holdAtPowerUp(KEY_SELECT);
     panel.holdAtPowerUp(KEY_BACK);
     startController();
-    ASSERT_TRUE(openViewer());
+    ASSERT_TRUE(openViewer()) << controllerLog();
     ASSERT_TRUE(screenShows("Manufacturing Tests")) << controllerLog();
     EXPECT_EQ((std::vector<std::string>{"[LCD TEST]", "CPU TEST", "LED TEST", "BUTTON TEST", "ENCODER TEST",
                                         "ETHERNET TEST", "DSP TEST"}),
@@ -428,7 +419,7 @@ TEST_F(TechModeEndToEnd, WithWizardHeldTooTheSameMenuRunsTheDspTest)
     panel.holdAtPowerUp(KEY_BACK);
     panel.holdAtPowerUp(KEY_WIZARD);
     startController();
-    ASSERT_TRUE(openViewer());
+    ASSERT_TRUE(openViewer()) << controllerLog();
     ASSERT_TRUE(screenShows("Manufacturing Tests")) << controllerLog();
     EXPECT_EQ("[LCD TEST]", listRows().front());
     releasePowerUpKeys({KEY_SELECT, KEY_BACK, KEY_WIZARD});

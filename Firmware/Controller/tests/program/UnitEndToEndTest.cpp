@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,26 +30,15 @@
 #include "sim/panel/SimulatedPanel.h"
 #include "tests/support/FakeModelConsole.h"
 #include "tests/support/FrameCompare.h"
+#include "tests/support/HeldPort.h"
 #include "tests/support/LcdFrame.h"
 #include "tests/support/LcdTextReader.h"
 #include "tests/support/ModelProgramRig.h"
+#include "tests/support/PrintedPort.h"
 #include "tests/support/ReferenceDisplay.h"
 #include "window/window.h"
 
 namespace {
-
-int freeUnitPort()
-{
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
-}
 
 class UnitEndToEnd : public ::testing::Test {
 protected:
@@ -59,7 +49,6 @@ protected:
                                 "usr/factoryAmpData"}) {
             std::filesystem::create_directories(root + "/" + sub);
         }
-        mirrorPort = freeUnitPort();
     }
     void TearDown() override
     {
@@ -72,13 +61,14 @@ protected:
 
     void startModel() { ASSERT_TRUE(modelRig.start()) << modelRig.log(); }
     // The controller on the model's root, ports and names, the simulated
-    // panel's line and the model's process id for its "slay".
+    // panel's line and the model's process id for its "slay"; its LCD
+    // mirror on a port of the system's choice.
     void startController(std::vector<std::string> arguments = {},
                          const std::map<std::string, std::string>& extraSettings = {})
     {
         arguments.insert(arguments.begin(), PELKO_CONTROLLER_PROGRAM);
         std::map<std::string, std::string> settings = {
-            {"PELKO_LCD_MIRROR_PORT", std::to_string(mirrorPort)},
+            {"PELKO_LCD_MIRROR_PORT", "0"},
             {"PELKO_PANEL_SERIAL", panel.devicePath()},
             {"PELKO_MODEL_PID", std::to_string(modelRig.pid())},
         };
@@ -92,6 +82,7 @@ protected:
         std::vector<std::string> environment = modelRig.environment(settings);
         // An empty recorded id stands for none given.
         environment.erase(std::remove(environment.begin(), environment.end(), "PELKO_MODEL_PID="), environment.end());
+        logFrom = ControllerTest::logSize(root + "/controller.log");
         controller = ControllerTest::spawnProgram(arguments, environment, root + "/controller.log");
         ASSERT_GT(controller, 0);
     }
@@ -117,20 +108,42 @@ protected:
 
     // ---- the LCD mirror, as a viewer sees it ----
 
+    // The port the controller started last printed after the prefix; 0
+    // when it has not (yet).
+    int printedPort(const std::string& prefix) const
+    {
+        return ControllerTest::printedPort(root + "/controller.log", prefix, logFrom);
+    }
+    // The same, waited for (bounded); 0 when it never came.
+    int printedPortOnceShown(const std::string& prefix) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        int port = printedPort(prefix);
+        while (port == 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            port = printedPort(prefix);
+        }
+        return port;
+    }
     // Connects a new viewer (the mirror sends it the current frame at once);
     // bounded retries while the controller has not opened the mirror yet.
     bool openViewer()
     {
         closeViewer();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (std::chrono::steady_clock::now() < deadline) {
+            const int mirrorPort = printedPort("LCD mirror: TCP port ");
+            if (mirrorPort == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                continue;
+            }
             viewer = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in address{};
             address.sin_family = AF_INET;
             address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
             address.sin_port = htons(static_cast<uint16_t>(mirrorPort));
             if (::connect(viewer, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-                timeval limit{5, 0};
+                timeval limit{30, 0}; // a loaded machine may draw the next screen slowly
                 ::setsockopt(viewer, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
                 return true;
             }
@@ -276,7 +289,8 @@ protected:
     const std::string root = modelRig.flashRoot();
     Platform::SimulatedPanel panel;
     std::string shutdownCommand;
-    int mirrorPort = 0;
+    // Where the output of the controller started last begins in its log.
+    std::size_t logFrom = 0;
     int viewer = -1;
     pid_t controller = 0;
     // The model's process id given to the controller; unset: the rig's model.
@@ -328,7 +342,7 @@ TEST_F(UnitEndToEnd, StoreThenWizardRestoresTheFactoryTreeAndShutsDown)
     layResetTree();
     panel.holdAtPowerUp(KEY_STORE);
     startController({"127.0.0.1", "0", "JunctraIPC", "0"});
-    ASSERT_TRUE(openViewer());
+    ASSERT_TRUE(openViewer()) << controllerLog();
     ASSERT_TRUE(screenShows("Release STORE button")) << controllerLog();
     // Nothing is touched before the choice.
     EXPECT_TRUE(exists("pelkoftp/presets/Preset1.xml"));
@@ -360,7 +374,7 @@ TEST_F(UnitEndToEnd, StoreAgainKeepsEverythingAndStartsUp)
     layResetTree();
     panel.holdAtPowerUp(KEY_STORE);
     startController({"127.0.0.1", "0", "JunctraIPC", "0"});
-    ASSERT_TRUE(openViewer());
+    ASSERT_TRUE(openViewer()) << controllerLog();
     ASSERT_TRUE(screenShows("Release STORE button")) << controllerLog();
     panel.release(KEY_STORE);
     ASSERT_TRUE(screenShows("Presets will be lost..")) << controllerLog();
@@ -380,7 +394,7 @@ TEST_F(UnitEndToEnd, UtilityThenWizardRemovesOnlyTheSettingsFiles)
     layResetTree();
     panel.holdAtPowerUp(KEY_UTILITY);
     startController({"127.0.0.1", "0", "JunctraIPC", "0"});
-    ASSERT_TRUE(openViewer());
+    ASSERT_TRUE(openViewer()) << controllerLog();
     ASSERT_TRUE(screenShows("Release UTILITY button")) << controllerLog();
     panel.release(KEY_UTILITY);
     ASSERT_TRUE(screenShows("Utility settings will")) << controllerLog();
@@ -419,7 +433,6 @@ TEST_F(UnitEndToEnd, AHeldMuteKeyShowsTheForcedMuteScreenUnlessLockedOut)
         ::unlink((root + "/controller.log").c_str());
         panel.setKeyImage(0);
         panel.holdAtPowerUp(KEY_MUTE_MID_R);
-        mirrorPort = freeUnitPort();
         startController({"127.0.0.1", "0", "JunctraIPC", "0"});
         ASSERT_TRUE(controllerPrinted("Enter Main Mode")) << controllerLog();
         const auto frame = currentFrame();
@@ -427,6 +440,33 @@ TEST_F(UnitEndToEnd, AHeldMuteKeyShowsTheForcedMuteScreenUnlessLockedOut)
         EXPECT_EQ(c.forced, shows(*frame, "All outputs will be")) << ControllerTest::FrameArt(*frame, rectangle(0, 0, 127, 63));
         EXPECT_EQ(!c.forced, shows(*frame, "V 1.2.0")) << ControllerTest::FrameArt(*frame, rectangle(0, 0, 127, 63));
         closeViewer();
+        ::kill(controller, SIGKILL);
+        ::waitpid(controller, nullptr, 0);
+        controller = 0;
+    }
+}
+
+// A view port of 0 is the system's choice, which the controller prints so
+// that a remote view can find it; a port that was given is served there and
+// not printed.
+TEST_F(UnitEndToEnd, TheViewServerPrintsThePortTheSystemChose)
+{
+    const ControllerTest::HeldPort given; // until the view server serves it
+    struct ViewPortCase {
+        const char* name;
+        int port;
+        bool printed;
+    };
+    const ViewPortCase cases[] = {{"the system's choice", 0, true}, {"given", given.port(), false}};
+    for (const ViewPortCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink((root + "/controller.log").c_str());
+        startController({"127.0.0.1", std::to_string(c.port), "JunctraIPC", "0"});
+        // The view server starts before the main mode is entered.
+        ASSERT_TRUE(controllerPrinted("Enter Main Mode")) << controllerLog();
+        const int printed = printedPort("View server: TCP port ");
+        EXPECT_EQ(c.printed, printed != 0) << controllerLog();
+        EXPECT_TRUE(viewServerAccepts(c.printed ? printed : c.port)) << controllerLog();
         ::kill(controller, SIGKILL);
         ::waitpid(controller, nullptr, 0);
         controller = 0;
@@ -469,14 +509,13 @@ TEST_F(UnitEndToEnd, SelectAndBackEndTheModelAndSkipTheMainMode)
             panel.holdAtPowerUp(key);
         }
         const unsigned ledFramesBefore = panel.ledFrames();
-        const int viewPort = freeUnitPort();
-        startController({"127.0.0.1", std::to_string(viewPort), "JunctraIPC", std::to_string(modelRig.consolePort())});
+        startController({"127.0.0.1", "0", "JunctraIPC", std::to_string(modelRig.consolePort())});
         const auto status = modelRig.waitForEnd(std::chrono::seconds(120));
         ASSERT_TRUE(status.has_value()) << controllerLog();
         EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
         ASSERT_TRUE(controllerPrinted("Starting Server")) << controllerLog();
         // The view server is up: the start-up has passed its last wait.
-        ASSERT_TRUE(viewServerAccepts(viewPort)) << controllerLog();
+        ASSERT_TRUE(viewServerAccepts(printedPortOnceShown("View server: TCP port "))) << controllerLog();
         const std::string log = controllerLog();
         EXPECT_LT(log.find("Mailbox started"), log.find("Starting Server")) << log;
         EXPECT_EQ(std::string::npos, log.find("Enter Main Mode")) << log;
@@ -509,6 +548,7 @@ TEST_F(UnitEndToEnd, TheSlayEndsNoProcessButTheRecordedModel)
          "slay Pelko_Model: process " + std::to_string(bystander) + " is not Pelko_Model"},
     };
     startModel();
+    ASSERT_TRUE(modelRig.waitUntilReady()) << modelRig.log();
     for (const SlayCase& c : cases) {
         SCOPED_TRACE(c.name);
         ::unlink((root + "/controller.log").c_str());
@@ -621,6 +661,7 @@ TEST_F(UnitEndToEnd, AControllerStartedBeforeTheModelWaitsAndThenConnects)
 TEST_F(UnitEndToEnd, TheTcpFormLogsInToTheModel)
 {
     startModel();
+    ASSERT_TRUE(modelRig.waitUntilReady()) << modelRig.log();
     startController({"127.0.0.1", "0", "127.0.0.1", std::to_string(modelRig.consolePort())});
     ASSERT_TRUE(controllerPrinted("Enter Main Mode")) << controllerLog();
     EXPECT_NE(std::string::npos, controllerLog().find("Opening Model Client on 127.0.0.1:" + std::to_string(modelRig.consolePort())))

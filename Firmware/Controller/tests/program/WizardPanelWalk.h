@@ -402,7 +402,7 @@ private:
         console = std::make_unique<GeqMenuTest::GeqRawConsole>(model.consolePort());
         ASSERT_TRUE(console->LoggedIn());
         StartController(relay->port());
-        ASSERT_TRUE(viewer.open());
+        ASSERT_TRUE(ViewerOpen());
         ASSERT_TRUE(Home()) << LastTexts() << Read("controller.log");
     }
 };

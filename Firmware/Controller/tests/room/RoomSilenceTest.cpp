@@ -27,7 +27,7 @@ TEST_F(RoomSilence, FromAFreshStartThePanelShowsSilence)
     ASSERT_TRUE(model.start(ControllerTest::ModelProgramRig::kWithSimulatedDsp)) << model.log();
     ASSERT_TRUE(model.waitUntilReady()) << model.log();
     StartController();
-    ASSERT_TRUE(viewer.open());
+    ASSERT_TRUE(ViewerOpen());
     ASSERT_TRUE(Home()) << LastTexts();
 
     // The limiters' threshold meters reach the panel ("Under": green), so the
@@ -45,7 +45,7 @@ TEST_F(RoomSilence, FromAFreshStartThePanelShowsSilence)
         return ProgramTest::meterPicture(image) == std::array<int, 8>{} && !ProgramTest::clipLit(image, 0) &&
                !ProgramTest::clipLit(image, 1) && under(image);
     };
-    ASSERT_TRUE(Within(seconds(10), silent));
+    ASSERT_TRUE(Within(seconds(60), silent));
     EXPECT_FALSE(Within(seconds(2), [&] { return !silent(); })) << "a meter or clip LED lit";
 
     // Home's dynamics view (compressor and limiters) and its RTA view: bars

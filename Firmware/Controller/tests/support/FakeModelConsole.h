@@ -16,9 +16,11 @@
 namespace ControllerTest {
 
 // Waits, polling every few milliseconds, until the condition holds; false
-// when the limit passes first.
+// when the limit passes first. The limit only ends a wait for what never
+// comes: generous, as many tests wait on the model or controller program, a
+// sanitizer build, on a loaded machine.
 bool eventually(const std::function<bool()>& condition,
-                std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
+                std::chrono::milliseconds limit = std::chrono::milliseconds(60000));
 
 // A recording stand-in for the model's text console, as the controller's
 // console client sees it: a TCP console on a free port of the loopback

@@ -21,13 +21,21 @@ MirrorViewer::~MirrorViewer()
 
 bool MirrorViewer::open(std::chrono::seconds limit)
 {
+    if (socket >= 0)
+        ::close(socket);
+    socket = -1;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
+        const int port = mirrorPort();
+        if (port <= 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
         socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<uint16_t>(mirrorPort));
+        address.sin_port = htons(static_cast<uint16_t>(port));
         if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
             timeval wait{5, 0};
             ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);

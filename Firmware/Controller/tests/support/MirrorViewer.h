@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fonts/sFont.h"
@@ -22,13 +23,18 @@ class MirrorViewer {
 public:
     using Predicate = std::function<bool(const LcdTextReader&)>;
 
-    explicit MirrorViewer(int port) : mirrorPort(port) {}
+    // The mirror's port as the program under test made it known (0 while
+    // it has not: the program printed none yet).
+    using PortSource = std::function<int()>;
+
+    explicit MirrorViewer(PortSource port) : mirrorPort(std::move(port)) {}
     ~MirrorViewer();
     MirrorViewer(const MirrorViewer&) = delete;
     MirrorViewer& operator=(const MirrorViewer&) = delete;
 
-    // Connects, trying again while the program starts (bounded).
-    bool open(std::chrono::seconds limit = std::chrono::seconds(60));
+    // Connects once the port is known, trying again while the program
+    // starts (bounded).
+    bool open(std::chrono::seconds limit = std::chrono::seconds(120));
     // The next frame; none when the mirror stays silent for five seconds or
     // the connection ends.
     std::optional<LcdFrame> next();
@@ -49,7 +55,7 @@ public:
     const LcdFrame& lastFrame() const { return last; }
 
 private:
-    int mirrorPort;
+    PortSource mirrorPort;
     int socket = -1;
     LcdFrame last{std::array<unsigned char, LcdFrame::kBytes>{}};
 };

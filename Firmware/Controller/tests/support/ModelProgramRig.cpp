@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 
 #include "settings/HostSettings.h"
 #include "sim/SimMeterReadings.h"
+#include "tests/support/PrintedPort.h"
 #include "transports/SocketConsole.h"
 
 extern char** environ;
@@ -29,7 +31,8 @@ namespace ControllerTest {
 namespace {
 
 // A socket bound to the port on every interface (as the model binds), -1 when
-// the port is taken; port 0 takes a free one.
+// the port is taken; port 0 takes a free one. Bound, it holds the port out of
+// reach of every other program's choice of a free one.
 int bindPort(int type, int port)
 {
     const int probe = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
@@ -58,31 +61,6 @@ int boundPort(int socket)
     return ntohs(address.sin_port);
 }
 
-// A free port, held by the sockets added to held (TCP ones) and udpHeld:
-// TCP, and UDP on the same number when the model serves both there (the
-// console's discovery).
-int holdFreePort(bool withUdp, std::vector<int>& held, std::vector<int>& udpHeld)
-{
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        const int tcp = bindPort(SOCK_STREAM, 0);
-        if (tcp < 0)
-            break;
-        const int port = boundPort(tcp);
-        const int udp = withUdp ? bindPort(SOCK_DGRAM, port) : -1;
-        if (withUdp && udp < 0) {
-            ::close(tcp);
-            continue;
-        }
-        held.push_back(tcp);
-        if (udp >= 0)
-            udpHeld.push_back(udp);
-        return port;
-    }
-    throw std::runtime_error("model rig: no free port");
-}
-
-// Reads the first line a fresh TCP connection to the port gets, waiting at
-// most a second; empty when nobody accepts or says anything.
 // A TCP connection to the port on this host whose reads give up after the
 // given seconds; -1 when nobody accepts.
 int connectLoopback(int port, long readSeconds)
@@ -103,6 +81,8 @@ int connectLoopback(int port, long readSeconds)
     return client;
 }
 
+// Reads the first line a fresh TCP connection to the port gets, waiting at
+// most a second; empty when nobody accepts or says anything.
 std::string greetingOn(int port)
 {
     const int client = connectLoopback(port, 1);
@@ -136,15 +116,51 @@ ModelProgramRig::ModelProgramRig(const std::string& tag)
     root = folder;
     std::filesystem::copy(PELKO_MODEL_USR_FOLDER, root + "/usr", std::filesystem::copy_options::recursive);
     prefix = tag + std::to_string(::getpid()) + "_" + std::to_string(rigCount++) + "_";
-    console = holdFreePort(true, heldPorts, heldUdpPorts);
-    dspcmd = holdFreePort(false, heldPorts, heldUdpPorts);
+}
+
+void ModelProgramRig::reservePorts()
+{
+    if (console != 0)
+        return;
+    // The console serves TCP and UDP on one number.
+    for (int attempt = 0; attempt < 50 && heldConsoleUdp < 0; ++attempt) {
+        release(heldConsoleTcp);
+        heldConsoleTcp = bindPort(SOCK_STREAM, 0);
+        if (heldConsoleTcp >= 0)
+            heldConsoleUdp = bindPort(SOCK_DGRAM, boundPort(heldConsoleTcp));
+    }
+    heldDspcmdTcp = bindPort(SOCK_STREAM, 0);
+    if (heldConsoleUdp < 0 || heldDspcmdTcp < 0)
+        throw std::runtime_error("model rig: no free port");
+    console = boundPort(heldConsoleTcp);
+    dspcmd = boundPort(heldDspcmdTcp);
+    if (settingsApplied)
+        Platform::setConsolePort(console);
+}
+
+void ModelProgramRig::holdPorts()
+{
+    if (console != 0 && heldConsoleTcp < 0)
+        heldConsoleTcp = bindPort(SOCK_STREAM, console);
+    if (console != 0 && heldConsoleUdp < 0)
+        heldConsoleUdp = bindPort(SOCK_DGRAM, console);
+    if (dspcmd != 0 && heldDspcmdTcp < 0)
+        heldDspcmdTcp = bindPort(SOCK_STREAM, dspcmd);
+}
+
+void ModelProgramRig::release(int& socket)
+{
+    if (socket >= 0)
+        ::close(socket);
+    socket = -1;
 }
 
 ModelProgramRig::~ModelProgramRig()
 {
     stop();
-    releasePorts(heldPorts);
-    releasePorts(heldUdpPorts);
+    release(heldConsoleTcp);
+    release(heldConsoleUdp);
+    release(heldDspcmdTcp);
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
     // A model that was killed leaves its channel's objects behind.
@@ -201,22 +217,26 @@ void ModelProgramRig::copyWholeFlashTree()
 void ModelProgramRig::useInThisProcess()
 {
     Platform::setFlashRoot(root);
-    Platform::setConsolePort(console);
+    if (console != 0)
+        Platform::setConsolePort(console);
     Platform::setSharedMemoryPrefix(prefix);
     settingsApplied = true;
 }
 
-bool ModelProgramRig::start(const std::vector<std::string>& arguments)
+bool ModelProgramRig::start(const std::vector<std::string>& startArguments)
 {
     if (program > 0)
         return false;
+    arguments = startArguments;
     std::vector<std::string> command{PELKO_MODEL_PROGRAM};
     command.insert(command.end(), arguments.begin(), arguments.end());
+    // Ports of 0 (the first start) are the model's choice, which it prints.
     const std::vector<std::string> settings = environment();
     // The model binds the UDP port itself; the TCP ones stay held, and so
     // out of reach of other programs, until it serves them.
-    releasePorts(heldUdpPorts);
+    release(heldConsoleUdp);
     endStatus.reset();
+    logStart = logSize(root + "/model.log");
     program = spawnProgram(command, settings, root + "/model.log");
     if (program < 0) {
         program = 0;
@@ -234,18 +254,49 @@ bool ModelProgramRig::reaped(int options)
         return false;
     program = 0;
     endStatus = status;
+    // Until the next start, no other program takes the ports.
+    holdPorts();
+    return true;
+}
+
+bool ModelProgramRig::readPrintedPorts()
+{
+    const std::string path = root + "/model.log";
+    const int printedConsole = printedPort(path, "Model console: TCP and UDP port ", logStart);
+    if (printedConsole == 0)
+        return false;
+    console = printedConsole;
+    // Printed before the console's line when the DSP link came up.
+    dspcmd = printedPort(path, "dspcmd console: TCP port ", logStart);
+    if (settingsApplied)
+        Platform::setConsolePort(console);
     return true;
 }
 
 bool ModelProgramRig::waitUntilReady(std::chrono::milliseconds limit)
 {
     const std::string banner = OV2::SocketConsole::BANNER;
+    const bool given = console != 0;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (reaped(WNOHANG))
-            return false;
-        if (greetingOn(console) == banner) {
-            releasePorts(heldPorts);
+        if (reaped(WNOHANG)) {
+            // A given port taken in the meantime is soon free again (it was
+            // an outgoing datagram's, most likely): the model starts again.
+            // What it printed as it ended says whether its console's bind
+            // was refused.
+            const std::string text = log();
+            const std::string printed = text.substr(std::min(logStart, text.size()));
+            if (!given || printed.find("caught in main") == std::string::npos ||
+                printed.find("Address already in use") == std::string::npos)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (!start(arguments))
+                return false;
+            continue;
+        }
+        if ((console != 0 || readPrintedPorts()) && greetingOn(console) == banner) {
+            release(heldConsoleTcp);
+            release(heldDspcmdTcp);
             return !reaped(WNOHANG);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -262,13 +313,6 @@ std::optional<int> ModelProgramRig::waitForEnd(std::chrono::milliseconds limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return endStatus;
-}
-
-void ModelProgramRig::releasePorts(std::vector<int>& sockets)
-{
-    for (int socket : sockets)
-        ::close(socket);
-    sockets.clear();
 }
 
 void ModelProgramRig::stop()
@@ -299,7 +343,7 @@ std::string ModelProgramRig::dspBlock(const std::string& namePrefix) const
 
 std::string ModelProgramRig::askDspcmd(const std::string& line) const
 {
-    const int client = connectLoopback(dspcmd, 10);
+    const int client = connectLoopback(dspcmd, 30);
     if (client < 0)
         return {};
     const auto readLine = [&] {

@@ -3,17 +3,21 @@
 
 // The model program (Pelko_Model) run by a test beside the controller's code,
 // isolated so that test programs run side by side: a temporary flash root
-// holding a copy of the flash tree's usr folder, free console and dspcmd
-// ports (held until the model serves them, so no other test takes them) and a
+// holding a copy of the flash tree's usr folder, console and dspcmd ports of
+// the system's choice (the model prints them; the rig reads them back) and a
 // shared-memory prefix of its own.
 //
 // Use:
 //     ControllerTest::ModelProgramRig model("mytest");
-//     model.useInThisProcess();              // flash root, console port, prefix
+//     model.useInThisProcess();              // flash root, prefix; the console port once known
 //     ASSERT_TRUE(model.start()) << model.log();   // "Pelko_Model nodsp"
-//     ASSERT_TRUE(model.waitUntilReady()) << model.log();
+//     ASSERT_TRUE(model.waitUntilReady()) << model.log();   // the ports known from here on
 //     ... a ModelMailBox or ControllerManager on JunctraIPC or 127.0.0.1 ...
 //     model.stop();                          // or leave it to the destructor
+// A model started again serves the ports of its first run, so clients that
+// knew them find it there; the rig holds them from the end of one run to the
+// next. A test whose clients must know the console port before the first
+// start calls reservePorts() first.
 // With the simulated DSP (the design compiled into it, meters to steer):
 //     ASSERT_TRUE(model.start(ControllerTest::ModelProgramRig::kWithSimulatedDsp));
 //     model.askDspcmd("module \"OA\" modules");    // the blocks the design made
@@ -31,6 +35,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -49,6 +54,9 @@ public:
 
     const std::string& flashRoot() const { return root; }
     const std::string& sharedMemoryPrefix() const { return prefix; }
+    // The model's ports: 0 until a start has been ready (or the ports were
+    // reserved); the dspcmd port stays 0 when the model's DSP link did not
+    // come up.
     int consolePort() const { return console; }
     int dspcmdPort() const { return dspcmd; }
     // The running model's process id, 0 when none runs.
@@ -63,8 +71,13 @@ public:
     // speaker tunings, amplifier data, presets) beside usr, so the model's
     // wizard finds its tuning and amplifier files. Before start().
     void copyWholeFlashTree();
-    // Makes this process use the rig's flash root, console port and prefix.
+    // Makes this process use the rig's flash root, prefix and (at once when
+    // known, else once ready) console port.
     void useInThisProcess();
+    // Picks the console and dspcmd ports now, before the first start, and
+    // holds them (bound sockets that do not listen) until the model serves
+    // them: for clients that connect before the model is up.
+    void reservePorts();
 
     // Starts "Pelko_Model" with the arguments, its output to model.log in the
     // flash root; false when a model already runs or the fork fails.
@@ -73,17 +86,20 @@ public:
     // every chain the model loads are compiled into it.
     static const std::vector<std::string> kWithSimulatedDsp;
     // Bounded wait until the model's TCP console greets; false if the model
-    // ended first (its status stays for waitForEnd) or the limit passed.
+    // ended first (its status stays for waitForEnd) or the limit passed. A
+    // model given its ports that ended because one was taken in the meantime
+    // (the console's UDP side is held only until the start) is started again
+    // on them.
     bool waitUntilReady(std::chrono::milliseconds limit = std::chrono::seconds(120));
     // Bounded wait for the model to end by itself: its wait status.
-    std::optional<int> waitForEnd(std::chrono::milliseconds limit = std::chrono::seconds(30));
+    std::optional<int> waitForEnd(std::chrono::milliseconds limit = std::chrono::seconds(120));
     // Ends the model at once (SIGKILL) and reaps it.
     void stop();
     // What the model printed so far.
     std::string log() const;
 
     // One line to the model's dspcmd console on a connection of its own: the
-    // answer line without its line end; empty when none came within 10 s.
+    // answer line without its line end; empty when none came within 30 s.
     std::string askDspcmd(const std::string& line) const;
     // The DSP's path ("OA/<name>/") of the loaded block whose name begins
     // with namePrefix; empty when none is loaded.
@@ -95,16 +111,25 @@ public:
 
 private:
     bool reaped(int options);
-    static void releasePorts(std::vector<int>& sockets);
+    // Holds the known ports from the end of a run until the next start.
+    void holdPorts();
+    // The ports the model printed since its start; false while it has not.
+    bool readPrintedPorts();
+    static void release(int& socket);
 
     std::string root;
     std::string prefix;
     int console = 0;
     int dspcmd = 0;
-    // Probe sockets keeping the ports: the UDP one until the start, the TCP
-    // ones until the model serves them.
-    std::vector<int> heldPorts;
-    std::vector<int> heldUdpPorts;
+    // Sockets that hold the ports (-1: none), bound without listening: the
+    // UDP one until the start, the TCP ones until the model serves them.
+    int heldConsoleTcp = -1;
+    int heldConsoleUdp = -1;
+    int heldDspcmdTcp = -1;
+    // The arguments of the last start, for a start made again.
+    std::vector<std::string> arguments;
+    // Where the last start's output begins in model.log.
+    std::size_t logStart = 0;
     std::map<std::string, std::string> extraEnvironment;
     // The readings the simulated DSP answers with, by meter path, row and column.
     std::map<std::tuple<std::string, int, int>, float> steeredMeters;

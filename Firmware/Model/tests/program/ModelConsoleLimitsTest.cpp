@@ -39,7 +39,9 @@ TEST_F(ModelProgram, RepliesAPausedConsoleNeverReadsCloseItAtOnce)
 {
     environment = {{"PELKO_CONSOLE_STALL_MS", "600000"}};
     start({"nodsp"});
-    Client client(port);
+    const int console = consolePort();
+    ASSERT_NE(0, console) << printed();
+    Client client(console);
     ASSERT_TRUE(client.connected());
     ASSERT_EQ("Rodevi Console\r\n", client.line());
     ASSERT_EQ("connect logged in as admin\n", client.ask("connect admin \"\""));
@@ -53,7 +55,7 @@ TEST_F(ModelProgram, RepliesAPausedConsoleNeverReadsCloseItAtOnce)
     const auto output = [this] { return printed(); };
     EXPECT_TRUE(printedWithin(output, "closed: its output passed 1048576 bytes", 60s)) << printed();
     EXPECT_TRUE(client.endsWithin(30s));
-    Client other(port);
+    Client other(console);
     ASSERT_TRUE(other.connected());
     EXPECT_EQ("Rodevi Console\r\n", other.line());
     EXPECT_EQ("connect logged in as admin\n", other.ask("connect admin \"\""));
@@ -67,6 +69,8 @@ TEST_F(ModelProgram, ConsoleConnectionsStayWithinTheDescriptorLimit)
 {
     descriptorLimit = 150;
     start({"nodsp"});
+    const int console = consolePort();
+    ASSERT_NE(0, console) << printed();
     const size_t bound = 150 - OV2::ConsoleManager::RESERVED_DESCRIPTORS;
     const auto output = [this] { return printed(); };
     ASSERT_TRUE(printedWithin(
@@ -74,10 +78,10 @@ TEST_F(ModelProgram, ConsoleConnectionsStayWithinTheDescriptorLimit)
         << printed();
     std::vector<std::unique_ptr<Client>> clients;
     for (size_t i = 0; i < bound; ++i) {
-        clients.push_back(std::make_unique<Client>(port));
+        clients.push_back(std::make_unique<Client>(console));
         ASSERT_EQ("Rodevi Console\r\n", clients.back()->line()) << i;
     }
-    Client refused(port);
+    Client refused(console);
     EXPECT_EQ(OV2::ConsoleManager::TOO_MANY_CONNECTIONS, refused.line());
     EXPECT_TRUE(refused.endsWithin(30s));
 
@@ -86,7 +90,7 @@ TEST_F(ModelProgram, ConsoleConnectionsStayWithinTheDescriptorLimit)
     bool taken = false;
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (!taken && std::chrono::steady_clock::now() < deadline) {
-        Client next(port);
+        Client next(console);
         taken = next.line() == "Rodevi Console\r\n";
         if (!taken)
             std::this_thread::sleep_for(100ms);

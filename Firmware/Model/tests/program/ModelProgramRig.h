@@ -2,8 +2,9 @@
 #define MODEL_TESTS_PROGRAM_MODELPROGRAMRIG_H
 
 // The real model program, started as a child process on a temporary flash
-// root laid from the repository's flash tree, with free console and dspcmd
-// ports, and a line-based TCP client of its consoles.
+// root laid from the repository's flash tree, with console and dspcmd ports
+// of the system's choice (read back from what the program prints), and a
+// line-based TCP client of its consoles.
 
 #include <gtest/gtest.h>
 
@@ -32,25 +33,41 @@
 
 namespace modelprogram {
 
-inline int freePort()
+// How long a program may take to open its consoles, or to end once asked:
+// sanitizer builds on a loaded two-core machine start many times slower than
+// a plain build on a quiet one.
+constexpr std::chrono::seconds kProgramLimit{120};
+
+// A TCP port on every interface held by a bound socket that does not listen:
+// no other program's free-port choice lands on it while it is held, and the
+// model's listener, which sets address re-use too, still binds it. -1 when
+// no port could be bound.
+inline int holdTcpPort(int& port)
 {
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int held = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int reuse = 1;
+    ::setsockopt(held, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
     socklen_t length = sizeof address;
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
+    if (::bind(held, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(held, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(held);
+        return -1;
+    }
+    port = ntohs(address.sin_port);
+    return held;
 }
 
 class Client {
 public:
-    explicit Client(int port)
+    // Connects, trying again while the console is not up yet (bounded);
+    // each read gives up after readLimit.
+    explicit Client(int port, std::chrono::seconds readLimit = std::chrono::seconds(60))
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
+        const auto deadline = std::chrono::steady_clock::now() + kProgramLimit;
+        while (port > 0 && std::chrono::steady_clock::now() < deadline) {
             fd = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in address{};
             address.sin_family = AF_INET;
@@ -62,7 +79,7 @@ public:
             fd = -1;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        timeval wait{5, 0};
+        timeval wait{static_cast<time_t>(readLimit.count()), 0};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     }
     ~Client()
@@ -117,15 +134,17 @@ protected:
         root = folder;
         // The whole flash tree: usr/ and the working copies under pelkoftp/.
         ASSERT_EQ(0, std::system(("cp -r '" + OV2::productdata::usrFolder() + "/../.' '" + root + "/'").c_str()));
-        port = freePort();
-        do
-            dspcmdPort = freePort();
-        while (dspcmdPort == port);
     }
 
-    // Starts the program with its arguments (for example "nodsp").
+    // Starts the program with its arguments (for example "nodsp"), on the
+    // ports given (0, as at first: the system's choice, which the program
+    // prints).
     void start(const std::vector<std::string>& arguments = {})
     {
+        const std::string log = root + "/program.log";
+        // Emptied here, not in the child: a look at the log right after the
+        // start must not find the ports of a run before.
+        std::ofstream(log, std::ios::trunc).close();
         program = ::fork();
         ASSERT_GE(program, 0);
         if (program > 0)
@@ -144,8 +163,7 @@ protected:
                 const rlimit limit{descriptorLimit, descriptorLimit};
                 ::setrlimit(RLIMIT_NOFILE, &limit);
             }
-            const std::string log = root + "/program.log";
-            freopen(log.c_str(), "w", stdout);
+            freopen(log.c_str(), "a", stdout);
             freopen(log.c_str(), "a", stderr);
             std::vector<char*> argv{const_cast<char*>(PELKO_MODEL_PROGRAM)};
             for (const std::string& argument : arguments)
@@ -155,6 +173,29 @@ protected:
             ::_exit(127);
         }
     }
+
+    // Starts the program on console and dspcmd ports the rig picks, each held
+    // (holdTcpPort) until the console answers. The console's UDP side cannot
+    // be held so, as the program binds it without address re-use: a program
+    // that finds it taken in the meantime ends on the refused bind, and is
+    // started again on other ports. False when the console never answered.
+    bool startOnGivenPorts(const std::vector<std::string>& arguments = {})
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const int heldConsole = holdTcpPort(port);
+            const int heldDspcmd = holdTcpPort(dspcmdPort);
+            start(arguments);
+            const bool answered = consoleAnswers();
+            ::close(heldConsole);
+            ::close(heldDspcmd);
+            if (answered)
+                return true;
+            if (program != 0 || printed().find("Address already in use") == std::string::npos)
+                return false;
+        }
+        return false;
+    }
+
     void TearDown() override
     {
         if (program > 0) {
@@ -174,15 +215,12 @@ protected:
     static std::string shmPrefix(pid_t pid) { return "mp" + std::to_string(pid) + "_"; }
 
     // The program's exit status, or -1 when it has not ended in time.
-    int waitForEnd(std::chrono::seconds limit)
+    int waitForEnd(std::chrono::seconds limit = kProgramLimit)
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(program, &status, WNOHANG) == program) {
-                program = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
+            if (reaped())
+                return WIFEXITED(endStatus) ? WEXITSTATUS(endStatus) : -1;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return -1;
@@ -195,23 +233,15 @@ protected:
         return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     }
 
-    // The number a line of the output ends with, once the line shows (a port
-    // the program chose for a port of 0); 0 when it does not show in time.
-    int printedNumber(const std::string& prefix, std::chrono::seconds limit = std::chrono::seconds(120)) const
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            const std::string output = printed();
-            const auto at = output.find(prefix);
-            const auto end = at == std::string::npos ? at : output.find('\n', at);
-            if (end != std::string::npos)
-                return std::atoi(output.substr(at + prefix.size(), end - at - prefix.size()).c_str());
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return 0;
-    }
+    // The console's TCP port: the one given, or else the one the program
+    // printed for the system's choice; 0 when it printed none before it
+    // ended or the limit passed.
+    int consolePort() { return port != 0 ? port : printedPort("Model console: TCP and UDP port "); }
+    // The dspcmd console's port, the same way.
+    int dspcmdConsolePort() { return dspcmdPort != 0 ? dspcmdPort : printedPort("dspcmd console: TCP port "); }
 
     std::string root;
+    // The ports given to the program; 0: the system's choice.
     // Host settings for the program, and a descriptor limit (soft and hard;
     // 0: the test's own).
     std::vector<std::pair<std::string, std::string>> environment;
@@ -219,7 +249,56 @@ protected:
     int port = 0;
     int dspcmdPort = 0;
     pid_t program = 0;
+    // The wait status of the program that ended last.
+    int endStatus = 0;
     std::vector<pid_t> started;
+
+private:
+    // Whether the program has ended (it is reaped then).
+    bool reaped()
+    {
+        if (program <= 0 || ::waitpid(program, &endStatus, WNOHANG) != program)
+            return program <= 0;
+        program = 0;
+        return true;
+    }
+    // The number a line of the output ends with, once the whole line shows.
+    int printedPort(const std::string& prefix)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kProgramLimit;
+        for (;;) {
+            // Whether it has ended is taken before its output is read, so
+            // that what it printed as it ended counts.
+            const bool ended = reaped();
+            const std::string output = printed();
+            const auto at = output.find(prefix);
+            const auto end = at == std::string::npos ? at : output.find('\n', at);
+            if (end != std::string::npos)
+                return std::atoi(output.substr(at + prefix.size(), end - at - prefix.size()).c_str());
+            if (ended || std::chrono::steady_clock::now() >= deadline)
+                return 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    // Bounded wait until the console on the given port greets; false once
+    // the program has ended.
+    bool consoleAnswers()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kProgramLimit;
+        while (!reaped() && std::chrono::steady_clock::now() < deadline) {
+            const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<uint16_t>(port));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            const bool accepted = ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            ::close(probe);
+            if (accepted)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
 };
 
 } // namespace modelprogram

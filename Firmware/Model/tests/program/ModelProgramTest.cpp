@@ -1,5 +1,5 @@
 // The real model program on a temporary flash root, the simulated DSP and a
-// free console port: a TCP client logs in, reads and writes the node and an
+// console port of the system's choice: a TCP client logs in, reads and writes the node and an
 // SV of the preset chain (whose new value the simulated DSP receives, as its
 // dspcmd console shows) and asks for the shutdown, after which the program
 // ends with status 0. A write whose last line answers nothing at once is
@@ -28,8 +28,8 @@ using modelprogram::ModelProgram;
 TEST_F(ModelProgram, ServesTheConsoleAndEndsInOrderOnTheShutdownRequest)
 {
     start();
-    Client client(port);
-    ASSERT_TRUE(client.connected());
+    Client client(consolePort());
+    ASSERT_TRUE(client.connected()) << printed();
     EXPECT_EQ("Rodevi Console\r\n", client.line());
     EXPECT_EQ("connect logged in as admin\n", client.ask("connect admin \"\""));
     EXPECT_EQ("ls \"\\\\\"\n", client.ask("ls"));
@@ -50,7 +50,7 @@ TEST_F(ModelProgram, ServesTheConsoleAndEndsInOrderOnTheShutdownRequest)
     client.ask("set \\\\Node\\SV\\DeviceName \"Stage left\"");
     EXPECT_EQ("get \"\\\\Node\\AT\\Instance_Name\" \"Stage left\"\n", client.ask("get \\\\Node\\AT\\Instance_Name"));
     client.ask("set \\\\Node\\SV\\Shutdown Yes");
-    EXPECT_EQ(0, waitForEnd(std::chrono::seconds(10)));
+    EXPECT_EQ(0, waitForEnd()) << printed();
 }
 
 // What the simulated DSP holds at an element of a param, asked on the dspcmd
@@ -67,9 +67,9 @@ std::string dspValue(Client& dspcmd, const std::string& param, int row, int colu
 
 TEST_F(ModelProgram, TheStartUpBuildsThePresetChainWhoseSVsReachTheDSP)
 {
-    start();
+    ASSERT_TRUE(startOnGivenPorts()) << printed();
     Client client(port);
-    ASSERT_TRUE(client.connected());
+    ASSERT_TRUE(client.connected()) << printed();
     client.line();
     ASSERT_EQ("connect logged in as admin\n", client.ask("connect admin \"\""));
     // The current settings' restore loaded the chain of the factory preset.
@@ -77,7 +77,7 @@ TEST_F(ModelProgram, TheStartUpBuildsThePresetChainWhoseSVsReachTheDSP)
     EXPECT_EQ("get \"\\\\Preset\\High Outputs PEQ\\SV\\Band_2_Gain\" \"0.0dB\"\n", client.ask("get \"" + gain + "\""));
 
     Client dspcmd(dspcmdPort);
-    ASSERT_TRUE(dspcmd.connected());
+    ASSERT_TRUE(dspcmd.connected()) << printed();
     EXPECT_EQ("Started Dspcmd processor\r\n", dspcmd.line());
     // The block of the High outputs' PEQ (VD 1, object 1001).
     const std::string dspGain = "OA/da_PEQ010003E9/Gain";
@@ -89,7 +89,7 @@ TEST_F(ModelProgram, TheStartUpBuildsThePresetChainWhoseSVsReachTheDSP)
     EXPECT_EQ("0\r\n", dspValue(dspcmd, dspGain, 0, 0));
 
     client.ask("set \\\\Node\\SV\\Shutdown Yes");
-    EXPECT_EQ(0, waitForEnd(std::chrono::seconds(10)));
+    EXPECT_EQ(0, waitForEnd()) << printed();
     const std::string output = printed();
     EXPECT_EQ(std::string::npos, output.find("not applied")) << output;
     // Ports that were given are not printed.
@@ -102,8 +102,10 @@ TEST_F(ModelProgram, TheStartUpBuildsThePresetChainWhoseSVsReachTheDSP)
 TEST_F(ModelProgram, AWriteEndingInAnAsyncgetWithNothingNewIsAnsweredAtOnce)
 {
     start({"nodsp"});
-    Client client(port);
-    ASSERT_TRUE(client.connected());
+    // Reads give up after 5 s: the answer must come at once, not with a
+    // later report.
+    Client client(consolePort(), std::chrono::seconds(5));
+    ASSERT_TRUE(client.connected()) << printed();
     client.line();
     ASSERT_EQ("connect logged in as admin\n", client.ask("connect admin \"\""));
     client.send("get \"\\\\Node\\SV\\DeviceName\"\nasyncget \"\\\\Preset\\InputMeters\\SV\\LeftInput\\f\"\n");
@@ -114,18 +116,18 @@ TEST_F(ModelProgram, AWriteEndingInAnAsyncgetWithNothingNewIsAnsweredAtOnce)
 // and its consoles answer there.
 TEST_F(ModelProgram, PortsOfZeroAreChosenByTheSystemAndPrinted)
 {
-    port = 0;
-    dspcmdPort = 0;
+    ASSERT_EQ(0, port);
+    ASSERT_EQ(0, dspcmdPort);
     start();
-    const int console = printedNumber("Model console: TCP and UDP port ");
-    const int dspcmd = printedNumber("dspcmd console: TCP port ");
+    const int console = consolePort();
+    const int dspcmd = dspcmdConsolePort();
     ASSERT_GT(console, 0) << printed();
     ASSERT_GT(dspcmd, 0) << printed();
     Client client(console);
-    ASSERT_TRUE(client.connected());
+    ASSERT_TRUE(client.connected()) << printed();
     EXPECT_EQ("Rodevi Console\r\n", client.line());
     Client dsp(dspcmd);
-    ASSERT_TRUE(dsp.connected());
+    ASSERT_TRUE(dsp.connected()) << printed();
     EXPECT_EQ("Started Dspcmd processor\r\n", dsp.line());
 }
 
@@ -161,7 +163,7 @@ TEST_F(ModelProgram, NoFolderTheProgramMakesIsWrittenByOthers)
         const mode_t mask = ::umask(0);
         start({"nodsp"});
         ::umask(mask);
-        Client client(printedNumber("Model console: TCP and UDP port "));
+        Client client(consolePort());
         EXPECT_TRUE(client.connected()) << printed();
         client.line();
         EXPECT_EQ("connect logged in as admin\n", client.ask("connect admin \"\""));
@@ -193,7 +195,7 @@ TEST_F(ModelProgram, AStartUpWithoutItsDesignEndsWithAFailureStatus)
 {
     ASSERT_EQ(0, std::remove((root + "/usr/xml/Config/TarvoxPelko.xml").c_str()));
     start();
-    EXPECT_EQ(1, waitForEnd(std::chrono::seconds(20)));
+    EXPECT_EQ(1, waitForEnd()) << printed();
     const std::string output = printed();
     EXPECT_NE(std::string::npos, output.find("Parse error Could not load")) << output;
     EXPECT_NE(std::string::npos, output.find("Open architecture exception! ")) << output;

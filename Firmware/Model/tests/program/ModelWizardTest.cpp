@@ -47,8 +47,8 @@ class ModelWizard : public ModelProgram {
 protected:
     void connect()
     {
-        client = std::make_unique<Client>(port);
-        ASSERT_TRUE(client->connected());
+        client = std::make_unique<Client>(consolePort());
+        ASSERT_TRUE(client->connected()) << printed();
         client->line(); // the banner
         ASSERT_EQ("connect logged in as admin\n", client->ask("connect admin \"\""));
     }
@@ -78,7 +78,7 @@ protected:
     // The pages that pass by themselves move on in the program's tick.
     bool reaches(const std::string& expected)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < deadline) {
             if (state() == expected)
                 return true;
@@ -198,7 +198,7 @@ TEST_F(ModelWizard, RunAllSetupThroughSpeakersAndAmplifiersAppliesTheChain)
     EXPECT_EQ(amplifierText("Dravik", "DA", "DA-900"), get(kStored + "LowAmplifier"));
 
     set("\\\\Node\\SV\\Shutdown", "Yes");
-    EXPECT_EQ(0, waitForEnd(std::chrono::seconds(10)));
+    EXPECT_EQ(0, waitForEnd()) << printed();
 }
 
 // Bi-amplified three-way mains with one mono sub, every band on the Kelvo
@@ -257,7 +257,7 @@ TEST_F(ModelWizard, BiAmplifiedMainsWithAMonoSubOnKelvoAmplifiers)
     EXPECT_EQ("A15 2Way with mono A18S Sub", get(kPresets + "Name_" + current));
 
     set("\\\\Node\\SV\\Shutdown", "Yes");
-    EXPECT_EQ(0, waitForEnd(std::chrono::seconds(10)));
+    EXPECT_EQ(0, waitForEnd()) << printed();
 }
 
 // The current preset and its changed mark are current settings: a restart
@@ -281,14 +281,14 @@ TEST_F(ModelWizard, ARestartKeepsTheCurrentPresetAndItsChangedMark)
             set(preset("High Outputs PEQ", "Band_2_Gain"), "-2.5");
         ASSERT_EQ(c.changed, get(kPresets + "Changed"));
         set("\\\\Node\\SV\\Shutdown", "Yes");
-        ASSERT_EQ(0, waitForEnd(std::chrono::seconds(10)));
+        ASSERT_EQ(0, waitForEnd()) << printed();
 
         start({"nodsp"});
         connect();
         EXPECT_EQ("5", get(kPresets + "CurrentPreset"));
         EXPECT_EQ(c.changed, get(kPresets + "Changed"));
         set("\\\\Node\\SV\\Shutdown", "Yes");
-        ASSERT_EQ(0, waitForEnd(std::chrono::seconds(10)));
+        ASSERT_EQ(0, waitForEnd()) << printed();
     }
 }
 

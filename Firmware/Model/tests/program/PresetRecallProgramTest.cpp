@@ -52,7 +52,7 @@ TEST_F(PresetRecallProgram, APresetWithFixedFenrixFiltersComesBackUnchanged)
     port = 0;
     dspcmdPort = 0;
     start();
-    const int console = printedNumber("Model console: TCP and UDP port ");
+    const int console = consolePort();
     ASSERT_GT(console, 0) << printed();
     Client client(console);
     ASSERT_TRUE(client.connected());
