@@ -4,11 +4,12 @@ draws the controller's LCD mirror (128 x 64, two pixel rows per character
 cell) on every frame, shows the simulated panel's latest LED and meter
 picture and the amplifier knobs beside it, and passes key lines ("press
 Store", "turn 2", "amp HighL +6", ...) to the panel simulator. A key name alone taps the key, a number alone turns the encoder;
-"quit", Ctrl-C or the end of input ends, and so does the end of the
-controller (its mirror closes).
+"quit", Ctrl-C, SIGTERM or the end of input ends, and so does the end of
+the controller (its mirror closes). Started in the background by the run
+script, it ignores Ctrl-C, as the shell makes it: the end of the run then
+ends it with SIGTERM.
 
 unit-terminal.py MIRROR_PORT KEY_PORT PANEL_LOG CONTROLLER_LOG"""
-import _thread
 import os
 import re
 import shutil
@@ -84,7 +85,16 @@ def mirror(port):
             draw()
     with lock:
         state["ended"] = True
-    _thread.interrupt_main()
+    leave()
+
+
+def leave(*_):
+    """Ends the panel, from any thread or a signal handler: the prompt's line
+    ended (written directly: a frame may be half written to sys.stdout), and
+    the controller's end named when it ended."""
+    text = "\n" + ("The controller program has ended.\n" if state["ended"] else "")
+    os.write(sys.stdout.fileno(), text.encode())
+    os._exit(0)
 
 
 def follow(path, position):
@@ -142,6 +152,7 @@ def main():
         for line in f:
             if line.startswith("Keys:"):
                 key_names = set(line.split()[1:])
+    signal.signal(signal.SIGTERM, leave)
     signal.signal(signal.SIGWINCH, lambda *_: draw())
     threading.Thread(target=mirror, args=(mirror_port,), daemon=True).start()
     threading.Thread(target=watch_logs, args=(panel_log, controller_log), daemon=True).start()
@@ -161,9 +172,6 @@ def main():
         pass
     except OSError:
         pass
-    sys.stdout.write("\n")
-    if state["ended"]:
-        sys.stdout.write("The controller program has ended.\n")
     sys.stdout.flush()
 
 
@@ -172,5 +180,5 @@ if __name__ == "__main__":
         main()
     except KeyboardInterrupt:
         # Ctrl-C before the loop (while connecting) ends as quietly.
-        sys.stdout.write("\n")
-    os._exit(0)
+        pass
+    leave()
