@@ -135,22 +135,23 @@ def watch_logs(panel_log, controller_log):
 
 
 def key_line(line, key_names):
-    """The panel simulator's line for what was typed. A number alone is
-    plain decimal digits (not another script's, which int() would take);
-    anything else goes as it is, for the panel to take or refuse."""
+    """The panel simulator's line for what was typed, both as bytes. A
+    number alone is plain decimal digits (not another script's, which int()
+    would take); anything else goes as it is, for the panel to take or
+    refuse."""
     if line in key_names:
-        return "hold %s %s" % (line, TAP_SECONDS)
-    if re.fullmatch(r"[+-]?[0-9]+", line):
-        return "turn %d" % int(line)
+        return b"hold %s %s" % (line, str(TAP_SECONDS).encode())
+    if re.fullmatch(rb"[+-]?[0-9]+", line):
+        return b"turn %d" % int(line)
     return line
 
 
 def main():
     mirror_port, key_port, panel_log, controller_log = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4]
     key_names = set()
-    with open(panel_log, errors="replace") as f:
+    with open(panel_log, "rb") as f:
         for line in f:
-            if line.startswith("Keys:"):
+            if line.startswith(b"Keys:"):
                 key_names = set(line.split()[1:])
     signal.signal(signal.SIGTERM, leave)
     signal.signal(signal.SIGWINCH, lambda *_: draw())
@@ -159,14 +160,17 @@ def main():
     keys = connect(key_port)
     draw()
     try:
-        for line in sys.stdin:
-            # Spaces only: str.strip() would also take control characters
+        # Bytes as typed, whatever the locale: a byte that is no UTF-8 (or
+        # none of the locale's text) reaches the panel, which refuses the
+        # line and says why on the notice line.
+        for line in sys.stdin.buffer:
+            # Spaces only: bytes.strip() would also take control characters
             # off the ends, and the panel refuses a line holding one.
-            line = line.strip(" \t\r\n")
-            if line == "quit":
+            line = line.strip(b" \t\r\n")
+            if line == b"quit":
                 break
             if line:
-                keys.sendall((key_line(line, key_names) + "\n").encode())
+                keys.sendall(key_line(line, key_names) + b"\n")
             draw()
     except KeyboardInterrupt:
         pass
