@@ -11,14 +11,23 @@
 # input and writes a log into a folder that outlives the run; ending the run
 # (quit, Ctrl-C, the end of the controller) ends exactly those programs.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-source tools/unit-flash.sh
 
 # A signal only notes how the run is to end (Ctrl-C: 0, SIGTERM: 143,
 # SIGHUP: 129) and ends the waker, a sleep the headless loop waits on beside
 # the programs; the run then ends where it stands, outside the trap. A trap
 # runs between two commands: without the waker, a signal that came just
 # before the loop's wait would leave it waiting.
+#
+# Ctrl-C reaches the script's whole process group, so it kills the command
+# the script waits for too: a check that fails then first looks whether a
+# signal came (stop_point) and ends the run as the signal asks, never as a
+# refusal. Commands get their files and input explicitly (a command handed
+# no file reads the terminal). And this shell runs no command or process
+# substitution and no pipeline while the unit starts, the build aside
+# (step() runs those in the background): interrupted there, bash 5.2 may
+# lose the signal, or run the trap's text as if it were part of the
+# substitution ("interrupt trap: line 2: unexpected EOF while looking for
+# matching `)'").
 stop=""
 waker=""
 stopped() {
@@ -28,6 +37,76 @@ stopped() {
 trap 'stopped 0' INT
 trap 'stopped 143' TERM
 trap 'stopped 129' HUP
+
+# Every process the run starts, ended by finish(): the programs (each leads a
+# process group of its own) and the script's own helpers. The shared-memory
+# prefix is set once this run holds the unit's locks (the names are then its
+# own), the log folder once it is made.
+pids=()
+names=()
+ended=()
+helpers=()
+logs=""
+prefix=""
+
+# Ends the run: every process it started (a program's group with it, so that
+# its own children end too), the shared memory; then names the log folder.
+# Runs outside any trap but EXIT, and to its end: a further signal (a second
+# Ctrl-C) is ignored, by this shell and the commands it runs from here on.
+# The status: the signal's, else STATUS.
+finish() {
+  local status=${stop:-${1:-0}}
+  trap - EXIT
+  trap '' INT TERM HUP
+  local pid tries alive
+  for pid in "${pids[@]}" "${helpers[@]}"; do
+    kill -TERM -- "-$pid" 2>/dev/null || kill -TERM "$pid" 2>/dev/null || true
+  done
+  for ((tries = 0; tries < 50; tries++)); do
+    alive=0
+    for pid in "${pids[@]}" "${helpers[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
+    [ "$alive" = 0 ] && break
+    sleep 0.1
+  done
+  for pid in "${pids[@]}" "${helpers[@]}"; do
+    kill -KILL -- "-$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
+  done
+  for pid in "${pids[@]}" "${helpers[@]}"; do wait "$pid" 2>/dev/null || true; done
+  [ -z "$prefix" ] || rm -f /dev/shm/"$prefix"* /dev/shm/sem."$prefix"*
+  [ -z "$logs" ] || echo "Logs of this run: $logs"
+  exit "$status"
+}
+trap 'finish $?' EXIT
+
+# Ends the run here when a signal asked for it.
+stop_point() {
+  [ -z "$stop" ] || finish
+}
+
+# Runs a command (or a function) in the background, ignoring Ctrl-C and
+# reading /dev/null, and waits for its end: a signal only ends the shell's
+# wait, which then waits on. So the command is never cut short, and its
+# status is its own (or a signal's, when one came before it started).
+step() {
+  local pid status=0
+  (
+    trap '' INT
+    "$@"
+  ) &
+  pid=$!
+  wait "$pid" || status=$?
+  while kill -0 "$pid" 2>/dev/null; do
+    status=0
+    wait "$pid" || status=$?
+  done
+  return "$status"
+}
+
+case "$0" in
+  */*) cd "${0%/*}/.." ;;
+  *) cd .. ;;
+esac
+source tools/unit-flash.sh
 
 usage() {
   cat <<'EOF'
@@ -124,7 +203,10 @@ port_names=("model console" "dspcmd console" "LCD mirror" "view server" "key lin
 
 if [ -n "$build" ]; then
   [ -d "$build" ] || usage_error "no build folder $build"
-  build=$(cd "$build" && pwd)
+  top=$PWD
+  cd "$build"
+  build=$PWD
+  cd "$top"
   build_here=0
 else
   build="$PWD/build-model"
@@ -140,21 +222,24 @@ panel_simulator="$build/Platform/panel_simulator"
 if [ "$build_here" = 0 ]; then
   for program in "$model" "$controller" "$panel_simulator"; do
     [ -x "$program" ] || {
-      echo "run-unit: $program is missing: build it (cmake --build $build --target $(basename "$program"))" >&2
+      echo "run-unit: $program is missing: build it (cmake --build $build --target ${program##*/})" >&2
       exit 1
     }
   done
 fi
 
-# Whether something listens on the TCP port, or holds the UDP port.
+# Whether something listens on the TCP port, or holds the UDP port (awk's
+# status 0; an awk the signal killed says nothing).
 port_in_use() {
-  local hex
-  hex=$(printf '%04X' "$1")
+  local hex tables=(/proc/net/tcp /proc/net/tcp6)
+  printf -v hex '%04X' "$1"
+  [ "$2" = 0 ] || tables=(/proc/net/udp /proc/net/udp6)
   awk -v port="$hex" -v udp="$2" 'FNR > 1 { split($2, local, ":"); if (local[2] == port && (udp || $4 == "0A")) found = 1 }
-       END { exit !found }' $([ "$2" = 1 ] && echo /proc/net/udp /proc/net/udp6 || echo /proc/net/tcp /proc/net/tcp6) 2>/dev/null
+       END { exit !found }' "${tables[@]}" </dev/null 2>/dev/null
 }
 
 refuse_port() {
+  stop_point
   echo "run-unit: $1" >&2
   echo "End that unit, or move this one's ports with --ports BASE." >&2
   exit 1
@@ -182,46 +267,7 @@ for i in "${!ports[@]}"; do
 done
 check_ports
 lock_flash_root "$flash" || exit 1
-
-# Every process the run starts, ended by finish(): the programs (each leads a
-# process group of its own) and the script's own helpers.
-pids=()
-names=()
-ended=()
-helpers=()
-logs=""
 prefix="pelko-unit-$console_port-"
-
-# Ends the run: every process it started (a program's group with it, so that
-# its own children end too), the shared memory; then names the log folder.
-# Runs outside any trap. The status: the signal's, else STATUS.
-finish() {
-  local status=${stop:-${1:-0}}
-  trap - EXIT
-  local pid tries alive
-  for pid in "${pids[@]}" "${helpers[@]}"; do
-    kill -TERM -- "-$pid" 2>/dev/null || kill -TERM "$pid" 2>/dev/null || true
-  done
-  for ((tries = 0; tries < 50; tries++)); do
-    alive=0
-    for pid in "${pids[@]}" "${helpers[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
-    [ "$alive" = 0 ] && break
-    sleep 0.1
-  done
-  for pid in "${pids[@]}" "${helpers[@]}"; do
-    kill -KILL -- "-$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
-  done
-  for pid in "${pids[@]}" "${helpers[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -f /dev/shm/"$prefix"* /dev/shm/sem."$prefix"*
-  [ -z "$logs" ] || echo "Logs of this run: $logs"
-  exit "$status"
-}
-trap 'finish $?' EXIT
-
-# Ends the run here when a signal asked for it.
-stop_point() {
-  [ -z "$stop" ] || finish
-}
 
 stop_point
 sleep infinity >/dev/null 2>&1 &
@@ -229,15 +275,17 @@ waker=$!
 helpers+=("$waker")
 
 # mkdir (not -p) claims the folder: units started in the same second on one
-# build folder each get their own.
+# build folder each get their own. It is named (finish) once it is made.
 mkdir -p "$build/unit-logs"
-logs="$build/unit-logs/$(date +%Y%m%d-%H%M%S)"
+printf -v folder '%s/unit-logs/%(%Y%m%d-%H%M%S)T' "$build" -1
 n=1
-until mkdir "$logs" 2>/dev/null; do
-  [ -d "$build/unit-logs" ] || { echo "run-unit: cannot make $build/unit-logs" >&2; logs=""; exit 1; }
-  logs="$build/unit-logs/$(date +%Y%m%d-%H%M%S).$n"
+until mkdir "$folder" 2>/dev/null; do
+  stop_point
+  [ -d "$build/unit-logs" ] || { echo "run-unit: cannot make $build/unit-logs" >&2; exit 1; }
+  printf -v folder '%s/unit-logs/%(%Y%m%d-%H%M%S)T.%d' "$build" -1 "$n"
   n=$((n + 1))
 done
+logs=$folder
 stop_point
 
 if [ "$build_here" = 1 ]; then
@@ -248,7 +296,9 @@ if [ "$build_here" = 1 ]; then
   check_ports
 fi
 
-lay_flash_root "$flash"
+# In the background: its command substitutions and pipelines (see above),
+# and a copy that Ctrl-C would cut short.
+step lay_flash_root "$flash"
 stop_point
 
 export PELKO_FLASH_ROOT="$flash" PELKO_CONSOLE_PORT="$console_port" PELKO_DSPCMD_PORT="$dspcmd_port" \
@@ -276,6 +326,7 @@ running() {
   local i=$1
   [ "${ended[$i]}" = 0 ] || return 1
   kill -0 "${pids[$i]}" 2>/dev/null && return 0
+  stop_point # one the signal ended as it started: not a program's end
   local status=0
   wait "${pids[$i]}" 2>/dev/null || status=$?
   ended[$i]=1
@@ -293,7 +344,7 @@ start model "$logs/model.log" "$model" "${model_args[@]}"
 model_pid=${pids[0]}
 # Ready once its console greets.
 ready=0
-for _ in $(seq 1800); do
+for ((try = 0; try < 1800; try++)); do
   stop_point
   running 0 || starting_failed "the model program did not start" "$logs/model.log"
   if { exec 3<>"/dev/tcp/127.0.0.1/$console_port" && read -r -t 5 _ <&3; } 2>/dev/null; then
@@ -306,12 +357,25 @@ done
 stop_point
 [ "$ready" = 1 ] || starting_failed "the model's console did not answer on port $console_port" "$logs/model.log"
 
+# The panel simulator's pseudo-terminal, once it also serves key lines.
+panel_pty() {
+  local line front=""
+  pty=""
+  while IFS= read -r line; do
+    case "$line" in
+      "Front panel on "*) [ -n "$front" ] || front=${line#Front panel on } ;;
+      "Key lines on"*) pty=$front ;;
+    esac
+  done <"$logs/panel.log"
+}
+
 start panel "$logs/panel.log" "$panel_simulator"
 pty=""
-for _ in $(seq 300); do
+for ((try = 0; try < 300; try++)); do
   stop_point
   running 1 || starting_failed "the panel simulator did not start" "$logs/panel.log"
-  grep -q "^Key lines on" "$logs/panel.log" && pty="$(sed -n 's/^Front panel on //p' "$logs/panel.log" | head -n1)" && break
+  panel_pty
+  [ -z "$pty" ] || break
   sleep 0.1
 done
 stop_point
@@ -351,8 +415,19 @@ The unit runs${model_args:+ (${model_args[*]})}; its logs: $logs
   shared memory   names beginning $prefix
 EOF
 
+# The terminal panel reads this terminal. It runs in the background, so
+# that a signal reaches the trap at once (a foreground one would hold the
+# trap until it ended), and it ignores Ctrl-C, as the shell makes every
+# background command do: the run's end (finish) ends it. The script sleeps
+# until it ends or a signal ends the waker (see the headless loop below).
 if [ "$headless" = 0 ]; then
-  python3 tools/unit-terminal.py "$mirror_port" "$key_port" "$logs/panel.log" "$logs/controller.log"
+  python3 tools/unit-terminal.py "$mirror_port" "$key_port" "$logs/panel.log" "$logs/controller.log" <&0 &
+  terminal=$!
+  helpers+=("$terminal")
+  while [ -z "$stop" ] && kill -0 "$terminal" 2>/dev/null; do
+    wait -n "$terminal" "$waker" 2>/dev/null || true
+  done
+  stop_point
   for i in 0 1 2; do running "$i" || true; done
   finish 0
 fi
@@ -368,7 +443,8 @@ helpers+=("$!")
 
 # Key lines from standard input go on to the panel's port byte for byte, for
 # the panel to take or refuse (and report) each. bash's read drops NUL bytes
-# ("amp HighL 1<NUL>5" would arrive as "amp HighL 15"), so sed writes each
+# ("amp HighL 1<NUL>5" would arrive as "amp HighL 15"), so sed (a
+# coprocess: no process substitution here, see the signals above) writes each
 # NUL as \0000 and doubles each backslash, and printf %b restores both. The
 # reader ends with status 0 on "quit", otherwise at the end of the input (the
 # unit runs on). A port that takes no more lines (the panel simulator ended)
@@ -386,13 +462,14 @@ read_keys() {
   done
   exit 1
 }
-exec 4<>"/dev/tcp/127.0.0.1/$key_port"
-exec 5< <(LC_ALL=C exec sed -u 's/\\/\\\\/g; s/\x00/\\0000/g')
-helpers+=("$!")
+exec 6<&0
+coproc KEYS { LC_ALL=C exec sed -u 's/\\/\\\\/g; s/\x00/\\0000/g' <&6; }
+helpers+=("$KEYS_PID")
+exec 4<>"/dev/tcp/127.0.0.1/$key_port" 5<&"${KEYS[0]}"
 read_keys <&5 &
 reader=$!
 helpers+=("$reader")
-exec 4>&- 5<&-
+exec 4>&- 5<&- 6<&-
 
 # Sleeps until a program ends, the reader ends or a signal ends the waker.
 # A job that ended and was already reported to the shell is no longer one

@@ -4,18 +4,24 @@
 # lock_flash_root ROOT: takes the lock ROOT.lock (beside the root, which
 # stays untouched) on descriptor 9 for as long as this shell and every
 # program it starts run. Another run on the same root holds it: then says so,
-# naming the lock, and fails.
+# naming the lock, and fails. A flock that a signal killed fails with its own
+# status and no word: the caller ends as the signal asks. No command
+# substitution (tools/run-unit.sh says why).
 lock_flash_root() {
   local root=$1
   local lock="$root.lock"
-  mkdir -p "$(dirname "$root")"
+  local folder=. tool=${0##*/}
+  case "$root" in */*) folder=${root%/*} ;; esac
+  mkdir -p "${folder:-/}"
   [ -e "$lock" ] || : >"$lock"
   exec 9<"$lock"
-  if ! flock -n 9; then
-    echo "$(basename "$0" .sh): another unit runs on the flash root $root (it holds the lock $lock)." >&2
+  flock -n 9 || {
+    local status=$?
+    [ "$status" = 1 ] || return "$status"
+    echo "${tool%.sh}: another unit runs on the flash root $root (it holds the lock $lock)." >&2
     echo "End that unit first, or give this one a flash root of its own." >&2
     return 1
-  fi
+  }
 }
 
 # lay_flash_root ROOT: lays ROOT from the repository's flash tree

@@ -4,11 +4,12 @@ draws the controller's LCD mirror (128 x 64, two pixel rows per character
 cell) on every frame, shows the simulated panel's latest LED and meter
 picture and the amplifier knobs beside it, and passes key lines ("press
 Store", "turn 2", "amp HighL +6", ...) to the panel simulator. A key name alone taps the key, a number alone turns the encoder;
-"quit", Ctrl-C or the end of input ends, and so does the end of the
-controller (its mirror closes).
+"quit", Ctrl-C, SIGTERM or the end of input ends, and so does the end of
+the controller (its mirror closes). Started in the background by the run
+script, it ignores Ctrl-C, as the shell makes it: the end of the run then
+ends it with SIGTERM.
 
 unit-terminal.py MIRROR_PORT KEY_PORT PANEL_LOG CONTROLLER_LOG"""
-import _thread
 import os
 import re
 import shutil
@@ -84,7 +85,16 @@ def mirror(port):
             draw()
     with lock:
         state["ended"] = True
-    _thread.interrupt_main()
+    leave()
+
+
+def leave(*_):
+    """Ends the panel, from any thread or a signal handler: the prompt's line
+    ended (written directly: a frame may be half written to sys.stdout), and
+    the controller's end named when it ended."""
+    text = "\n" + ("The controller program has ended.\n" if state["ended"] else "")
+    os.write(sys.stdout.fileno(), text.encode())
+    os._exit(0)
 
 
 def follow(path, position):
@@ -125,45 +135,47 @@ def watch_logs(panel_log, controller_log):
 
 
 def key_line(line, key_names):
-    """The panel simulator's line for what was typed. A number alone is
-    plain decimal digits (not another script's, which int() would take);
-    anything else goes as it is, for the panel to take or refuse."""
+    """The panel simulator's line for what was typed, both as bytes. A
+    number alone is plain decimal digits (not another script's, which int()
+    would take); anything else goes as it is, for the panel to take or
+    refuse."""
     if line in key_names:
-        return "hold %s %s" % (line, TAP_SECONDS)
-    if re.fullmatch(r"[+-]?[0-9]+", line):
-        return "turn %d" % int(line)
+        return b"hold %s %s" % (line, str(TAP_SECONDS).encode())
+    if re.fullmatch(rb"[+-]?[0-9]+", line):
+        return b"turn %d" % int(line)
     return line
 
 
 def main():
     mirror_port, key_port, panel_log, controller_log = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4]
     key_names = set()
-    with open(panel_log, errors="replace") as f:
+    with open(panel_log, "rb") as f:
         for line in f:
-            if line.startswith("Keys:"):
+            if line.startswith(b"Keys:"):
                 key_names = set(line.split()[1:])
+    signal.signal(signal.SIGTERM, leave)
     signal.signal(signal.SIGWINCH, lambda *_: draw())
     threading.Thread(target=mirror, args=(mirror_port,), daemon=True).start()
     threading.Thread(target=watch_logs, args=(panel_log, controller_log), daemon=True).start()
     keys = connect(key_port)
     draw()
     try:
-        for line in sys.stdin:
-            # Spaces only: str.strip() would also take control characters
+        # Bytes as typed, whatever the locale: a byte that is no UTF-8 (or
+        # none of the locale's text) reaches the panel, which refuses the
+        # line and says why on the notice line.
+        for line in sys.stdin.buffer:
+            # Spaces only: bytes.strip() would also take control characters
             # off the ends, and the panel refuses a line holding one.
-            line = line.strip(" \t\r\n")
-            if line == "quit":
+            line = line.strip(b" \t\r\n")
+            if line == b"quit":
                 break
             if line:
-                keys.sendall((key_line(line, key_names) + "\n").encode())
+                keys.sendall(key_line(line, key_names) + b"\n")
             draw()
     except KeyboardInterrupt:
         pass
     except OSError:
         pass
-    sys.stdout.write("\n")
-    if state["ended"]:
-        sys.stdout.write("The controller program has ended.\n")
     sys.stdout.flush()
 
 
@@ -172,5 +184,5 @@ if __name__ == "__main__":
         main()
     except KeyboardInterrupt:
         # Ctrl-C before the loop (while connecting) ends as quietly.
-        sys.stdout.write("\n")
-    os._exit(0)
+        pass
+    leave()

@@ -4,20 +4,26 @@ sent many at once each take effect once, in order (counted by the model's
 console, which reports every change of the output mute a key toggles), the
 lock-out screen of RTA held at power-up stays until a key leaves it, and
 lines the panel refuses (control bytes, numbers that are not plain decimal,
-a line of 100 kB) are reported and turn no knob, on standard input, the
-key-line port and the terminal panel alike, each of which goes on.
+a line of 100 kB, bytes that are no UTF-8) are reported and turn no knob, on
+standard input, the key-line port and the terminal panel alike (typed on a
+pseudo-terminal too, in each locale the system has of C, C.UTF-8 and
+en_US.UTF-8), each of which goes on.
 
   unit_keys_test.py BUILD_FOLDER    (a build holding Pelko_Model,
                                      Pelko_Controller and panel_simulator)
 
 Shares its rig with run_unit_test.py; the screens are its golden frames
 (tools/tests/data/run-unit/), written as that test writes them."""
+import fcntl
 import os
+import pty
 import re
 import signal
 import socket
+import struct
 import subprocess
 import sys
+import termios
 import threading
 import time
 import unittest
@@ -37,6 +43,7 @@ REFUSED = [
     (b"amp HighL 1\x0c", "control byte in the key line: amp HighL 1\\x0c"),
     (b"amp HighL 0x10", "amp takes an output and a change in dB"),
     (b"amp HighL 1e1", "amp takes an output and a change in dB"),
+    (b"amp HighL 1\xff", "amp takes an output and a change in dB"),
     (b"amp HighL " + b"1" * 100000, "key line longer than 1024 bytes: amp HighL 111"),
 ]
 # Typed at the terminal panel: a number alone in another script's digits is
@@ -44,6 +51,84 @@ REFUSED = [
 REFUSED_AT_THE_TERMINAL = REFUSED + [
     ("\u0663".encode(), "unknown command: \\xd9\\xa3"),
 ]
+
+
+# Typed at the terminal panel on a terminal, one by one: bytes that are no
+# UTF-8, each with the notice the panel shows for it.
+NOT_UTF_8 = [
+    (b"\xff", "panel: unknown command: \\xff (press"),
+    (b"amp HighL +1\xff", "panel: amp takes an output and a change in dB"),
+    (b"Store\xff", "panel: unknown command: Store\\xff (press"),
+]
+
+
+def locales():
+    """C, C.UTF-8 and, where the system has it, en_US.UTF-8."""
+    listed = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+    known = {name.lower().replace("-", "") for name in listed}
+    return ["C", "C.UTF-8"] + [name for name in ["en_US.UTF-8"] if name.lower().replace("-", "") in known]
+
+
+class TerminalPanel:
+    """tools/unit-terminal.py on a pseudo-terminal of its own (140 x 50) in
+    a locale, as a user types at it; all it draws is kept."""
+
+    def __init__(self, unit_logs, base, locale):
+        environment = {k: v for k, v in rig.clean_environment().items()
+                       if not k.startswith("LC_") and k not in ("LANG", "LANGUAGE")}
+        environment["LC_ALL"] = locale
+        command = [sys.executable, os.path.join(rig.TOP, "tools", "unit-terminal.py"), str(base + 4),
+                   str(base + 8), os.path.join(unit_logs, "panel.log"), os.path.join(unit_logs, "controller.log")]
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 140, 0, 0))
+            os.execve(sys.executable, command, environment)
+        self.output = b""
+        self.lock = threading.Condition()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        while True:
+            try:
+                data = os.read(self.fd, 65536)
+            except OSError:
+                data = b""
+            with self.lock:
+                self.output += data
+                self.lock.notify_all()
+            if not data:
+                return
+
+    def mark(self):
+        with self.lock:
+            return len(self.output)
+
+    def shows(self, text, since, seconds=60):
+        """Whether the text was drawn after `since` bytes."""
+        with self.lock:
+            return self.lock.wait_for(lambda: text.encode() in self.output[since:], seconds)
+
+    def type(self, line):
+        os.write(self.fd, line + b"\n")
+
+    def end(self, seconds=60):
+        """The exit status (None: it ran on, and was killed)."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid:
+                return os.waitstatus_to_exitcode(status)
+            time.sleep(0.05)
+        os.kill(self.pid, signal.SIGKILL)
+        os.waitpid(self.pid, 0)
+        return None
+
+    def close(self):
+        os.close(self.fd)
+
+    def text(self):
+        with self.lock:
+            return self.output.decode(errors="replace")
 
 
 class Console:
@@ -266,8 +351,33 @@ class UnitKeys(unittest.TestCase):
             self.assertIn("HighL %+d dB" % level, self.panel_answers(unit, since)[0])
         finally:
             key_port.close()
+        for locale in locales():
+            with self.subTest(way="the terminal panel on a terminal", locale=locale):
+                self.not_utf_8_is_refused_at_the_terminal(unit, knobs, locale)
         unit.keys("quit")
         self.assertEqual(0, unit.end(), unit.errors())
+
+    def not_utf_8_is_refused_at_the_terminal(self, unit, knobs, locale):
+        """Bytes that are no UTF-8, typed at the terminal panel: each line
+        refused with a notice, the knob kept, and the panel goes on to take
+        a good line and quit."""
+        level = self.knob(knobs) + 1
+        panel = TerminalPanel(self.logs(unit), unit.base, locale)
+        try:
+            self.assertTrue(panel.shows("keys> ", 0), panel.text()[-2000:])
+            for line, notice in NOT_UTF_8:
+                since = panel.mark()
+                panel.type(line)
+                self.assertTrue(panel.shows(notice, since), (line, panel.text()[-3000:]))
+            since = panel.mark()
+            panel.type(b"amp HighL +1")
+            self.assertTrue(panel.shows("HighL %+d dB" % level, since), panel.text()[-3000:])
+            self.assertEqual(level, self.knob(knobs), "the knob turned by the good line only")
+            panel.type(b"quit")
+            self.assertEqual(0, panel.end(), panel.text()[-3000:])
+        finally:
+            panel.close()
+        self.assertNotIn("Traceback", panel.text())
 
     def test_quit_on_standard_input_ends_the_unit_after_the_key_line_port_closed(self):
         unit = self.start("port-closed")
