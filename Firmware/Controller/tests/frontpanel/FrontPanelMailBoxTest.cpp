@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -290,36 +291,42 @@ TEST_F(FrontPanelLink, FramesGoOutWholeAndTheSimulatedPanelKeepsTheImage)
 TEST_F(FrontPanelLink, ChangeNotificationsBringOneQueryEach)
 {
     start();
+    ticks(1); // the start-up key image taken: a key change is asked for at once
     struct Case {
         const char* name;
         Bytes notification;
         Bytes query;
     };
+    const Bytes encoderQuery = framed(0x82, {0x00});
     const std::vector<Case> cases = {
         {"key changed", {0x84}, {0x81}},
-        {"encoder 0 changed", {0x85, 0x00, 0x85}, framed(0x82, {0x00})},
+        {"encoder 0 changed", {0x85, 0x00, 0x85}, encoderQuery},
         {"encoder 3 changed: no such encoder, no query", {0x85, 0x03, 0x86}, {}},
         {"bad checksum: no query", {0x85, 0x00, 0x84}, {}},
     };
-    // A key-changed notification after each case is the marker: the I/O thread
-    // handles bytes in order, so whatever the case asks for comes before the
-    // marker's one 0x81. A tick first takes the key image that start-up or
-    // the previous case brought, so that the marker is asked for at once.
+    // An encoder notification after each case is the marker: the I/O thread
+    // handles bytes in order and asks for a count at once, so whatever the
+    // case asks for comes before the marker's query. (A key notification
+    // would not do: its query waits while a key image waits for its tick,
+    // and the image the first case asks for comes at any time.)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(waitUntil([&] { return machines.parser.key_data_available() != 0; }));
-        ticks(1);
         panel.clearReceived();
         Bytes bytes = c.notification;
-        bytes.push_back(0x84);
+        bytes.insert(bytes.end(), {0x85, 0x00, 0x85});
         panel.sendRaw(bytes);
         Bytes expected = c.query;
-        expected.push_back(0x81);
+        expected.insert(expected.end(), encoderQuery.begin(), encoderQuery.end());
         ASSERT_TRUE(panel.waitForReceived(
-            [&](const Bytes& got) { return got.size() >= expected.size() && got.back() == 0x81; }, 5000ms));
+            [&](const Bytes& got) {
+                return got.size() >= expected.size() &&
+                       std::equal(encoderQuery.rbegin(), encoderQuery.rend(), got.rbegin());
+            },
+            5000ms));
         EXPECT_EQ(expected, panel.bytesReceived());
     }
-    EXPECT_EQ(0u, machines.parser.encoder_changed()) << "every changed bit is cleared";
+    // The I/O thread clears the marker's bit once its query is written.
+    EXPECT_TRUE(waitUntil([&] { return machines.parser.encoder_changed() == 0; })) << "every changed bit is cleared";
 }
 
 // The parser holds one key image: a change announced while the previous image
