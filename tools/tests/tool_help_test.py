@@ -10,7 +10,7 @@ import sys
 import unittest
 
 TOP = None
-TOOLS = ["walk-all-speakers.py", "bench-unit-idle.py", "bench-console-limits.py"]
+TOOLS = ["walk-all-speakers.py", "bench-unit-idle.py", "bench-console-limits.py", "repeat-tests.py"]
 
 
 def words(text):

@@ -411,16 +411,32 @@ void FrontPanelMailBox::OnDataReceived(const char* data, unsigned long n)
     StartRead();
 }
 
+bool FrontPanelMailBox::keyQueryMustWait() const
+{
+    if (m_parser->key_data_available() != 0)
+        return true;
+    // What the machines hold reaches the listener before the next image is
+    // read: the key machine keeps one event per key, so a press the send
+    // thread has not taken yet would give way to its release, and steps
+    // counted before a key change would be delivered after it. Without a
+    // listener nothing takes them, and the images go on as they come.
+    if (m_listener.load() == nullptr)
+        return false;
+    return m_parser->encoder_data_available() != 0 || m_keyboard->eventsWaiting() ||
+           m_encoder->changed(ENCODER_MAIN) != 0;
+}
+
 void FrontPanelMailBox::queryKeyImage()
 {
     // Without a tick nothing takes the images: the parser keeps the latest.
-    if (m_started.load() == 1 && m_parser->key_data_available() != 0) {
+    if (m_started.load() == 1 && keyQueryMustWait()) {
         m_keyQueryDeferred.store(true);
-        // The tick may have taken the image before the flag was up.
-        if (m_parser->key_data_available() != 0)
+        // The tick or the send thread may have ended the wait before the
+        // flag was up.
+        if (keyQueryMustWait())
             return;
         if (!m_keyQueryDeferred.exchange(false))
-            return; // the tick asked already
+            return; // the tick or the send thread asked already
     }
     const unsigned char command = _getKeysPressedCmd;
     Write(&command);
@@ -428,7 +444,7 @@ void FrontPanelMailBox::queryKeyImage()
 
 void FrontPanelMailBox::sendDeferredKeyQuery()
 {
-    if (!m_keyQueryDeferred.load() || m_parser->key_data_available() != 0)
+    if (!m_keyQueryDeferred.load() || keyQueryMustWait())
         return;
     if (!m_keyQueryDeferred.exchange(false))
         return;
@@ -537,6 +553,9 @@ void FrontPanelMailBox::sendThread()
         } catch (...) {
             reportLinkError("a key or encoder listener failed");
         }
+        // The events are taken: a key change announced meanwhile is asked
+        // for now, without waiting for the next tick.
+        sendDeferredKeyQuery();
         lock.lock();
         m_delivering = false;
         m_delivered.notify_all();

@@ -39,7 +39,12 @@ class DeviceRegisters;
 // A key image the panel announces while the previous one still waits for its
 // tick is asked for only once that tick has taken the previous one: the
 // parser holds one image, and a press with its release both read before a
-// tick would otherwise vanish together.
+// tick would otherwise vanish together. With a listener set, it is also
+// asked for only once the send thread has taken every key and encoder event
+// the machines hold (and a count waiting for its tick): the key machine
+// keeps one event per key, so a press not yet taken would give way to its
+// release, and steps counted before the change would reach the listener
+// after it. The tick or the send thread then asks.
 //
 // On the host the tick may sleep while the panel is quiet (every key up, no
 // key image or encoder count waiting for the machines, nothing waiting for
@@ -124,8 +129,11 @@ private:
     bool panelQuiet(uint32_t tickCount) const;
     // A key or encoder query goes out: its reply is due.
     void noteQuery(unsigned char command);
-    // Asks for the key image unless the previous one still waits for its
-    // tick; then the tick that takes it asks (sendDeferredKeyQuery).
+    // Whether the next key image must wait: the previous one, or with a
+    // listener an event or a count, is not taken yet.
+    bool keyQueryMustWait() const;
+    // Asks for the key image unless it must wait; then the tick or the send
+    // thread that ends the wait asks (sendDeferredKeyQuery).
     void queryKeyImage();
     void sendDeferredKeyQuery();
 

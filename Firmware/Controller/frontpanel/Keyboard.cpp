@@ -134,24 +134,37 @@ bool Keyboard::takeEvent(KEY_ID key, Event& event, bool onlyRelease)
         if ((number & 1u) == 0 && record.eventNumber.load(std::memory_order_relaxed) == number)
             break;
     }
-    if (number == record.delivered)
+    if (number == record.delivered.load(std::memory_order_relaxed))
         return false; // already handed out when it landed during the last take
     if (onlyRelease && state != kUp) {
         record.changed.store(1);
         return false;
     }
-    record.delivered = number;
+    record.delivered.store(number, std::memory_order_release);
     event.state = _returnState[state & 3u];
     event.timeStamp = timeStamp;
     return true;
+}
+
+bool Keyboard::eventsWaiting() const
+{
+    for (const Record& record : m_keys) {
+        if (record.eventNumber.load(std::memory_order_acquire) != record.delivered.load(std::memory_order_acquire))
+            return true;
+    }
+    return false;
 }
 
 int Keyboard::changed(KEY_ID key) const { return validKey(key) ? static_cast<int>(m_keys[key].changed.load()) : 0; }
 
 void Keyboard::clearChanged(KEY_ID key)
 {
-    if (validKey(key))
-        m_keys[key].changed.store(0);
+    if (!validKey(key))
+        return;
+    // The event is dropped: it counts as taken.
+    Record& record = m_keys[key];
+    record.changed.store(0);
+    record.delivered.store(record.eventNumber.load(std::memory_order_acquire), std::memory_order_release);
 }
 
 bool Keyboard::allKeysUp() const

@@ -63,6 +63,8 @@ public:
     // With onlyRelease, an event that is not a release stays waiting. False
     // when nothing new waits.
     bool takeEvent(KEY_ID key, Event& event, bool onlyRelease);
+    // True while an event is recorded that takeEvent has not taken yet.
+    bool eventsWaiting() const;
 
     uint32_t GetCurrentTimestamp() const;
 
@@ -78,7 +80,7 @@ private:
         std::atomic<uint32_t> timeStamp{0};
         uint32_t ticks = 0;                  // scan thread only
         std::atomic<uint32_t> eventNumber{0}; // odd while an event is written
-        uint32_t delivered = 0;              // delivering thread only
+        std::atomic<uint32_t> delivered{0};   // written by the delivering thread only
     };
 
     static bool validKey(KEY_ID key) { return static_cast<int>(key) >= 0 && static_cast<int>(key) < kNumberOfKeys; }

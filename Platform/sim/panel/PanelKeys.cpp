@@ -63,6 +63,23 @@ int panelKeyIdByName(const std::string& name)
     return -1;
 }
 
+bool panelKeyLedLit(const std::array<uint8_t, 12>& image, int id)
+{
+    if (id < 0 || id >= kPanelKeyCount)
+        return false;
+    for (const LedBit& led : kLeds) {
+        if (sameName(kKeys[id].name, led.name))
+            return (image[led.byte] & led.mask) == led.mask;
+    }
+    return false;
+}
+
+bool panelKeyTogglesItsLed(int id)
+{
+    const std::string name = id >= 0 && id < kPanelKeyCount ? kKeys[id].name : "";
+    return name.rfind("Mute", 0) == 0;
+}
+
 std::string describeLedImage(const std::array<uint8_t, 12>& image)
 {
     std::string text = "LEDs:";

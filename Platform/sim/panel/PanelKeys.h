@@ -23,6 +23,13 @@ const std::array<PanelKey, kPanelKeyCount>& panelKeys();
 int panelKeyBit(int id);
 int panelKeyIdByName(const std::string& name);
 
+// Whether the key's LED (its name's) is lit in the LED image; false for a key
+// without one (Select, Back).
+bool panelKeyLedLit(const std::array<uint8_t, 12>& image, int id);
+// Whether a press of the key toggles what its LED shows: the output mutes,
+// whose LEDs the controller lights as the model reports the mute.
+bool panelKeyTogglesItsLed(int id);
+
 // The LED image as text: the lit LEDs by name, the dual LEDs' colours and the
 // meters' segments, one line each.
 std::string describeLedImage(const std::array<uint8_t, 12>& image);

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <sstream>
-#include <thread>
 #include <utility>
 
 #include "sim/panel/PanelCommandLine.h"
@@ -12,14 +11,21 @@
 namespace Platform {
 namespace {
 
-// How long a change waits for the controller's reads; without a controller
-// the lines go on after it.
-constexpr std::chrono::seconds kReadWait(2);
-// After the controller took an image: time for its send thread to hand the
-// event out before the same key changes again. The line tells nothing of
-// that, and a mode's handler may wait for the screen's drawing first, so the
-// time is generous (a person presses no faster).
-constexpr std::chrono::milliseconds kDeliveryWait(50);
+// How long a change waits for the controller's reads: without a controller
+// the lines go on after a while; once one has talked on the line, only a
+// controller gone silent makes a line wait that long (a loaded machine may
+// keep a live one from its reads for seconds).
+constexpr std::chrono::seconds kReadWaitAlone(2);
+constexpr std::chrono::seconds kReadWait(120);
+
+// How long a press of an output-mute key waits for its LED to change: only
+// a key that changes nothing (the mutes locked) waits that long.
+constexpr std::chrono::seconds kLedWait(10);
+
+std::chrono::milliseconds readWait(const SimulatedPanel& panel)
+{
+    return panel.controllerHeard() ? kReadWait : kReadWaitAlone;
+}
 
 // The first word of a line and the key it names (-1 for none).
 std::pair<std::string, int> wordsOfLine(const std::string& line)
@@ -31,28 +37,38 @@ std::pair<std::string, int> wordsOfLine(const std::string& line)
     return {verb, verb == "press" || verb == "release" || verb == "hold" ? panelKeyIdByName(key) : -1};
 }
 
-void settle(SimulatedPanel& panel)
-{
-    if (panel.waitForKeysTaken(kReadWait))
-        std::this_thread::sleep_for(kDeliveryWait);
-}
+// The controller asks for the next key image only once it has handed on
+// what it took before (the key events and the encoder's steps): its read
+// after a fresh announcement proves that the change has gone on.
+void settle(SimulatedPanel& panel) { panel.waitForKeysTaken(readWait(panel)); }
 
 } // namespace
 
 bool runPacedPanelLine(SimulatedPanel& panel, const std::string& line, std::string& error)
 {
     const auto [verb, key] = wordsOfLine(line);
-    if (key >= 0 && panel.waitForTimedRelease(key, std::chrono::hours(1) + kReadWait))
+    if (key >= 0 && panel.waitForTimedRelease(key, std::chrono::hours(1) + readWait(panel)))
         settle(panel);
     const uint32_t image = panel.keyImage();
+    const bool lit = panelKeyLedLit(panel.ledImage(), key);
     if (!runPanelLine(panel, line, error))
         return false;
+    const uint32_t bit = key >= 0 ? 1u << panelKeyBit(key) : 0;
+    const bool pressed = (panel.keyImage() & ~image & bit) != 0;
     if (panel.keyImage() != image) {
         settle(panel);
-    } else if (verb == "turn" && panel.waitForStepsRead(kReadWait)) {
+        // The controller toggles a mute from the state the model last
+        // reported, and lights its LED once the model reports the change:
+        // the next press waits for that, or it would toggle from the old
+        // state.
+        if (pressed && panelKeyTogglesItsLed(key) && panel.controllerHeard())
+            panel.waitForLedImage(
+                [key, lit](const std::array<uint8_t, 12>& leds) { return panelKeyLedLit(leds, key) != lit; },
+                kLedWait);
+    } else if (verb == "turn" && panel.waitForStepsRead(readWait(panel))) {
         // The steps reach the controller by another way than the keys: a
         // key line after them must not overtake them.
-        std::this_thread::sleep_for(kDeliveryWait);
+        settle(panel);
     }
     return true;
 }

@@ -17,7 +17,12 @@ namespace {
 
 constexpr uint8_t kKeyChanged = 0x84;
 constexpr uint8_t kEncoderChanged = 0x85;
-constexpr std::chrono::seconds kUnreadHoldGrace(2);
+// How long after its time a held key comes up when the controller has not
+// read it down: a while without a controller; once one has talked on the
+// line, only one gone silent keeps it down that long (a loaded machine may
+// keep a live one from its reads for seconds).
+constexpr std::chrono::seconds kUnreadHoldGraceAlone(2);
+constexpr std::chrono::seconds kUnreadHoldGrace(120);
 
 void closeFd(int& fd)
 {
@@ -103,8 +108,9 @@ void SimulatedPanel::run()
             // a controller slow to read would otherwise see neither change.
             // Without a controller reading, it comes up a while after its time.
             const bool read = m_imageChangesRead >= m_imageChanges;
+            const auto grace = m_heard.load() ? kUnreadHoldGrace : kUnreadHoldGraceAlone;
             for (const auto& release : m_releases) {
-                const auto at = read ? release.first : release.first + kUnreadHoldGrace;
+                const auto at = read ? release.first : release.first + grace;
                 if (at <= now) {
                     due.push_back(release);
                     continue;
@@ -141,6 +147,7 @@ void SimulatedPanel::run()
         const ssize_t n = ::read(m_master, buffer.data(), buffer.size());
         if (n <= 0)
             continue;
+        m_heard.store(true);
         std::vector<PanelCommand> commands;
         std::string monitorAnswer;
         {
@@ -589,6 +596,13 @@ bool SimulatedPanel::waitForLedFrames(unsigned count, std::chrono::milliseconds 
 {
     std::unique_lock<std::mutex> guard(m_lock);
     return m_changed.wait_for(guard, timeout, [&] { return m_ledFrames >= count; });
+}
+
+bool SimulatedPanel::waitForLedImage(const std::function<bool(const std::array<uint8_t, 12>&)>& condition,
+                                     std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    return m_changed.wait_for(guard, timeout, [&] { return condition(m_ledImage); });
 }
 
 void SimulatedPanel::setFrameListener(FrameListener listener)

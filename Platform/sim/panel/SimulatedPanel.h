@@ -47,6 +47,8 @@ public:
 
     // The device the controller opens.
     const std::string& devicePath() const { return m_slavePath; }
+    // Whether a controller has sent anything on the line yet.
+    bool controllerHeard() const { return m_heard.load(); }
 
     // Keys by the controller's key number (0 to 20). Down before start-up:
     // only the image changes, nothing is announced.
@@ -122,6 +124,9 @@ public:
     bool waitForReceived(const std::function<bool(const std::vector<uint8_t>&)>& condition,
                          std::chrono::milliseconds timeout) const;
     bool waitForLedFrames(unsigned count, std::chrono::milliseconds timeout) const;
+    // Waits until the latest LED image satisfies the condition.
+    bool waitForLedImage(const std::function<bool(const std::array<uint8_t, 12>&)>& condition,
+                         std::chrono::milliseconds timeout) const;
     // Called on the panel's thread for every LED frame.
     void setFrameListener(FrameListener listener);
 
@@ -170,6 +175,7 @@ private:
 
     std::mutex m_writeLock;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_heard{false};
     std::thread m_thread;
 };
 

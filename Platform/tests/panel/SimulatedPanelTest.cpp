@@ -4,6 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
+#include <future>
+#include <mutex>
 #include <poll.h>
 #include <string>
 #include <termios.h>
@@ -316,16 +318,29 @@ TEST(SimulatedPanel, AnIdlePanelSleepsUntilSomethingComes)
     EXPECT_EQ(0u, panel.keyImage());
 }
 
-// Key lines sent at once each take effect once, in order: a controller that
-// asks for every announced image sees each change of the key, also those of
-// holds whose release is still due when the next line comes.
-TEST(PanelLinePacing, EachKeyLineReachesAReadingControllerInOrder)
-{
-    SimulatedPanel panel;
-    ControllerSide line(panel.devicePath());
-    std::atomic<bool> stop{false};
-    std::vector<uint32_t> seen; // each key image read, repeats dropped
-    std::thread controller([&] {
+// A controller on the line that asks for every announced image and keeps
+// each image it reads (repeats dropped).
+class ReadingController {
+public:
+    explicit ReadingController(SimulatedPanel& panel) : line(panel.devicePath())
+    {
+        thread = std::thread([this] { run(); });
+    }
+    ~ReadingController()
+    {
+        stop.store(true);
+        thread.join();
+    }
+    std::vector<uint32_t> seen()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return images;
+    }
+    ControllerSide line;
+
+private:
+    void run()
+    {
         Bytes reply;
         while (!stop.load()) {
             for (uint8_t b : line.receive(1, 20)) {
@@ -335,22 +350,70 @@ TEST(PanelLinePacing, EachKeyLineReachesAReadingControllerInOrder)
                     reply.push_back(b);
                     if (reply.size() == 5) {
                         const uint32_t image = uint32_t{reply[1]} | uint32_t{reply[2]} << 8 | uint32_t{reply[3]} << 16;
-                        if (seen.empty() || seen.back() != image)
-                            seen.push_back(image);
+                        std::lock_guard<std::mutex> guard(lock);
+                        if (images.empty() || images.back() != image)
+                            images.push_back(image);
                         reply.clear();
                     }
                 }
             }
         }
-    });
-    std::string error;
-    for (const char* text :
-         {"hold MuteHighR 0.05", "hold MuteHighR 0.05", "hold MuteHighR 0.05", "press MuteHighR", "release MuteHighR"})
-        EXPECT_TRUE(Platform::runPacedPanelLine(panel, text, error)) << error;
-    stop.store(true);
-    controller.join();
-    const uint32_t down = 1u << 18;
+    }
+    std::atomic<bool> stop{false};
+    std::mutex lock;
+    std::vector<uint32_t> images;
+    std::thread thread;
+};
+
+// Key lines sent at once each take effect once, in order: a controller that
+// asks for every announced image sees each change of the key, also those of
+// holds whose release is still due when the next line comes.
+TEST(PanelLinePacing, EachKeyLineReachesAReadingControllerInOrder)
+{
+    SimulatedPanel panel;
+    std::vector<uint32_t> seen;
+    {
+        ReadingController controller(panel);
+        std::string error;
+        for (const char* text : {"hold GEQ 0.05", "hold GEQ 0.05", "hold GEQ 0.05", "press GEQ", "release GEQ"})
+            EXPECT_TRUE(Platform::runPacedPanelLine(panel, text, error)) << error;
+        seen = controller.seen();
+    }
+    const uint32_t down = 1u << 7;
     EXPECT_EQ((std::vector<uint32_t>{down, 0, down, 0, down, 0, down, 0}), seen);
+}
+
+// The controller toggles a mute from the state the model last reported and
+// lights the mute's LED when the model reports the change: a press of a mute
+// key returns once that LED has changed, so the next press toggles anew.
+TEST(PanelLinePacing, AMutePressReturnsOnceItsLedChanged)
+{
+    SimulatedPanel panel;
+    ReadingController controller(panel);
+    const uint32_t down = 1u << 18; // MuteHighR
+    auto pressed = std::async(std::launch::async, [&] {
+        std::string error;
+        return Platform::runPacedPanelLine(panel, "press MuteHighR", error);
+    });
+    // Read, announced again and read again: handed on by the controller.
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    auto reads = [&] {
+        const std::vector<uint32_t> images = panel.keyImagesRead();
+        return std::count(images.begin(), images.end(), down);
+    };
+    while (reads() < 2 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_GE(reads(), 2);
+    EXPECT_EQ(std::future_status::timeout, pressed.wait_for(500ms)) << "the press waits for the mute's LED";
+    Bytes leds(12, 0x00);
+    leds[1] = 0x10; // another LED (Store) changes nothing
+    controller.line.send(framed(0x87, leds));
+    ASSERT_TRUE(panel.waitForLedFrames(1, 60s));
+    EXPECT_EQ(std::future_status::timeout, pressed.wait_for(200ms)) << "only the mute's own LED ends the wait";
+    leds[9] = 0x80; // MuteHighR lit
+    controller.line.send(framed(0x87, leds));
+    ASSERT_EQ(std::future_status::ready, pressed.wait_for(60s));
+    EXPECT_TRUE(pressed.get());
 }
 
 TEST(PanelKeys, NamesBitsAndTheLedPicture)
@@ -367,6 +430,16 @@ TEST(PanelKeys, NamesBitsAndTheLedPicture)
               "Meters: InL=...... InR=...... LowL=####.. LowR=...... MidL=...... MidR=...... HighL=...... "
               "HighR=......\n",
               Platform::describeLedImage(image));
+    EXPECT_TRUE(Platform::panelKeyLedLit(image, 4)) << "Store";
+    EXPECT_FALSE(Platform::panelKeyLedLit(image, 20)) << "MuteHighR";
+    std::array<uint8_t, 12> all{};
+    all.fill(0xFF);
+    EXPECT_TRUE(Platform::panelKeyLedLit(all, 20));
+    for (int key : {0, 1, -1, 21})
+        EXPECT_FALSE(Platform::panelKeyLedLit(all, key)) << key << ": no LED";
+    for (int key = 0; key < Platform::kPanelKeyCount; ++key)
+        EXPECT_EQ(key >= 15, Platform::panelKeyTogglesItsLed(key)) << key;
+    EXPECT_FALSE(Platform::panelKeyTogglesItsLed(21));
 }
 
 } // namespace

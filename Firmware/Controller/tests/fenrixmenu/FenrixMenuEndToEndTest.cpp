@@ -243,6 +243,17 @@ TEST_F(FenrixMenuEndToEnd, TheSubHarmonicPageEditsTheAmountAndReleasesItsMeters)
     }
     ASSERT_TRUE(
         eventually([] { return Locked([] { return svSubharmonicsSubSynthLevel.registration.getSV() != nullptr; }); }));
+    // With nodsp the meters have no sensor: the model answers the page's read
+    // of one with its next change, and a change made before the read has
+    // reached it is never answered. A read sent after the meters' on the same
+    // connection comes back once the model has taken theirs.
+    relay->watchModelLines("get \"" + SubHPath("Subharmonics") + "\\f\"");
+    Locked([] {
+        svSubharmonicsLevel.registration.getSV()->requestValue(Junctra::SV_ASPECT_UNITS);
+        return 0;
+    });
+    ASSERT_TRUE(eventually([&] { return !relay->modelLines().empty(); }));
+    relay->watchModelLines("");
 
     // The synthesised level at -24 dB (with nodsp the model keeps what it is
     // given): the "LEVEL" bar runs from x 30 to 40 pixels on.

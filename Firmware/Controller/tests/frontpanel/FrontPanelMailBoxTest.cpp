@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fcntl.h>
 #include <functional>
 #include <future>
@@ -290,36 +292,42 @@ TEST_F(FrontPanelLink, FramesGoOutWholeAndTheSimulatedPanelKeepsTheImage)
 TEST_F(FrontPanelLink, ChangeNotificationsBringOneQueryEach)
 {
     start();
+    ticks(1); // the start-up key image taken: a key change is asked for at once
     struct Case {
         const char* name;
         Bytes notification;
         Bytes query;
     };
+    const Bytes encoderQuery = framed(0x82, {0x00});
     const std::vector<Case> cases = {
         {"key changed", {0x84}, {0x81}},
-        {"encoder 0 changed", {0x85, 0x00, 0x85}, framed(0x82, {0x00})},
+        {"encoder 0 changed", {0x85, 0x00, 0x85}, encoderQuery},
         {"encoder 3 changed: no such encoder, no query", {0x85, 0x03, 0x86}, {}},
         {"bad checksum: no query", {0x85, 0x00, 0x84}, {}},
     };
-    // A key-changed notification after each case is the marker: the I/O thread
-    // handles bytes in order, so whatever the case asks for comes before the
-    // marker's one 0x81. A tick first takes the key image that start-up or
-    // the previous case brought, so that the marker is asked for at once.
+    // An encoder notification after each case is the marker: the I/O thread
+    // handles bytes in order and asks for a count at once, so whatever the
+    // case asks for comes before the marker's query. (A key notification
+    // would not do: its query waits while a key image waits for its tick,
+    // and the image the first case asks for comes at any time.)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(waitUntil([&] { return machines.parser.key_data_available() != 0; }));
-        ticks(1);
         panel.clearReceived();
         Bytes bytes = c.notification;
-        bytes.push_back(0x84);
+        bytes.insert(bytes.end(), {0x85, 0x00, 0x85});
         panel.sendRaw(bytes);
         Bytes expected = c.query;
-        expected.push_back(0x81);
+        expected.insert(expected.end(), encoderQuery.begin(), encoderQuery.end());
         ASSERT_TRUE(panel.waitForReceived(
-            [&](const Bytes& got) { return got.size() >= expected.size() && got.back() == 0x81; }, 5000ms));
+            [&](const Bytes& got) {
+                return got.size() >= expected.size() &&
+                       std::equal(encoderQuery.rbegin(), encoderQuery.rend(), got.rbegin());
+            },
+            5000ms));
         EXPECT_EQ(expected, panel.bytesReceived());
     }
-    EXPECT_EQ(0u, machines.parser.encoder_changed()) << "every changed bit is cleared";
+    // The I/O thread clears the marker's bit once its query is written.
+    EXPECT_TRUE(waitUntil([&] { return machines.parser.encoder_changed() == 0; })) << "every changed bit is cleared";
 }
 
 // The parser holds one key image: a change announced while the previous image
@@ -327,38 +335,44 @@ TEST_F(FrontPanelLink, ChangeNotificationsBringOneQueryEach)
 // press and its release read before a tick do not vanish together.
 TEST_F(FrontPanelLink, AKeyChangeIsAskedForOnceTheTickTookTheImageBefore)
 {
-    start(); // the start-up image waits for its tick
+    start();
     driver->SetFrontPanelMailBoxListener(&listener);
+    ticks(1); // the start-up image and count taken
+    ASSERT_TRUE(listener.waitForEncoders(1));
+    keyImageArrives([&] { panel.press(KEY_GEQ); }); // the image waits for its tick
     panel.clearReceived();
     // The encoder notification after it is the marker: its query comes once
     // the key notification has been handled.
     panel.sendRaw({0x84, 0x85, 0x00, 0x85});
     ASSERT_TRUE(panel.waitForReceived([](const Bytes& got) { return got.size() >= 16; }, 5000ms));
     EXPECT_EQ(framed(0x82, {0x00}), panel.bytesReceived()) << "no key query while an image waits";
+    ASSERT_TRUE(waitUntil([&] { return machines.parser.encoder_data_available() != 0; })); // the marker's count
     panel.clearReceived();
     ticks(1);
     ASSERT_TRUE(panel.waitForReceived([](const Bytes& got) { return !got.empty(); }, 5000ms));
-    EXPECT_EQ(Bytes{0x81}, panel.bytesReceived()) << "the tick that took the image asks once";
+    EXPECT_EQ(Bytes{0x81}, panel.bytesReceived()) << "once the tick took the image, it is asked for once";
 
-    // A press and its release, both read before a tick: both reach the
-    // listener. The encoder count after the release is the marker: its reply
+    // A release and the next press, both read before a tick: both reach the
+    // listener. The encoder count after the press is the marker: its reply
     // comes on the line after any key image asked for before it.
     ASSERT_TRUE(waitUntil([&] { return machines.parser.key_data_available() != 0; }));
     ticks(1);
-    panel.press(KEY_GEQ);
-    ASSERT_TRUE(waitUntil([&] { return machines.parser.key_data_available() != 0; }));
     panel.release(KEY_GEQ);
+    ASSERT_TRUE(waitUntil([&] { return machines.parser.key_data_available() != 0; }));
+    panel.press(KEY_GEQ);
     panel.sendRaw({0x85, 0x00, 0x85});
     ASSERT_TRUE(waitUntil([&] { return machines.parser.encoder_data_available() != 0; }));
     ticks(1);
     ASSERT_TRUE(waitUntil([&] { return machines.parser.key_data_available() != 0; }));
     ticks(1);
-    ASSERT_TRUE(listener.waitForKeys(2));
-    const auto events = listener.keyEvents();
-    EXPECT_EQ(KEY_GEQ, events[0].key);
+    ASSERT_TRUE(listener.waitForKeys(3));
+    const std::vector<KeyEventRecord> events = listener.keyEvents();
+    ASSERT_EQ(3u, events.size());
+    for (std::size_t i = 0; i < events.size(); ++i)
+        EXPECT_EQ(KEY_GEQ, events[i].key) << i;
     EXPECT_EQ(KEY_PRESS, events[0].state);
-    EXPECT_EQ(KEY_GEQ, events[1].key);
     EXPECT_EQ(KEY_RELEASE, events[1].state);
+    EXPECT_EQ(KEY_PRESS, events[2].state);
 }
 
 // A listener that takes encoder events only once the gate opens.
@@ -374,6 +388,137 @@ public:
     std::shared_future<void> gate = opening.get_future().share();
     std::atomic<bool> entered{false};
 };
+
+// A listener that holds encoder events while its gate is closed and keeps
+// every event in one list, in the order they came.
+class GatePanelListener : public IFrontPanelDriver::IFrontPanelListener {
+public:
+    virtual ~GatePanelListener() = default;
+    void FrontPanelOnKeyChange(KEY_ID key, KEY_STATE state, unsigned long) override
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        events.push_back("key " + std::to_string(key) + " " + std::to_string(state));
+        changed.notify_all();
+    }
+    void FrontPanelOnEncoderChange(ENCODER_ID, int steps, unsigned long) override
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        holding = !open;
+        changed.notify_all();
+        changed.wait(guard, [this] { return open; });
+        holding = false;
+        events.push_back("steps " + std::to_string(steps));
+        changed.notify_all();
+    }
+    void setOpen(bool value)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        open = value;
+        changed.notify_all();
+    }
+    // Waits until an encoder event waits at the closed gate.
+    bool waitHolding()
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        return changed.wait_for(guard, std::chrono::seconds(60), [&] { return holding; });
+    }
+    bool waitFor(const std::string& event)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        return changed.wait_for(guard, std::chrono::seconds(60),
+                                [&] { return std::find(events.begin(), events.end(), event) != events.end(); });
+    }
+    bool saw(const std::string& event)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return std::find(events.begin(), events.end(), event) != events.end();
+    }
+    std::vector<std::string> seen()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return events;
+    }
+
+private:
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::string> events;
+    bool open = true;
+    bool holding = false;
+};
+
+std::string keyEvent(KEY_ID key, KEY_STATE state) { return "key " + std::to_string(key) + " " + std::to_string(state); }
+
+// With a listener, a key change is asked for only once the listener has
+// taken what the machines hold: the key machine keeps one event per key, so
+// a press it has not taken would give way to its release, and steps counted
+// before a key change would come after it.
+TEST_F(FrontPanelLink, AKeyChangeIsAskedForOnceTheListenerTookWhatTheMachinesHold)
+{
+    GatePanelListener gate;
+    start();
+    driver->SetFrontPanelMailBoxListener(&gate);
+    ticks(1); // the start-up image and count taken
+    ASSERT_TRUE(gate.waitFor("steps 0"));
+    auto countArrives = [&](int steps) {
+        panel.turn(steps);
+        ASSERT_TRUE(waitUntil([&] { return machines.parser.encoder_data_available() != 0; }, 60000ms));
+    };
+    // The send thread waits in the listener with a turn's step.
+    auto holdTheSendThread = [&] {
+        gate.setOpen(false);
+        countArrives(1);
+        ticks(1);
+        ASSERT_TRUE(gate.waitHolding());
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> leaveWaiting; // something the listener has not taken
+        std::string before;                 // its event
+        KEY_ID key;
+        KEY_STATE change;
+    };
+    const std::vector<Case> cases = {
+        {"a press not taken, then its release",
+         [&] {
+             holdTheSendThread();
+             keyImageArrives([&] { panel.press(KEY_GEQ); });
+             ticks(1);
+         },
+         keyEvent(KEY_GEQ, KEY_PRESS), KEY_GEQ, KEY_RELEASE},
+        {"steps not taken, then a press",
+         [&] {
+             holdTheSendThread();
+             countArrives(2);
+             ticks(1);
+         },
+         "steps 2", KEY_LIMITER, KEY_PRESS},
+        {"a count no tick took, then a press", [&] { countArrives(3); }, "steps 3", KEY_FENRIX, KEY_PRESS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.leaveWaiting();
+        panel.clearReceived();
+        if (c.change == KEY_PRESS)
+            panel.press(c.key);
+        else
+            panel.release(c.key);
+        // The encoder notification after it is the marker: its query goes
+        // at once, once the key notification has been handled.
+        panel.sendRaw({0x85, 0x00, 0x85});
+        ASSERT_TRUE(panel.waitForReceived([](const Bytes& got) { return got.size() >= 16; }, 60000ms));
+        EXPECT_EQ(framed(0x82, {0x00}), panel.bytesReceived()) << "no key query while something waits";
+
+        // Let go, with the ticks going on: what waits and the marker's count
+        // are taken and delivered, then the key image is asked for and taken.
+        gate.setOpen(true);
+        const std::string after = keyEvent(c.key, c.change);
+        ASSERT_TRUE(waitUntil([&] { return board().timerBlock().advanceTicks(1) && gate.saw(after); }, 60000ms));
+        const std::vector<std::string> events = gate.seen();
+        const auto first = std::find(events.begin(), events.end(), c.before);
+        EXPECT_LT(first, std::find(events.begin(), events.end(), after)) << ::testing::PrintToString(events);
+    }
+}
 
 // The program's start waits so for the keys held at power-up to reach the
 // idle handler before it starts a mode.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -126,6 +127,38 @@ TEST(KeyMachine, UndeliveredPressAndReleaseLeaveOnlyTheRelease)
     EXPECT_EQ(KEY_RELEASE, rig.keyboard.getKeyState(KEY_UTILITY));
     EXPECT_EQ(1, rig.keyboard.changed(KEY_UTILITY));
     EXPECT_EQ((std::vector<KeyEventRecord>{{KEY_UTILITY, KEY_RELEASE, 6}}), rig.deliver());
+}
+
+// The front-panel driver asks for the next key image only while no event
+// waits to be taken.
+TEST(KeyMachine, EventsWaitUntilTakenOrCleared)
+{
+    struct Case {
+        const char* name;
+        std::function<void(KeyRig&)> step;
+        bool waiting;
+    };
+    Keyboard::Event event{};
+    const std::vector<Case> cases = {
+        {"a fresh machine", [](KeyRig&) {}, false},
+        {"a press recorded", [](KeyRig& rig) { rig.image(1, kStoreBit); }, true},
+        {"a release-only take leaves the press",
+         [&](KeyRig& rig) { EXPECT_FALSE(rig.keyboard.takeEvent(KEY_STORE, event, true)); }, true},
+        {"the press taken", [&](KeyRig& rig) { EXPECT_TRUE(rig.keyboard.takeEvent(KEY_STORE, event, false)); },
+         false},
+        {"the same image again", [](KeyRig& rig) { rig.image(2, kStoreBit); }, false},
+        {"held", [](KeyRig& rig) { for (uint32_t t = 3; t < 3 + Keyboard::kDefaultHoldTime; ++t) rig.tick(t); },
+         true},
+        {"delivered", [](KeyRig& rig) { rig.deliver(); }, false},
+        {"released", [](KeyRig& rig) { rig.image(600, 0); }, true},
+        {"its flag cleared: dropped", [](KeyRig& rig) { rig.keyboard.clearChanged(KEY_STORE); }, false},
+    };
+    KeyRig rig;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.step(rig);
+        EXPECT_EQ(c.waiting, rig.keyboard.eventsWaiting());
+    }
 }
 
 TEST(KeyMachine, ReleasesAreDeliveredBeforePressesOfTheSameTick)

@@ -464,6 +464,53 @@ TEST_F(ConsoleDevice, TheMeterRequestsThatOneReadOfAnswersLeadsToLeaveInOneWrite
         meter->destroy();
 }
 
+// Answering reads on change, the fake answers a polled meter's first request
+// at once and every later one with the next change, so that once a reading
+// pushed after them has arrived nothing more is on its way.
+TEST_F(ConsoleDevice, AFakeAnsweringReadsOnChangeAnswersAPolledMeterOnceForEachReading)
+{
+    FakeModelConsole fake;
+    fake.answerReadsOnChange();
+    const std::string meterPath = "\\\\VD\\Meter\\SV\\Level";
+    const std::string markerPath = "\\\\VD\\Marker\\SV\\Level";
+    fake.addVariable(meterPath, {"-1 dB", -1, 0, "0", {}});
+    fake.addVariable(markerPath, {"0", 0, 0, "0", {}});
+    ClientRig rig;
+    const std::string host = JunctraConsoleDevice::IPC_HOST;
+    std::mutex mutex;
+    std::vector<std::string> meterTexts;
+    std::vector<std::string> markerTexts;
+    auto watch = [&](const std::string& path, std::vector<std::string>& texts) {
+        auto callback = std::make_unique<GuiSVCallback>();
+        callback->create(rig.manager.getSV(svOn(host, path.c_str()),
+                                           GUISV_POLLED | GUISV_READ_ON_SUBSCRIBE | GUISV_REPORT_ALWAYS,
+                                           OV2::PyxFloat32),
+                         [&mutex, kept = &texts](GuiSV& sv, SV_ASPECT_TYPE aspect) {
+                             if (aspect != SV_ASPECT_TEXT)
+                                 return;
+                             std::lock_guard<std::mutex> guard(mutex);
+                             kept->push_back(sv.getCurrentValue(SV_ASPECT_TEXT).toString());
+                         });
+        callback->subscribe(SV_ASPECT_TEXT);
+        return callback;
+    };
+    auto seen = [&](const std::vector<std::string>& texts) {
+        std::lock_guard<std::mutex> guard(mutex);
+        return texts;
+    };
+    auto meter = watch(meterPath, meterTexts);
+    auto marker = watch(markerPath, markerTexts);
+    ASSERT_TRUE(eventually([&] { return seen(markerTexts).size() >= 1; }));
+    fake.pushChange(meterPath, "-2");
+    fake.pushChange(markerPath, "1");
+    ASSERT_TRUE(eventually([&] { return seen(markerTexts).size() >= 2; }));
+    EXPECT_EQ((std::vector<std::string>{"-1 dB", "-2"}), seen(meterTexts)) << "one answer per reading";
+    const std::string request = "asyncget \"" + meterPath + "\\$\"\n";
+    EXPECT_EQ(3u, fake.countLines(request)) << "asked again after each answer";
+    meter->destroy();
+    marker->destroy();
+}
+
 TEST(ConsoleLogin, TheControllerSettingOrTheDefault)
 {
     struct Case {

@@ -81,26 +81,17 @@ public:
         return shown;
     }
 
-    // A short press of a key that acts when it is released, until the frame
-    // shows its effect. The key machine keeps only a key's latest state: the
-    // key stays down until the controller has read it down and a while
-    // longer, so that the press is delivered, and comes up well within the
-    // one-second hold time. A press lost on a loaded machine leaves a lone
-    // release, which does nothing: the tap is made again.
+    // A short press of the key, then the frame that shows its effect: down
+    // until the controller has read it and handed the press on, and up at
+    // once, well within the one-second hold time however long the effect
+    // takes to show.
     bool Tap(KEY_ID key, const Predicate& effect)
     {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            const std::size_t before = panel.keyImagesRead().size();
-            panel.press(key);
-            panel.waitForKeyImageRead(before, panel.keyImage(), std::chrono::seconds(10));
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            const std::size_t between = panel.keyImagesRead().size();
-            panel.release(key);
-            panel.waitForKeyImageRead(between, panel.keyImage(), std::chrono::seconds(10));
-            if (FrameWhere(effect, std::chrono::seconds(10)).has_value())
-                return true;
-        }
-        return false;
+        panel.press(key);
+        panel.waitForKeysTaken(std::chrono::seconds(60));
+        panel.release(key);
+        panel.waitForKeysTaken(std::chrono::seconds(60));
+        return FrameWhere(effect).has_value();
     }
 
     // RECALL, the encoder turned by the steps until the row (number, colon,

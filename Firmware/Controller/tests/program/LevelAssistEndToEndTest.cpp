@@ -67,8 +67,9 @@ TEST_F(LevelAssistEndToEnd, TheLevelAdjustmentPageFollowsTheDspMeterWithoutAKey)
     set("WizardEvent", "Next");
     ASSERT_TRUE(reaches("64")) << state() << "\n" << model.log();
 
-    ASSERT_TRUE(Press(KEY_WIZARD, [&] { return FrameShowing({"Turn up 5 dB."}, Font7x13Font); }))
-        << LastTexts() << Read("controller.log");
+    // A tap: WIZARD held for a second on this page ends the wizard, and the
+    // page may take that long to show on a loaded machine.
+    ASSERT_TRUE(Tap(KEY_WIZARD, Showing({"Turn up 5 dB."}, Font7x13Font))) << LastTexts() << Read("controller.log");
 
     // No key from here on: the DSP's next reading alone changes the page.
     ASSERT_TRUE(model.steerDspMeter(single, -3.0f));

@@ -66,6 +66,10 @@ struct FakeModelConsole::Session {
     virtual void send(const std::string& text) = 0;
     virtual bool needsLogin() const = 0;
     std::set<std::string> subscriptions;
+    // Per asyncget path (view included): the reading its last answer gave;
+    // the paths whose asyncget waits for the next reading.
+    std::map<std::string, uint64_t> readingsAnswered;
+    std::set<std::string> readsWaiting;
     bool loggedIn = false;
     // The read of the transport the line at hand came with.
     int reads = 0;
@@ -184,6 +188,8 @@ private:
     {
         std::lock_guard<std::mutex> guard(fake.mutex);
         subscriptions.clear();
+        readingsAnswered.clear();
+        readsWaiting.clear();
         std::unique_lock<std::mutex> lock(outMutex);
         outbox.clear();
         paused = true;
@@ -364,6 +370,40 @@ void FakeModelConsole::notifySubscribers(const std::string& path)
     }
 }
 
+void FakeModelConsole::newReading(const std::string& path)
+{
+    ++readings[path];
+    std::vector<Session*> sessions;
+    for (const auto& session : tcpSessions)
+        sessions.push_back(session.get());
+    if (channel)
+        sessions.push_back(channel.get());
+    for (Session* session : sessions) {
+        const std::set<std::string> waiting = session->readsWaiting;
+        for (const std::string& full : waiting) {
+            std::string read;
+            std::string view;
+            splitView(full, read, view);
+            if (read == path)
+                answerAsyncGet(*session, full, path, view);
+        }
+    }
+}
+
+void FakeModelConsole::answerAsyncGet(Session& session, const std::string& full, const std::string& path,
+                                      const std::string& view)
+{
+    const uint64_t now = readings[path];
+    const auto answered = session.readingsAnswered.find(full);
+    if (readsOnChange && answered != session.readingsAnswered.end() && answered->second >= now) {
+        session.readsWaiting.insert(full);
+        return;
+    }
+    session.readsWaiting.erase(full);
+    session.readingsAnswered[full] = now;
+    session.send("get " + quoted(full) + " " + fields(path, view) + "\n");
+}
+
 void FakeModelConsole::handleLine(Session& session, const std::string& line)
 {
     received.push_back(line);
@@ -413,7 +453,9 @@ void FakeModelConsole::handleLine(Session& session, const std::string& line)
     } else if (word == "unsub") {
         session.subscriptions.erase(argument);
         session.send("unsubr " + quoted(argument) + "\n");
-    } else if (word == "get" || word == "asyncget") {
+    } else if (word == "asyncget") {
+        answerAsyncGet(session, argument, path, view);
+    } else if (word == "get") {
         session.send("get " + quoted(argument) + " " + fields(path, view) + "\n");
     } else if ((word == "set" || word == "bump") && tokens.size() > 2) {
         const std::string value = tokens[2].toString();
@@ -428,6 +470,7 @@ void FakeModelConsole::handleLine(Session& session, const std::string& line)
         v.raw = v.text;
         session.send((word == "set" ? "setr " : "bumpr ") + quoted(argument) + " " + fields(path, view) + "\n");
         notifySubscribers(path);
+        newReading(path);
     } else if (word == "lc") {
         std::string answer = "lc " + quoted(argument) + "\n";
         for (const std::string& entry : v.enums)
@@ -444,6 +487,7 @@ void FakeModelConsole::addVariable(const std::string& path, const Variable& vari
 {
     std::lock_guard<std::mutex> guard(mutex);
     variables[path] = variable;
+    newReading(path);
 }
 
 void FakeModelConsole::addAttribute(const std::string& path, const std::string& text)
@@ -500,6 +544,7 @@ void FakeModelConsole::pushChange(const std::string& path, const std::string& va
     v.percent = v.units;
     v.raw = value;
     notifySubscribers(path);
+    newReading(path);
 }
 
 void FakeModelConsole::pushUnsub(const std::string& pathWithView)
@@ -519,6 +564,12 @@ void FakeModelConsole::dropConnections()
         session->shutdown();
     if (channel)
         channel->drop();
+}
+
+void FakeModelConsole::answerReadsOnChange()
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    readsOnChange = true;
 }
 
 void FakeModelConsole::refuseLogins(bool value) { refuse = value; }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -65,6 +66,7 @@ public:
     std::map<std::string, std::string> programSettings() const { return {{"PELKO_SHM_PREFIX", prefix}}; }
 
     // path: the state variable's path without a view, e.g. "\\VD\Obj\SV\Gain".
+    // Adding a path again changes it: a waiting asyncget of it is answered.
     void addVariable(const std::string& path, const Variable& variable);
     // path: an attribute path, e.g. "\\Node\AT\Instance_Name".
     void addAttribute(const std::string& path, const std::string& text);
@@ -82,10 +84,19 @@ public:
     bool waitForLine(const std::string& line, std::size_t occurrences = 1,
                      std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
 
-    // Changes the variable and sends a "set" line for each subscription of it.
+    // Changes the variable, sends a "set" line for each subscription of it
+    // and answers each asyncget of it that waits (answerReadsOnChange).
     void pushChange(const std::string& path, const std::string& value);
     // Sends "unsub" with the quoted path (view included) to every connection.
     void pushUnsub(const std::string& pathWithView);
+    // An "asyncget" is answered at once, so a polled meter is read again and
+    // again. From this call on it is answered as the model answers one of a
+    // variable without a sensor, with the variable's next change (pushChange,
+    // a set or bump line, addVariable), or at once when one came since the
+    // connection's last answer to it (the first asyncget of a path too): a
+    // meter is then read once per change, and a test can tell that every
+    // reading it made has arrived.
+    void answerReadsOnChange();
     // Ends every TCP connection and resets the channel.
     void dropConnections();
     void refuseLogins(bool refuse);
@@ -111,6 +122,9 @@ private:
     void handleLine(Session& session, const std::string& line);
     std::string fields(const std::string& path, const std::string& view);
     void notifySubscribers(const std::string& path);
+    // A change of the variable: a new reading for its asynchronous reads.
+    void newReading(const std::string& path);
+    void answerAsyncGet(Session& session, const std::string& full, const std::string& path, const std::string& view);
 
     std::string prefix;
     Options options;
@@ -118,6 +132,8 @@ private:
     std::condition_variable changed;
     std::map<std::string, Variable> variables;
     std::map<std::string, std::string> attributes;
+    // Per path: how many changes it has had, the readings asyncget answers.
+    std::map<std::string, uint64_t> readings;
     std::vector<std::string> received;
     std::vector<int> receivedReads;
     std::vector<std::shared_ptr<TcpSession>> tcpSessions;
@@ -129,6 +145,7 @@ private:
     std::atomic<bool> stopping{false};
     std::atomic<bool> refuse{false};
     std::atomic<bool> silent{false};
+    bool readsOnChange = false;
     std::atomic<int> accepted{0};
     std::atomic<int> logins{0};
     std::atomic<int> channelSessions{0};

@@ -88,6 +88,9 @@ protected:
     void SetUp() override
     {
         ControllerTest::LcdSingletonRig::Get();
+        // Meters read once per reading the test makes: once the marker's has
+        // arrived, every earlier one has, and no other is on its way.
+        proxies.fake.answerReadsOnChange();
         proxies.fake.addVariable(Path(), {"0 dB", 0, 0, "0", {}});
         proxies.fake.addVariable(MarkerPath(), {"0", 0, 0, "0", {}});
         char folder[] = "/tmp/controller-wizardpages-XXXXXX";
@@ -137,7 +140,7 @@ protected:
         });
     }
     // Everything the console sent before has been delivered once the
-    // marker's change arrives.
+    // marker's change arrives (both are meters, answered in order).
     bool Drained()
     {
         const float next = static_cast<float>(++markers);
