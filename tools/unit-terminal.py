@@ -58,6 +58,16 @@ def draw():
         sys.stdout.flush()
 
 
+def redraw_on_resize():
+    """Draws again on every resize of the terminal. SIGWINCH is blocked in
+    every thread and taken here: a handler runs on the main thread, also
+    while that thread is inside a write to the terminal (one that waited and
+    was interrupted), and drawing there would re-enter that write."""
+    while True:
+        signal.sigwait({signal.SIGWINCH})
+        draw()
+
+
 def connect(port):
     for _ in range(600):
         try:
@@ -154,7 +164,9 @@ def main():
             if line.startswith(b"Keys:"):
                 key_names = set(line.split()[1:])
     signal.signal(signal.SIGTERM, leave)
-    signal.signal(signal.SIGWINCH, lambda *_: draw())
+    # Before any thread starts: each thread takes this mask on.
+    signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGWINCH})
+    threading.Thread(target=redraw_on_resize, daemon=True).start()
     threading.Thread(target=mirror, args=(mirror_port,), daemon=True).start()
     threading.Thread(target=watch_logs, args=(panel_log, controller_log), daemon=True).start()
     keys = connect(key_port)

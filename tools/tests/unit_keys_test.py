@@ -7,7 +7,8 @@ lines the panel refuses (control bytes, numbers that are not plain decimal,
 a line of 100 kB, bytes that are no UTF-8) are reported and turn no knob, on
 standard input, the key-line port and the terminal panel alike (typed on a
 pseudo-terminal too, in each locale the system has of C, C.UTF-8 and
-en_US.UTF-8), each of which goes on.
+en_US.UTF-8), each of which goes on; and the terminal panel, resized again
+and again while its writes wait for the terminal, draws on and goes on.
 
   unit_keys_test.py BUILD_FOLDER    (a build holding Pelko_Model,
                                      Pelko_Controller and panel_simulator)
@@ -85,10 +86,13 @@ class TerminalPanel:
             os.execve(sys.executable, command, environment)
         self.output = b""
         self.lock = threading.Condition()
+        self.reading = threading.Event()
+        self.reading.set()
         threading.Thread(target=self._read, daemon=True).start()
 
     def _read(self):
         while True:
+            self.reading.wait()
             try:
                 data = os.read(self.fd, 65536)
             except OSError:
@@ -110,6 +114,18 @@ class TerminalPanel:
 
     def type(self, line):
         os.write(self.fd, line + b"\n")
+
+    def stop_reading(self):
+        """Nothing more is read until read_again(): the panel's writes block
+        once the pseudo-terminal's buffer is full."""
+        self.reading.clear()
+
+    def read_again(self):
+        self.reading.set()
+
+    def resize(self, columns, rows):
+        """As a user resizing the terminal: the panel gets SIGWINCH."""
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
 
     def end(self, seconds=60):
         """The exit status (None: it ran on, and was killed)."""
@@ -354,6 +370,8 @@ class UnitKeys(unittest.TestCase):
         for locale in locales():
             with self.subTest(way="the terminal panel on a terminal", locale=locale):
                 self.not_utf_8_is_refused_at_the_terminal(unit, knobs, locale)
+        with self.subTest(way="the terminal panel resized while it draws"):
+            self.resized_while_it_draws(unit, knobs)
         unit.keys("quit")
         self.assertEqual(0, unit.end(), unit.errors())
 
@@ -376,6 +394,44 @@ class UnitKeys(unittest.TestCase):
             panel.type(b"quit")
             self.assertEqual(0, panel.end(), panel.text()[-3000:])
         finally:
+            panel.close()
+        self.assertNotIn("Traceback", panel.text())
+
+    def resized_while_it_draws(self, unit, knobs):
+        """The terminal resized again and again while nobody reads it, so
+        that the panel's writes wait, and lines typed meanwhile (each
+        draws): read again, the panel takes a good line, draws again in each
+        new size and quits."""
+        level = self.knob(knobs) + 1
+        panel = TerminalPanel(self.logs(unit), unit.base, "C.UTF-8")
+        try:
+            self.assertTrue(panel.shows("keys> ", 0), panel.text()[-2000:])
+            panel.stop_reading()
+            # A frame is several kB: the buffer is full within a few draws,
+            # and most of the resizes come while a write waits. An empty
+            # line draws and sends the panel nothing.
+            started = time.monotonic()
+            resizes = 0
+            while time.monotonic() - started < 3:
+                panel.resize(140 + resizes % 2, 50 + resizes % 2)
+                resizes += 1
+                if resizes % 10 == 0:
+                    panel.type(b"")
+                time.sleep(0.005)
+            panel.read_again()
+            since = panel.mark()
+            panel.type(b"amp HighL +1")
+            self.assertTrue(panel.shows("HighL %+d dB" % level, since), panel.text()[-3000:])
+            self.assertEqual(level, self.knob(knobs), "the knob turned by the good line only")
+            # Drawn again in each new size.
+            for columns, rows, shown in [(120, 40, "this one has 120 x 40"), (140, 50, "+" + "-" * 128 + "+")]:
+                since = panel.mark()
+                panel.resize(columns, rows)
+                self.assertTrue(panel.shows(shown, since), (columns, rows, panel.text()[-3000:]))
+            panel.type(b"quit")
+            self.assertEqual(0, panel.end(), panel.text()[-3000:])
+        finally:
+            panel.read_again()
             panel.close()
         self.assertNotIn("Traceback", panel.text())
 
