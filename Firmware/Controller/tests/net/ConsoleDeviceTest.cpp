@@ -501,12 +501,17 @@ TEST_F(ConsoleDevice, AFakeAnsweringReadsOnChangeAnswersAPolledMeterOnceForEachR
     auto meter = watch(meterPath, meterTexts);
     auto marker = watch(markerPath, markerTexts);
     ASSERT_TRUE(eventually([&] { return seen(markerTexts).size() >= 1; }));
+    // Each request goes out once the answer before it is taken: the meter's
+    // second waits at the fake before the change, so that its answer goes
+    // ahead of the marker's.
+    const std::string request = "asyncget \"" + meterPath + "\\$\"\n";
+    ASSERT_TRUE(fake.waitForLine(request, 2)) << "asked again after the first answer";
     fake.pushChange(meterPath, "-2");
     fake.pushChange(markerPath, "1");
     ASSERT_TRUE(eventually([&] { return seen(markerTexts).size() >= 2; }));
     EXPECT_EQ((std::vector<std::string>{"-1 dB", "-2"}), seen(meterTexts)) << "one answer per reading";
-    const std::string request = "asyncget \"" + meterPath + "\\$\"\n";
-    EXPECT_EQ(3u, fake.countLines(request)) << "asked again after each answer";
+    EXPECT_TRUE(fake.waitForLine(request, 3)) << "asked again after each answer";
+    EXPECT_EQ(3u, fake.countLines(request)) << "asked once for each answer";
     meter->destroy();
     marker->destroy();
 }
