@@ -352,14 +352,19 @@ std::string FakeModelConsole::fields(const std::string& path, const std::string&
     return quoted(v.text);
 }
 
-void FakeModelConsole::notifySubscribers(const std::string& path)
+std::vector<FakeModelConsole::Session*> FakeModelConsole::allSessions() const
 {
     std::vector<Session*> sessions;
     for (const auto& session : tcpSessions)
         sessions.push_back(session.get());
     if (channel)
         sessions.push_back(channel.get());
-    for (Session* session : sessions) {
+    return sessions;
+}
+
+void FakeModelConsole::notifySubscribers(const std::string& path)
+{
+    for (Session* session : allSessions()) {
         for (const std::string& full : session->subscriptions) {
             std::string subscribed;
             std::string view;
@@ -373,12 +378,7 @@ void FakeModelConsole::notifySubscribers(const std::string& path)
 void FakeModelConsole::newReading(const std::string& path)
 {
     ++readings[path];
-    std::vector<Session*> sessions;
-    for (const auto& session : tcpSessions)
-        sessions.push_back(session.get());
-    if (channel)
-        sessions.push_back(channel.get());
-    for (Session* session : sessions) {
+    for (Session* session : allSessions()) {
         const std::set<std::string> waiting = session->readsWaiting;
         for (const std::string& full : waiting) {
             std::string read;

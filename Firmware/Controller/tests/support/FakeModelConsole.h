@@ -121,6 +121,8 @@ private:
     void tcpReader(const std::shared_ptr<TcpSession>& session);
     void handleLine(Session& session, const std::string& line);
     std::string fields(const std::string& path, const std::string& view);
+    // Every TCP session and the channel's, if it has one.
+    std::vector<Session*> allSessions() const;
     void notifySubscribers(const std::string& path);
     // A change of the variable: a new reading for its asynchronous reads.
     void newReading(const std::string& path);
