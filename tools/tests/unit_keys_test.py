@@ -88,7 +88,9 @@ class TerminalPanel:
         self.lock = threading.Condition()
         self.reading = threading.Event()
         self.reading.set()
-        threading.Thread(target=self._read, daemon=True).start()
+        self.status = None
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
 
     def _read(self):
         while True:
@@ -133,13 +135,26 @@ class TerminalPanel:
         while time.monotonic() < deadline:
             pid, status = os.waitpid(self.pid, os.WNOHANG)
             if pid:
-                return os.waitstatus_to_exitcode(status)
+                self.status = os.waitstatus_to_exitcode(status)
+                return self.status
             time.sleep(0.05)
-        os.kill(self.pid, signal.SIGKILL)
-        os.waitpid(self.pid, 0)
+        self.kill()
         return None
 
+    def kill(self):
+        if self.status is None:
+            os.kill(self.pid, signal.SIGKILL)
+            self.status = os.waitstatus_to_exitcode(os.waitpid(self.pid, 0)[1])
+
     def close(self):
+        """Ends the panel if it still runs, and closes its terminal once the
+        reader has seen the end: a reader still going would read from the
+        next terminal given this descriptor's number, another panel's."""
+        self.kill()
+        self.reading.set()
+        self.reader.join(60)
+        if self.reader.is_alive():
+            raise AssertionError("the terminal's reader did not see the panel end")
         os.close(self.fd)
 
     def text(self):
