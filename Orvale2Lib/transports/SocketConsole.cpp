@@ -594,6 +594,7 @@ void SocketConsole::outputThread()
                     const std::string text = std::move(outputQueue.front());
                     outputQueue.pop_front();
                     queuedBytes -= text.size();
+                    sendingBytes += text.size();
                     batch += encode(text);
                 }
                 writing = true;
@@ -608,6 +609,7 @@ void SocketConsole::outputThread()
                         writeGuard.unlock();
                         lock.lock();
                         writing = false;
+                        sendingBytes = 0;
                         const auto& tcp = static_cast<const BoostSocket&>(*transport);
                         cutOffLocked(tcp.writeStalled() ? "closed: it took none of its output for " +
                                                               milliseconds(tcp.writeStallLimit())
@@ -618,6 +620,8 @@ void SocketConsole::outputThread()
                 writeGuard.unlock();
                 lock.lock();
                 writing = false;
+                sendingBytes = 0;
+                accountLocked(); // what went out is no longer held
                 bytesTaken += batch.size();
                 queueCondition.notify_all();
                 continue;

@@ -1267,6 +1267,23 @@ TEST_F(WideManager, WhatAllConsolesHoldTogetherIsBounded)
     EXPECT_EQ(std::string::npos, help.find("(timeout or end)")) << help;
 }
 
+// What went out to a client that reads is no longer held: once it has read
+// a reply of some 900 kB to its end, the consoles' total is back to nothing,
+// with its console still open.
+TEST_F(WideManager, OutputThatWentOutCountsNoMore)
+{
+    HostSettingsOfTheTest restore;
+    Platform::setConsoleStallTimeoutMs(600000);
+    Reports reports;
+    start();
+    auto client = playUnread("", "?\n", 900);
+    for (int i = 0; i < 900; ++i)
+        ASSERT_EQ(std::string::npos, client->readUntil("end?\n", 60s).find("(timeout or end)")) << i;
+    EXPECT_TRUE(eventually([] { return SocketConsole::totalQueuedBytes() == 0; }, 30s))
+        << SocketConsole::totalQueuedBytes() << " bytes still counted";
+    EXPECT_EQ(1u, manager->getConsoleCount());
+}
+
 // Past the bound a new connection receives one error line and is closed;
 // once a console has gone, a new connection is served again.
 TEST_F(Manager, ConnectionsPastTheBoundAreToldSoAndClosed)
