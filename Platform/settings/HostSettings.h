@@ -67,8 +67,9 @@ void setSvWaitTimeoutMs(unsigned milliseconds);
 std::string sharedMemoryPrefix();
 void setSharedMemoryPrefix(const std::string& prefix);
 
-// PELKO_CONSOLE_STALL_MS: how long a console connection whose output queue is
-// full may go without the peer taking any of it before it is cut off.
+// PELKO_CONSOLE_STALL_MS: how long a console connection may go without the
+// peer taking any of its output (a write waiting, or a full output queue)
+// before it is cut off.
 unsigned consoleStallTimeoutMs();
 void setConsoleStallTimeoutMs(unsigned milliseconds);
 

@@ -1201,14 +1201,18 @@ TEST_F(WideManager, UnreadRepliesOfAPlayCloseTheConsoleWithoutAnotherLine)
         const char* what;
         std::string start;
         std::string line;
+        size_t count;
         unsigned stallMs;
         std::string reason;
     } cases[] = {
         // Some 1.4 MB of replies: only the output cap can close it in time.
-        {"past the cap", "connect admin \"\"\n", LIST_WIDE, 600000,
+        {"past the cap", "connect admin \"\"\n", LIST_WIDE, 900, 600000,
          "closed: its output passed " + std::to_string(SocketConsole::MAX_QUEUED_BYTES) + " bytes"},
         // Some 900 kB of replies: below the cap, the stalled write closes it.
-        {"below the cap", "", "?\n", 300, "closed: it took none of its output for 300 ms"},
+        {"below the cap", "", "?\n", 900, 300, "closed: it took none of its output for 300 ms"},
+        // Some 300 kB: too little for the console to wait for room before
+        // its next line, so only the stalled write itself can close it.
+        {"a third of the cap", "", "?\n", 300, 300, "closed: it took none of its output for 300 ms"},
     };
     HostSettingsOfTheTest restore;
     Reports reports;
@@ -1217,12 +1221,13 @@ TEST_F(WideManager, UnreadRepliesOfAPlayCloseTheConsoleWithoutAnotherLine)
         Platform::setConsoleStallTimeoutMs(c.stallMs);
         start();
         const size_t before = heapBytesInUse();
+        const size_t reported = reports.containing(c.reason).size();
         // A line after the play does not run once the console is closed.
-        auto client = playUnread(c.start, c.line, 900, "set \\\\V\\Amp\\SV\\Level 9\n");
+        auto client = playUnread(c.start, c.line, c.count, "set \\\\V\\Amp\\SV\\Level 9\n");
         // The client reads nothing until its console has gone.
         EXPECT_TRUE(eventually([&] { return manager->getConsoleCount() == 0; }, 30s));
         EXPECT_TRUE(client->closedByServer(30s));
-        EXPECT_TRUE(eventually([&] { return reports.containing(c.reason).size() == 1; }));
+        EXPECT_TRUE(eventually([&] { return reports.containing(c.reason).size() == reported + 1; }));
         const size_t grown = heapBytesInUse() - std::min(before, heapBytesInUse());
         EXPECT_LT(grown, 256u * 1024) << "bytes kept after the console closed";
         EXPECT_EQ(0.0, units(amp, 3));
