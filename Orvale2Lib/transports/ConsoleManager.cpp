@@ -282,19 +282,25 @@ bool ConsoleManager::acceptOne(bool& lastFailed)
     std::lock_guard<std::mutex> lock(consolesMutex);
     if (stopping)
         return true;
+    const auto reportRefusals = [this] {
+        report(std::to_string(refusedConnections) + " console connections refused: " +
+               std::to_string(connectionLimit) + " are open, the bound");
+        refusedConnections = 0;
+    };
     if (consoles.size() >= connectionLimit) {
         refuseConnection(*socket);
         ++refusedConnections;
         const auto now = std::chrono::steady_clock::now();
         if (!refusalReported || now - lastRefusalReport >= REFUSAL_REPORT_PERIOD) {
-            report(std::to_string(refusedConnections) +
-                   " console connections refused: " + std::to_string(connectionLimit) + " are open, the bound");
-            refusedConnections = 0;
+            reportRefusals();
             refusalReported = true;
             lastRefusalReport = now;
         }
         return true;
     }
+    // Refusals still to report once the bound lets a connection in again.
+    if (refusedConnections > 0)
+        reportRefusals();
     auto console = std::make_unique<SocketConsole>(this, interface, socket.release(), plainText);
     console->setMultiDevice(multiDevice);
     if (SecurityManager* security = securityManager)

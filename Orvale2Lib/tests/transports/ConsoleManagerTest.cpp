@@ -1314,6 +1314,9 @@ TEST_F(Manager, ConnectionsPastTheBoundAreToldSoAndClosed)
     ASSERT_TRUE(eventually([&] { return manager->getConsoleCount() == 2; }));
     TcpClient next(port);
     EXPECT_EQ(BANNER, next.readUntil("\r\n"));
+    // The first refusal was reported at once; the second, within the report
+    // period, once a connection gets in again.
+    EXPECT_EQ(2u, reports.containing("1 console connections refused: 3 are open, the bound").size());
     next.send("?\n");
     EXPECT_EQ(std::string::npos, next.readUntil("end?\n").find("(timeout or end)"));
 }
