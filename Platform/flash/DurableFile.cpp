@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "flash/FileStepFailure.h"
+
 namespace Platform {
 
 int FileOperations::createTemporary(std::string& pathTemplate, unsigned mode)
@@ -80,12 +82,6 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool fail(std::string& failure, const char* step, const std::string& path)
-{
-    failure = std::string(step) + " " + path + ": " + std::strerror(errno != 0 ? errno : EIO);
-    return false;
-}
-
 } // namespace
 
 bool replaceFile(const std::string& path, const void* data, std::size_t size, std::string& failure,
@@ -96,7 +92,7 @@ bool replaceFile(const std::string& path, const void* data, std::size_t size, st
     errno = 0;
     const int fd = operations.createTemporary(temporary, mode);
     if (fd < 0)
-        return fail(failure, "open", temporary);
+        return fileStepFailed(failure, "open", temporary);
     const char* step = nullptr;
     if (!operations.writeAll(fd, data, size))
         step = "write";
@@ -107,13 +103,13 @@ bool replaceFile(const std::string& path, const void* data, std::size_t size, st
         operations.close(fd);
         operations.remove(temporary);
         errno = error;
-        return fail(failure, step, temporary);
+        return fileStepFailed(failure, step, temporary);
     }
     if (!operations.close(fd)) {
         const int error = errno;
         operations.remove(temporary);
         errno = error;
-        return fail(failure, "close", temporary);
+        return fileStepFailed(failure, "close", temporary);
     }
     bool movedPrevious = false;
     if (!keepPreviousAs.empty()) {
@@ -123,7 +119,7 @@ bool replaceFile(const std::string& path, const void* data, std::size_t size, st
             const int error = errno;
             operations.remove(temporary);
             errno = error;
-            return fail(failure, "rename", path);
+            return fileStepFailed(failure, "rename", path);
         }
     }
     if (!operations.rename(temporary, path)) {
@@ -133,7 +129,7 @@ bool replaceFile(const std::string& path, const void* data, std::size_t size, st
         if (movedPrevious)
             operations.rename(keepPreviousAs, path);
         errno = error;
-        return fail(failure, "rename", temporary);
+        return fileStepFailed(failure, "rename", temporary);
     }
     // The new file is in place; a folder that cannot be synced only leaves the
     // rename to the file system's own schedule.
@@ -146,10 +142,10 @@ bool restrictFileMode(const std::string& path, unsigned mode, std::string& failu
     failure.clear();
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0)
-        return errno == ENOENT || fail(failure, "stat", path);
+        return errno == ENOENT || fileStepFailed(failure, "stat", path);
     if (!S_ISREG(status.st_mode) || (status.st_mode & 07777) == mode)
         return true;
-    return ::chmod(path.c_str(), static_cast<mode_t>(mode)) == 0 || fail(failure, "chmod", path);
+    return ::chmod(path.c_str(), static_cast<mode_t>(mode)) == 0 || fileStepFailed(failure, "chmod", path);
 }
 
 } // namespace Platform

@@ -1,17 +1,12 @@
 #include "flash/FlashFolder.h"
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
+
+#include "flash/FileStepFailure.h"
 
 namespace Platform {
 namespace {
-
-bool fail(std::string& failure, const char* step, const std::string& path)
-{
-    failure = std::string(step) + " " + path + ": " + std::strerror(errno != 0 ? errno : EIO);
-    return false;
-}
 
 // The path without its closing slashes, which would make a link count as
 // the folder it names.
@@ -36,9 +31,9 @@ bool makeOne(const std::string& path, unsigned mode, std::string& failure)
         // Made meanwhile by another is as good.
         if (errno == EEXIST && isFolder(path))
             return true;
-        return fail(failure, "mkdir", path);
+        return fileStepFailed(failure, "mkdir", path);
     }
-    return ::chmod(path.c_str(), static_cast<mode_t>(mode)) == 0 || fail(failure, "chmod", path);
+    return ::chmod(path.c_str(), static_cast<mode_t>(mode)) == 0 || fileStepFailed(failure, "chmod", path);
 }
 
 } // namespace
@@ -47,10 +42,6 @@ bool makeFolders(const std::string& path, unsigned mode, std::string& failure)
 {
     failure.clear();
     const std::string folder = withoutClosingSlashes(path);
-    if (folder.empty()) {
-        errno = ENOENT;
-        return fail(failure, "mkdir", path);
-    }
     if (isFolder(folder))
         return true;
     for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
@@ -67,11 +58,11 @@ bool restrictFolderMode(const std::string& path, unsigned mode, std::string& fai
     const std::string folder = withoutClosingSlashes(path);
     struct stat status {};
     if (::lstat(folder.c_str(), &status) != 0)
-        return errno == ENOENT || fail(failure, "stat", folder);
+        return errno == ENOENT || fileStepFailed(failure, "stat", folder);
     const unsigned bits = static_cast<unsigned>(status.st_mode) & 07777;
     if (!S_ISDIR(status.st_mode) || (bits & ~mode) == 0)
         return true;
-    return ::chmod(folder.c_str(), static_cast<mode_t>(bits & mode)) == 0 || fail(failure, "chmod", folder);
+    return ::chmod(folder.c_str(), static_cast<mode_t>(bits & mode)) == 0 || fileStepFailed(failure, "chmod", folder);
 }
 
 } // namespace Platform
