@@ -83,7 +83,11 @@ def run_round(args, number, logs):
         for case in ET.parse(junit).getroot().iter("testcase"):
             failure = case.find("failure")
             status = case.get("status")
-            if failure is None and status != "fail":
+            # ctest fails a test it could not run (its program missing, say)
+            # as well; one disabled or skipped on purpose is no failure.
+            not_run = status == "notrun" and not statuses.get(case.get("name"), "").startswith(
+                ("Skipped", "Not Run (Disabled)"))
+            if failure is None and status != "fail" and not not_run:
                 results[case.get("name")] = None
                 continue
             output = case.findtext("system-out") or ""

@@ -350,13 +350,15 @@ class Unit:
             return f.read()
 
     def wait_running(self):
-        for _ in range(5):
+        for attempt in range(5):
             if not within(600, lambda: "The unit runs" in self.output() or self.process.poll() is not None, 0.2):
                 raise AssertionError("the unit did not start:\n" + self.output() + self.errors())
             if self.process.poll() is None:
                 return
             if not (self.chosen and self.process.returncode == 1 and refused_for_its_ports(self.errors())):
                 break
+            if attempt == 4:
+                break  # the last start's end is the one to report
             # Another program took one of the ports between the choice and
             # the bind: the same run on other ports.
             if self.process.stdin:

@@ -405,7 +405,9 @@ public:
         std::unique_lock<std::mutex> guard(lock);
         holding = !open;
         changed.notify_all();
-        changed.wait(guard, [this] { return open; });
+        // Bounded, so that a case that fails with the gate closed ends
+        // rather than leaving the send thread held for the driver's end.
+        changed.wait_for(guard, std::chrono::seconds(60), [this] { return open; });
         holding = false;
         events.push_back("steps " + std::to_string(steps));
         changed.notify_all();

@@ -11,6 +11,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -111,9 +112,15 @@ public:
     // still sends is read and dropped.
     bool endsWithin(std::chrono::seconds limit)
     {
+        if (fd < 0)
+            return false; // never connected: nothing the program could end
         const auto deadline = std::chrono::steady_clock::now() + limit;
         char buffer[65536];
-        while (std::chrono::steady_clock::now() < deadline) {
+        for (auto now = std::chrono::steady_clock::now(); now < deadline; now = std::chrono::steady_clock::now()) {
+            pollfd entry{fd, POLLIN, 0};
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+            if (::poll(&entry, 1, static_cast<int>(left.count()) + 1) <= 0)
+                continue;
             const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
             if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
                 return true;
