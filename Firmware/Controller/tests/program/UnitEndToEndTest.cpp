@@ -130,28 +130,10 @@ protected:
     bool openViewer()
     {
         closeViewer();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (std::chrono::steady_clock::now() < deadline) {
-            const int mirrorPort = printedPort("LCD mirror: TCP port ");
-            if (mirrorPort == 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                continue;
-            }
-            viewer = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            address.sin_port = htons(static_cast<uint16_t>(mirrorPort));
-            if (::connect(viewer, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-                timeval limit{30, 0}; // a loaded machine may draw the next screen slowly
-                ::setsockopt(viewer, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-                return true;
-            }
-            ::close(viewer);
-            viewer = -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        // A loaded machine may draw the next screen slowly: reads wait 30 s.
+        viewer = ControllerTest::connectToPrintedPort(root + "/controller.log", "LCD mirror: TCP port ", logFrom,
+                                                      std::chrono::seconds(120), std::chrono::seconds(30));
+        return viewer >= 0;
     }
     void closeViewer()
     {

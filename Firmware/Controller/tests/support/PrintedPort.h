@@ -7,6 +7,7 @@
 // starts its programs on 0 and never hands them a port that another process
 // may have taken in the meantime.
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -19,6 +20,12 @@ int printedPort(const std::string& logPath, const std::string& prefix, std::size
 // The log's size now, 0 when there is none yet: where the output of a
 // program started next begins.
 std::size_t logSize(const std::string& logPath);
+// A TCP connection on the loopback to that port, waited for (the port
+// printed and the program listening on it) up to the limit; its reads time
+// out after readLimit, as a loaded machine may be slow to send. -1 when it
+// never came.
+int connectToPrintedPort(const std::string& logPath, const std::string& prefix, std::size_t from,
+                         std::chrono::seconds limit, std::chrono::seconds readLimit);
 
 } // namespace ControllerTest
 
