@@ -48,6 +48,7 @@ ended=()
 helpers=()
 logs=""
 prefix=""
+key_lines=""
 
 # Ends the run: every process it started (a program's group with it, so that
 # its own children end too), the shared memory; then names the log folder.
@@ -73,6 +74,7 @@ finish() {
   done
   for pid in "${pids[@]}" "${helpers[@]}"; do wait "$pid" 2>/dev/null || true; done
   [ -z "$prefix" ] || rm -f /dev/shm/"$prefix"* /dev/shm/sem."$prefix"*
+  [ -z "$key_lines" ] || rm -f "$key_lines"
   [ -z "$logs" ] || echo "Logs of this run: $logs"
   exit "$status"
 }
@@ -443,9 +445,12 @@ helpers+=("$!")
 
 # Key lines from standard input go on to the panel's port byte for byte, for
 # the panel to take or refuse (and report) each. bash's read drops NUL bytes
-# ("amp HighL 1<NUL>5" would arrive as "amp HighL 15"), so sed (a
-# coprocess: no process substitution here, see the signals above) writes each
-# NUL as \0000 and doubles each backslash, and printf %b restores both. The
+# ("amp HighL 1<NUL>5" would arrive as "amp HighL 15"), so sed writes each
+# NUL as \0000 and doubles each backslash, and printf %b restores both; it
+# passes the lines through a named pipe in the log folder (no process
+# substitution here, see the signals above; and bash closes a coprocess's
+# pipe once the coprocess has ended, which drops what it wrote, as at once
+# for an input that is empty or short). The
 # reader ends with status 0 on "quit", otherwise at the end of the input (the
 # unit runs on). A port that takes no more lines (the panel simulator ended)
 # is reported once and the reader reads on, so that "quit" still ends the run.
@@ -462,14 +467,17 @@ read_keys() {
   done
   exit 1
 }
+key_lines="$logs/key-lines"
+step mkfifo -m 600 "$key_lines" || { stop_point; echo "run-unit: $key_lines cannot be made" >&2; exit 1; }
+stop_point
 exec 6<&0
-coproc KEYS { LC_ALL=C exec sed -u 's/\\/\\\\/g; s/\x00/\\0000/g' <&6; }
-helpers+=("$KEYS_PID")
-exec 4<>"/dev/tcp/127.0.0.1/$key_port" 5<&"${KEYS[0]}"
-read_keys <&5 &
+LC_ALL=C sed -u 's/\\/\\\\/g; s/\x00/\\0000/g' <&6 >"$key_lines" &
+helpers+=("$!")
+exec 4<>"/dev/tcp/127.0.0.1/$key_port"
+read_keys <"$key_lines" &
 reader=$!
 helpers+=("$reader")
-exec 4>&- 5<&- 6<&-
+exec 4>&- 6<&-
 
 # Sleeps until a program ends, the reader ends or a signal ends the waker.
 # A job that ended and was already reported to the shell is no longer one

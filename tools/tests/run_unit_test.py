@@ -629,6 +629,20 @@ class RunUnit(unittest.TestCase):
         self.assertEqual(1, unit.errors().count(report), unit.errors())
         self.assertEndedClean(unit)
 
+    def test_quit_piped_in_with_the_input_ended_at_once_ends_the_run(self):
+        # The input has ended long before the unit starts, so what reads it
+        # ends too: its lines still reach the reader, and quit ends the run.
+        unit = self.start("piped-quit")
+        unit.process.stdin.write(b"quit\n")
+        unit.process.stdin.close()
+        unit.process.stdin = None
+        self.assertEqual(0, unit.end(), unit.output() + unit.errors())
+        self.assertIn("The unit runs", unit.output(), unit.errors())
+        self.assertNotIn("unbound variable", unit.errors())
+        logs = re.search(r"^Logs of this run: (.*)$", unit.output(), re.M).group(1)
+        self.assertFalse(os.path.exists(os.path.join(logs, "key-lines")), "the named pipe was left")
+        self.assertEndedClean(unit)
+
     def test_units_started_at_once_on_one_build_keep_their_logs_apart(self):
         units = []
         for index in range(3):
