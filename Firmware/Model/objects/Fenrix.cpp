@@ -18,6 +18,18 @@ constexpr uint32_t kPresetFlags = 0x10000u | 0x40000u; // InPreset, InCurrent
 const OV2::DAParameterIndex kFirstElement(0, 0);
 
 // The DSP's mode as a whole number; nothing outside 32 bits is wrapped into it.
+// Marks the clear button's fall-back while it is written.
+class FallBack {
+public:
+    explicit FallBack(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FallBack() { m_flag = false; }
+    FallBack(const FallBack&) = delete;
+    FallBack& operator=(const FallBack&) = delete;
+
+private:
+    bool& m_flag;
+};
+
 int32_t truncatedMode(double value)
 {
     if (std::isnan(value))
@@ -282,9 +294,14 @@ void Fenrix::onSVChange(OV2::SVBase& sv, bool changed, const OV2::GlobalAddress&
                 m_fixedCount = m_bandCount;
             }
         } else if (id == SV_CLEAR_ALL || id == SV_CLEAR_LIVE) {
-            if (sv.getValueAsNormalized(OV2::Admin, false) == 1.0) {
+            // The fall-back's own change comes back here. It finds 0, or 1
+            // when the pressing console holds a lock on the button, which
+            // keeps the value against every other writer, the fall-back
+            // included: that is no new press, and acting on it would press
+            // again without end.
+            if (!m_fallingBack && sv.getValueAsNormalized(OV2::Admin, false) == 1.0) {
                 Clear(id == SV_CLEAR_LIVE);
-                // The button falls back; that nested change finds 0 and stops.
+                const FallBack fallingBack(m_fallingBack);
                 sv.setValueFromNormalized(0.0, OV2::Admin, true);
             }
         }

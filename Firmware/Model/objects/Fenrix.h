@@ -129,6 +129,8 @@ private:
     OV2::DeviceAbstraction* m_da = nullptr;
     int32_t m_bandCount = 0;
     int32_t m_fixedCount = 0;
+    // A clear button's fall-back to 0 is being written.
+    bool m_fallingBack = false;
 };
 
 #endif

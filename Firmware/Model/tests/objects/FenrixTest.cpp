@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,15 +29,20 @@ constexpr uint32_t kInPreset = 0x10000;
 constexpr uint32_t kInCurrent = 0x40000;
 constexpr uint32_t kSensor = 0x2;
 
-// Counts the band SV writes of the object.
+// Counts the band SV writes of the object. Past a limit (when one is set)
+// it throws, which ends a change handler that writes without end with an
+// error reply instead of a stack overflow.
 class BandWatch : public ObjectCallback {
 public:
     void onSvChange(PyxObject&, SVBase& sv, bool, const GlobalAddress&) override
     {
         if (sv.getId() >= Fenrix::SV_FIRST_BAND)
             ++writes;
+        if (limit != 0 && writes > limit)
+            throw std::runtime_error("the band SVs are written without end");
     }
     int writes = 0;
+    int limit = 0;
 };
 
 // The product's Fenrix with the band and fixed counts it starts with.
@@ -231,6 +237,59 @@ TEST(FenrixTest, ClearButtonsClearLiveOrAllBands)
     expectBands(f, {-1, -1, -1, -1}, "after clear all");
     EXPECT_EQ((std::vector<int32_t>{0, 1, 2, 3}), f.bandOfSlots(4));
     EXPECT_EQ(0, f.fenrix().getSlots()[3].mode);
+}
+
+// A console that locks a clear button and presses it keeps the button at 1
+// against the button's own fall-back, as its lock keeps it against every
+// other writer. Each press of the holder clears once and is answered; the
+// lock still keeps other consoles off. (A lock of all SVs also keeps the
+// object's own band writes off, so the cleared records are looked at.)
+TEST(FenrixTest, AClearButtonLockedByItsPresserClearsOncePerPressAndStaysHeld)
+{
+    struct Case {
+        const char* button;
+        const char* lock;
+        int bands; // the bands one press clears
+    };
+    const Case cases[] = {
+        {"ClearLive", "\\\\Preset\\Fenrix\\SV\\ClearLive", 3},
+        {"ClearAll", "\\\\Preset\\Fenrix\\SV\\ClearAll", 4},
+        {"ClearLive", "\\\\Preset\\Fenrix\\SV\\*", 3},
+        {"ClearAll", "\\\\Preset\\SV\\*", 4},
+    };
+    FenrixRig f(4, 1);
+    Console& holder = *f.rig.user;
+    Console& other = *f.rig.privateConsole;
+    const auto liveFilter = [&f] {
+        f.report(1, 22, 200.0f);
+        f.mode(1, 2);
+        return f.fenrix().getSlots()[1].mode;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " under the lock " + c.lock);
+        const std::string button = ProductRig::svPath("Fenrix", c.button);
+        const std::string lock = c.lock;
+        ASSERT_EQ("lock " + lock + "\n", f.rig.run(holder, "lock " + Console::quoteArgument(lock) + "\n"));
+        for (int press = 1; press <= 2; ++press) {
+            ASSERT_EQ(2, liveFilter());
+            const int before = f.watch.writes;
+            f.watch.limit = before + 100;
+            EXPECT_EQ("setr \"" + button + "\" \"1\"\n", f.rig.set(holder, button, "1")) << "press " << press;
+            f.watch.limit = 0;
+            EXPECT_EQ(4 * c.bands, f.watch.writes - before) << "press " << press;
+            EXPECT_EQ(0, f.fenrix().getSlots()[1].mode) << "press " << press;
+            EXPECT_EQ("1", f.get(c.button)) << "press " << press;
+        }
+        // The holder lets go; another console's press is kept off.
+        EXPECT_EQ("setr \"" + button + "\" \"0\"\n", f.rig.set(holder, button, "0"));
+        ASSERT_EQ(2, liveFilter());
+        const int before = f.watch.writes;
+        f.rig.set(other, button, "1");
+        EXPECT_EQ(before, f.watch.writes);
+        EXPECT_EQ(2, f.fenrix().getSlots()[1].mode);
+        EXPECT_EQ("0", f.get(c.button));
+        EXPECT_EQ(0u, f.rig.run(holder, "unlock " + Console::quoteArgument(lock) + "\n").rfind("unlock ", 0));
+    }
 }
 
 TEST(FenrixTest, FixedCountIsCappedAndRaisingItReplacesFilters)
