@@ -4,37 +4,22 @@
 // object once and end. Console lines run as a client sends them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "addresses/InternalAddress.h"
 #include "console/Console.h"
-#include "console/ModelConsole.h"
-#include "dsp/OATolvaneClient.h"
-#include "laws/DorrelControlLaws.h"
-#include "laws/vellControlLaws.h"
 #include "objects/Device.h"
 #include "objects/Node.h"
 #include "objects/ObjectCallback.h"
-#include "objects/PyxObjectFactory.h"
-#include "objects/Startup.h"
 #include "objects/VD.h"
-#include "objects/VDFactory.h"
-#include "program/ModelClasses.h"
-#include "program/ModelInit.h"
 #include "security/SecurityManager.h"
 #include "security/User.h"
-#include "settings/HostSettings.h"
 #include "statevars/SVBase.h"
 #include "statevars/Scene.h"
 #include "streams/PyxMemoryStream.h"
-#include "system/SystemShutdown.h"
-#include "tests/objects/ObjectTestSupport.h"
-#include "tests/productdata/ProductDataSupport.h"
+#include "tests/program/LoadedModel.h"
 
 namespace {
 
@@ -52,47 +37,17 @@ public:
     std::map<std::string, int> counts;
 };
 
-class NodeWalks : public ::testing::Test {
+class NodeWalks : public ::testing::Test, public modeltest::LoadedModel {
 protected:
-    NodeWalks() : device(1, 0x1234, 0x5678, "DEV1")
+    NodeWalks()
+        : LoadedModel([](OV2::SecurityManager& users) {
+              users.addUser(OV2::User("reader", "r-pass", OV2::User::UNLIMITED_SESSIONS));
+          })
     {
-        char folder[] = "/tmp/node-walks-XXXXXX";
-        if (::mkdtemp(folder) == nullptr)
-            throw std::runtime_error("no temporary folder");
-        root = folder;
-        const std::string copy = "cp -r '" + OV2::productdata::usrFolder() + "' '" + root + "/usr'";
-        if (std::system(copy.c_str()) != 0)
-            throw std::runtime_error("cannot lay the flash root");
-        Platform::setFlashRoot(root);
-        Platform::setShutdownRequestHandler([] {});
-        OV2::startup();
-        registerModelClasses();
-        OV2::addDorrelControlLaws();
-        OV2::add_vellControlLaws();
-        security.addUser(OV2::User("reader", "r-pass", OV2::User::UNLIMITED_SESSIONS));
-        std::ostringstream out;
-        loadModel(device, security, client, true, out);
-        if (!out.str().empty())
-            throw std::runtime_error("the product design did not load: " + out.str());
         const uint16_t reader = security.findUser("reader");
         for (PyxObject* object : treeOf(*nodeVD()))
             object->getSecurity().setUserPermissions(reader, OV2::RIGHT_SEE_OBJECT | OV2::RIGHT_READ_SV);
     }
-    ~NodeWalks() override
-    {
-        consoles.clear();
-        device.getNode()->destroy();
-        client.clearDAs();
-        client.shutdown();
-        OV2::shutdown();
-        OV2::PyxObjectFactory::getNameMap().clear();
-        OV2::VDFactory::getNameMap().clear();
-        Platform::setShutdownRequestHandler(nullptr);
-        Platform::resetHostSettings();
-        std::system(("rm -rf '" + root + "'").c_str());
-    }
-
-    OV2::VD* nodeVD() { return device.getNode()->getNodeManagerVD(); }
 
     // The object and every object below it, each once.
     static std::vector<PyxObject*> treeOf(PyxObject& object)
@@ -105,40 +60,8 @@ protected:
         return out;
     }
 
-    // A client's console, logged in with the line.
-    Console& login(const std::string& line)
-    {
-        consoles.push_back(std::make_unique<Console>(device.getPyxInterface(), true));
-        Console& console = *consoles.back();
-        console.enableSecurity(&security);
-        EXPECT_EQ(0u, run(console, line).rfind("connect", 0)) << line;
-        return console;
-    }
-    Console& admin() { return login("connect admin \"\""); }
     Console& reader() { return login("connect reader r-pass"); }
-
-    static std::string run(Console& console, const std::string& line)
-    {
-        std::string text = line + "\n";
-        OV2::parseConsoleLine(&console, &text);
-        return text;
-    }
-    static std::vector<std::string> drain(Console& console)
-    {
-        std::vector<std::string> lines;
-        OV2::PyxString line;
-        while (console.getResponse(line))
-            lines.push_back(line);
-        return lines;
-    }
     std::string deviceName() { return nodeVD()->findSV(3, Admin)->getValueAsPyxValue(Admin, false).get<OV2::PyxString>(); }
-
-    std::string root;
-    OV2::test::OutputCapture diagnostics;
-    OV2::SecurityManager security;
-    OV2Tolvane::OATolvaneClient client{nullptr};
-    OV2::Device device;
-    std::vector<std::unique_ptr<Console>> consoles;
 };
 
 TEST_F(NodeWalks, TheTreeBelowTheNodeHoldsEachObjectOnce)
