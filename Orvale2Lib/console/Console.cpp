@@ -319,11 +319,13 @@ void Console::runPathCommand(ConsoleCommand command)
     PyxString format;
     if ((command == Get || command == AsyncGet || command == Sub || command == Subt) && tokens.size() > 2)
         tokens[2].getString(format);
+    pathChecked = false;
     try {
         if (command != Cd)
             storePath();
         if (hasPath)
             pushPath(tokens[1]);
+        requireCurrentPath();
         getPathString(targetPath);
         ConsolePathElement& element = *currentPath.back();
         switch (command) {
@@ -396,6 +398,7 @@ void Console::runPathCommand(ConsoleCommand command)
         default: break;
         }
     } catch (const std::exception& e) {
+        pathChecked = false;
         if (command == Setr) {
             response = errorString + e.what();
             return;
@@ -410,6 +413,7 @@ void Console::runPathCommand(ConsoleCommand command)
         if (hasPath)
             response += quote + tokens[1].toString() + quote;
     }
+    pathChecked = false;
 }
 
 PyxString Console::queueLine(const PyxString& line, ConsoleCommand command)
@@ -612,8 +616,18 @@ void Console::pushChildElement(const ConsoleString& part)
     } else if (part == root) {
         currentPath.truncate(1);
     } else {
+        requireCurrentPath();
         currentPath.back()->getChild(part, currentPath);
     }
+}
+
+void Console::requireCurrentPath()
+{
+    if (pathChecked)
+        return;
+    for (const ConsolePathElement* element : currentPath.getPath())
+        element->requireResolvable();
+    pathChecked = true;
 }
 
 void Console::popChildElement()

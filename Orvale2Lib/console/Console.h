@@ -206,6 +206,11 @@ private:
     void runScript(std::istream* lines, const PyxString& pathLine);
     // Re-creates every element of from after its root on to.
     static void copyPath(const ConsolePath& from, ConsolePath& to);
+    // Before a command goes on from the elements of its current path, each
+    // must still lead where its name led when it was resolved (the object
+    // tree may have been rebuilt since); what a command resolves itself
+    // from there is current. Once per command.
+    void requireCurrentPath();
 
     std::map<ConsoleCallbackAddress, ConsoleCallback*> subscriptions;
     std::map<ConsoleCallbackAddress, ConsoleCallback*> asyncGets;
@@ -226,6 +231,8 @@ private:
     std::vector<ConsoleString> pathTokens;
     PyxString response;
     int pathStored = 0;
+    // The current path was found current during this command.
+    bool pathChecked = false;
     PyxString targetPath;
     PyxString commandWord;
     bool queueResponses;

@@ -188,6 +188,19 @@ void ObjectPathElement::getChild(const ConsoleString& part, ConsolePath& path)
     path.addObject(deviceId, child, childName);
 }
 
+void ObjectPathElement::requireResolvable() const
+{
+    // A chain rebuilt from another configuration numbers its objects anew:
+    // the name must still lead to this number. What lies below the object
+    // (its SVs, attributes, children) goes with it. A VD keeps its number
+    // for as long as the design is loaded.
+    const auto* owner = dynamic_cast<const ObjectPathElement*>(parent);
+    if (owner == nullptr)
+        return;
+    if (!(getInterface().getPOChildObjectAddress(owner->address, name, requester(), false) == address))
+        throw ConsoleException("Child object not found");
+}
+
 void ObjectPathElement::listChildren(std::vector<PyxString>& names, std::vector<PyxString>& values)
 {
     ConsolePathElement::listChildren(names, values);

@@ -52,6 +52,7 @@ public:
     void addToPath(ConsolePath& target) override;
     void getChild(const ConsoleString& part, ConsolePath& path) override;
     void listChildren(std::vector<PyxString>& names, std::vector<PyxString>& values) override;
+    void requireResolvable() const override;
     const LocalObjectAddress& getAddress() const { return address; }
 
 protected:
