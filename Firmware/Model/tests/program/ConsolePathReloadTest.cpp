@@ -110,9 +110,8 @@ TEST_F(ConsolePathReload, APathWhoseObjectWentReachesNoOtherObject)
         {"get \"\\\\Preset\\Fenrix\\SV\\NumBands\"", ""},
     };
     for (const Case& c : stale) {
-        const std::string expected = *c.reply != '\0'
-                                         ? std::string(c.reply)
-                                         : "get \"\\\\Preset\\Fenrix\\SV\\NumBands\" \"" + numBands + "\"\n";
+        const std::string expected =
+            *c.reply != '\0' ? std::string(c.reply) : "get \"\\\\Preset\\Fenrix\\SV\\NumBands\" \"" + numBands + "\"\n";
         EXPECT_EQ(expected, run(a, c.line)) << c.line;
     }
     EXPECT_EQ(numBands, value(b, "\\\\Preset\\Fenrix\\SV\\NumBands"));

@@ -61,7 +61,10 @@ protected:
     }
 
     Console& reader() { return login("connect reader r-pass"); }
-    std::string deviceName() { return nodeVD()->findSV(3, Admin)->getValueAsPyxValue(Admin, false).get<OV2::PyxString>(); }
+    std::string deviceName()
+    {
+        return nodeVD()->findSV(3, Admin)->getValueAsPyxValue(Admin, false).get<OV2::PyxString>();
+    }
 };
 
 TEST_F(NodeWalks, TheTreeBelowTheNodeHoldsEachObjectOnce)
