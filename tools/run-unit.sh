@@ -50,8 +50,30 @@ logs=""
 prefix=""
 key_lines=""
 
-# Ends the run: every process it started (a program's group with it, so that
-# its own children end too), the shared memory; then names the log folder.
+# How long the programs may take to end in order once asked (SIGTERM), in
+# tenths of a second: the model writes the settings it has not saved yet and
+# closes its consoles, the controller saves the utility menu's settings. A
+# program still running then is killed.
+end_tenths=300
+
+# Asks the processes to end (SIGTERM, to a program's group, so that its own
+# children end too) and waits until they have, for end_tenths at most.
+end_in_order() {
+  local pid tries alive
+  for pid in "$@"; do
+    kill -TERM -- "-$pid" 2>/dev/null || kill -TERM "$pid" 2>/dev/null || true
+  done
+  for ((tries = 0; tries < end_tenths; tries++)); do
+    alive=0
+    for pid in "$@"; do kill -0 "$pid" 2>/dev/null && alive=1; done
+    [ "$alive" = 0 ] && break
+    sleep 0.1
+  done
+}
+
+# Ends the run: every process it started, the shared memory; then names the
+# log folder. The controller ends first, while its model and its panel still
+# answer it, then the rest; what is left after its time is killed.
 # Runs outside any trap but EXIT, and to its end: a further signal (a second
 # Ctrl-C) is ignored, by this shell and the commands it runs from here on.
 # The status: the signal's, else STATUS.
@@ -59,16 +81,12 @@ finish() {
   local status=${stop:-${1:-0}}
   trap - EXIT
   trap '' INT TERM HUP
-  local pid tries alive
-  for pid in "${pids[@]}" "${helpers[@]}"; do
-    kill -TERM -- "-$pid" 2>/dev/null || kill -TERM "$pid" 2>/dev/null || true
+  local pid i first=() rest=()
+  for i in "${!pids[@]}"; do
+    if [ "${names[$i]}" = controller ]; then first+=("${pids[$i]}"); else rest+=("${pids[$i]}"); fi
   done
-  for ((tries = 0; tries < 50; tries++)); do
-    alive=0
-    for pid in "${pids[@]}" "${helpers[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
-    [ "$alive" = 0 ] && break
-    sleep 0.1
-  done
+  [ ${#first[@]} -eq 0 ] || end_in_order "${first[@]}"
+  end_in_order "${rest[@]}" "${helpers[@]}"
   for pid in "${pids[@]}" "${helpers[@]}"; do
     kill -KILL -- "-$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
   done
@@ -109,6 +127,7 @@ case "$0" in
   *) cd .. ;;
 esac
 source tools/unit-flash.sh
+source tools/unit-interface.sh
 
 usage() {
   cat <<'EOF'
@@ -187,11 +206,17 @@ while [ $# -gt 0 ]; do
   esac
 done
 
+held_select=0 held_back=0
 for key in "${holds[@]}"; do
   known=0
   for name in "${panel_keys[@]}"; do [ "$name" != "$key" ] || known=1; done
   [ "$known" = 1 ] || usage_error "--hold $key: no such key (the keys: ${panel_keys[*]})"
+  [ "$key" != Select ] || held_select=1
+  [ "$key" != Back ] || held_back=1
 done
+# Select and Back held from power-up: the technician mode, which ends the
+# model program as it starts.
+technician=$((held_select && held_back))
 
 if [ -n "$base" ]; then
   [[ "$base" =~ ^[0-9]+$ ]] && [ "$base" -ge 1 ] && [ "$base" -le 65527 ] ||
@@ -303,6 +328,12 @@ fi
 step lay_flash_root "$flash"
 stop_point
 
+# The MAC address on SYSTEM INFO is that of PELKO_NET_INTERFACE: unless it
+# is given, the PC's own interface (the unit's emac0 is missing here).
+if [ -z "${PELKO_NET_INTERFACE+given}" ]; then
+  pick_net_interface /proc/net/route /sys/class/net
+  [ -z "$net_interface" ] || export PELKO_NET_INTERFACE="$net_interface"
+fi
 export PELKO_FLASH_ROOT="$flash" PELKO_CONSOLE_PORT="$console_port" PELKO_DSPCMD_PORT="$dspcmd_port" \
   PELKO_LCD_MIRROR_PORT="$mirror_port" PELKO_PANEL_SIM_PORT="$key_port" PELKO_SHM_PREFIX="$prefix"
 # The amplifier knobs the level-assist pages ask to turn, for the panel's
@@ -332,7 +363,11 @@ running() {
   local status=0
   wait "${pids[$i]}" 2>/dev/null || status=$?
   ended[$i]=1
-  echo "run-unit: ${names[$i]} ended (status $status); its log: $logs/${names[$i]}.log" >&2
+  if [ "${names[$i]}" = model ] && [ "$technician" = 1 ]; then
+    echo "run-unit: model ended (status $status), as the technician mode ends it by design; its log: $logs/model.log" >&2
+  else
+    echo "run-unit: ${names[$i]} ended (status $status); its log: $logs/${names[$i]}.log" >&2
+  fi
   return 1
 }
 

@@ -8,10 +8,14 @@
 #include "sim/SimulatedCodec.h"
 #include "sim/SimulatedDsp.h"
 #include "system/MemoryArenas.h"
+#include "system/StopSignals.h"
 
 int main(int argc, char* argv[])
 {
     Platform::useOneMemoryArena(); // before any thread starts
+    // Before any other thread too: SIGTERM and SIGINT end the main loop, and
+    // the model then ends in order, as on the node's shutdown request.
+    Platform::catchStopSignals();
     // The DSP sits where the argument makes the driver look for it.
     Platform::SimulatedDsp::Options where;
     if (readModelArguments(argc, argv).spi1) {

@@ -1,6 +1,6 @@
 #include "process/ProgramLauncher.h"
 
-#include <spawn.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -9,6 +9,17 @@
 extern char** environ;
 
 namespace Platform {
+
+SpawnAttributes::SpawnAttributes()
+{
+    ::posix_spawnattr_init(&m_attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    ::posix_spawnattr_setsigmask(&m_attributes, &none);
+    ::posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGMASK);
+}
+
+SpawnAttributes::~SpawnAttributes() { ::posix_spawnattr_destroy(&m_attributes); }
 
 int startProgram(const std::string& hostPath, const std::vector<std::string>& arguments, pid_t& pid)
 {
@@ -27,7 +38,8 @@ int startProgram(const std::string& hostPath, const std::vector<std::string>& ar
     }
     argv.push_back(nullptr);
     pid_t child = 0;
-    const int result = ::posix_spawn(&child, hostPath.c_str(), nullptr, nullptr, argv.data(), environ);
+    const SpawnAttributes attributes;
+    const int result = ::posix_spawn(&child, hostPath.c_str(), nullptr, attributes.get(), argv.data(), environ);
     if (result != 0) {
         return result;
     }

@@ -1,7 +1,9 @@
 #include "process/ToolCommand.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -50,6 +52,21 @@ int runToolCommand(const std::string& program, const std::vector<std::string>& a
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+std::string toolStartProblem(const std::string& program)
+{
+    if (!plainName(program))
+        return "\"" + program + "\" is not a program name of the tools folder " + toolsFolder();
+    const std::string path = toolsFolder() + "/" + program;
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return path + " is not there";
+    if (!S_ISREG(status.st_mode))
+        return path + " is not a file";
+    if (::access(path.c_str(), X_OK) != 0)
+        return path + " is not executable";
+    return path + " cannot be started";
 }
 
 } // namespace Platform

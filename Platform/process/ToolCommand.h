@@ -16,6 +16,10 @@ namespace Platform {
 // plain file name).
 int runToolCommand(const std::string& program, const std::vector<std::string>& arguments);
 
+// Why runToolCommand could not start the program, for a message: the path it
+// looked for and what is wrong there ("/x/boot/Dspramcheck is not there").
+std::string toolStartProblem(const std::string& program);
+
 } // namespace Platform
 
 #endif

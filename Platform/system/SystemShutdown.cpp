@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "process/ProgramLauncher.h"
+
 extern char** environ;
 
 namespace Platform {
@@ -59,7 +61,8 @@ int runSystemShutdownCommand()
     std::string program = command;
     char* argv[] = {&program[0], nullptr};
     pid_t child = 0;
-    if (::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+    const SpawnAttributes attributes;
+    if (::posix_spawnp(&child, program.c_str(), nullptr, attributes.get(), argv, environ) != 0)
         return -1;
     int status = 0;
     if (::waitpid(child, &status, 0) != child)

@@ -140,10 +140,14 @@ int ControllerProgram::Run(int argc, const char* const* argv)
         m_timing.loopPause();
     }
 
-    // Only a test stops the loop: tear down in reverse order.
-    hdlrSIGTERM(nullptr);
+    // A test or a stop signal ends the loop: tear down in reverse order. The
+    // mode's clean-up leaves its state as a key would, so the utility menu
+    // saves its settings here as it does when it is left; it still lights
+    // and darkens LEDs, which the view outbox mirrors, so the outbox goes
+    // after it.
     frontPanel->SetFrontPanelMailBoxListener(nullptr);
     supervisor.changeMode(UI_MODE_IDLE);
+    hdlrSIGTERM(nullptr);
     publishSupervisor(nullptr);
     publishHomeTimer(nullptr);
     publishModelDriver(nullptr);

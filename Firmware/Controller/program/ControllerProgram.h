@@ -24,7 +24,8 @@ public:
         std::function<void()> loopPause; // one main-loop period
         std::function<void()> keyPoll;   // one power-up key poll
         TimeOfDay clock = systemTimeOfDay;
-        // The main loop runs while this holds (for ever when empty).
+        // The main loop runs while this holds (for ever when empty); the
+        // program's entry ends it on a stop signal.
         std::function<bool()> keepRunning;
     };
 
@@ -42,8 +43,8 @@ private:
     std::ostream& m_out;
 };
 
-// Ends the view server and the view outbox, the handler the unit would give
-// SIGTERM (it is not installed).
+// Ends the view server and the view outbox; the first step of the tear-down
+// after the main loop (which a stop signal ends, see the program's entry).
 int hdlrSIGTERM(void*);
 
 #endif

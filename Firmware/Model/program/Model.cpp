@@ -14,6 +14,7 @@
 #include "program/ModelArguments.h"
 #include "program/ModelInit.h"
 #include "settings/HostSettings.h"
+#include "system/StopSignals.h"
 #include "system/SystemShutdown.h"
 #include "threads/ThreadPriority.h"
 #include "transports/ConsoleOutputPass.h"
@@ -23,12 +24,13 @@ namespace {
 constexpr int kMainPriority = 11;
 constexpr unsigned kTickMs = 50;
 
-// Ticks until the node asks for the shutdown. The device tick runs under
-// the model lock like every console line: the wizard's timers and the
-// console threads must never run the wizard at the same time.
+// Ticks until the node asks for the shutdown or a stop signal came. The
+// device tick runs under the model lock like every console line: the
+// wizard's timers and the console threads must never run the wizard at the
+// same time.
 void runLoop(OV2Tolvane::OATolvaneClient& client)
 {
-    while (!Platform::systemShutdownRequested()) {
+    while (!Platform::systemShutdownRequested() && Platform::stopSignalReceived() == 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(kTickMs));
         {
             // The meter readings of the pass reach each console in one write.
@@ -66,8 +68,12 @@ int runModel(int argc, const char* const argv[])
         std::this_thread::sleep_for(std::chrono::seconds(1));
         driver->UnMute();
         runLoop(client);
+        // A stop signal ends the program only: the system's shutdown command
+        // is for the node's shutdown request.
+        const bool systemShutdown = Platform::systemShutdownRequested();
         shutdownModel();
-        Platform::runSystemShutdownCommand();
+        if (systemShutdown)
+            Platform::runSystemShutdownCommand();
         return 0;
     } catch (const OV2::OV2Exception& error) {
         std::cout << "Open architecture exception! " << error.what() << std::endl;

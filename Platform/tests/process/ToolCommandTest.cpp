@@ -1,19 +1,24 @@
 // Factory tools started without a shell from the tools folder, with a bounded
-// wait and a system()-style result, and the free-memory amount the memory
-// test reads.
+// wait and a system()-style result, what keeps one from starting, the
+// signal mask the started programs get, and the free-memory amount the
+// memory test reads.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
 #include "process/ToolCommand.h"
 #include "settings/HostSettings.h"
 #include "system/FreeMemory.h"
+#include "system/SystemShutdown.h"
 
 namespace {
 
@@ -76,6 +81,67 @@ TEST_F(ToolCommandTest, WhatCannotBeStartedGivesMinusOne)
         EXPECT_EQ(-1, Platform::runToolCommand(c.program, {}));
     }
     EXPECT_FALSE(std::filesystem::exists(m_root + "/ran"));
+}
+
+TEST_F(ToolCommandTest, WhatKeepsAToolFromStartingNamesThePathLookedAt)
+{
+    const std::string tools = m_root + "/tools";
+    tool(tools + "/NotExecutable", "exit 0");
+    ::chmod((tools + "/NotExecutable").c_str(), 0600);
+    std::filesystem::create_directories(tools + "/AFolder");
+    std::ofstream(tools + "/NoInterpreter") << "#!/nonexistent/interpreter\n";
+    ::chmod((tools + "/NoInterpreter").c_str(), 0700);
+    struct Case {
+        const char* program;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"Dspramcheck", tools + "/Dspramcheck is not there"},
+        {"NotExecutable", tools + "/NotExecutable is not executable"},
+        {"AFolder", tools + "/AFolder is not a file"},
+        {"NoInterpreter", tools + "/NoInterpreter cannot be started"},
+        {"../Outside", "\"../Outside\" is not a program name of the tools folder " + tools},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        EXPECT_EQ(-1, Platform::runToolCommand(c.program, {}));
+        EXPECT_EQ(c.problem, Platform::toolStartProblem(c.program));
+    }
+}
+
+// The stop signals are blocked in every thread of the model and the
+// controller: a program they start must not inherit that, or SIGTERM and
+// Ctrl-C would not end it.
+TEST_F(ToolCommandTest, AToolAndTheShutdownCommandStartWithNoSignalBlocked)
+{
+    const std::string mask = m_root + "/mask";
+    // exec: the mask the tool was started with, not the shell's while it waits.
+    tool(m_root + "/tools/ShowMask", "exec grep SigBlk /proc/self/status > \"" + mask + "\"");
+    struct Starter {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Starter starters[] = {
+        {"a factory tool", [] { Platform::runToolCommand("ShowMask", {}); }},
+        {"the shutdown command", [&] {
+             ::setenv("PELKO_SHUTDOWN_COMMAND", (m_root + "/tools/ShowMask").c_str(), 1);
+             Platform::runSystemShutdownCommand();
+             ::unsetenv("PELKO_SHUTDOWN_COMMAND");
+         }},
+    };
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGINT);
+    sigset_t before;
+    ASSERT_EQ(0, ::pthread_sigmask(SIG_BLOCK, &stops, &before));
+    for (const Starter& starter : starters) {
+        SCOPED_TRACE(starter.name);
+        std::filesystem::remove(mask);
+        starter.run();
+        EXPECT_EQ("SigBlk:\t0000000000000000\n", read(mask));
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 TEST_F(ToolCommandTest, AToolThatDoesNotEndIsStoppedAfterTheTimeOut)

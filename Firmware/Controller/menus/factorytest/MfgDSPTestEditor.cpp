@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "menus/factorytest/FactoryCommand.h"
+#include "process/ToolCommand.h"
 
 MfgDSPTestEditor::MfgDSPTestEditor(IEditorHost* editorHost) : MfgTestScreen(editorHost, "DSP Test") {}
 
@@ -20,6 +21,11 @@ IEditor::eEditorRc MfgDSPTestEditor::SelectKeyPressed()
     const int result = RunFactoryCommand("Dspramcheck");
     if (result == -1) {
         std::printf("shell could not be run\n");
+        // What is missing is the test program, not a shell: name it and
+        // where it was looked for.
+        std::printf("The DSP memory test program Dspramcheck could not be started: %s (the tools folder is "
+                    "PELKO_TOOLS_DIR, by default the flash root's boot folder)\n",
+                    Platform::toolStartProblem("Dspramcheck").c_str());
         std::fflush(stdout);
     } else {
         status = (result >> 8) & 0xFF;

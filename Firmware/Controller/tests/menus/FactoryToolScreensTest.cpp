@@ -5,6 +5,8 @@
 // first row to the audio test.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -44,22 +46,31 @@ protected:
 
 TEST_F(FactoryToolScreens, DspTestShowsPassedOnlyForExitStatusOne)
 {
+    // A tool that cannot be started: the line the unit prints, then one that
+    // names the program and where it was looked for.
+    const auto notStarted = [](const std::string& problem) {
+        return "shell could not be run\nThe DSP memory test program Dspramcheck could not be started: " + problem +
+               " (the tools folder is PELKO_TOOLS_DIR, by default the flash root's boot folder)\n";
+    };
     struct DspCase {
         const char* name;
-        int status; // -1: no tool at all
+        int status; // -1: no tool in the folder; -2: the tool is not executable
         const char* shown;
-        const char* printed;
+        std::string printed;
     };
     const DspCase dspCases[] = {
         {"status 1", 1, "Passed", ""},
         {"status 0", 0, "Failed!!", ""},
         {"status 2", 2, "Failed!!", ""},
-        {"no tool", -1, "Failed!!", "shell could not be run\n"},
+        {"no tool", -1, "Failed!!", notStarted(root + "/none/Dspramcheck is not there")},
+        {"not executable", -2, "Failed!!", notStarted(root + "/tools/Dspramcheck is not executable")},
     };
     for (const DspCase& c : dspCases) {
         SCOPED_TRACE(c.name);
-        if (c.status < 0)
+        if (c.status == -1)
             Platform::setToolsFolder(root + "/none");
+        else if (c.status == -2)
+            ::chmod((root + "/tools/Dspramcheck").c_str(), 0600);
         else
             SetToolStatus("Dspramcheck", c.status);
         OpenRow(6);
@@ -84,6 +95,7 @@ TEST_F(FactoryToolScreens, DspTestShowsPassedOnlyForExitStatusOne)
         EXPECT_NE(nullptr, TopAs<MfgAudioTestEditor>()) << "either result: the audio test opens";
         Press(KEY_BACK);
         Platform::setToolsFolder(root + "/tools");
+        ::chmod((root + "/tools/Dspramcheck").c_str(), 0700);
     }
 }
 

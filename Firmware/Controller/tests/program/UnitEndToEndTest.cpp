@@ -494,7 +494,8 @@ TEST_F(UnitEndToEnd, SelectAndBackEndTheModelAndSkipTheMainMode)
         startController({"127.0.0.1", "0", "JunctraIPC", std::to_string(modelRig.consolePort())});
         const auto status = modelRig.waitForEnd(std::chrono::seconds(120));
         ASSERT_TRUE(status.has_value()) << controllerLog();
-        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+        // The model takes the SIGTERM as a stop and ends in order.
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
         ASSERT_TRUE(controllerPrinted("Starting Server")) << controllerLog();
         // The view server is up: the start-up has passed its last wait.
         ASSERT_TRUE(viewServerAccepts(printedPortOnceShown("View server: TCP port "))) << controllerLog();

@@ -6,6 +6,7 @@
 // answered at once all the same.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -51,6 +53,73 @@ TEST_F(ModelProgram, ServesTheConsoleAndEndsInOrderOnTheShutdownRequest)
     EXPECT_EQ("get \"\\\\Node\\AT\\Instance_Name\" \"Stage left\"\n", client.ask("get \\\\Node\\AT\\Instance_Name"));
     client.ask("set \\\\Node\\SV\\Shutdown Yes");
     EXPECT_EQ(0, waitForEnd()) << printed();
+}
+
+// A change, then at once one way of ending: SIGTERM, SIGINT (a host's stop,
+// a Ctrl-C) or the node's shutdown request. Each ends the program in order
+// with status 0, the change written before the autosave's next tick, and
+// only the shutdown request runs the system's shutdown command. The next
+// start has the change: the GEQ band's value and the new password (with
+// which alone the built-in user logs in).
+TEST_F(ModelProgram, EachWayOfEndingKeepsTheLastChangeAndOnlyTheRequestRunsTheShutdownCommand)
+{
+    const std::string ran = root + "/shutdown-command-ran";
+    const std::string command = root + "/shutdown-command";
+    std::ofstream(command) << "#!/bin/sh\necho ran >> '" << ran << "'\n";
+    ASSERT_EQ(0, ::chmod(command.c_str(), 0700));
+    environment.emplace_back("PELKO_SHUTDOWN_COMMAND", command);
+    const std::string band = "\"\\\\Preset\\StereoGEQ\\SV\\20 Hz\"";
+    struct Ending {
+        const char* name;
+        int signal; // 0: the shutdown request
+        const char* gain;
+        const char* password;
+    };
+    const Ending endings[] = {
+        {"SIGTERM", SIGTERM, "3.5", "Tq4-term"},
+        {"SIGINT", SIGINT, "-4.5", "Iq5-int"},
+        {"the shutdown request", 0, "1.5", "Sq6-request"},
+    };
+    const auto commandRuns = [&] {
+        std::ifstream in(ran);
+        int runs = 0;
+        for (std::string line; std::getline(in, line);)
+            ++runs;
+        return runs;
+    };
+    std::string password;
+    std::string gain;
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        start({"nodsp"});
+        Client client(consolePort());
+        ASSERT_TRUE(client.connected()) << printed();
+        client.line();
+        if (!password.empty()) {
+            EXPECT_EQ("error could not connect as admin\n", client.ask("connect admin \"\""));
+        }
+        ASSERT_EQ("connect logged in as admin\n", client.ask("connect admin \"" + password + "\""));
+        if (!gain.empty()) {
+            EXPECT_EQ("get " + band + " \"" + gain + "dB\"\n", client.ask("get " + band));
+        }
+        ASSERT_EQ(0u, client.ask("set " + band + " " + ending.gain).rfind("setr", 0));
+        client.ask("set \\\\Node\\SV\\Password \"" + std::string(ending.password) + "\"");
+        const int runsBefore = commandRuns();
+        if (ending.signal != 0)
+            ASSERT_EQ(0, ::kill(program, ending.signal));
+        else
+            client.ask("set \\\\Node\\SV\\Shutdown Yes");
+        EXPECT_EQ(0, waitForEnd()) << printed();
+        EXPECT_EQ(runsBefore + (ending.signal == 0 ? 1 : 0), commandRuns());
+        gain = ending.gain;
+        password = ending.password;
+    }
+    start({"nodsp"});
+    Client client(consolePort());
+    ASSERT_TRUE(client.connected()) << printed();
+    client.line();
+    ASSERT_EQ("connect logged in as admin\n", client.ask("connect admin \"" + password + "\""));
+    EXPECT_EQ("get " + band + " \"" + gain + "dB\"\n", client.ask("get " + band));
 }
 
 // What the simulated DSP holds at an element of a param, asked on the dspcmd
