@@ -402,8 +402,17 @@ TEST_F(PresetOperations, RecallOfAMissingFileOrEmptyChainChangesNothing)
     model.setLevel(5.0f);
     std::filesystem::remove(presetPath(root, 7));
     writeBytes(presetPath(root, 8), presetBytes("", "No chain", 8, {{levelAddress(), PyxValue(2.0f)}}));
-    for (uint16_t n : {7, 8}) {
-        model.write(PresetStorage::SV_ID_RECALL, n);
+    // A missing file is answered with an error; a file without a chain (as
+    // a rename of a preset without a file makes) recalls nothing, quietly.
+    const struct {
+        uint16_t number;
+        bool answeredWithAnError;
+    } cases[] = {{7, true}, {8, false}};
+    for (const auto& [n, answeredWithAnError] : cases) {
+        if (answeredWithAnError)
+            EXPECT_THROW(model.write(PresetStorage::SV_ID_RECALL, n), OV2Exception) << n;
+        else
+            EXPECT_NO_THROW(model.write(PresetStorage::SV_ID_RECALL, n)) << n;
         EXPECT_FLOAT_EQ(5.0f, model.level()) << n;
         EXPECT_EQ(2, model.word(PresetStorage::SV_ID_CURRENT)) << n;
         EXPECT_EQ(1, model.changed()) << n;
