@@ -17,6 +17,7 @@
 #include "exceptions/Exceptions.h"
 #include "flash/DurableFile.h"
 #include "flash/FlashFolder.h"
+#include "flash/FlashPath.h"
 #include "laws/ControlLawStringFormat.h"
 #include "objects/Device.h"
 #include "objects/DeviceAbstraction.h"
@@ -603,14 +604,17 @@ void PresetStorage::restrictStoreModes()
         if (!Platform::restrictFileMode(path, Platform::FILE_MODE_PRIVATE, failure))
             std::cerr << "Current settings file not made private: " << failure << std::endl;
     }
-    // Folders an earlier start made open to others (under a loose umask).
+    // Folders an earlier start or a loose umask left open to others: all on
+    // the way from the flash root, since whoever may rename one of them may
+    // put a settings file with a password of their own in its place.
+    const std::string root = Platform::flashPath(Platform::kUnitFlashRoot);
     const struct {
         std::string path;
         unsigned mode;
     } folders[] = {{_presetConfiguration.currentFolderPath(), Platform::FOLDER_MODE_PRIVATE},
                    {_presetConfiguration.presetFolderPath(), Platform::FOLDER_MODE_SHARED}};
     for (const auto& folder : folders) {
-        if (!Platform::restrictFolderMode(folder.path, folder.mode, failure))
+        if (!Platform::restrictFolderPath(root, folder.path, folder.mode, failure))
             std::cerr << "Folder not closed to others: " << failure << std::endl;
     }
 }

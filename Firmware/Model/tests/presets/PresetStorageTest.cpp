@@ -2,6 +2,7 @@
 // tracking and the bypass, on a temporary flash root.
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "PresetTestSupport.h"
 #include "presets/RecallRefill.h"
@@ -216,6 +217,49 @@ TEST(PresetStartup, ACutCurrentFileFallsBackToThePreviousOne)
     EXPECT_EQ(previous, readBytes(current));
     EXPECT_FALSE(fileExists(old));
     EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 1}), readBytes(current + PresetStorage::UNREADABLE_SUFFIX));
+}
+
+namespace {
+
+unsigned folderMode(const std::string& path)
+{
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 ? static_cast<unsigned>(status.st_mode & 07777) : 01000000u;
+}
+
+} // namespace
+
+// Under a umask that takes nothing away, and with every folder left open to
+// all, a start closes each folder on the way from the flash root to the
+// current settings (which hold the password) and to the presets, and nothing
+// above the root.
+TEST(PresetStartup, AStartClosesEveryFolderFromTheFlashRootDown)
+{
+    FlashRoot root;
+    const mode_t mask = ::umask(0);
+    for (const bool laidBefore : {false, true}) {
+        SCOPED_TRACE(laidBefore ? "a start on folders left open" : "a first start");
+        const std::string above = std::filesystem::path(root.root).parent_path().string();
+        const unsigned aboveMode = folderMode(above);
+        const std::vector<std::string> way = {"", "/usr", "/usr/currentpreset", "/pelkoftp", "/pelkoftp/presets"};
+        for (const std::string& folder : way) {
+            if (fileExists(root.path(folder))) {
+                ASSERT_EQ(0, ::chmod(root.path(folder).c_str(), 0777)) << folder;
+            }
+        }
+        PresetModel model;
+        model.configure();
+        model.store->stopAutosave();
+        EXPECT_EQ(0755u, folderMode(root.root));
+        EXPECT_EQ(0755u, folderMode(root.path("/usr")));
+        EXPECT_EQ(0700u, folderMode(root.path("/usr/currentpreset")));
+        EXPECT_EQ(0755u, folderMode(root.path("/pelkoftp")));
+        EXPECT_EQ(0755u, folderMode(root.path("/pelkoftp/presets")));
+        EXPECT_EQ(0600u, folderMode(root.path("/usr/currentpreset/Current.preset")));
+        EXPECT_EQ(0644u, folderMode(presetPath(root, 1)));
+        EXPECT_EQ(aboveMode, folderMode(above)) << "above the flash root";
+    }
+    ::umask(mask);
 }
 
 // --- Store, recall, rename, reload -----------------------------------------------------
