@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -525,7 +526,7 @@ uint32_t PresetStorage::restoreCurrentSettings()
     return version;
 }
 
-bool PresetStorage::restoreCurrent(uint32_t& version)
+bool PresetStorage::restoreCurrent(uint32_t& version, const std::function<void()>& beforeUpgradeSave)
 {
     const PresetStorageConfiguration& configuration = _presetConfiguration;
     PresetFile file;
@@ -551,6 +552,8 @@ bool PresetStorage::restoreCurrent(uint32_t& version)
         std::cout << error.what() << std::endl;
     }
     if (configuration.versioner->upVersion(file.version, file.scene)) {
+        if (beforeUpgradeSave)
+            beforeUpgradeSave();
         try {
             storeCurrentSettings(file.scene, file.configString);
         } catch (const OV2::OV2Exception& error) {
@@ -674,7 +677,11 @@ void PresetStorage::startupFileCheck()
     const bool currentThere = exists(configuration.currentFolderPath());
     if (presetsThere && currentThere) {
         uint32_t version = 0;
-        if (!restoreCurrent(version)) {
+        // Settings of an old version drop the user presets. They are moved
+        // out of place whole before the upgraded settings are saved: after a
+        // power cut anywhere, no part of them stays where a start keeps them.
+        bool movedAside = false;
+        if (!restoreCurrent(version, [this, &movedAside] { movedAside = movePresetsAside(); })) {
             // A read failure is no version change: the user presets stay.
             std::printf("No current settings could be read; user presets kept\r\n");
             std::fflush(stdout);
@@ -687,15 +694,8 @@ void PresetStorage::startupFileCheck()
         }
         std::printf("Old file versions detected : %d. Doing factory reset\r\n", static_cast<int>(version));
         std::fflush(stdout);
-        // Moved out of place whole first: a power cut while the files are
-        // removed leaves no part of the presets where a start keeps them.
-        const std::string aside = configuration.rebuildFolderPath();
-        if (!removeFolder(aside))
-            return;
-        if (!m_fileOperations->rename(folderName(configuration.presetFolderPath()), folderName(aside)))
-            throw OV2::OV2Exception("Cannot move " + configuration.presetFolderPath() + " aside: " +
-                                    std::strerror(errno));
-        removeFolder(aside);
+        if (movedAside || movePresetsAside())
+            removeFolder(configuration.rebuildFolderPath());
         return;
     }
     if (!currentThere) {
@@ -711,6 +711,17 @@ void PresetStorage::startupFileCheck()
     if (exists(configuration.presetFolderPath()))
         return;
     rebuildPresets();
+}
+
+bool PresetStorage::movePresetsAside()
+{
+    const std::string aside = _presetConfiguration.rebuildFolderPath();
+    if (!removeFolder(aside))
+        return false;
+    if (!m_fileOperations->rename(folderName(_presetConfiguration.presetFolderPath()), folderName(aside)))
+        throw OV2::OV2Exception("Cannot move " + _presetConfiguration.presetFolderPath() + " aside: " +
+                                std::strerror(errno));
+    return true;
 }
 
 void PresetStorage::rebuildPresets()

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -142,6 +143,9 @@ private:
     void rebuildPresets();
     void applyFactoryNames();
     void copyFactoryPresets(const std::string& folder);
+    // Moves the presets folder whole to the rebuild folder's place (to be
+    // removed there); false, reported, when what is there cannot be removed.
+    bool movePresetsAside();
     // Puts the whole rebuilt folder in the place of the presets folder.
     void placeRebuiltPresets(const std::string& rebuilt);
     // Removes the temporary files that writes cut short by a power cut left
@@ -180,7 +184,8 @@ private:
     void restrictStoreModes();
     bool readCurrentFile(const std::string& path, PresetFile& file);
     // Restores the current settings; false when neither file could be read.
-    bool restoreCurrent(uint32_t& version);
+    // An upgrade of their version is saved at once, after beforeUpgradeSave.
+    bool restoreCurrent(uint32_t& version, const std::function<void()>& beforeUpgradeSave = {});
     void moveAside(const std::string& path);
     void saveCurrentSettingsNow();
 

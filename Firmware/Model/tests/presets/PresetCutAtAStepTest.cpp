@@ -308,16 +308,19 @@ TEST(PresetCutAtAStep, AStartWithBothFoldersLaysNoPresetAgain)
 }
 
 // An old current-settings file drops the user presets; a cut while they are
-// removed leaves none of them where a start keeps them, and the next start
-// builds them all again.
+// removed, or once the upgraded settings are saved, leaves none of them where
+// a start keeps them, and the next start builds them all again.
 TEST(PresetCutAtAStep, DroppingThePresetsOfAnOldVersionLeavesAllOrNone)
 {
-    const auto layOld = [](const FlashRoot& root) {
+    // One preset of the user's own tells the old presets from rebuilt ones.
+    const std::vector<uint8_t> mine = presetBytes("MY CHAIN", "Mine", 40, {{levelAddress(), PyxValue(3.0f)}}, 1);
+    const auto layOld = [&mine](const FlashRoot& root) {
         layFactoryFolder(root);
         {
             PresetModel model;
             startStore(model, Platform::systemFileOperations());
         }
+        writeBytes(presetPath(root, 40), mine);
         writeBytes(root.path(std::string(kCurrentFolder) + "Current.preset"),
                    presetBytes("OLD CHAIN", "current", 0, {{levelAddress(), PyxValue(7.0f)}}, 1));
     };
@@ -343,7 +346,9 @@ TEST(PresetCutAtAStep, DroppingThePresetsOfAnOldVersionLeavesAllOrNone)
             ASSERT_TRUE(cutting.cutHappened());
         }
         if (fileExists(root.path(kPresetFolder))) {
-            ASSERT_TRUE(wholeRebuild(root)) << "as the cut left it";
+            // Still all the old ones: the cut came before they were moved.
+            EXPECT_EQ(100u, entriesOf(root.path(kPresetFolder)).size());
+            EXPECT_EQ(mine, readBytes(presetPath(root, 40)));
         }
         PresetModel next;
         startStore(next, Platform::systemFileOperations());
@@ -352,7 +357,7 @@ TEST(PresetCutAtAStep, DroppingThePresetsOfAnOldVersionLeavesAllOrNone)
             PresetModel third;
             startStore(third, Platform::systemFileOperations());
         }
-        ASSERT_TRUE(wholeRebuild(root));
+        ASSERT_TRUE(wholeRebuild(root)) << "the old presets stayed";
         EXPECT_EQ((std::vector<std::string>{"presets"}), entriesOf(root.path("/pelkoftp")));
     }
 }
