@@ -81,8 +81,7 @@ bool restrictFolderPath(const std::string& root, const std::string& folder, unsi
         return false;
     for (size_t slash = bottom.find('/', below.size()); slash != std::string::npos;
          slash = bottom.find('/', slash + 1)) {
-        // Two slashes in a row name no folder of their own.
-        if (bottom[slash - 1] != '/' && !restrictFolderMode(bottom.substr(0, slash), FOLDER_MODE_SHARED, failure))
+        if (!restrictFolderMode(bottom.substr(0, slash), FOLDER_MODE_SHARED, failure))
             return false;
     }
     return restrictFolderMode(bottom, mode, failure);

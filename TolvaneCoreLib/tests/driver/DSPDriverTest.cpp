@@ -311,6 +311,26 @@ TEST_F(DSPDriverTest, TheIdentityFilesAreWrittenByTheirOwnerOnlyWhateverTheUmask
     ::umask(mask);
 }
 
+// An identity file that cannot be made is reported, naming the file, and the
+// other is written all the same.
+TEST_F(DSPDriverTest, AnIdentityFileThatCannotBeWrittenIsReported)
+{
+    attachDsp(true);
+    ASSERT_EQ(0, ::mkdir(macFile().c_str(), 0755)); // a folder in its way
+    ASSERT_TRUE(driver->Start(false));
+    EXPECT_NE(std::string::npos, stderrSoFar().find("Couldn't write /mnt/nandfs/macAddress.txt: rename "))
+        << stderrSoFar();
+    EXPECT_EQ("Firmware Version: 1.2.0.1\n", readText(versionFile()));
+
+    Platform::setFlashRoot(flashRoot + "/missing"); // nowhere to make a file
+    ASSERT_TRUE(driver->Start(false));
+    for (const char* file : {"macAddress.txt", "version.txt"})
+        EXPECT_NE(std::string::npos,
+                  stderrSoFar().find(std::string("Couldn't open /mnt/nandfs/") + file + " file for write\n"))
+            << stderrSoFar();
+    Platform::setFlashRoot(flashRoot);
+}
+
 // The console is a test tool: without its port the link still comes up.
 TEST_F(DSPDriverTest, ConsolePortInUseIsReportedAndTheLinkStillStarts)
 {
