@@ -1,5 +1,11 @@
 # The flash root of a unit run on the host, shared by tools/run-model.sh and
 # tools/run-unit.sh (sourced, from the repository's top folder).
+#
+# Sourcing it takes write for group and others from the umask of the shell:
+# nothing these scripts make, nor the programs they start, is written by
+# others, whatever umask they were started under (the flash root holds the
+# unit's password in its current settings).
+umask go-w
 
 # lock_flash_root ROOT: takes the lock ROOT.lock (beside the root, which
 # stays untouched) on descriptor 9 for as long as this shell and every
@@ -45,4 +51,7 @@ lay_flash_root() {
     cp -r Firmware/Model/flash/. "$root/"
     echo "$stamp" >"$stamp_file"
   fi
+  # A root laid under a looser umask is closed again (the model closes the
+  # folders below it that it writes).
+  chmod go-w "$root" "$stamp_file"
 }

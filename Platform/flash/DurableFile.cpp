@@ -137,6 +137,20 @@ bool replaceFile(const std::string& path, const void* data, std::size_t size, st
     return true;
 }
 
+std::string temporaryTarget(const std::string& name)
+{
+    // mkstemp fills the six places with letters and digits.
+    constexpr std::size_t kRandom = 6;
+    if (name.size() < kRandom + 2 || name[name.size() - kRandom - 1] != '.')
+        return {};
+    for (std::size_t i = name.size() - kRandom; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return {};
+    }
+    return name.substr(0, name.size() - kRandom - 1);
+}
+
 bool restrictFileMode(const std::string& path, unsigned mode, std::string& failure)
 {
     failure.clear();

@@ -65,4 +65,26 @@ bool restrictFolderMode(const std::string& path, unsigned mode, std::string& fai
     return ::chmod(folder.c_str(), static_cast<mode_t>(bits & mode)) == 0 || fileStepFailed(failure, "chmod", folder);
 }
 
+bool restrictFolderPath(const std::string& root, const std::string& folder, unsigned mode, std::string& failure)
+{
+    failure.clear();
+    const std::string top = withoutClosingSlashes(root);
+    const std::string bottom = withoutClosingSlashes(folder);
+    if (bottom == top)
+        return restrictFolderMode(bottom, mode, failure);
+    const std::string below = top == "/" ? top : top + "/";
+    if (bottom.compare(0, below.size(), below) != 0) {
+        failure = bottom + " is not below " + top;
+        return false;
+    }
+    if (!restrictFolderMode(top, FOLDER_MODE_SHARED, failure))
+        return false;
+    for (size_t slash = bottom.find('/', below.size()); slash != std::string::npos;
+         slash = bottom.find('/', slash + 1)) {
+        if (!restrictFolderMode(bottom.substr(0, slash), FOLDER_MODE_SHARED, failure))
+            return false;
+    }
+    return restrictFolderMode(bottom, mode, failure);
+}
+
 } // namespace Platform

@@ -23,6 +23,14 @@ bool makeFolders(const std::string& path, unsigned mode, std::string& failure);
 // again. False with the reason in failure when the change fails.
 bool restrictFolderMode(const std::string& path, unsigned mode, std::string& failure);
 
+// Closes, as restrictFolderMode does, every folder on the way from root down
+// to folder, both included: root and the folders between to
+// FOLDER_MODE_SHARED, folder itself to mode. Nothing above root is touched,
+// so whoever may replace a folder on the way cannot replace what lies below.
+// False with the reason in failure when folder is not root or below it, or
+// when a change fails.
+bool restrictFolderPath(const std::string& root, const std::string& folder, unsigned mode, std::string& failure);
+
 } // namespace Platform
 
 #endif

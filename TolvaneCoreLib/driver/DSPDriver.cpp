@@ -13,6 +13,7 @@
 #include "board/NetworkIdentity.h"
 #include "browser/BrisantModuleBrowser.h"
 #include "dspcmd/DspcmdSocketServer.h"
+#include "flash/DurableFile.h"
 #include "flash/FlashPath.h"
 #include "settings/HostSettings.h"
 #include "spi/CSPIPort.h"
@@ -303,16 +304,18 @@ void DSPDriver::SetCodecMute(bool mute) { SendCommandToCodec42528(m_codecFd, 0x0
 
 namespace {
 
+// Replaces the file whole, readable by all and written by its owner only,
+// whatever the umask and whatever mode an earlier start left it with.
 void writeLine(const char* unitPath, std::string const& line)
 {
-    std::FILE* file = std::fopen(Platform::flashPath(unitPath).c_str(), "w");
-    if (file == nullptr) {
-        std::fprintf(stderr, "Couldn't open %s file for write\n", unitPath);
+    std::string failure;
+    if (Platform::replaceFile(Platform::flashPath(unitPath), line.data(), line.size(), failure)) {
         return;
     }
-    const bool written = std::fputs(line.c_str(), file) >= 0;
-    if (std::fclose(file) != 0 || !written) {
-        std::fprintf(stderr, "Couldn't write %s\n", unitPath);
+    if (failure.rfind("open ", 0) == 0) {
+        std::fprintf(stderr, "Couldn't open %s file for write\n", unitPath);
+    } else {
+        std::fprintf(stderr, "Couldn't write %s: %s\n", unitPath, failure.c_str());
     }
 }
 

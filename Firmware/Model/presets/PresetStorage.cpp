@@ -6,7 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <system_error>
@@ -16,6 +18,7 @@
 #include "exceptions/Exceptions.h"
 #include "flash/DurableFile.h"
 #include "flash/FlashFolder.h"
+#include "flash/FlashPath.h"
 #include "laws/ControlLawStringFormat.h"
 #include "objects/Device.h"
 #include "objects/DeviceAbstraction.h"
@@ -58,6 +61,12 @@ bool createFolder(const std::string& folder, unsigned mode)
         return true;
     std::cerr << "Folder not made: " << failure << std::endl;
     return false;
+}
+
+// The path without its closing slash, as a rename of a folder takes it.
+std::string folderName(const std::string& folderPath)
+{
+    return !folderPath.empty() && folderPath.back() == '/' ? folderPath.substr(0, folderPath.size() - 1) : folderPath;
 }
 
 // The change tracking does not raise Changed while a recall applies a preset,
@@ -274,13 +283,21 @@ void PresetStorage::writeFile(const std::string& path, const PyxString& configSt
 
 void PresetStorage::store(uint16_t number)
 {
+    storeInto(number, _presetConfiguration.presetPath(number));
+    // The names come back after a restart only with the current settings:
+    // the stored name is on flash there, too, before the store is answered.
+    saveCurrentSettingsWithin();
+}
+
+void PresetStorage::storeInto(uint16_t number, const std::string& path)
+{
     // A number without a name SV (0, or past the last preset) fails here,
     // before anything is written.
     OV2::Scene scene(readName(number), number);
     scene.setSVFilterFlags(FLAG_IN_PRESET, FLAG_SENSOR);
     const PyxString configString = readLoadedConfigString();
     collect(scene);
-    writeFile(_presetConfiguration.presetPath(number), configString, scene);
+    writeFile(path, configString, scene);
     m_changeReported = 0;
     setSvValue<uint8_t>(SV_ID_CHANGED, 0, Admin);
     setSvValue<uint16_t>(SV_ID_CURRENT, number, Admin);
@@ -297,7 +314,7 @@ void PresetStorage::recall(uint16_t number)
     }
     const std::string path = _presetConfiguration.presetPath(number);
     if (!exists(path))
-        return;
+        throw OV2::OV2Exception("Preset " + std::to_string(number) + " cannot be recalled: it has no file");
     // The whole file is read and checked before anything changes.
     PresetFile file;
     file.read(path);
@@ -344,6 +361,9 @@ void PresetStorage::renamePreset(uint16_t number)
     OV2::Scene renamed(readName(number), file.scene.getNumber());
     renamed.insert(file.scene.begin(), file.scene.end());
     writeFile(path, file.configString, renamed);
+    // As for a store: the list names the preset as its file does, also
+    // after a power cut.
+    saveCurrentSettingsWithin();
 }
 
 void PresetStorage::restorePresets()
@@ -357,17 +377,17 @@ void PresetStorage::restorePresets()
 
 bool PresetStorage::getCurrentSettings(OV2::Scene& scene, PyxString& configString, bool force)
 {
+    uint64_t collection = 0;
+    return getCurrentSettings(scene, configString, force, collection);
+}
+
+bool PresetStorage::getCurrentSettings(OV2::Scene& scene, PyxString& configString, bool force, uint64_t& collection)
+{
     if (!force && m_currentDirty == 0)
         return false;
-    scene.setSVFilterFlags(FLAG_IN_CURRENT, FLAG_SENSOR);
-    scene.removeAll();
     std::unique_lock<std::mutex> lock = lockModel(m_modelLock);
-    // Cleared before the collection, so a change made meanwhile (the device
-    // tick does not take the lock) makes the next tick save again.
-    m_currentDirty = 0;
     try {
-        configString = readLoadedConfigString();
-        collect(scene);
+        collection = collectCurrent(scene, configString);
     } catch (const OV2::OV2Exception& error) {
         m_currentDirty = 1;
         OV2::ObjectOutput::handleText(OV2::ObjectOutputType::App, getObjectId(),
@@ -377,11 +397,47 @@ bool PresetStorage::getCurrentSettings(OV2::Scene& scene, PyxString& configStrin
     return true;
 }
 
+uint64_t PresetStorage::collectCurrent(OV2::Scene& scene, PyxString& configString)
+{
+    scene.setSVFilterFlags(FLAG_IN_CURRENT, FLAG_SENSOR);
+    scene.removeAll();
+    // Cleared before the collection, so a change made meanwhile (the device
+    // tick does not take the lock) makes the next tick save again.
+    m_currentDirty = 0;
+    configString = readLoadedConfigString();
+    collect(scene);
+    return ++m_collections;
+}
+
 void PresetStorage::storeCurrentSettings(const OV2::Scene& scene, const PyxString& configString)
 {
+    storeCurrentSettings(scene, configString, ++m_collections);
+}
+
+bool PresetStorage::storeCurrentSettings(const OV2::Scene& scene, const PyxString& configString, uint64_t collection)
+{
+    if (!writeCurrentFile(scene, configString, collection))
+        return false;
+    std::unique_lock<std::mutex> lock = lockModel(m_modelLock);
+    countSave();
+    return true;
+}
+
+bool PresetStorage::writeCurrentFile(const OV2::Scene& scene, const PyxString& configString, uint64_t collection)
+{
+    std::lock_guard<std::mutex> guard(m_currentFileLock);
+    // A store saved a later collection while this one waited: the older
+    // one must not replace it.
+    if (collection < m_savedCollection)
+        return false;
     writeFile(_presetConfiguration.currentPath(), configString, scene, _presetConfiguration.currentOldPath(),
               Platform::FILE_MODE_PRIVATE);
-    std::unique_lock<std::mutex> lock = lockModel(m_modelLock);
+    m_savedCollection = collection;
+    return true;
+}
+
+void PresetStorage::countSave()
+{
     const uint16_t count = getSvValue<uint16_t>(SV_ID_STORE_COUNT);
     setSvValue<uint16_t>(SV_ID_STORE_COUNT, static_cast<uint16_t>(count + 1), Admin);
 }
@@ -390,9 +446,29 @@ void PresetStorage::saveCurrentSettingsNow()
 {
     OV2::Scene scene("current", 0);
     PyxString configString;
-    if (!getCurrentSettings(scene, configString, true))
+    uint64_t collection = 0;
+    if (!getCurrentSettings(scene, configString, true, collection))
         throw OV2::OV2Exception("Current settings could not be collected");
-    storeCurrentSettings(scene, configString);
+    storeCurrentSettings(scene, configString, collection);
+}
+
+void PresetStorage::saveCurrentSettingsWithin()
+{
+    // Switched off while the wizard rebuilds the chain; the autosave saves
+    // once it is switched on again.
+    if (m_currentStoreEnabled == 0)
+        return;
+    OV2::Scene scene("current", 0);
+    PyxString configString;
+    try {
+        const uint64_t collection = collectCurrent(scene, configString);
+        if (writeCurrentFile(scene, configString, collection))
+            countSave();
+    } catch (const OV2::OV2Exception& error) {
+        // Still to be saved: the next tick tries again.
+        m_currentDirty = 1;
+        throw OV2::OV2Exception(std::string("Current settings not saved: ") + error.what());
+    }
 }
 
 void PresetStorage::tick()
@@ -402,10 +478,11 @@ void PresetStorage::tick()
             return;
         OV2::Scene scene("current", 0);
         PyxString configString;
-        if (!getCurrentSettings(scene, configString, false))
+        uint64_t collection = 0;
+        if (!getCurrentSettings(scene, configString, false, collection))
             return;
         try {
-            storeCurrentSettings(scene, configString);
+            storeCurrentSettings(scene, configString, collection);
         } catch (...) {
             // Still to be saved: the next tick tries again.
             m_currentDirty = 1;
@@ -449,7 +526,7 @@ uint32_t PresetStorage::restoreCurrentSettings()
     return version;
 }
 
-bool PresetStorage::restoreCurrent(uint32_t& version)
+bool PresetStorage::restoreCurrent(uint32_t& version, const std::function<void()>& beforeUpgradeSave)
 {
     const PresetStorageConfiguration& configuration = _presetConfiguration;
     PresetFile file;
@@ -475,6 +552,8 @@ bool PresetStorage::restoreCurrent(uint32_t& version)
         std::cout << error.what() << std::endl;
     }
     if (configuration.versioner->upVersion(file.version, file.scene)) {
+        if (beforeUpgradeSave)
+            beforeUpgradeSave();
         try {
             storeCurrentSettings(file.scene, file.configString);
         } catch (const OV2::OV2Exception& error) {
@@ -501,6 +580,7 @@ void PresetStorage::configure(std::mutex* lock)
     if (lock != nullptr)
         m_modelLock = lock;
     restrictStoreModes();
+    removeLeftovers();
     try {
         startupFileCheck();
     } catch (const std::exception& error) {
@@ -527,15 +607,66 @@ void PresetStorage::restrictStoreModes()
         if (!Platform::restrictFileMode(path, Platform::FILE_MODE_PRIVATE, failure))
             std::cerr << "Current settings file not made private: " << failure << std::endl;
     }
-    // Folders an earlier start made open to others (under a loose umask).
+    // Folders an earlier start or a loose umask left open to others: all on
+    // the way from the flash root, since whoever may rename one of them may
+    // put a settings file with a password of their own in its place.
+    const std::string root = Platform::flashPath(Platform::kUnitFlashRoot);
     const struct {
         std::string path;
         unsigned mode;
     } folders[] = {{_presetConfiguration.currentFolderPath(), Platform::FOLDER_MODE_PRIVATE},
                    {_presetConfiguration.presetFolderPath(), Platform::FOLDER_MODE_SHARED}};
     for (const auto& folder : folders) {
-        if (!Platform::restrictFolderMode(folder.path, folder.mode, failure))
+        if (!Platform::restrictFolderPath(root, folder.path, folder.mode, failure))
             std::cerr << "Folder not closed to others: " << failure << std::endl;
+    }
+}
+
+bool PresetStorage::removeFolder(const std::string& folderPath)
+{
+    if (!exists(folderName(folderPath)))
+        return true;
+    std::error_code error;
+    // Its files one by one, as the other writes of the store go.
+    for (std::filesystem::directory_iterator entries(folderPath, error);
+         !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        if (entries->is_regular_file() && !m_fileOperations->remove(entries->path().string()))
+            break;
+    }
+    std::filesystem::remove_all(folderName(folderPath), error);
+    if (!error)
+        return true;
+    std::cerr << "Cannot remove " << folderPath << ": " << error.message() << std::endl;
+    return false;
+}
+
+void PresetStorage::removeLeftovers()
+{
+    const PresetStorageConfiguration& configuration = _presetConfiguration;
+    std::set<std::string> presetFiles;
+    for (uint16_t number = 1; number <= configuration.presetCount; ++number)
+        presetFiles.insert(PresetStorageConfiguration::presetFileName(number));
+    const struct {
+        std::string folder;
+        std::set<std::string> written;
+    } folders[] = {
+        {configuration.currentFolderPath(),
+         {std::filesystem::path(configuration.currentPath()).filename().string()}},
+        {configuration.presetFolderPath(), presetFiles},
+    };
+    for (const auto& folder : folders) {
+        std::error_code error;
+        std::filesystem::directory_iterator entries(folder.folder, error);
+        for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+            const std::string name = entries->path().filename().string();
+            if (folder.written.count(Platform::temporaryTarget(name)) == 0)
+                continue;
+            const std::string path = folder.folder + name;
+            if (m_fileOperations->remove(path))
+                std::cerr << "Removed " << path << ", left by a write cut short" << std::endl;
+            else
+                std::cerr << "Cannot remove " << path << ": " << std::strerror(errno) << std::endl;
+        }
     }
 }
 
@@ -546,7 +677,11 @@ void PresetStorage::startupFileCheck()
     const bool currentThere = exists(configuration.currentFolderPath());
     if (presetsThere && currentThere) {
         uint32_t version = 0;
-        if (!restoreCurrent(version)) {
+        // Settings of an old version drop the user presets. They are moved
+        // out of place whole before the upgraded settings are saved: after a
+        // power cut anywhere, no part of them stays where a start keeps them.
+        bool movedAside = false;
+        if (!restoreCurrent(version, [this, &movedAside] { movedAside = movePresetsAside(); })) {
             // A read failure is no version change: the user presets stay.
             std::printf("No current settings could be read; user presets kept\r\n");
             std::fflush(stdout);
@@ -559,7 +694,8 @@ void PresetStorage::startupFileCheck()
         }
         std::printf("Old file versions detected : %d. Doing factory reset\r\n", static_cast<int>(version));
         std::fflush(stdout);
-        std::filesystem::remove_all(configuration.presetFolderPath());
+        if (movedAside || movePresetsAside())
+            removeFolder(configuration.rebuildFolderPath());
         return;
     }
     if (!currentThere) {
@@ -574,24 +710,48 @@ void PresetStorage::startupFileCheck()
     }
     if (exists(configuration.presetFolderPath()))
         return;
-    if (!createFolder(configuration.presetFolderPath(), Platform::FOLDER_MODE_SHARED)) {
-        std::printf("mkdir failed\n");
-        std::fflush(stdout);
-        return;
-    }
     rebuildPresets();
+}
+
+bool PresetStorage::movePresetsAside()
+{
+    const std::string aside = _presetConfiguration.rebuildFolderPath();
+    if (!removeFolder(aside))
+        return false;
+    if (!m_fileOperations->rename(folderName(_presetConfiguration.presetFolderPath()), folderName(aside)))
+        throw OV2::OV2Exception("Cannot move " + _presetConfiguration.presetFolderPath() + " aside: " +
+                                std::strerror(errno));
+    return true;
 }
 
 void PresetStorage::rebuildPresets()
 {
     const PresetStorageConfiguration& configuration = _presetConfiguration;
+    // Laid in a folder of its own and put in place once whole: a power cut
+    // leaves all the presets or none, and a start without them lays them
+    // again from the start.
+    const std::string rebuilt = configuration.rebuildFolderPath();
+    if (!removeFolder(rebuilt) || !createFolder(rebuilt, Platform::FOLDER_MODE_SHARED)) {
+        std::printf("mkdir failed\n");
+        std::fflush(stdout);
+        return;
+    }
     recall(0);
     applyFactoryNames();
     saveCurrentSettingsNow();
     for (uint16_t number = 1; number <= configuration.presetCount; ++number)
-        store(number);
-    copyFactoryPresets();
+        storeInto(number, rebuilt + PresetStorageConfiguration::presetFileName(number));
+    copyFactoryPresets(rebuilt);
+    placeRebuiltPresets(rebuilt);
     recall(1);
+}
+
+void PresetStorage::placeRebuiltPresets(const std::string& rebuilt)
+{
+    const std::string presets = folderName(_presetConfiguration.presetFolderPath());
+    if (!m_fileOperations->rename(folderName(rebuilt), presets))
+        throw OV2::OV2Exception("Rebuilt presets not put in place: rename " + rebuilt + ": " + std::strerror(errno));
+    m_fileOperations->syncFolder(std::filesystem::path(presets).parent_path().string());
 }
 
 void PresetStorage::applyFactoryNames()
@@ -610,7 +770,7 @@ void PresetStorage::applyFactoryNames()
     }
 }
 
-void PresetStorage::copyFactoryPresets()
+void PresetStorage::copyFactoryPresets(const std::string& folder)
 {
     const PresetStorageConfiguration& configuration = _presetConfiguration;
     if (!exists(configuration.factoryFolderPath()))
@@ -640,6 +800,6 @@ void PresetStorage::copyFactoryPresets()
         if (!input.good() && !input.eof())
             throw OV2::OV2Exception("Cannot read " + source);
         for (uint16_t number = position; number <= configuration.presetCount; number += groupSize)
-            PresetFile::write(configuration.presetPath(number), bytes, *m_fileOperations);
+            PresetFile::write(folder + PresetStorageConfiguration::presetFileName(number), bytes, *m_fileOperations);
     }
 }

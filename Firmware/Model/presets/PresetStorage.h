@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -108,6 +109,12 @@ public:
     // with the previous file kept as "Current.old"; restored at start-up.
     bool getCurrentSettings(OV2::Scene& scene, OV2::PyxString& configString, bool force);
     void storeCurrentSettings(const OV2::Scene& scene, const OV2::PyxString& configString);
+    // The same, for a collection saved later outside the model lock (the
+    // autosave): collections are numbered in the order they are made, and
+    // the save of one is skipped (false) when a later one is on flash
+    // already, as a store saves the current settings meanwhile.
+    bool getCurrentSettings(OV2::Scene& scene, OV2::PyxString& configString, bool force, uint64_t& collection);
+    bool storeCurrentSettings(const OV2::Scene& scene, const OV2::PyxString& configString, uint64_t collection);
     // The preset version of the file restored; 0 when neither file could be
     // read (the unreadable files are then moved aside, see below).
     uint32_t restoreCurrentSettings();
@@ -135,7 +142,27 @@ private:
     void startupFileCheck();
     void rebuildPresets();
     void applyFactoryNames();
-    void copyFactoryPresets();
+    void copyFactoryPresets(const std::string& folder);
+    // Moves the presets folder whole to the rebuild folder's place (to be
+    // removed there); false, reported, when what is there cannot be removed.
+    bool movePresetsAside();
+    // Puts the whole rebuilt folder in the place of the presets folder.
+    void placeRebuiltPresets(const std::string& rebuilt);
+    // Removes the temporary files that writes cut short by a power cut left
+    // in the store's folders. (What a rebuild cut short laid, the next
+    // rebuild removes.)
+    void removeLeftovers();
+    // Removes the folder with everything in it; false, reported, when it
+    // stays.
+    bool removeFolder(const std::string& folderPath);
+    // Writes preset n, as it is now, to the file at path.
+    void storeInto(uint16_t number, const std::string& path);
+    // Saves the current settings within an SV write (the model lock held),
+    // so that what it changed is on flash before the write is answered.
+    void saveCurrentSettingsWithin();
+    uint64_t collectCurrent(OV2::Scene& scene, OV2::PyxString& configString);
+    bool writeCurrentFile(const OV2::Scene& scene, const OV2::PyxString& configString, uint64_t collection);
+    void countSave();
     void setBypass();
     void setEnable();
 
@@ -157,7 +184,8 @@ private:
     void restrictStoreModes();
     bool readCurrentFile(const std::string& path, PresetFile& file);
     // Restores the current settings; false when neither file could be read.
-    bool restoreCurrent(uint32_t& version);
+    // An upgrade of their version is saved at once, after beforeUpgradeSave.
+    bool restoreCurrent(uint32_t& version, const std::function<void()>& beforeUpgradeSave = {});
     void moveAside(const std::string& path);
     void saveCurrentSettingsNow();
 
@@ -167,6 +195,13 @@ private:
     std::atomic<uint32_t> m_currentStoreEnabled{1};
     std::atomic<uint32_t> m_trackingSuspended{0};
     std::mutex* m_modelLock = nullptr;
+    // The numbers of the collections of the current settings: the last one
+    // made (under the model lock) and the last one saved (under
+    // m_currentFileLock, which only the writes of the current-settings file
+    // take, after the model lock when both are held).
+    std::atomic<uint64_t> m_collections{0};
+    std::mutex m_currentFileLock;
+    uint64_t m_savedCollection = 0;
 
     Platform::FileOperations* m_fileOperations;
     PresetClock m_systemClock;

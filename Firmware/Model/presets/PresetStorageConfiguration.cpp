@@ -1,5 +1,7 @@
 #include "presets/PresetStorageConfiguration.h"
 
+#include <filesystem>
+
 #include "flash/FlashPath.h"
 
 std::string PresetStorageConfiguration::currentFolderPath() const { return Platform::flashPath(currentPresetFolder); }
@@ -8,9 +10,14 @@ std::string PresetStorageConfiguration::presetFolderPath() const { return Platfo
 
 std::string PresetStorageConfiguration::factoryFolderPath() const { return Platform::flashPath(factoryPresetFolder); }
 
+std::string PresetStorageConfiguration::presetFileName(uint16_t number)
+{
+    return "Preset_" + std::to_string(number) + ".preset";
+}
+
 std::string PresetStorageConfiguration::presetPath(uint16_t number) const
 {
-    return presetFolderPath() + "Preset_" + std::to_string(number) + ".preset";
+    return presetFolderPath() + presetFileName(number);
 }
 
 std::string PresetStorageConfiguration::currentPath() const { return currentFolderPath() + "Current.preset"; }
@@ -19,7 +26,14 @@ std::string PresetStorageConfiguration::currentOldPath() const { return currentF
 
 std::string PresetStorageConfiguration::factoryPresetPath(uint16_t number) const
 {
-    return factoryFolderPath() + "Preset_" + std::to_string(number) + ".preset";
+    return factoryFolderPath() + presetFileName(number);
 }
 
 std::string PresetStorageConfiguration::namesListPath() const { return factoryFolderPath() + "presetNames.txt"; }
+
+std::string PresetStorageConfiguration::rebuildFolderPath() const
+{
+    // A hidden name: the presets folder's parent is the unit's FTP folder.
+    const std::filesystem::path presets = std::filesystem::path(presetFolderPath()).parent_path();
+    return (presets.parent_path() / ("." + presets.filename().string() + ".rebuild")).string() + "/";
+}

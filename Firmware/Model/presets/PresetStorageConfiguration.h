@@ -27,6 +27,8 @@ struct PresetStorageConfiguration {
     uint32_t presetVersion;
     PresetVersioner* versioner;
 
+    // The name of the file of user or factory preset n in its folder.
+    static std::string presetFileName(uint16_t number);
     // Host paths of the folders (ending with "/") and files.
     std::string currentFolderPath() const;
     std::string presetFolderPath() const;
@@ -35,6 +37,9 @@ struct PresetStorageConfiguration {
     std::string currentPath() const;
     std::string currentOldPath() const;
     std::string factoryPresetPath(uint16_t number) const;
+    // Where a rebuild lays the user presets before they go into place whole,
+    // beside the presets folder (ending with "/").
+    std::string rebuildFolderPath() const;
     std::string namesListPath() const;
     // The number of factory presets: one per group of the user presets.
     uint16_t factoryCount() const { return static_cast<uint16_t>(presetCount / 4); }

@@ -118,5 +118,43 @@ TEST_F(FlashFolderTest, FoldersLeftOpenToOthersAreClosed)
     EXPECT_EQ(0666u, modeOf(file));
 }
 
+// Every folder from the root down to the one named is closed, the root
+// included; nothing above the root, nothing beside the way.
+TEST_F(FlashFolderTest, TheWayFromTheRootDownIsClosedAndNothingAboveIt)
+{
+    const std::string root = base + "/root";
+    const std::string way[] = {root, root + "/usr", root + "/usr/currentpreset"};
+    for (const std::string& folder : way)
+        ASSERT_EQ(0, ::mkdir(folder.c_str(), 0777));
+    const std::string beside = root + "/usr/other";
+    ASSERT_EQ(0, ::mkdir(beside.c_str(), 0777));
+    ASSERT_EQ(0, ::chmod(base.c_str(), 0777));
+    std::string failure;
+    // Closing slashes and a doubled one change nothing.
+    EXPECT_TRUE(restrictFolderPath(root + "/", root + "//usr/currentpreset/", FOLDER_MODE_PRIVATE, failure)) << failure;
+    EXPECT_EQ(0755u, modeOf(root));
+    EXPECT_EQ(0755u, modeOf(root + "/usr"));
+    EXPECT_EQ(0700u, modeOf(root + "/usr/currentpreset"));
+    EXPECT_EQ(0777u, modeOf(beside));
+    EXPECT_EQ(0777u, modeOf(base)) << "above the root";
+
+    // The way is closed also where its end is not made yet.
+    ASSERT_EQ(0, ::chmod(root.c_str(), 0777));
+    EXPECT_TRUE(restrictFolderPath(root, beside + "/presets", FOLDER_MODE_SHARED, failure)) << failure;
+    EXPECT_EQ(0755u, modeOf(root));
+    EXPECT_EQ(0755u, modeOf(beside));
+    // The root alone.
+    ASSERT_EQ(0, ::chmod(root.c_str(), 0777));
+    EXPECT_TRUE(restrictFolderPath(root, root, FOLDER_MODE_SHARED, failure)) << failure;
+    EXPECT_EQ(0755u, modeOf(root));
+
+    // A folder not below the root is refused and changed nowhere.
+    for (const std::string& outside : {base, base + "/rootless", std::string("/tmp")}) {
+        EXPECT_FALSE(restrictFolderPath(root, outside, FOLDER_MODE_SHARED, failure)) << outside;
+        EXPECT_NE(std::string::npos, failure.find("is not below")) << failure;
+    }
+    EXPECT_EQ(0777u, modeOf(base));
+}
+
 } // namespace
 } // namespace Platform

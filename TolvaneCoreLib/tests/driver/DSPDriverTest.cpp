@@ -289,6 +289,48 @@ TEST_F(DSPDriverTest, SecondStartRepeatsTheUnitSetUpWithoutASecondLink)
     EXPECT_EQ("0\r\n", ask("param Idle get\n"));
 }
 
+// The identity files are written by their owner only, whatever the umask,
+// also where an earlier start left them open to all.
+TEST_F(DSPDriverTest, TheIdentityFilesAreWrittenByTheirOwnerOnlyWhateverTheUmask)
+{
+    attachDsp(true);
+    const mode_t mask = ::umask(0);
+    for (const char* before : {"not there", "left open to all"}) {
+        if (std::string(before) == "left open to all") {
+            for (const std::string& file : {macFile(), versionFile()})
+                ASSERT_EQ(0, ::chmod(file.c_str(), 0666)) << file;
+        }
+        ASSERT_TRUE(driver->Start(false)) << before;
+        for (const std::string& file : {macFile(), versionFile()}) {
+            struct stat status {};
+            ASSERT_EQ(0, ::stat(file.c_str(), &status)) << file;
+            EXPECT_EQ(0644u, status.st_mode & 07777) << file << " " << before;
+        }
+        EXPECT_EQ("MAC:00:1A:2B:3C:4D:5E\n", readText(macFile()));
+    }
+    ::umask(mask);
+}
+
+// An identity file that cannot be made is reported, naming the file, and the
+// other is written all the same.
+TEST_F(DSPDriverTest, AnIdentityFileThatCannotBeWrittenIsReported)
+{
+    attachDsp(true);
+    ASSERT_EQ(0, ::mkdir(macFile().c_str(), 0755)); // a folder in its way
+    ASSERT_TRUE(driver->Start(false));
+    EXPECT_NE(std::string::npos, stderrSoFar().find("Couldn't write /mnt/nandfs/macAddress.txt: rename "))
+        << stderrSoFar();
+    EXPECT_EQ("Firmware Version: 1.2.0.1\n", readText(versionFile()));
+
+    Platform::setFlashRoot(flashRoot + "/missing"); // nowhere to make a file
+    ASSERT_TRUE(driver->Start(false));
+    for (const char* file : {"macAddress.txt", "version.txt"})
+        EXPECT_NE(std::string::npos,
+                  stderrSoFar().find(std::string("Couldn't open /mnt/nandfs/") + file + " file for write\n"))
+            << stderrSoFar();
+    Platform::setFlashRoot(flashRoot);
+}
+
 // The console is a test tool: without its port the link still comes up.
 TEST_F(DSPDriverTest, ConsolePortInUseIsReportedAndTheLinkStillStarts)
 {

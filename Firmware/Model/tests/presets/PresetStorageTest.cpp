@@ -2,6 +2,7 @@
 // tracking and the bypass, on a temporary flash root.
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "PresetTestSupport.h"
 #include "presets/RecallRefill.h"
@@ -218,6 +219,49 @@ TEST(PresetStartup, ACutCurrentFileFallsBackToThePreviousOne)
     EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 1}), readBytes(current + PresetStorage::UNREADABLE_SUFFIX));
 }
 
+namespace {
+
+unsigned folderMode(const std::string& path)
+{
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 ? static_cast<unsigned>(status.st_mode & 07777) : 01000000u;
+}
+
+} // namespace
+
+// Under a umask that takes nothing away, and with every folder left open to
+// all, a start closes each folder on the way from the flash root to the
+// current settings (which hold the password) and to the presets, and nothing
+// above the root.
+TEST(PresetStartup, AStartClosesEveryFolderFromTheFlashRootDown)
+{
+    FlashRoot root;
+    const mode_t mask = ::umask(0);
+    for (const bool laidBefore : {false, true}) {
+        SCOPED_TRACE(laidBefore ? "a start on folders left open" : "a first start");
+        const std::string above = std::filesystem::path(root.root).parent_path().string();
+        const unsigned aboveMode = folderMode(above);
+        const std::vector<std::string> way = {"", "/usr", "/usr/currentpreset", "/pelkoftp", "/pelkoftp/presets"};
+        for (const std::string& folder : way) {
+            if (fileExists(root.path(folder))) {
+                ASSERT_EQ(0, ::chmod(root.path(folder).c_str(), 0777)) << folder;
+            }
+        }
+        PresetModel model;
+        model.configure();
+        model.store->stopAutosave();
+        EXPECT_EQ(0755u, folderMode(root.root));
+        EXPECT_EQ(0755u, folderMode(root.path("/usr")));
+        EXPECT_EQ(0700u, folderMode(root.path("/usr/currentpreset")));
+        EXPECT_EQ(0755u, folderMode(root.path("/pelkoftp")));
+        EXPECT_EQ(0755u, folderMode(root.path("/pelkoftp/presets")));
+        EXPECT_EQ(0600u, folderMode(root.path("/usr/currentpreset/Current.preset")));
+        EXPECT_EQ(0644u, folderMode(presetPath(root, 1)));
+        EXPECT_EQ(aboveMode, folderMode(above)) << "above the flash root";
+    }
+    ::umask(mask);
+}
+
 // --- Store, recall, rename, reload -----------------------------------------------------
 
 class PresetOperations : public testing::Test {
@@ -402,8 +446,17 @@ TEST_F(PresetOperations, RecallOfAMissingFileOrEmptyChainChangesNothing)
     model.setLevel(5.0f);
     std::filesystem::remove(presetPath(root, 7));
     writeBytes(presetPath(root, 8), presetBytes("", "No chain", 8, {{levelAddress(), PyxValue(2.0f)}}));
-    for (uint16_t n : {7, 8}) {
-        model.write(PresetStorage::SV_ID_RECALL, n);
+    // A missing file is answered with an error; a file without a chain (as
+    // a rename of a preset without a file makes) recalls nothing, quietly.
+    const struct {
+        uint16_t number;
+        bool answeredWithAnError;
+    } cases[] = {{7, true}, {8, false}};
+    for (const auto& [n, answeredWithAnError] : cases) {
+        if (answeredWithAnError)
+            EXPECT_THROW(model.write(PresetStorage::SV_ID_RECALL, n), OV2Exception) << n;
+        else
+            EXPECT_NO_THROW(model.write(PresetStorage::SV_ID_RECALL, n)) << n;
         EXPECT_FLOAT_EQ(5.0f, model.level()) << n;
         EXPECT_EQ(2, model.word(PresetStorage::SV_ID_CURRENT)) << n;
         EXPECT_EQ(1, model.changed()) << n;

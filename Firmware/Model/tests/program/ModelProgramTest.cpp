@@ -212,23 +212,49 @@ std::map<std::string, unsigned> foldersBelow(const std::string& root)
     return folders;
 }
 
-// Started under a umask that takes nothing away, on a fresh flash root, the
-// program makes its folders written by its own user only, the current
-// settings' folder private; folders that an earlier start left open to all
-// are closed at the next start.
-TEST_F(ModelProgram, NoFolderTheProgramMakesIsWrittenByOthers)
+// Every entry below the root with its permission bits and the time it was
+// last changed.
+struct Entry {
+    unsigned mode;
+    int64_t changed;
+};
+std::map<std::string, Entry> entriesBelow(const std::string& root)
+{
+    std::map<std::string, Entry> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        struct stat status {};
+        if (::lstat(entry.path().c_str(), &status) == 0)
+            entries[entry.path().string()] = {static_cast<unsigned>(status.st_mode & 07777),
+                                              static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 +
+                                                  status.st_mtim.tv_nsec};
+    }
+    return entries;
+}
+
+// Started under a umask that takes nothing away, on a flash root laid as a
+// script under that umask lays it (the root and its folders open to all),
+// the program makes nothing that others may write, its folders written by
+// its own user only, the current settings' folder private; every folder on
+// the way from the root to the current settings and to the presets is
+// closed, the root included; files and folders that an earlier start left
+// open to all are closed at the next start.
+TEST_F(ModelProgram, NothingTheProgramMakesIsWrittenByOthers)
 {
     const std::map<std::string, unsigned> laid = foldersBelow(root);
     const std::string current = root + "/usr/currentpreset";
     const std::string presets = root + "/pelkoftp/presets";
     ASSERT_EQ(0u, laid.count(current));
     ASSERT_EQ(0u, laid.count(presets));
-    // Runs the program to its console and ends it in order; the folders it
-    // made, with their permission bits.
+    for (const std::string& folder : {root, root + "/usr", root + "/pelkoftp"})
+        ASSERT_EQ(0, ::chmod(folder.c_str(), 0777)) << folder;
+    const std::string log = root + "/program.log"; // the rig's
+    // Runs the program to its console and ends it in order; the entries it
+    // made or changed, with their permission bits.
     const auto runOnce = [&] {
         port = 0;
         // The port printed is read from this start's output only.
-        std::remove((root + "/program.log").c_str());
+        std::remove(log.c_str());
+        const std::map<std::string, Entry> before = entriesBelow(root);
         const mode_t mask = ::umask(0);
         start({"nodsp"});
         ::umask(mask);
@@ -239,24 +265,35 @@ TEST_F(ModelProgram, NoFolderTheProgramMakesIsWrittenByOthers)
         client.ask("set \\\\Node\\SV\\Shutdown Yes");
         EXPECT_EQ(0, waitForEnd(std::chrono::seconds(30))) << printed();
         std::map<std::string, unsigned> made;
-        for (const auto& [path, mode] : foldersBelow(root)) {
-            if (laid.count(path) == 0)
-                made[path] = mode;
+        for (const auto& [path, entry] : entriesBelow(root)) {
+            const auto earlier = before.find(path);
+            if (path != log && (earlier == before.end() || earlier->second.changed != entry.changed ||
+                                earlier->second.mode != entry.mode))
+                made[path] = entry.mode;
         }
         return made;
     };
-    for (const char* start : {"a fresh flash root", "folders left open to all"}) {
+    for (const char* start : {"a fresh flash root", "files and folders left open to all"}) {
         SCOPED_TRACE(start);
         const std::map<std::string, unsigned> made = runOnce();
         for (const auto& [path, mode] : made)
             EXPECT_EQ(0u, mode & 022) << path << " " << std::oct << mode;
+        for (const std::string& path : {root + "/macAddress.txt", root + "/version.txt"})
+            EXPECT_EQ(1u, made.count(path)) << path << ": rewritten at each start";
+        for (const std::string& folder : {root, root + "/usr", root + "/pelkoftp"}) {
+            struct stat status {};
+            ASSERT_EQ(0, ::lstat(folder.c_str(), &status)) << folder;
+            EXPECT_EQ(0755u, status.st_mode & 07777) << folder;
+        }
         EXPECT_EQ(1u, made.count(current));
         EXPECT_EQ(1u, made.count(presets));
         EXPECT_EQ(0700u, made.count(current) ? made.at(current) : 0u);
         EXPECT_EQ(0755u, made.count(presets) ? made.at(presets) : 0u);
-        // As an earlier start under that umask left them.
+        // As an earlier start under that umask and a script left them.
         for (const auto& [path, mode] : made)
-            ASSERT_EQ(0, ::chmod(path.c_str(), 0777)) << path;
+            ASSERT_EQ(0, ::chmod(path.c_str(), std::filesystem::is_directory(path) ? 0777 : 0666)) << path;
+        for (const std::string& folder : {root, root + "/usr", root + "/pelkoftp"})
+            ASSERT_EQ(0, ::chmod(folder.c_str(), 0777)) << folder;
     }
 }
 
