@@ -44,14 +44,38 @@ bool endsWith(const std::string& text, const std::string& tail)
 
 } // namespace
 
-bool removeUnitTree(const std::string& unitPath)
+std::string removalAside(const std::string& hostPath)
+{
+    fs::path path = fs::path(hostPath).lexically_normal();
+    if (path.filename().empty()) {
+        path = path.parent_path();
+    }
+    return (path.parent_path() / ("." + path.filename().string() + ".removing")).string();
+}
+
+bool removeUnitTree(const std::string& unitPath, FileOperations& operations)
 {
     std::string hostPath;
     if (!flashTarget(unitPath, hostPath)) {
         return false;
     }
+    // The tree is moved out of its place whole before its files go: a power
+    // cut during the removal leaves it there in full or not at all, never a
+    // part that a start takes for the whole (the model lays a missing presets
+    // folder again, but keeps one it finds).
+    const std::string aside = removalAside(hostPath);
     std::error_code error;
-    fs::remove_all(hostPath, error);
+    fs::remove_all(aside, error); // what a removal cut short left
+    if (error) {
+        return false;
+    }
+    if (fs::exists(fs::symlink_status(hostPath, error))) {
+        if (!operations.rename(hostPath, aside)) {
+            return false;
+        }
+        operations.syncFolder(fs::path(aside).parent_path().string());
+    }
+    fs::remove_all(aside, error);
     return !error;
 }
 

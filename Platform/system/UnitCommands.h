@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "flash/DurableFile.h"
+
 namespace Platform {
 
 // The unit's shell commands as host actions, never run through a shell. The
@@ -11,8 +13,14 @@ namespace Platform {
 // through a symbolic link, is refused. Each returns true when it acted.
 
 // "rm -Rf <path>": removes the file or folder tree (a symbolic link inside it
-// is removed, never followed). A missing path is no error.
-bool removeUnitTree(const std::string& unitPath);
+// is removed, never followed). A missing path is no error. The tree is first
+// renamed to its removal name (see removalAside), so that after a power cut it
+// is either whole or gone; what a cut removal left there is removed first.
+bool removeUnitTree(const std::string& unitPath, FileOperations& operations = systemFileOperations());
+
+// The name a tree at hostPath is given while removeUnitTree removes it: a
+// hidden sibling, ".<name>.removing".
+std::string removalAside(const std::string& hostPath);
 
 // "rm <path>": removes one file (not a folder).
 bool removeUnitFile(const std::string& unitPath);

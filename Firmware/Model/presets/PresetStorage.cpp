@@ -31,6 +31,7 @@
 #include "presets/RecallRefill.h"
 #include "statevars/SVBase.h"
 #include "statevars/Scene.h"
+#include "system/UnitCommands.h"
 
 using OV2::Admin;
 using OV2::PyxString;
@@ -668,6 +669,11 @@ void PresetStorage::removeLeftovers()
                 std::cerr << "Cannot remove " << path << ": " << std::strerror(errno) << std::endl;
         }
     }
+    // A removal of the presets folder (a factory reset) cut short leaves the
+    // folder set aside under its removal name.
+    const std::string removing = Platform::removalAside(folderName(configuration.presetFolderPath()));
+    if (exists(removing) && removeFolder(removing + "/"))
+        std::cerr << "Removed " << removing << ", left by a removal cut short" << std::endl;
 }
 
 void PresetStorage::startupFileCheck()

@@ -85,6 +85,67 @@ TEST_F(UnitCommandsTest, RemovalsActOnlyStrictlyUnderTheFlashRoot)
     EXPECT_TRUE(fs::exists(outside + "/keep.txt"));
 }
 
+// Stops dead at a chosen step of a removal, as a power cut would: nothing
+// after it runs.
+struct PowerCut {};
+class CutRemoval : public FileOperations {
+public:
+    explicit CutRemoval(int cutAt) : m_cutAt(cutAt) {}
+    bool rename(const std::string& from, const std::string& to) override
+    {
+        step();
+        return FileOperations::rename(from, to);
+    }
+    bool syncFolder(const std::string& folder) override
+    {
+        step();
+        return FileOperations::syncFolder(folder);
+    }
+
+private:
+    void step()
+    {
+        if (++m_steps == m_cutAt)
+            throw PowerCut();
+    }
+    int m_cutAt;
+    int m_steps = 0;
+};
+
+TEST_F(UnitCommandsTest, ARemovalCutAtAnyStepLeavesTheTreeWholeOrGone)
+{
+    const std::string presets = root + "/pelkoftp/presets";
+    const std::string aside = root + "/pelkoftp/.presets.removing";
+    EXPECT_EQ(aside, removalAside(presets));
+    EXPECT_EQ(aside, removalAside(presets + "/"));
+    const std::vector<std::string> files = {"/Preset_1.preset", "/Preset_2.preset", "/sub/Preset_3.preset"};
+    // The first step sets the tree aside; a cut at the second finds it gone
+    // from its place before a file of it is removed.
+    for (int cutAt : {1, 2}) {
+        fs::create_directories(presets + "/sub");
+        for (const std::string& file : files)
+            lay(presets + file);
+        CutRemoval cut(cutAt);
+        EXPECT_THROW(removeUnitTree("/mnt/nandfs/pelkoftp/presets", cut), PowerCut) << "cut at " << cutAt;
+        if (cutAt == 1) {
+            for (const std::string& file : files)
+                EXPECT_TRUE(fs::exists(presets + file)) << file;
+        } else {
+            EXPECT_FALSE(fs::exists(presets));
+            for (const std::string& file : files)
+                EXPECT_TRUE(fs::exists(aside + file)) << file;
+        }
+        // The next removal takes what the cut one left, and the tree.
+        EXPECT_TRUE(removeUnitTree("/mnt/nandfs/pelkoftp/presets"));
+        EXPECT_FALSE(fs::exists(presets));
+        EXPECT_FALSE(fs::exists(aside));
+    }
+    // A removal of nothing leaves what a cut removal left no longer either.
+    fs::create_directories(aside);
+    EXPECT_TRUE(removeUnitTree("/mnt/nandfs/pelkoftp/presets"));
+    EXPECT_FALSE(fs::exists(aside));
+}
+
 TEST_F(UnitCommandsTest, CopyCreatesTheFolderAndTakesOnlyRegularHdfFiles)
 {
     const std::string factory = root + "/usr/factorytunings";

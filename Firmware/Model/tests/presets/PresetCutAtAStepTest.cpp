@@ -404,6 +404,26 @@ TEST(PresetCutAtAStep, TheNextStartRemovesWhatACutWriteLeftAndNothingElse)
     EXPECT_EQ(current, readBytes(root.path("/usr/currentpreset/Current.preset")));
 }
 
+TEST(PresetCutAtAStep, TheNextStartRemovesAPresetsFolderWhoseRemovalWasCutShort)
+{
+    FlashRoot root;
+    {
+        PresetModel model;
+        startStore(model, Platform::systemFileOperations());
+    }
+    // A factory reset cut short leaves the folder under its removal name;
+    // a like-named folder that is no removal stays.
+    const std::string removing = root.path("/pelkoftp/.presets.removing");
+    std::filesystem::create_directories(removing);
+    writeBytes(removing + "/Preset_7.preset", {1, 2, 3});
+    std::filesystem::create_directories(root.path("/pelkoftp/.presets.kept"));
+    PresetModel next;
+    startStore(next, Platform::systemFileOperations());
+    EXPECT_FALSE(std::filesystem::exists(removing));
+    EXPECT_TRUE(std::filesystem::exists(root.path("/pelkoftp/.presets.kept")));
+    EXPECT_TRUE(fileExists(root.path("/pelkoftp/presets/Preset_7.preset")));
+}
+
 TEST(PresetCutAtAStep, AWriteCutAtAnyStepLeavesNoTemporaryFileAfterTheNextStart)
 {
     // A store (its preset file, then the current settings) and an autosave,
