@@ -25,9 +25,9 @@ Dspcmd::~Dspcmd()
 
 void Dspcmd::StopListening()
 {
-    if (!quit) {
+    if (quit.load() == 0) {
         browser->RemoveListener(this); // the browser tells its listeners under the same lock
-        quit = 1;
+        quit.store(1);
     }
 }
 

@@ -1,6 +1,7 @@
 #ifndef TOLVANE_DSPCMD_H
 #define TOLVANE_DSPCMD_H
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <sstream>
@@ -46,7 +47,7 @@ public:
 
     // Runs one line (its line feed included) and gives its reply.
     int Run(std::string const& line, std::string& result);
-    bool IsQuit() const { return quit != 0; }
+    bool IsQuit() const { return quit.load() != 0; }
     // No more change notices: the console leaves the browser's listeners
     // (waiting for a notice in flight). Done at quit and at destruction.
     void StopListening();
@@ -123,7 +124,8 @@ private:
     OneEntryLog reply;
     Logger logger;
     int verbose = 0;
-    int quit = 0;
+    // Set by the input thread's "quit", read by the output thread.
+    std::atomic<int> quit{0};
     std::mutex asyncLock;
     std::function<void(std::string const&)> asyncOutput;
     int contextKind = kModule;

@@ -121,15 +121,22 @@ class Terminal:
     def wait(self, seconds):
         """The exit status, or None when the script runs after `seconds`."""
         deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
+        while True:
+            if self.ended():
+                return self.status
+            if time.monotonic() >= deadline:
+                return None
+            if not self.read(0.05):
+                time.sleep(0.05)
+
+    def ended(self):
+        """Whether the script has ended (its status and last words taken)."""
+        if self.status is None:
             pid, status = os.waitpid(self.pid, os.WNOHANG)
             if pid:
                 self.status = os.waitstatus_to_exitcode(status)
                 self.read(0.5)  # what it wrote last
-                return self.status
-            if not self.read(0.05):
-                time.sleep(0.05)
-        return None
+        return self.status is not None
 
     def close(self):
         """Closes the terminal; a script still running is killed, with the
@@ -154,9 +161,18 @@ class CtrlCAtStart(unittest.TestCase):
         self.seed = random.randrange(1 << 30)
         self.rng = random.Random(self.seed)
         # One set of ports for every run: each run must have let them go.
-        self.base = rig.free_base()
+        self.use_ports(rig.free_base())
+
+    def use_ports(self, base):
+        self.base = base
         self.locks = [os.path.join(os.environ.get("TMPDIR") or "/tmp", "pelko-unit-port-%d.lock" % (self.base + k))
                       for k in range(0, 10, 2)]
+
+    def refused_for_its_ports(self, terminal):
+        """Whether the run ended at its start because another program took
+        one of the ports in the meantime (the script's refusal, or a
+        program's bind)."""
+        return terminal.status == 1 and rig.refused_for_its_ports(terminal.text())
 
     def tearDown(self):
         shutil.rmtree(self.work, ignore_errors=True)
@@ -165,25 +181,38 @@ class CtrlCAtStart(unittest.TestCase):
         """One run, Ctrl-C `moment` seconds after the shell set its traps
         (before them a signal ends bash before it has read a line of the
         script), or after the text `after` showed, and once more `again`
-        seconds later, as it ends; then what it left."""
-        terminal = Terminal(flash, self.base, headless)
-        try:
-            self.assertTrue(rig.within(60, terminal.handlers_set, 0.002), case + ": the script never set its traps")
-            if after:
-                deadline = time.monotonic() + 600
-                while after.encode() not in terminal.output and time.monotonic() < deadline:
-                    terminal.read(0.002)
-                self.assertIn(after, terminal.text(), case)
-            terminal.read(moment)
-            terminal.ctrl_c()
-            if again is not None:
-                terminal.read(again)
+        seconds later, as it ends; then what it left. A run refused for a
+        port another program took before the Ctrl-C is made again on other
+        ports, which the later runs keep."""
+        for attempt in range(5):
+            terminal = Terminal(flash, self.base, headless)
+            try:
+                self.assertTrue(rig.within(60, terminal.handlers_set, 0.002),
+                                case + ": the script never set its traps")
+                if after:
+                    deadline = time.monotonic() + 600
+                    while after.encode() not in terminal.output and time.monotonic() < deadline:
+                        if not terminal.read(0.002):
+                            break  # the terminal closed: the script has ended
+                    if after not in terminal.text() and terminal.wait(END_SECONDS) is not None:
+                        if attempt < 4 and self.refused_for_its_ports(terminal):
+                            self.use_ports(rig.free_base())
+                            continue
+                    self.assertIn(after, terminal.text(), case)
+                terminal.read(moment)
                 terminal.ctrl_c()
-            status = terminal.wait(END_SECONDS)
-            self.assertIsNotNone(status, "%s: still running %d s after Ctrl-C\n%s\n%s" % (
-                case, END_SECONDS, "\n".join(session_members(terminal.pid)), terminal.text()[-2000:]))
-        finally:
-            terminal.close()
+                if again is not None:
+                    terminal.read(again)
+                    terminal.ctrl_c()
+                status = terminal.wait(END_SECONDS)
+                self.assertIsNotNone(status, "%s: still running %d s after Ctrl-C\n%s\n%s" % (
+                    case, END_SECONDS, "\n".join(session_members(terminal.pid)), terminal.text()[-2000:]))
+            finally:
+                terminal.close()
+            if attempt < 4 and self.refused_for_its_ports(terminal):
+                self.use_ports(rig.free_base())
+                continue
+            break
         self.assertEqual(0, status, case + "\n" + terminal.text()[-2000:])
         self.assertIsNone(COMPLAINTS.search(terminal.text()), case + "\n" + terminal.text()[-2000:])
         # Gone, or about to go (a process that has just ended waits to be
@@ -229,16 +258,22 @@ class CtrlCAtStart(unittest.TestCase):
         # on a machine with many sockets). A first run measures the time
         # until its flash root is laid.
         flash = os.path.join(self.work, "flash-timing")
-        timing = Terminal(flash, self.base, True)
-        try:
-            self.assertTrue(rig.within(60, timing.handlers_set, 0.002), "the script never set its traps")
-            started = time.monotonic()
-            self.assertTrue(rig.within(600, lambda: os.path.isdir(flash), 0.001), "the flash root was never laid")
-            laid = min(time.monotonic() - started, CHECKS_SECONDS)
-            timing.ctrl_c()
-            self.assertEqual(0, timing.wait(END_SECONDS), timing.text()[-2000:])
-        finally:
-            timing.close()
+        for attempt in range(5):
+            timing = Terminal(flash, self.base, True)
+            try:
+                self.assertTrue(rig.within(60, timing.handlers_set, 0.002), "the script never set its traps")
+                started = time.monotonic()
+                rig.within(600, lambda: os.path.isdir(flash) or timing.ended(), 0.001)
+                if not os.path.isdir(flash) and attempt < 4 and self.refused_for_its_ports(timing):
+                    self.use_ports(rig.free_base())
+                    continue
+                self.assertTrue(os.path.isdir(flash), "the flash root was never laid\n" + timing.text()[-2000:])
+                laid = min(time.monotonic() - started, CHECKS_SECONDS)
+                timing.ctrl_c()
+                self.assertEqual(0, timing.wait(END_SECONDS), timing.text()[-2000:])
+                break
+            finally:
+                timing.close()
         for mode in ("terminal", "headless"):
             for run in range(RUNS):
                 moment = (run + self.rng.random()) * 1.2 * laid / RUNS

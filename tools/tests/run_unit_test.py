@@ -324,11 +324,13 @@ class Mirror:
 class Unit:
     """One tools/run-unit.sh run, headless, its output in files. On a base the
     rig chose (chosen), a run that ends at its start because a port was taken
-    in the meantime is made again on another base (see wait_running)."""
+    in the meantime is made again on another base (see wait_running,
+    end_by_itself and refused_for_its_ports). The bytes of feed, when given,
+    are each run's whole standard input."""
 
-    def __init__(self, work, build, name, flash, base, *options, stdin=subprocess.PIPE, chosen=False):
+    def __init__(self, work, build, name, flash, base, *options, stdin=subprocess.PIPE, chosen=False, feed=None):
         self.build, self.flash, self.base, self.chosen = build, flash, base, chosen
-        self.options, self.stdin = list(options), stdin
+        self.options, self.stdin, self.feed = list(options), stdin, feed
         self.out_path = os.path.join(work, name + ".out")
         self.err_path = os.path.join(work, name + ".err")
         self.launch()
@@ -340,6 +342,31 @@ class Unit:
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
             self.process = subprocess.Popen(command, stdin=self.stdin, stdout=out, stderr=err,
                                             env=clean_environment())
+        if self.feed is not None:
+            self.process.stdin.write(self.feed)
+            self.process.stdin.close()
+            self.process.stdin = None
+
+    def refused_for_its_ports(self):
+        """Whether the run has ended at its start because another program
+        took one of the ports the rig chose for it."""
+        return (self.chosen and self.process.poll() == 1 and refused_for_its_ports(self.errors()))
+
+    def launch_elsewhere(self):
+        """The same run again, on ports the rig chooses anew."""
+        if self.process.stdin:
+            self.process.stdin.close()
+        self.base = free_base()
+        self.launch()
+
+    def end_by_itself(self, seconds=120):
+        """The status of a run that ends without a signal (its input ends it);
+        one refused for its ports is made again on other ports."""
+        for attempt in range(5):
+            status = self.end(seconds)
+            if attempt == 4 or not self.refused_for_its_ports():
+                return status
+            self.launch_elsewhere()
 
     def output(self):
         with open(self.out_path, errors="replace") as f:
@@ -355,16 +382,13 @@ class Unit:
                 raise AssertionError("the unit did not start:\n" + self.output() + self.errors())
             if self.process.poll() is None:
                 return
-            if not (self.chosen and self.process.returncode == 1 and refused_for_its_ports(self.errors())):
+            if not self.refused_for_its_ports():
                 break
             if attempt == 4:
                 break  # the last start's end is the one to report
             # Another program took one of the ports between the choice and
             # the bind: the same run on other ports.
-            if self.process.stdin:
-                self.process.stdin.close()
-            self.base = free_base()
-            self.launch()
+            self.launch_elsewhere()
         raise AssertionError("the unit ended at start (%d):\n%s%s" % (self.process.returncode, self.output(),
                                                                        self.errors()))
 
@@ -403,9 +427,9 @@ class RunUnit(unittest.TestCase):
                 unit.process.stdin.close()
         shutil.rmtree(self.work, ignore_errors=True)
 
-    def start(self, name, *options, stdin=subprocess.PIPE, flash=None, base=None):
+    def start(self, name, *options, stdin=subprocess.PIPE, flash=None, base=None, feed=None):
         unit = Unit(self.work, self.build, name, flash or self.flash, base or free_base(), *options, stdin=stdin,
-                    chosen=base is None)
+                    chosen=base is None, feed=feed)
         self.units.append(unit)
         return unit
 
@@ -565,18 +589,24 @@ class RunUnit(unittest.TestCase):
             # Standard input stays open: the run waits for key lines.
             unit = self.start("sigterm-%d" % run)
             case = "run %d (seed %d)" % (run, seed)
-            # From the moment the shell has its handler (before that a signal
-            # ends bash itself, before it has read a line of the script).
-            self.assertTrue(within(60, lambda: catches(unit.process.pid, signal.SIGTERM), 0.005), case)
-            if run % 2:
-                unit.wait_running()
-                moment = rng.uniform(0, 2)
-            else:
-                moment = rng.uniform(0, startup)
-            time.sleep(moment)
+            moment = rng.uniform(0, 2) if run % 2 else rng.uniform(0, startup)
+            for attempt in range(5):
+                # From the moment the shell has its handler (before that a
+                # signal ends bash itself, before it has read a line of the
+                # script).
+                self.assertTrue(within(60, lambda: catches(unit.process.pid, signal.SIGTERM), 0.005), case)
+                if run % 2:
+                    unit.wait_running()
+                time.sleep(moment)
+                unit.process.send_signal(signal.SIGTERM)
+                status = unit.end()
+                # Refused before the signal came, for a port another
+                # program took: the same run on other ports.
+                if attempt == 4 or not unit.refused_for_its_ports():
+                    break
+                unit.launch_elsewhere()
             case += ", %.2f s %s" % (moment, "after it ran" if run % 2 else "into its start-up")
-            unit.process.send_signal(signal.SIGTERM)
-            self.assertEqual(143, unit.end(), case + "\n" + unit.output() + unit.errors())
+            self.assertEqual(143, status, case + "\n" + unit.output() + unit.errors())
             self.assertEqual([], unit_processes(unit.flash), case + ": processes left")
             prefix = "pelko-unit-%d-" % unit.base
             self.assertEqual([], [n for n in os.listdir("/dev/shm") if prefix in n], case + ": shared memory left")
@@ -632,11 +662,8 @@ class RunUnit(unittest.TestCase):
     def test_quit_piped_in_with_the_input_ended_at_once_ends_the_run(self):
         # The input has ended long before the unit starts, so what reads it
         # ends too: its lines still reach the reader, and quit ends the run.
-        unit = self.start("piped-quit")
-        unit.process.stdin.write(b"quit\n")
-        unit.process.stdin.close()
-        unit.process.stdin = None
-        self.assertEqual(0, unit.end(), unit.output() + unit.errors())
+        unit = self.start("piped-quit", feed=b"quit\n")
+        self.assertEqual(0, unit.end_by_itself(), unit.output() + unit.errors())
         self.assertIn("The unit runs", unit.output(), unit.errors())
         self.assertNotIn("unbound variable", unit.errors())
         logs = re.search(r"^Logs of this run: (.*)$", unit.output(), re.M).group(1)

@@ -133,6 +133,16 @@ int LoopraUSBCDCDriver::Write(const unsigned char* data, unsigned long length)
     return result;
 }
 
+void LoopraUSBCDCDriver::SetListener(ICDCDriverListener* listener)
+{
+    LoopraDriver::SetListener(listener);
+    // The state is read after the listener is stored: a configuration that
+    // this read misses comes later, and its own report reaches the listener.
+    if (USBD_GetState() == USBD_STATE_CONFIGURED) {
+        ::sem_post(&m_plugSemaphore);
+    }
+}
+
 void LoopraUSBCDCDriver::ConfigurationChanged()
 {
     startRead();
@@ -154,8 +164,8 @@ void LoopraUSBCDCDriver::UsbDataReceived(void* argument, unsigned char status, u
     if (status != 0) {
         return; // reception stops until the host configures the device again
     }
-    if (driver->m_listener != nullptr) {
-        driver->m_listener->OnDataReceived(driver->m_readBuffer, received);
+    if (ICDCDriverListener* listener = driver->currentListener()) {
+        listener->OnDataReceived(driver->m_readBuffer, received);
     }
     driver->startRead();
 }
@@ -200,13 +210,14 @@ void* LoopraUSBCDCDriver::plugThread(void* argument)
         semaphoreWait(&driver->m_plugSemaphore);
         // The state as it is now, not as it was when the callback fired.
         const unsigned char state = USBD_GetState();
-        if (driver->m_listener == nullptr) {
-            continue;
+        ICDCDriverListener* listener = driver->currentListener();
+        if (listener == nullptr) {
+            continue; // SetListener reports a configured link again
         }
         if (state == USBD_STATE_SUSPENDED) {
-            driver->m_listener->OnDriverSuspended();
+            listener->OnDriverSuspended();
         } else if (state == USBD_STATE_CONFIGURED) {
-            driver->m_listener->OnDriverResumed();
+            listener->OnDriverResumed();
         }
     }
 }

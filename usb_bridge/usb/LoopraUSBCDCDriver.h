@@ -24,6 +24,9 @@ public:
     int Start() override;
     void Stop() override;
     int Write(const unsigned char* data, unsigned long length) override;
+    // A listener set while the host has the device configured (it may attach
+    // as soon as Start connects) is told so by the plug thread.
+    void SetListener(ICDCDriverListener* listener) override;
 
     // The framework's link callbacks land here (on the interrupt thread).
     void ConfigurationChanged();

@@ -37,18 +37,21 @@ void Acceptor::Listen(const std::string& host, const unsigned short& port)
             throw boost::system::system_error(error ? error : boost::asio::error::host_not_found, "resolve");
         endpoint = *results.begin();
     }
-    acceptor.open(endpoint.protocol(), error);
-    if (error)
-        throw boost::system::system_error(error, "open");
-    acceptor.set_option(tcp::acceptor::reuse_address(true), error);
-    if (error)
-        throw boost::system::system_error(error, "set_option");
-    acceptor.bind(endpoint, error);
-    if (error)
-        throw boost::system::system_error(error, "bind");
-    acceptor.listen(128, error);
-    if (error)
-        throw boost::system::system_error(error, "listen");
+    {
+        std::lock_guard<std::mutex> guard(acceptorLock);
+        acceptor.open(endpoint.protocol(), error);
+        if (error)
+            throw boost::system::system_error(error, "open");
+        acceptor.set_option(tcp::acceptor::reuse_address(true), error);
+        if (error)
+            throw boost::system::system_error(error, "set_option");
+        acceptor.bind(endpoint, error);
+        if (error)
+            throw boost::system::system_error(error, "bind");
+        acceptor.listen(128, error);
+        if (error)
+            throw boost::system::system_error(error, "listen");
+    }
     StartTimer();
 }
 
@@ -61,6 +64,7 @@ void Acceptor::Accept(std::shared_ptr<Connection> connection)
 void Acceptor::DispatchAccept(std::shared_ptr<Connection> connection)
 {
     auto self = shared_from_this();
+    std::lock_guard<std::mutex> guard(acceptorLock);
     acceptor.async_accept(connection->GetSocket(),
                           boost::asio::bind_executor(connection->GetStrand(),
                                                      [self, connection](const boost::system::error_code& error) {
@@ -82,7 +86,11 @@ void Acceptor::HandleAccept(const boost::system::error_code& error, std::shared_
     boost::system::error_code ignored;
     const tcp::endpoint peer = connection->GetSocket().remote_endpoint(ignored);
     if (OnAccept(connection, peer.address().to_string(), peer.port())) {
-        const tcp::endpoint local = acceptor.local_endpoint(ignored);
+        tcp::endpoint local;
+        {
+            std::lock_guard<std::mutex> guard(acceptorLock);
+            local = acceptor.local_endpoint(ignored);
+        }
         connection->OnAccept(local.address().to_string(), local.port());
     }
 }
@@ -95,6 +103,7 @@ void Acceptor::Stop()
 
 void Acceptor::StartTimer()
 {
+    std::lock_guard<std::mutex> guard(acceptorLock);
     lastTime = boost::posix_time::microsec_clock::local_time();
     timer.expires_from_now(boost::posix_time::milliseconds(timerInterval.load()));
     auto self = shared_from_this();
@@ -118,8 +127,11 @@ void Acceptor::StartError(const boost::system::error_code& error)
     if (!errorState.compare_exchange_strong(expected, 1))
         return;
     boost::system::error_code ignored;
-    acceptor.cancel(ignored);
-    acceptor.close(ignored);
-    timer.cancel(ignored);
+    {
+        std::lock_guard<std::mutex> guard(acceptorLock);
+        acceptor.cancel(ignored);
+        acceptor.close(ignored);
+        timer.cancel(ignored);
+    }
     OnError(error);
 }

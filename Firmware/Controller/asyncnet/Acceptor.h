@@ -8,6 +8,7 @@
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "asyncnet/Connection.h"
@@ -16,7 +17,9 @@
 // Listens on a port and accepts one connection per Accept. Completions run
 // on the acceptor's strand (an accept's on the connection's); the first
 // failure closes the acceptor and calls OnError once. Always owned through a
-// shared pointer.
+// shared pointer. The socket and the timer are used under a lock of their
+// own, as Listen runs on the caller's thread while the strand may start an
+// accept, and an accept's completion uses them on the connection's strand.
 class Acceptor : public std::enable_shared_from_this<Acceptor> {
 public:
     explicit Acceptor(std::shared_ptr<Hive> hive);
@@ -54,6 +57,7 @@ private:
     void StartError(const boost::system::error_code& error);
 
     std::shared_ptr<Hive> hive;
+    std::mutex acceptorLock;
     boost::asio::ip::tcp::acceptor acceptor;
     boost::asio::io_context::strand strand;
     boost::asio::deadline_timer timer;

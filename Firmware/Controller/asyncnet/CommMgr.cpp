@@ -63,10 +63,8 @@ void CommMgr::settleStart(StartState state)
     startCondition.notify_all();
 }
 
-void CommMgr::Stop()
+void CommMgr::drainHive()
 {
-    if (!runThread.joinable())
-        return;
     try {
         hive->Stop();
     } catch (const std::exception& error) {
@@ -82,7 +80,17 @@ void CommMgr::Stop()
         }
         hive->GetService().stop();
     }
+}
+
+void CommMgr::Stop()
+{
+    if (!runThread.joinable())
+        return;
+    stopRequested.store(true);
     runThread.join();
+    stopRequested.store(false);
+    // A run thread that ended early (its loop failed) left the hive running.
+    drainHive();
     // Steps posted after the hive drained (the run thread's last Disconnect)
     // hold their objects, which hold the hive: run them, then let the
     // objects go.
@@ -166,7 +174,9 @@ void CommMgr::runLoop()
     bool closedHandled = false;
     bool acceptorReported = false;
     for (;;) {
-        // The hive is finished once Stop has drained it.
+        if (stopRequested.load())
+            drainHive();
+        // The hive is finished once it is drained.
         const bool finished = pollOnce();
         if (current->HasError()) {
             settleStart(StartState::Failed);

@@ -1,6 +1,7 @@
 #ifndef ASYNCNET_COMMMGR_H
 #define ASYNCNET_COMMMGR_H
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -35,7 +36,7 @@ public:
     // socket is open: true then; false when the connection failed or the run
     // thread ended first. A server waits for its first peer.
     bool Start();
-    // Stops the hive (draining it on this thread) and joins the run thread.
+    // Has the run thread stop the hive (draining it there) and joins it.
     void Stop();
     void Run();
     // Sent when the connection is healthy, else dropped (also before Start).
@@ -51,12 +52,17 @@ private:
     std::shared_ptr<MyConnection> currentConnection();
     void settleStart(StartState state);
     bool pollOnce();
+    // Stops the hive and runs what is left, reporting what a handler throws.
+    void drainHive();
 
     std::vector<Handler> subscribers;
     std::mutex connectionMutex;
     std::shared_ptr<MyConnection> connection;
     std::shared_ptr<Hive> hive;
     std::thread runThread;
+    // Set by Stop: the run thread stops the hive, so that the connection's
+    // socket is never closed on another thread while the run thread reads it.
+    std::atomic<bool> stopRequested{false};
     std::shared_ptr<MyAcceptor> acceptor;
     std::string host;
     unsigned int port;

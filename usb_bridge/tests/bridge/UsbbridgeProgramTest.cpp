@@ -143,4 +143,21 @@ TEST_F(UsbbridgeProgramTest, AHostAttachesReadsLaunchesShutsDownAndLeaves)
     EXPECT_EQ(1u, occurrences(program.output(), "USB Removed\n"));
 }
 
+// The host attaches as soon as the bridge's USB port exists, before or while
+// the bridge makes its connection the driver's listener: the link is seen
+// all the same, once, and served.
+TEST_F(UsbbridgeProgramTest, AHostAttachedWhileTheBridgeStartsIsSeenOnce)
+{
+    UsbbridgeProgram program(flashRoot, socketPath);
+    ASSERT_TRUE(program.started());
+    VitrelTestClient client;
+    ASSERT_TRUE(client.attach(socketPath, false, 120000));
+    ASSERT_TRUE(program.waitForOutput("USB Inserted\n")) << program.output();
+    EXPECT_EQ(1, ask(client, VitrelFrameBuilder(0).s32(1).frame()).type);
+    client.detach();
+    ASSERT_TRUE(program.waitForOutput("USB Removed\n")) << program.output();
+    EXPECT_EQ(1u, occurrences(program.output(), "USB Inserted\n"));
+    EXPECT_EQ(1u, occurrences(program.output(), "USB Removed\n"));
+}
+
 } // namespace

@@ -26,7 +26,7 @@ public:
     void setResult(int result);
     // The next write raises this text instead of writing.
     void throwOnNextWrite(const std::string& text);
-    ICDCDriverListener* listener() const { return m_listener; }
+    ICDCDriverListener* listener() const { return currentListener(); }
 
 private:
     std::mutex m_lock;

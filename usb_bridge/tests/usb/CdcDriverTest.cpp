@@ -263,6 +263,22 @@ TEST_F(CdcDriverTest, AFailedReceiveStopsReceptionUntilTheHostConfiguresAgain)
     EXPECT_EQ(std::vector<std::string>{"data 3"}, listener->take());
 }
 
+// The program sets its listener after Start, when a host may have configured
+// the device already: the listener set then is told of the configured link;
+// one set with no host attached is told of nothing.
+TEST_F(CdcDriverTest, AListenerIsToldOfAConfiguredLinkWhenItIsSetAndOfNothingElse)
+{
+    RecordingDriverListener first;
+    driver->SetListener(&first);
+    ASSERT_TRUE(client.attach(socketPath));
+    ASSERT_TRUE(first.waitFor(1));
+    EXPECT_EQ(std::vector<std::string>{"resumed"}, first.take()) << "the suspended link was reported";
+    driver->SetListener(listener);
+    ASSERT_TRUE(listener->waitFor(1));
+    EXPECT_EQ(std::vector<std::string>{"resumed"}, listener->take());
+    EXPECT_TRUE(first.take().empty());
+}
+
 TEST_F(CdcDriverTest, StartFailsWhenARegisterWindowOrAThreadIsRefused)
 {
     // Both refusals come before any thread of the driver starts.

@@ -48,11 +48,19 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return true;
 }
 
-// Keeps the framework's diagnostic lines while it lives.
+// Keeps the framework's diagnostic lines while it lives. The driver's threads
+// report to it, so the driver goes first.
 class DiagnosticCapture : public OV2::ObjectOutputHandler {
 public:
-    DiagnosticCapture() { OV2::ObjectOutput::setHandler(this); }
-    ~DiagnosticCapture() override { OV2::ObjectOutput::setHandler(nullptr); }
+    explicit DiagnosticCapture(std::unique_ptr<FrontPanelMailBox>& reporter) : driver(reporter)
+    {
+        OV2::ObjectOutput::setHandler(this);
+    }
+    ~DiagnosticCapture() override
+    {
+        driver.reset();
+        OV2::ObjectOutput::setHandler(nullptr);
+    }
     void handleText(OV2::ObjectOutputType, uint32_t, const std::string& text) override
     {
         std::lock_guard<std::mutex> guard(lock);
@@ -69,6 +77,7 @@ public:
     }
 
 private:
+    std::unique_ptr<FrontPanelMailBox>& driver;
     std::mutex lock;
     std::vector<std::string> lines;
 };
@@ -890,7 +899,7 @@ TEST_F(FrontPanelLink, TheUnitsLineMapsToTheHostSetting)
 
 TEST_F(FrontPanelLink, WithoutATimerNoScanThreadRunsButLedsStillWork)
 {
-    DiagnosticCapture diagnostics;
+    DiagnosticCapture diagnostics(driver);
     board().failMapping(0xF8008000);
     testing::internal::CaptureStdout();
     driver = std::make_unique<FrontPanelMailBox>(panel.devicePath(), machines.refs());
@@ -937,7 +946,7 @@ struct DeadLine {
 
 TEST_F(FrontPanelLink, AWriteTheLineDoesNotTakeIsReportedAndDropped)
 {
-    DiagnosticCapture diagnostics;
+    DiagnosticCapture diagnostics(driver);
     Platform::setPanelWriteTimeoutMs(20);
     DeadLine line;
     driver = std::make_unique<FrontPanelMailBox>(line.path, machines.refs());
@@ -949,7 +958,7 @@ TEST_F(FrontPanelLink, AWriteTheLineDoesNotTakeIsReportedAndDropped)
 
 TEST_F(FrontPanelLink, ALineThatGoesAwayIsReported)
 {
-    DiagnosticCapture diagnostics;
+    DiagnosticCapture diagnostics(driver);
     auto line = std::make_unique<DeadLine>();
     driver = std::make_unique<FrontPanelMailBox>(line->path, machines.refs());
     line.reset();

@@ -2,6 +2,7 @@
 #define CONTROLLER_TESTS_PEQMENU_PEQMENURIG_H
 
 #include <any>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -65,7 +66,8 @@ public:
         std::lock_guard<std::mutex> guard(lock);
         reports.clear();
     }
-    bool passTypeEvents = true;
+    // The test sets it while the console thread reports changes.
+    std::atomic<bool> passTypeEvents{true};
 
 private:
     bool Record(const char* operation, unsigned int block, unsigned int band, double v)

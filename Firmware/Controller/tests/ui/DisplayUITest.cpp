@@ -232,11 +232,26 @@ TEST(DisplayUIWithoutProcessObjects, MadeBeforeTheOutboxItNeverMirrorsAndWithout
     EXPECT_EQ(fakes.panel->log.count("ledOnOff 12 1"), 1u);
 
     publishFrontPanelDriver(nullptr);
-    DisplayUI noPanel;
-    noPanel.ledOnOff(LED_RTA, LED_ON, true);
-    noPanel.ledBlinkOnOff(LED_PEQ, LED_ON, false);
-    EXPECT_EQ(recording->log.all(), Strings{"setLED 12 1"}) << "mirrored without a driver";
-    EXPECT_EQ(noPanel.getLedState().size(), 13u);
+    const Strings panelBefore = fakes.panel->log.all();
+    {
+        DisplayUI noPanel;
+        noPanel.ledOnOff(LED_RTA, LED_ON, true);
+        EXPECT_EQ(recording->log.all(), Strings{"setLED 12 1"}) << "mirrored without a driver";
+        noPanel.ledBlinkOnOff(LED_PEQ, LED_ON, false);
+        // The blink thread mirrors too; once its first phase is in, the
+        // DisplayUI goes, and its joined thread writes nothing more.
+        EXPECT_TRUE(eventually([&] { return recording->log.count("setLED 6 1") >= 1; }));
+        EXPECT_EQ(noPanel.getLedState().size(), 13u);
+    }
+    const Strings mirrored = recording->log.all();
+    ASSERT_GE(mirrored.size(), 3u);
+    EXPECT_EQ(mirrored[0], "setLED 12 1");
+    EXPECT_EQ(mirrored[1], "setLED 6 1");
+    // Only the blinking LED follows, and it is off at the end.
+    for (std::size_t i = 2; i < mirrored.size(); ++i)
+        EXPECT_TRUE(mirrored[i] == "setLED 6 1" || mirrored[i] == "setLED 6 0") << i << ": " << mirrored[i];
+    EXPECT_EQ(mirrored.back(), "setLED 6 0");
+    EXPECT_EQ(fakes.panel->log.all(), panelBefore) << "a driver published before reached the panel";
 }
 
 } // namespace
