@@ -366,12 +366,17 @@ bool SocketConsole::waitForRoomLocked(std::unique_lock<std::mutex>& lock)
 {
     using Clock = std::chrono::steady_clock;
     const std::chrono::milliseconds limit(Platform::consoleStallTimeoutMs());
-    uint64_t seen = bytesTaken;
+    // A slow peer takes part of a batch long before the batch is written:
+    // the transport's own count shows it.
+    const auto progress = [this] {
+        return bytesTaken + (channel ? 0 : static_cast<const BoostSocket&>(*transport).progress());
+    };
+    uint64_t seen = progress();
     auto since = Clock::now();
     while (queuedBytes > MAX_QUEUED_BYTES / 2 && !finished && !stopping) {
         queueCondition.wait_until(lock, since + limit);
-        if (bytesTaken != seen) {
-            seen = bytesTaken; // the peer reads: wait on
+        if (progress() != seen) {
+            seen = progress(); // the peer reads: wait on
             since = Clock::now();
         } else if (Clock::now() >= since + limit) {
             cutOffLocked("closed: it took none of its output for " + milliseconds(limit));

@@ -1235,6 +1235,45 @@ TEST_F(WideManager, UnreadRepliesOfAPlayCloseTheConsoleWithoutAnotherLine)
     }
 }
 
+// A peer that reads slowly but steadily is not cut off, however long its
+// output takes: the replies of two plays (some 800 kB) read 1 KiB every
+// 10 ms, so that the second play's reply, which waits in the queue while
+// the first goes out, takes longer than the stall time to go out once its
+// turn comes. One that stops reading is (see above).
+TEST_F(WideManager, APeerThatReadsSlowlyButSteadilyIsNotCutOff)
+{
+    HostSettingsOfTheTest restore;
+    Platform::setConsoleStallTimeoutMs(500);
+    Reports reports;
+    start();
+    const size_t first = 300;
+    const size_t lines = 1300; // a pause holds 1000 at most
+    std::string second = "pause\n";
+    for (size_t i = first; i < lines; ++i)
+        second += "?\n";
+    auto client = playUnread("", "?\n", first, second + "play\n");
+    const int descriptor = client->socket.native_handle();
+    std::string tail;
+    size_t replies = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (replies < lines && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+        if (!readable(descriptor, 0ms))
+            continue;
+        char buffer[1024];
+        const ssize_t got = ::recv(descriptor, buffer, sizeof buffer, 0);
+        ASSERT_GT(got, 0) << "closed after " << replies << " replies";
+        tail.append(buffer, static_cast<size_t>(got));
+        for (size_t at = tail.find("end?\n"); at != std::string::npos; at = tail.find("end?\n")) {
+            ++replies;
+            tail.erase(0, at + 5);
+        }
+    }
+    EXPECT_EQ(lines, replies);
+    EXPECT_EQ(1u, manager->getConsoleCount());
+    EXPECT_TRUE(reports.containing("closed:").empty());
+}
+
 // Consoles that hold output for peers that do not read hold at most
 // MAX_QUEUED_BYTES_TOTAL together: past it they are closed. Once their
 // manager has stopped them, nothing is counted any more and a new console
