@@ -255,7 +255,7 @@ void ConsoleManager::listenThread()
     bool lastFailed = false;
     while (!stopping) {
         bool failed = false;
-        if (!runGuarded("listen", [&] { failed = !acceptOne(lastFailed); }))
+        if (!runGuarded("listen", [&] { failed = !acceptQueued(lastFailed); }))
             failed = true;
         lastFailed = failed;
         if (failed && !stopping)
@@ -263,7 +263,7 @@ void ConsoleManager::listenThread()
     }
 }
 
-bool ConsoleManager::acceptOne(bool& lastFailed)
+bool ConsoleManager::acceptQueued(bool& lastFailed)
 {
     auto socket = std::make_unique<tcp::socket>(acceptorService);
     boost::system::error_code error;
@@ -276,18 +276,82 @@ bool ConsoleManager::acceptOne(bool& lastFailed)
             report("accept failed: " + error.message() + "; retrying");
         return false;
     }
-    socket->set_option(tcp::no_delay(true), error);
-    if (error)
-        report("TCP_NODELAY failed: " + error.message());
+    // Whatever else the kernel holds is taken before any console is built:
+    // the backlog then has room again when a burst's connections that found
+    // it full try again.
+    std::vector<std::unique_ptr<tcp::socket>> batch;
+    batch.push_back(std::move(socket));
+    acceptor->non_blocking(true, error);
+    while (!error && batch.size() < MAX_ACCEPT_BATCH) {
+        auto next = std::make_unique<tcp::socket>(acceptorService);
+        acceptor->accept(*next, error);
+        if (!error)
+            batch.push_back(std::move(next));
+    }
+    boost::system::error_code ignored;
+    acceptor->non_blocking(false, ignored);
+    for (auto& taken : batch) {
+        taken->set_option(tcp::no_delay(true), error);
+        if (error)
+            report("TCP_NODELAY failed: " + error.message());
+    }
     std::lock_guard<std::mutex> lock(consolesMutex);
-    if (stopping)
+    for (auto& taken : batch) {
+        if (stopping)
+            return true;
+        takeConnection(std::move(taken));
+    }
+    return true;
+}
+
+bool ConsoleManager::makeRoomLocked(const std::string& address)
+{
+    size_t open = 0;
+    size_t ofAddress = 0;
+    size_t closing = 0;
+    SocketConsole* oldest = nullptr;
+    SocketConsole* oldestOfAddress = nullptr;
+    // In order of connection: the first found is the one that waited longest.
+    for (SocketConsole* console : consoles) {
+        if (console->isClosing()) {
+            ++closing;
+            continue;
+        }
+        ++open;
+        if (console->hasLogin())
+            continue;
+        if (oldest == nullptr)
+            oldest = console;
+        if (console->getPeerAddress() == address) {
+            ++ofAddress;
+            if (oldestOfAddress == nullptr)
+                oldestOfAddress = console;
+        }
+    }
+    if (closing >= MAX_CONNECTIONS_GIVING_WAY)
+        return open < connectionLimit && ofAddress < MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS;
+    if (ofAddress >= MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS) {
+        oldestOfAddress->giveWay(GAVE_WAY);
         return true;
+    }
+    if (open < connectionLimit)
+        return true;
+    if (oldest == nullptr)
+        return false;
+    oldest->giveWay(GAVE_WAY);
+    return true;
+}
+
+void ConsoleManager::takeConnection(std::unique_ptr<tcp::socket> socket)
+{
     const auto reportRefusals = [this] {
         report(std::to_string(refusedConnections) + " console connections refused: " +
                std::to_string(connectionLimit) + " are open, the bound");
         refusedConnections = 0;
     };
-    if (consoles.size() >= connectionLimit) {
+    boost::system::error_code error;
+    const auto peer = socket->remote_endpoint(error);
+    if (!makeRoomLocked(error ? std::string("?") : peer.address().to_string())) {
         refuseConnection(*socket);
         ++refusedConnections;
         const auto now = std::chrono::steady_clock::now();
@@ -296,7 +360,7 @@ bool ConsoleManager::acceptOne(bool& lastFailed)
             refusalReported = true;
             lastRefusalReport = now;
         }
-        return true;
+        return;
     }
     // Refusals still to report once the bound lets a connection in again.
     if (refusedConnections > 0)
@@ -309,7 +373,6 @@ bool ConsoleManager::acceptOne(bool& lastFailed)
         console->addInterface(added);
     consoles.push_back(console.get());
     console.release()->start();
-    return true;
 }
 
 void ConsoleManager::refuseConnection(tcp::socket& socket)
