@@ -328,7 +328,8 @@ bool ConsoleManager::makeRoomLocked(const std::string& address)
                 oldestOfAddress = console;
         }
     }
-    if (closing >= MAX_CONNECTIONS_GIVING_WAY)
+    const bool guessing = loginThrottle.isHeldBack(address);
+    if (closing >= (guessing ? 1 : 2) * MAX_CONNECTIONS_GIVING_WAY)
         return open < connectionLimit && ofAddress < MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS;
     if (ofAddress >= MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS) {
         oldestOfAddress->giveWay(GAVE_WAY);
@@ -336,7 +337,7 @@ bool ConsoleManager::makeRoomLocked(const std::string& address)
     }
     if (open < connectionLimit)
         return true;
-    if (oldest == nullptr)
+    if (oldest == nullptr || guessing)
         return false;
     oldest->giveWay(GAVE_WAY);
     return true;

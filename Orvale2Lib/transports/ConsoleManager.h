@@ -41,9 +41,9 @@ class SocketConsole;
 // process may not open the descriptors for them). A new connection takes the
 // place of the oldest connection without a login of its own address when
 // that address holds MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS of them, and
-// at the bound the place of the oldest connection without a login; when
-// every connection has a login, it is answered with an error line and
-// closed.
+// at the bound, unless its address is guessing, the place of the oldest
+// connection without a login; when there is none to take, it is answered
+// with an error line and closed.
 //
 // What a client can make the manager hold is bounded: datagrams that wait
 // (on a "delay" line or for a login's turn) are bounded in number and bytes,
@@ -90,11 +90,17 @@ public:
     // refused for this cap: a new connection always gets in.
     static constexpr size_t MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS = 8;
     // Connections closed to make room that may still wait for the reaper
-    // while new ones take their places; past them one more is refused.
+    // while new ones take their places; past them one more is refused,
+    // unless its address is not guessing: that one has as many again. A
+    // guessing address (one whose refused login holds its logins back) takes
+    // no place of another address's connection at all, so that guessers
+    // that connect again as fast as they can do not keep every place
+    // changing hands, and a right user gets in at once.
     static constexpr size_t MAX_CONNECTIONS_GIVING_WAY = 32;
     // Queued connections taken at once before their consoles are built, so
     // that a burst past the backlog finds room again at its next retry.
-    static constexpr size_t MAX_ACCEPT_BATCH = 64;
+    // With the connections giving way, within the descriptors reserved.
+    static constexpr size_t MAX_ACCEPT_BATCH = 32;
     // The reason of a connection closed for a new one.
     static constexpr const char* GAVE_WAY = "closed: no login, and a new connection took its place";
     // Descriptors left to the rest of the program (files, the DSP link, the

@@ -252,7 +252,14 @@ void SocketConsole::cutOffLocked(const std::string& reason)
     queueCondition.notify_all();
 }
 
-void SocketConsole::giveWay(const std::string& reason) { giveUpOutput(reason); }
+void SocketConsole::giveWay(const std::string& reason)
+{
+    // A login waiting for its turn or its answer ends with the connection.
+    gaveWay = true;
+    giveUpOutput(reason);
+    if (!peerAddress.empty())
+        manager->getLoginThrottle().interrupt(peerAddress);
+}
 
 bool SocketConsole::holdLocked(size_t more, std::unique_lock<std::mutex>& lock)
 {
@@ -425,7 +432,7 @@ bool SocketConsole::isThrottledLogin(const std::string& line) const
 template <class Run> bool SocketConsole::throttleLogin(Run run)
 {
     LoginThrottle& throttle = manager->getLoginThrottle();
-    const auto abandoned = [this] { return stopping.load(); };
+    const auto abandoned = [this] { return stopping.load() || gaveWay.load(); };
     std::string key;
     if (!throttle.begin(peerAddress, abandoned, key))
         return false;

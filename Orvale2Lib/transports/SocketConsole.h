@@ -182,6 +182,8 @@ private:
     bool loggedIn = false;
     // loggedIn, for the manager's choice of a place to give up.
     std::atomic<bool> loginHeld{false};
+    // Set once the console gave its place up to a new connection.
+    std::atomic<bool> gaveWay{false};
     // Replies of the input thread not yet sent or queued (under queueMutex:
     // any other text queued first moves them to the queue, keeping order).
     std::string gathered;

@@ -1473,6 +1473,33 @@ TEST_F(Manager, AtTheBoundANewConnectionTakesThePlaceOfTheOldestWithoutALogin)
     EXPECT_EQ("get \"\\\\V\\Amp\\SV\\Level\" \"0\"\n", loggedIn.readUntil("\n"));
 }
 
+// A guessing address (its refused login holds its logins back) takes no
+// place of another address's connection at the bound: its new connection is
+// refused, while one of an address that is not guessing gets in.
+TEST_F(Manager, AGuessingAddressTakesNoPlaceOfAnother)
+{
+    Reports reports;
+    start();
+    manager->setLoginWait(30s);
+    manager->setConnectionLimit(3);
+    TcpClient guesser(port, 0, 0, "127.0.0.30");
+    guesser.readUntil(BANNER);
+    guesser.send("connect reader wrong\n");
+    ASSERT_TRUE(eventually([&] { return manager->getLoginThrottle().isHeldBack("127.0.0.30"); }));
+    std::vector<std::unique_ptr<TcpClient>> waiting;
+    for (const char* address : {"127.0.0.31", "127.0.0.32"}) {
+        waiting.push_back(std::make_unique<TcpClient>(port, 0, 0, address));
+        ASSERT_EQ(BANNER, waiting.back()->readUntil("\r\n")) << address;
+    }
+    TcpClient again(port, 0, 0, "127.0.0.30");
+    EXPECT_EQ(ConsoleManager::TOO_MANY_CONNECTIONS, again.readUntil("\n"));
+    EXPECT_TRUE(reports.containing(ConsoleManager::GAVE_WAY).empty());
+    TcpClient right(port, 0, 0, "127.0.0.33");
+    right.send("connect setter s-pass\n");
+    EXPECT_EQ(BANNER + "connect logged in as setter\n", right.readUntil("setter\n"));
+    EXPECT_TRUE(eventually([&] { return reports.containing(ConsoleManager::GAVE_WAY).size() == 1; }));
+}
+
 // A connection without a login that sends no line for the idle time is
 // closed, also one whose login a refused one ended; a line that takes longer
 // (a refused login's wait) is no idleness; a console with a login is not
