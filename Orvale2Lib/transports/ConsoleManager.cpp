@@ -142,6 +142,7 @@ ConsoleManager::ConsoleManager(boost::asio::io_context& acceptorService_, LineHa
     acceptor->listen(LISTEN_BACKLOG);
 
     deadConsoleThreadHandle = std::make_unique<std::thread>(&ConsoleManager::deadConsoleThread, this);
+    builderThreadHandle = std::make_unique<std::thread>(&ConsoleManager::builderThread, this);
     listenThreadHandle = std::make_unique<std::thread>(&ConsoleManager::listenThread, this);
     discoveryThreadHandle = std::make_unique<std::thread>(&ConsoleManager::discoveryThread, this);
 }
@@ -160,8 +161,15 @@ ConsoleManager::~ConsoleManager()
         ++deadSignals;
     }
     deadCondition.notify_all();
+    acceptedCondition.notify_all();
     deadConsoleThreadHandle->join();
     listenThreadHandle->join();
+    {
+        std::lock_guard<std::mutex> lock(acceptedMutex);
+        accepted.clear();
+    }
+    acceptedCondition.notify_all();
+    builderThreadHandle->join();
     discoveryThreadHandle->join();
     for (SocketConsole* console : consoles) {
         console->stop();
@@ -263,8 +271,26 @@ void ConsoleManager::listenThread()
     }
 }
 
+bool ConsoleManager::roomToAccept()
+{
+    std::unique_lock<std::mutex> lock(acceptedMutex);
+    const auto room = [this] { return listedConsoles + accepted.size() < connectionLimit + MAX_ACCEPTED_AHEAD; };
+    if (room())
+        return true;
+    acceptedCondition.wait_for(lock, ACCEPT_RETRY_DELAY, [&] { return stopping || room(); });
+    if (room())
+        return true;
+    lock.unlock();
+    // The reaper may have made room since the builder last looked.
+    std::lock_guard<std::mutex> consolesLock(consolesMutex);
+    listedConsoles = consoles.size();
+    return false;
+}
+
 bool ConsoleManager::acceptQueued(bool& lastFailed)
 {
+    if (!roomToAccept())
+        return true;
     auto socket = std::make_unique<tcp::socket>(acceptorService);
     boost::system::error_code error;
     acceptor->accept(*socket, error);
@@ -276,13 +302,14 @@ bool ConsoleManager::acceptQueued(bool& lastFailed)
             report("accept failed: " + error.message() + "; retrying");
         return false;
     }
-    // Whatever else the kernel holds is taken before any console is built:
-    // the backlog then has room again when a burst's connections that found
-    // it full try again.
+    // Whatever else the kernel holds is taken at once, without building a
+    // console in between: the backlog then has room again when a burst's
+    // connections that found it full try again.
     std::vector<std::unique_ptr<tcp::socket>> batch;
     batch.push_back(std::move(socket));
+    const size_t room = connectionLimit + MAX_ACCEPTED_AHEAD - std::min<size_t>(listedConsoles, connectionLimit);
     acceptor->non_blocking(true, error);
-    while (!error && batch.size() < MAX_ACCEPT_BATCH) {
+    while (!error && batch.size() < room) {
         auto next = std::make_unique<tcp::socket>(acceptorService);
         acceptor->accept(*next, error);
         if (!error)
@@ -290,18 +317,44 @@ bool ConsoleManager::acceptQueued(bool& lastFailed)
     }
     boost::system::error_code ignored;
     acceptor->non_blocking(false, ignored);
-    for (auto& taken : batch) {
-        taken->set_option(tcp::no_delay(true), error);
-        if (error)
-            report("TCP_NODELAY failed: " + error.message());
+    {
+        std::lock_guard<std::mutex> lock(acceptedMutex);
+        for (auto& taken : batch)
+            accepted.push_back(std::move(taken));
     }
-    std::lock_guard<std::mutex> lock(consolesMutex);
-    for (auto& taken : batch) {
-        if (stopping)
-            return true;
-        takeConnection(std::move(taken));
-    }
+    acceptedCondition.notify_all();
     return true;
+}
+
+void ConsoleManager::builderThread()
+{
+    Platform::nameThread("console-build");
+    for (;;) {
+        std::vector<std::unique_ptr<tcp::socket>> batch;
+        {
+            std::unique_lock<std::mutex> lock(acceptedMutex);
+            acceptedCondition.wait(lock, [this] { return stopping || !accepted.empty(); });
+            if (stopping)
+                return;
+            batch.swap(accepted);
+        }
+        runGuarded("listen", [&] {
+            for (auto& taken : batch) {
+                boost::system::error_code error;
+                taken->set_option(tcp::no_delay(true), error);
+                if (error)
+                    report("TCP_NODELAY failed: " + error.message());
+            }
+            std::lock_guard<std::mutex> lock(consolesMutex);
+            for (auto& taken : batch) {
+                if (stopping)
+                    return;
+                takeConnection(std::move(taken));
+                listedConsoles = consoles.size();
+            }
+        });
+        acceptedCondition.notify_all();
+    }
 }
 
 bool ConsoleManager::makeRoomLocked(const std::string& address)

@@ -97,10 +97,12 @@ public:
     // that connect again as fast as they can do not keep every place
     // changing hands, and a right user gets in at once.
     static constexpr size_t MAX_CONNECTIONS_GIVING_WAY = 32;
-    // Queued connections taken at once before their consoles are built, so
-    // that a burst past the backlog finds room again at its next retry.
-    // With the connections giving way, within the descriptors reserved.
-    static constexpr size_t MAX_ACCEPT_BATCH = 32;
+    // The listen thread only takes connections; the consoles are built on a
+    // thread of their own. So the backlog is emptied as fast as the system
+    // hands connections over, and a burst past it finds room at its next
+    // try. Connections taken and not yet built, with the consoles listed,
+    // stay within the bound and this many of the reserved descriptors.
+    static constexpr size_t MAX_ACCEPTED_AHEAD = 32;
     // The reason of a connection closed for a new one.
     static constexpr const char* GAVE_WAY = "closed: no login, and a new connection took its place";
     // Descriptors left to the rest of the program (files, the DSP link, the
@@ -178,8 +180,11 @@ private:
     void listenThread();
     void deadConsoleThread();
     void discoveryThread();
-    // Takes the connections queued now, at most MAX_ACCEPT_BATCH.
+    // Takes the connections queued now, as many as there is room for.
     bool acceptQueued(bool& lastFailed);
+    // Whether connections may be taken; waits a moment when not.
+    bool roomToAccept();
+    void builderThread();
     // With consolesMutex held: makes room for a connection of the address
     // (closing a connection without a login when the address or the bound
     // is full); false when there is none to close.
@@ -213,6 +218,13 @@ private:
     std::unique_ptr<boost::asio::ip::udp::socket> udpSocket;
     int boundPort = 0;
     std::unique_ptr<std::thread> listenThreadHandle;
+    std::unique_ptr<std::thread> builderThreadHandle;
+    // Connections the listen thread took, for the builder, oldest first.
+    std::mutex acceptedMutex;
+    std::condition_variable acceptedCondition;
+    std::vector<std::unique_ptr<boost::asio::ip::tcp::socket>> accepted;
+    // consoles.size() when last seen (the reaper may have made it smaller).
+    std::atomic<size_t> listedConsoles{0};
     std::unique_ptr<std::thread> deadConsoleThreadHandle;
     std::unique_ptr<std::thread> discoveryThreadHandle;
     std::mutex consolesMutex;
