@@ -30,8 +30,9 @@ names of its own, all removed at the end) and prints:
     consoles the model closed, and a fresh client's login and get meanwhile;
   - unread-anon: the same without a login, 1000 "?" lines each, for 50, 200
     and 400 clients;
-  - connections: 500 clients that each log in and get at once; then 4,000
-    idle connections attempted without a login: how many were taken and
+  - connections: 500 clients (eight an address) that each log in and get
+    at once; then 4,000 idle connections (eight an address) attempted
+    without a login: how many were taken and
     refused, the model's threads and resident memory, a fresh client's
     login and get while they are held, and again once one has closed;
   - total: 200 logged-in consoles subscribed to \\Node\SV\DeviceName that
@@ -77,8 +78,8 @@ def rss_mb(pid):
 
 
 class Client:
-    def __init__(self, port, timeout=30):
-        self.sock = socket.create_connection(("127.0.0.1", port), timeout=timeout)
+    def __init__(self, port, timeout=30, source="127.0.0.1"):
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=timeout, source_address=(source, 0))
         self.buffer = b""
         self.read_until(b"Rodevi Console\r\n")
 
@@ -585,8 +586,9 @@ def bench_unread_replies(pid, port, log, count, login):
     line = b"ls\n" if login else b"?\n"
     before = rss_mb(pid)
     clients = []
-    for _ in range(count):
-        client = Client(port)
+    for n in range(count):
+        # Without a login, eight an address (more would push its oldest out).
+        client = Client(port, source="127.0.0.1" if login else loopback(5000 + n // 8))
         client.sock.sendall(start + b"pause\n")
         client.read_until(b"paused\n")
         clients.append(client)
@@ -615,8 +617,9 @@ def peak_rss_mb(pid):
 
 
 def bench_connections(pid, port):
-    # 500 clients at once, each logging in and reading a value.
-    clients = [Client(port) for _ in range(500)]
+    # 500 clients at once, each logging in and reading a value (eight an
+    # address: more of one address without a login push its oldest out).
+    clients = [Client(port, source=loopback(3000 + n // 8)) for n in range(500)]
     begin = time.monotonic()
     for client in clients:
         client.sock.sendall(b'connect admin ""\nget \\\\Node\\SV\\DeviceName\n')
@@ -631,9 +634,10 @@ def bench_connections(pid, port):
 
     before_threads, before = threads(pid), rss_mb(pid)
     taken, refused, failed = [], 0, 0
-    for _ in range(4000):
+    for n in range(4000):
         try:
-            sock = socket.create_connection(("127.0.0.1", port), timeout=30)
+            sock = socket.create_connection(("127.0.0.1", port), timeout=30,
+                                            source_address=(loopback(4000 + n // 8), 0))
             first, _ = first_line(sock)
             if first.startswith(b"Rodevi Console"):
                 taken.append(sock)
