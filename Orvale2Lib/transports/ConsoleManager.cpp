@@ -271,25 +271,30 @@ void ConsoleManager::listenThread()
     }
 }
 
-bool ConsoleManager::roomToAccept()
+size_t ConsoleManager::roomToAccept()
 {
     std::unique_lock<std::mutex> lock(acceptedMutex);
-    const auto room = [this] { return listedConsoles + accepted.size() < connectionLimit + MAX_ACCEPTED_AHEAD; };
-    if (room())
-        return true;
-    acceptedCondition.wait_for(lock, ACCEPT_RETRY_DELAY, [&] { return stopping || room(); });
-    if (room())
-        return true;
+    const auto room = [this] {
+        const size_t held = listedConsoles + accepted.size();
+        const size_t most = connectionLimit + MAX_ACCEPTED_AHEAD;
+        return held < most ? most - held : 0;
+    };
+    if (room() > 0)
+        return room();
+    acceptedCondition.wait_for(lock, ACCEPT_RETRY_DELAY, [&] { return stopping || room() > 0; });
+    if (room() > 0)
+        return room();
     lock.unlock();
     // The reaper may have made room since the builder last looked.
     std::lock_guard<std::mutex> consolesLock(consolesMutex);
     listedConsoles = consoles.size();
-    return false;
+    return 0;
 }
 
 bool ConsoleManager::acceptQueued(bool& lastFailed)
 {
-    if (!roomToAccept())
+    const size_t room = roomToAccept();
+    if (room == 0)
         return true;
     auto socket = std::make_unique<tcp::socket>(acceptorService);
     boost::system::error_code error;
@@ -307,7 +312,6 @@ bool ConsoleManager::acceptQueued(bool& lastFailed)
     // connections that found it full try again.
     std::vector<std::unique_ptr<tcp::socket>> batch;
     batch.push_back(std::move(socket));
-    const size_t room = connectionLimit + MAX_ACCEPTED_AHEAD - std::min<size_t>(listedConsoles, connectionLimit);
     acceptor->non_blocking(true, error);
     while (!error && batch.size() < room) {
         auto next = std::make_unique<tcp::socket>(acceptorService);

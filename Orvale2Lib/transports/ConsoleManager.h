@@ -100,9 +100,10 @@ public:
     // The listen thread only takes connections; the consoles are built on a
     // thread of their own. So the backlog is emptied as fast as the system
     // hands connections over, and a burst past it finds room at its next
-    // try. Connections taken and not yet built, with the consoles listed,
-    // stay within the bound and this many of the reserved descriptors.
-    static constexpr size_t MAX_ACCEPTED_AHEAD = 32;
+    // try. Connections taken and not yet built, with the consoles listed
+    // (those giving way included), stay within the bound and this many of
+    // the reserved descriptors.
+    static constexpr size_t MAX_ACCEPTED_AHEAD = 64;
     // The reason of a connection closed for a new one.
     static constexpr const char* GAVE_WAY = "closed: no login, and a new connection took its place";
     // Descriptors left to the rest of the program (files, the DSP link, the
@@ -182,8 +183,8 @@ private:
     void discoveryThread();
     // Takes the connections queued now, as many as there is room for.
     bool acceptQueued(bool& lastFailed);
-    // Whether connections may be taken; waits a moment when not.
-    bool roomToAccept();
+    // How many connections may be taken now; waits a moment when none.
+    size_t roomToAccept();
     void builderThread();
     // With consolesMutex held: makes room for a connection of the address
     // (closing a connection without a login when the address or the bound
