@@ -1240,22 +1240,21 @@ TEST_F(WideManager, UnreadRepliesOfAPlayCloseTheConsoleWithoutAnotherLine)
 }
 
 // A peer that reads slowly but steadily is not cut off, however long its
-// output takes: the replies of two plays (some 800 kB) read 1 KiB every
-// 10 ms, so that the second play's reply, which waits in the queue while
-// the first goes out, takes longer than the stall time to go out once its
-// turn comes. One that stops reading is (see above).
+// output takes: the listings of two plays (some 870 kB, the second past half
+// a console's cap) read 2 KiB every 10 ms, ten times the stall time in all.
+// One that stops reading is (see above).
 TEST_F(WideManager, APeerThatReadsSlowlyButSteadilyIsNotCutOff)
 {
     HostSettingsOfTheTest restore;
     Platform::setConsoleStallTimeoutMs(500);
     Reports reports;
     start();
-    const size_t first = 300;
-    const size_t lines = 1300; // a pause holds 1000 at most
+    const size_t first = 200;
+    const size_t lines = 560;
     std::string second = "pause\n";
     for (size_t i = first; i < lines; ++i)
-        second += "?\n";
-    auto client = playUnread("", "?\n", first, second + "play\n");
+        second += LIST_WIDE;
+    auto client = playUnread("connect admin \"\"\n", LIST_WIDE, first, second + "play\n");
     const int descriptor = client->socket.native_handle();
     std::string tail;
     size_t replies = 0;
@@ -1264,13 +1263,15 @@ TEST_F(WideManager, APeerThatReadsSlowlyButSteadilyIsNotCutOff)
         std::this_thread::sleep_for(10ms);
         if (!readable(descriptor, 0ms))
             continue;
-        char buffer[1024];
+        char buffer[2048];
         const ssize_t got = ::recv(descriptor, buffer, sizeof buffer, 0);
         ASSERT_GT(got, 0) << "closed after " << replies << " replies";
         tail.append(buffer, static_cast<size_t>(got));
-        for (size_t at = tail.find("end?\n"); at != std::string::npos; at = tail.find("end?\n")) {
+        // A listing ends with its last SV's line.
+        const std::string last = "AParameterWithAQuiteLongName39";
+        for (size_t at = tail.find(last); at != std::string::npos; at = tail.find(last)) {
             ++replies;
-            tail.erase(0, at + 5);
+            tail.erase(0, at + last.size());
         }
     }
     EXPECT_EQ(lines, replies);
