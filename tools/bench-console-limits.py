@@ -30,10 +30,24 @@ names of its own, all removed at the end) and prints:
     consoles the model closed, and a fresh client's login and get meanwhile;
   - unread-anon: the same without a login, 1000 "?" lines each, for 50, 200
     and 400 clients;
-  - connections: 500 clients that each log in and get at once; then 4,000
-    idle connections attempted without a login: how many were taken and
+  - connections: 500 clients (eight an address) that each log in and get
+    at once; then 4,000 idle connections (eight an address) attempted
+    without a login: how many were taken and
     refused, the model's threads and resident memory, a fresh client's
-    login and get while they are held, and again once one has closed.
+    login and get while they are held, and again once one has closed;
+  - total: 200 logged-in consoles subscribed to \\Node\SV\DeviceName that
+    never read, and one client that sets a 60 kB DeviceName 30 times a
+    second and reads every reply: whether that client is closed, how many
+    of the others are, and the model's resident memory;
+  - hold-one: one address (127.0.0.9) opens the 1000 connections of the
+    bound and sends a line on each; how many it holds, and the time of a
+    right login from 127.0.0.1; hold-many: 125 addresses with 8 each fill
+    the bound, the same;
+  - guess-5000: 5,000 addresses (127.0.x.y) guess over TCP, one connection
+    each, opening a new one whenever theirs is closed; a right login from
+    127.0.0.1: the time to its banner and to its answer;
+  - burst: 400 and 990 connections (8 per address) opened at once: how many
+    had the banner within 10 s and 50 s.
 
 Usage: python3 tools/bench-console-limits.py [--model PATH] [--seconds S]
        [--only NAME] [--addresses N] [--samples N]
@@ -64,8 +78,8 @@ def rss_mb(pid):
 
 
 class Client:
-    def __init__(self, port, timeout=30):
-        self.sock = socket.create_connection(("127.0.0.1", port), timeout=timeout)
+    def __init__(self, port, timeout=30, source="127.0.0.1"):
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=timeout, source_address=(source, 0))
         self.buffer = b""
         self.read_until(b"Rodevi Console\r\n")
 
@@ -572,8 +586,9 @@ def bench_unread_replies(pid, port, log, count, login):
     line = b"ls\n" if login else b"?\n"
     before = rss_mb(pid)
     clients = []
-    for _ in range(count):
-        client = Client(port)
+    for n in range(count):
+        # Without a login, eight an address (more would push its oldest out).
+        client = Client(port, source="127.0.0.1" if login else loopback(5000 + n // 8))
         client.sock.sendall(start + b"pause\n")
         client.read_until(b"paused\n")
         clients.append(client)
@@ -602,8 +617,9 @@ def peak_rss_mb(pid):
 
 
 def bench_connections(pid, port):
-    # 500 clients at once, each logging in and reading a value.
-    clients = [Client(port) for _ in range(500)]
+    # 500 clients at once, each logging in and reading a value (eight an
+    # address: more of one address without a login push its oldest out).
+    clients = [Client(port, source=loopback(3000 + n // 8)) for n in range(500)]
     begin = time.monotonic()
     for client in clients:
         client.sock.sendall(b'connect admin ""\nget \\\\Node\\SV\\DeviceName\n')
@@ -618,9 +634,10 @@ def bench_connections(pid, port):
 
     before_threads, before = threads(pid), rss_mb(pid)
     taken, refused, failed = [], 0, 0
-    for _ in range(4000):
+    for n in range(4000):
         try:
-            sock = socket.create_connection(("127.0.0.1", port), timeout=30)
+            sock = socket.create_connection(("127.0.0.1", port), timeout=30,
+                                            source_address=(loopback(4000 + n // 8), 0))
             first, _ = first_line(sock)
             if first.startswith(b"Rodevi Console"):
                 taken.append(sock)
@@ -672,19 +689,261 @@ def run_unread_benches(args, work, only):
             process.wait()
 
 
+# --- The shared output bound, connection places and bursts -----------------------------
+
+
+def logged_in(port, source="127.0.0.1"):
+    sock = socket.socket()
+    sock.settimeout(60)
+    sock.bind((source, 0))
+    sock.connect(("127.0.0.1", port))
+    sock.sendall(RIGHT)
+    buffer = b""
+    while b"logged in as admin\n" not in buffer:
+        data = sock.recv(65536)
+        if not data:
+            raise EOFError("closed before the login")
+        buffer += data
+    return sock
+
+
+def bench_total(pid, port, log, seconds=10.0):
+    before = rss_mb(pid)
+    watchers = []
+    for _ in range(200):
+        sock = logged_in(port)
+        sock.sendall(b"sub \\\\Node\\SV\\DeviceName\n")
+        buffer = b""
+        while b"subr " not in buffer:
+            buffer += sock.recv(65536)
+        watchers.append(sock)
+    setter = logged_in(port)
+    setter.settimeout(30)
+    value = "N" * 60000
+    sets, closed, buffer = 0, None, b""
+    begin = time.monotonic()
+    while time.monotonic() - begin < seconds:
+        started = time.monotonic()
+        try:
+            setter.sendall(f'set \\\\Node\\SV\\DeviceName "{value}{sets % 10}"\n'.encode())
+            while b"setr " not in buffer or not buffer.endswith(b"\n"):
+                data = setter.recv(1 << 20)
+                if not data:
+                    raise EOFError
+                buffer += data
+            buffer = b""
+        except (OSError, EOFError):
+            closed = time.monotonic() - begin
+            break
+        sets += 1
+        time.sleep(max(0.0, 1 / 30 - (time.monotonic() - started)))
+    after = settled_rss(pid)
+    reasons = closed_consoles(log)
+    state = f"closed after {closed:.1f} s" if closed is not None else "not closed"
+    print(f"total: 200 non-reading subscribers, one client setting a 60 kB DeviceName 30/s and reading: "
+          f"{sets} sets in {seconds:.0f} s, the setter {state}; consoles closed {reasons}; "
+          f"RSS {before:.1f} MB before, {after:.1f} MB after (peak {peak_rss_mb(pid):.1f} MB)")
+    for sock in watchers + [setter]:
+        sock.close()
+
+
+def open_held(port, sources):
+    """Connections from the sources that each send a line once greeted;
+    returns the sockets still open after a few seconds."""
+    socks = []
+    for source in sources:
+        sock = socket.socket()
+        sock.bind((source, 0))
+        sock.settimeout(30)
+        try:
+            sock.connect(("127.0.0.1", port))
+            first, _ = first_line(sock)
+        except OSError:
+            sock.close()
+            continue
+        if first.startswith(b"Rodevi Console"):
+            sock.sendall(b"?\n")
+            socks.append(sock)
+        else:
+            sock.close()
+    time.sleep(2)
+    held = []
+    for sock in socks:
+        sock.setblocking(False)
+        try:
+            while True:
+                data = sock.recv(1 << 20)
+                if not data:
+                    raise EOFError
+        except BlockingIOError:
+            held.append(sock)
+        except (OSError, EOFError):
+            sock.close()
+    return held
+
+
+def bench_hold(port, sources, what, samples):
+    held = open_held(port, sources)
+    logins = []
+    for _ in range(samples):
+        logins.append(sum(right_login(port)))
+        time.sleep(0.2)
+    print(f"{what}: {len(sources)} connections opened, {len(held)} still held; a right login from 127.0.0.1, "
+          f"{samples} times, connection to answer: {spread(logins)}")
+    for sock in held:
+        sock.close()
+
+
+class ChurningGuessers:
+    """One connection per source address that guesses as soon as its last
+    guess is answered, and is opened again whenever it is closed."""
+
+    def __init__(self, port, sources):
+        self.port = port
+        self.selector = selectors.DefaultSelector()
+        self.answered = self.reopened = 0
+        self.stopping = False
+        for source in sources:
+            self.open(source)
+        self.thread = threading.Thread(target=self.run, daemon=True)
+        self.thread.start()
+
+    def open(self, source):
+        sock = socket.socket()
+        sock.setblocking(False)
+        sock.bind((source, 0))
+        try:
+            sock.connect(("127.0.0.1", self.port))
+        except BlockingIOError:
+            pass
+        except OSError:
+            sock.close()
+            return
+        self.selector.register(sock, selectors.EVENT_READ, [source, b"", False])
+
+    def run(self):
+        while not self.stopping:
+            for key, _ in self.selector.select(timeout=0.2):
+                source, buffer, greeted = key.data
+                try:
+                    data = key.fileobj.recv(65536)
+                except BlockingIOError:
+                    continue
+                except OSError:
+                    data = b""
+                if not data:
+                    self.selector.unregister(key.fileobj)
+                    key.fileobj.close()
+                    self.reopened += 1
+                    self.open(source)
+                    continue
+                buffer += data
+                try:
+                    if not greeted and b"Rodevi Console\r\n" in buffer:
+                        buffer = buffer.split(b"Rodevi Console\r\n", 1)[1]
+                        greeted = True
+                        key.fileobj.sendall(WRONG)
+                    while greeted and b"\n" in buffer:
+                        buffer = buffer.split(b"\n", 1)[1]
+                        self.answered += 1
+                        key.fileobj.sendall(WRONG)
+                except OSError:
+                    pass
+                key.data[1], key.data[2] = buffer, greeted
+
+    def stop(self):
+        self.stopping = True
+        self.thread.join()
+        for key in list(self.selector.get_map().values()):
+            key.fileobj.close()
+
+
+def bench_guess_5000(port, samples, addresses=5000):
+    guessers = ChurningGuessers(port, [loopback(n) for n in range(1, addresses + 1)])
+    time.sleep(5.0)
+    before, reopened = guessers.answered, guessers.reopened
+    banners, logins = [], []
+    begin = time.monotonic()
+    for _ in range(samples):
+        try:
+            banner, login = right_login(port)
+        except (OSError, EOFError) as error:
+            banner, login = float("inf"), float("inf")
+            print(f"guess-5000: a right login failed: {error}")
+        banners.append(banner)
+        logins.append(login)
+        time.sleep(0.5)
+    took = time.monotonic() - begin
+    rate = (guessers.answered - before) / took
+    churn = (guessers.reopened - reopened) / took
+    guessers.stop()
+    print(f"guess-5000: {addresses} addresses guessing over TCP ({rate:.0f} refusals/s, {churn:.0f} connections "
+          f"closed and opened again /s); a right login from 127.0.0.1, {samples} times: banner {spread(banners)}, "
+          f"answer {spread(logins)}")
+
+
+def bench_burst(port, count, limit):
+    socks = []
+    for n in range(count):
+        sock = socket.socket()
+        sock.setblocking(False)
+        sock.bind((loopback(1000 + n // 8), 0))
+        try:
+            sock.connect(("127.0.0.1", port))
+        except BlockingIOError:
+            pass
+        socks.append(sock)
+    begin = time.monotonic()
+    selector = selectors.DefaultSelector()
+    for sock in socks:
+        selector.register(sock, selectors.EVENT_READ, [b""])
+    greeted, at = 0, []
+    while greeted < count and time.monotonic() - begin < limit:
+        for key, _ in selector.select(timeout=0.2):
+            try:
+                data = key.fileobj.recv(4096)
+            except (BlockingIOError, OSError):
+                data = None
+            if data is None:
+                continue
+            key.data[0] += data
+            if not data or b"Rodevi Console\r\n" in key.data[0]:
+                selector.unregister(key.fileobj)
+                if data:
+                    greeted += 1
+                    at.append(time.monotonic() - begin)
+    late = f", the last after {max(at):.2f} s" if at else ""
+    print(f"burst: {count} connections opened at once: {greeted} had the banner within {limit:.0f} s{late}")
+    for sock in socks:
+        sock.close()
+
+
+BOUND_BENCHES = ("total", "hold-one", "hold-many", "guess-5000", "burst")
+
+
+def bound_benches(args):
+    return (("total", lambda p, port, log: bench_total(p, port, log)),
+            ("hold-one", lambda p, port, log: bench_hold(port, ["127.0.0.9"] * 1000, "hold-one", args.samples)),
+            ("hold-many", lambda p, port, log: bench_hold(
+                port, [loopback(2000 + n // 8) for n in range(1000)], "hold-many", args.samples)),
+            ("guess-5000", lambda p, port, log: bench_guess_5000(port, args.samples)),
+            ("burst", lambda p, port, log: (bench_burst(port, 400, 10.0), time.sleep(3),
+                                            bench_burst(port, 990, 50.0))))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--model", default=MODEL)
     parser.add_argument("--seconds", type=float, default=5.0, help="time of each guessing run")
     parser.add_argument("--only", choices=["pause", "delay", "guesses-one", "guesses-parallel", "guesses-udp",
                                            "guesses-udp1", *LOGIN_BENCHES, *[name for name, _ in UNREAD_BENCHES],
-                                           "connections"])
+                                           "connections", *BOUND_BENCHES])
     parser.add_argument("--addresses", type=int, default=990, help="login-many: the guessing addresses")
     parser.add_argument("--samples", type=int, default=10, help="login-many, login-one: right logins timed")
     args = parser.parse_args()
     # One descriptor per guessing connection, here and in the model.
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
-    resource.setrlimit(resource.RLIMIT_NOFILE, (max(soft, min(hard, args.addresses + 1024)), hard))
+    resource.setrlimit(resource.RLIMIT_NOFILE, (max(soft, min(hard, max(args.addresses, 5000) + 1024)), hard))
     work = tempfile.mkdtemp(prefix="pelko-limits-")
     process = None
     try:
@@ -704,6 +963,14 @@ def main():
             process.wait()
             process = None
         run_unread_benches(args, work, args.only)
+        for name, bench in bound_benches(args):
+            if args.only and args.only != name:
+                continue
+            process, port = start_model(args.model, work + "/" + name)
+            bench(process.pid, port, os.path.join(work, name, "model.log"))
+            process.kill()
+            process.wait()
+            process = None
     finally:
         if process is not None:
             process.kill()

@@ -40,14 +40,26 @@ public:
     std::chrono::milliseconds writeStallLimit() const { return m_stallLimit; }
     // Whether a write failed because the peer took nothing for the limit.
     bool writeStalled() const { return m_stalled; }
+    // Grows whenever the peer is seen taking bytes (the kernel takes more,
+    // or sends some of what it held), also in the middle of a write.
+    uint64_t progress() const { return m_progress; }
 
     boost::asio::ip::tcp::socket& socket() { return *m_socket; }
 
 private:
+    // A write waits for room in slices of the limit (at most MAX_SLICE_MS),
+    // after each of which it looks at what the kernel still holds.
+    static constexpr int STALL_SLICES = 10;
+    static constexpr int MAX_SLICE_MS = 200;
+
+    // Bytes the kernel holds that the peer has not taken (-1: unknown).
+    int unsentBytes() const;
+
     std::unique_ptr<boost::asio::ip::tcp::socket> m_socket;
     std::atomic<bool> m_closed{false};
     std::chrono::milliseconds m_stallLimit{0};
     std::atomic<bool> m_stalled{false};
+    std::atomic<uint64_t> m_progress{0};
 };
 
 } // namespace OV2

@@ -142,6 +142,7 @@ ConsoleManager::ConsoleManager(boost::asio::io_context& acceptorService_, LineHa
     acceptor->listen(LISTEN_BACKLOG);
 
     deadConsoleThreadHandle = std::make_unique<std::thread>(&ConsoleManager::deadConsoleThread, this);
+    builderThreadHandle = std::make_unique<std::thread>(&ConsoleManager::builderThread, this);
     listenThreadHandle = std::make_unique<std::thread>(&ConsoleManager::listenThread, this);
     discoveryThreadHandle = std::make_unique<std::thread>(&ConsoleManager::discoveryThread, this);
 }
@@ -160,8 +161,15 @@ ConsoleManager::~ConsoleManager()
         ++deadSignals;
     }
     deadCondition.notify_all();
+    acceptedCondition.notify_all();
     deadConsoleThreadHandle->join();
     listenThreadHandle->join();
+    {
+        std::lock_guard<std::mutex> lock(acceptedMutex);
+        accepted.clear();
+    }
+    acceptedCondition.notify_all();
+    builderThreadHandle->join();
     discoveryThreadHandle->join();
     for (SocketConsole* console : consoles) {
         console->stop();
@@ -255,7 +263,7 @@ void ConsoleManager::listenThread()
     bool lastFailed = false;
     while (!stopping) {
         bool failed = false;
-        if (!runGuarded("listen", [&] { failed = !acceptOne(lastFailed); }))
+        if (!runGuarded("listen", [&] { failed = !acceptQueued(lastFailed); }))
             failed = true;
         lastFailed = failed;
         if (failed && !stopping)
@@ -263,8 +271,31 @@ void ConsoleManager::listenThread()
     }
 }
 
-bool ConsoleManager::acceptOne(bool& lastFailed)
+size_t ConsoleManager::roomToAccept()
 {
+    std::unique_lock<std::mutex> lock(acceptedMutex);
+    const auto room = [this] {
+        const size_t held = listedConsoles + accepted.size();
+        const size_t most = connectionLimit + MAX_ACCEPTED_AHEAD;
+        return held < most ? most - held : 0;
+    };
+    if (room() > 0)
+        return room();
+    acceptedCondition.wait_for(lock, ACCEPT_RETRY_DELAY, [&] { return stopping || room() > 0; });
+    if (room() > 0)
+        return room();
+    lock.unlock();
+    // The reaper may have made room since the builder last looked.
+    std::lock_guard<std::mutex> consolesLock(consolesMutex);
+    listedConsoles = consoles.size();
+    return 0;
+}
+
+bool ConsoleManager::acceptQueued(bool& lastFailed)
+{
+    const size_t room = roomToAccept();
+    if (room == 0)
+        return true;
     auto socket = std::make_unique<tcp::socket>(acceptorService);
     boost::system::error_code error;
     acceptor->accept(*socket, error);
@@ -276,18 +307,109 @@ bool ConsoleManager::acceptOne(bool& lastFailed)
             report("accept failed: " + error.message() + "; retrying");
         return false;
     }
-    socket->set_option(tcp::no_delay(true), error);
-    if (error)
-        report("TCP_NODELAY failed: " + error.message());
-    std::lock_guard<std::mutex> lock(consolesMutex);
-    if (stopping)
+    // Whatever else the kernel holds is taken at once, without building a
+    // console in between: the backlog then has room again when a burst's
+    // connections that found it full try again.
+    std::vector<std::unique_ptr<tcp::socket>> batch;
+    batch.push_back(std::move(socket));
+    acceptor->non_blocking(true, error);
+    while (!error && batch.size() < room) {
+        auto next = std::make_unique<tcp::socket>(acceptorService);
+        acceptor->accept(*next, error);
+        if (!error)
+            batch.push_back(std::move(next));
+    }
+    boost::system::error_code ignored;
+    acceptor->non_blocking(false, ignored);
+    {
+        std::lock_guard<std::mutex> lock(acceptedMutex);
+        for (auto& taken : batch)
+            accepted.push_back(std::move(taken));
+    }
+    acceptedCondition.notify_all();
+    return true;
+}
+
+void ConsoleManager::builderThread()
+{
+    Platform::nameThread("console-build");
+    for (;;) {
+        std::vector<std::unique_ptr<tcp::socket>> batch;
+        {
+            std::unique_lock<std::mutex> lock(acceptedMutex);
+            acceptedCondition.wait(lock, [this] { return stopping || !accepted.empty(); });
+            if (stopping)
+                return;
+            batch.swap(accepted);
+        }
+        runGuarded("listen", [&] {
+            for (auto& taken : batch) {
+                boost::system::error_code error;
+                taken->set_option(tcp::no_delay(true), error);
+                if (error)
+                    report("TCP_NODELAY failed: " + error.message());
+            }
+            std::lock_guard<std::mutex> lock(consolesMutex);
+            for (auto& taken : batch) {
+                if (stopping)
+                    return;
+                takeConnection(std::move(taken));
+                listedConsoles = consoles.size();
+            }
+        });
+        acceptedCondition.notify_all();
+    }
+}
+
+bool ConsoleManager::makeRoomLocked(const std::string& address)
+{
+    size_t open = 0;
+    size_t ofAddress = 0;
+    size_t closing = 0;
+    SocketConsole* oldest = nullptr;
+    SocketConsole* oldestOfAddress = nullptr;
+    // In order of connection: the first found is the one that waited longest.
+    for (SocketConsole* console : consoles) {
+        if (console->isClosing()) {
+            ++closing;
+            continue;
+        }
+        ++open;
+        if (console->hasLogin())
+            continue;
+        if (oldest == nullptr)
+            oldest = console;
+        if (console->getPeerAddress() == address) {
+            ++ofAddress;
+            if (oldestOfAddress == nullptr)
+                oldestOfAddress = console;
+        }
+    }
+    const bool guessing = loginThrottle.isHeldBack(address);
+    if (closing >= (guessing ? 1 : 2) * MAX_CONNECTIONS_GIVING_WAY)
+        return open < connectionLimit && ofAddress < MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS;
+    if (ofAddress >= MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS) {
+        oldestOfAddress->giveWay(GAVE_WAY);
         return true;
+    }
+    if (open < connectionLimit)
+        return true;
+    if (oldest == nullptr || guessing)
+        return false;
+    oldest->giveWay(GAVE_WAY);
+    return true;
+}
+
+void ConsoleManager::takeConnection(std::unique_ptr<tcp::socket> socket)
+{
     const auto reportRefusals = [this] {
         report(std::to_string(refusedConnections) + " console connections refused: " +
                std::to_string(connectionLimit) + " are open, the bound");
         refusedConnections = 0;
     };
-    if (consoles.size() >= connectionLimit) {
+    boost::system::error_code error;
+    const auto peer = socket->remote_endpoint(error);
+    if (!makeRoomLocked(error ? std::string("?") : peer.address().to_string())) {
         refuseConnection(*socket);
         ++refusedConnections;
         const auto now = std::chrono::steady_clock::now();
@@ -296,7 +418,7 @@ bool ConsoleManager::acceptOne(bool& lastFailed)
             refusalReported = true;
             lastRefusalReport = now;
         }
-        return true;
+        return;
     }
     // Refusals still to report once the bound lets a connection in again.
     if (refusedConnections > 0)
@@ -309,7 +431,6 @@ bool ConsoleManager::acceptOne(bool& lastFailed)
         console->addInterface(added);
     consoles.push_back(console.get());
     console.release()->start();
-    return true;
 }
 
 void ConsoleManager::refuseConnection(tcp::socket& socket)

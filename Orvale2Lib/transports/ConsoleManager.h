@@ -38,8 +38,12 @@ class SocketConsole;
 // refused there.
 //
 // TCP connections are at most MAX_CONSOLE_CONNECTIONS (fewer when the
-// process may not open the descriptors for them); one past the bound is
-// answered with an error line and closed.
+// process may not open the descriptors for them). A new connection takes the
+// place of the oldest connection without a login of its own address when
+// that address holds MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS of them, and
+// at the bound, unless its address is guessing, the place of the oldest
+// connection without a login; when there is none to take, it is answered
+// with an error line and closed.
 //
 // What a client can make the manager hold is bounded: datagrams that wait
 // (on a "delay" line or for a login's turn) are bounded in number and bytes,
@@ -77,6 +81,31 @@ public:
     // TCP console connections at once, at most: well above the controller's
     // one and the few hundred a unit serves, and each costs two threads.
     static constexpr size_t MAX_CONSOLE_CONNECTIONS = 1000;
+    // Connections without a login of one peer address, at most: past them
+    // the address's own oldest one gives its place up. Its logins are
+    // checked one at a time, a wait apart after a refusal, so more would
+    // guess no faster; eight keep a right login behind its own address's
+    // guesses within 4.5 s, and 125 addresses are needed to fill the bound.
+    // The unit's controller (from 127.0.0.1) logs in at once and is never
+    // refused for this cap: a new connection always gets in.
+    static constexpr size_t MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS = 8;
+    // Connections closed to make room that may still wait for the reaper
+    // while new ones take their places; past them one more is refused,
+    // unless its address is not guessing: that one has as many again. A
+    // guessing address (one whose refused login holds its logins back) takes
+    // no place of another address's connection at all, so that guessers
+    // that connect again as fast as they can do not keep every place
+    // changing hands, and a right user gets in at once.
+    static constexpr size_t MAX_CONNECTIONS_GIVING_WAY = 32;
+    // The listen thread only takes connections; the consoles are built on a
+    // thread of their own. So the backlog is emptied as fast as the system
+    // hands connections over, and a burst past it finds room at its next
+    // try. Connections taken and not yet built, with the consoles listed
+    // (those giving way included), stay within the bound and this many of
+    // the reserved descriptors.
+    static constexpr size_t MAX_ACCEPTED_AHEAD = 64;
+    // The reason of a connection closed for a new one.
+    static constexpr const char* GAVE_WAY = "closed: no login, and a new connection took its place";
     // Descriptors left to the rest of the program (files, the DSP link, the
     // other servers) when the descriptor limit bounds the connections.
     static constexpr unsigned long RESERVED_DESCRIPTORS = 128;
@@ -152,7 +181,16 @@ private:
     void listenThread();
     void deadConsoleThread();
     void discoveryThread();
-    bool acceptOne(bool& lastFailed);
+    // Takes the connections queued now, as many as there is room for.
+    bool acceptQueued(bool& lastFailed);
+    // How many connections may be taken now; waits a moment when none.
+    size_t roomToAccept();
+    void builderThread();
+    // With consolesMutex held: makes room for a connection of the address
+    // (closing a connection without a login when the address or the bound
+    // is full); false when there is none to close.
+    bool makeRoomLocked(const std::string& address);
+    void takeConnection(std::unique_ptr<boost::asio::ip::tcp::socket> socket);
     // Answers a connection past the bound with the error line and closes it.
     void refuseConnection(boost::asio::ip::tcp::socket& socket);
     void reapDeadConsoles();
@@ -181,6 +219,13 @@ private:
     std::unique_ptr<boost::asio::ip::udp::socket> udpSocket;
     int boundPort = 0;
     std::unique_ptr<std::thread> listenThreadHandle;
+    std::unique_ptr<std::thread> builderThreadHandle;
+    // Connections the listen thread took, for the builder, oldest first.
+    std::mutex acceptedMutex;
+    std::condition_variable acceptedCondition;
+    std::vector<std::unique_ptr<boost::asio::ip::tcp::socket>> accepted;
+    // consoles.size() when last seen (the reaper may have made it smaller).
+    std::atomic<size_t> listedConsoles{0};
     std::unique_ptr<std::thread> deadConsoleThreadHandle;
     std::unique_ptr<std::thread> discoveryThreadHandle;
     std::mutex consolesMutex;

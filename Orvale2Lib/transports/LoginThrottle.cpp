@@ -216,6 +216,18 @@ void LoginThrottle::interrupt(const std::string& address)
     }
 }
 
+bool LoginThrottle::isHeldBack(const std::string& address)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = entries.find(address);
+    if (found == entries.end() && entries.size() >= MAX_ADDRESSES)
+        found = entries.find(kOtherAddresses);
+    if (found == entries.end())
+        return false;
+    const Entry& entry = found->second;
+    return entry.checking || !entry.line.empty() || entry.refusedUntil > Clock::now();
+}
+
 size_t LoginThrottle::addressCount()
 {
     std::lock_guard<std::mutex> lock(mutex);

@@ -72,6 +72,10 @@ public:
     // Wakes the waiters of the address to look at their abandoned condition.
     void interrupt(const std::string& address);
 
+    // Whether a refused login of the address holds its logins back now (or
+    // one is being checked or waits): the address is guessing.
+    bool isHeldBack(const std::string& address);
+
     // Addresses followed now, and the callers in the line of an address's
     // logins (for tests).
     size_t addressCount();

@@ -21,9 +21,6 @@ void report(const std::string& where, const std::string& what)
     ObjectOutput::handleText(ObjectOutputType::App, 0, "Socket console " + where + ": " + what);
 }
 
-// The bytes the TCP consoles hold for their peers, together.
-std::atomic<size_t> allQueuedBytes{0};
-
 std::string milliseconds(std::chrono::milliseconds time) { return std::to_string(time.count()) + " ms"; }
 
 // Runs a thread body; whatever it throws is reported, never let out.
@@ -154,6 +151,7 @@ SocketConsole::SocketConsole(ConsoleManager* manager_, PyxInterface* ownInterfac
     transport = std::move(tcp);
     stream = std::make_unique<PyxSocketStream>(*transport, BUFFER_SIZE, BUFFER_SIZE);
     setReplyLimit(MAX_QUEUED_BYTES);
+    ConsoleOutputTotal::enter(*this);
 }
 
 SocketConsole::~SocketConsole()
@@ -169,6 +167,8 @@ SocketConsole::~SocketConsole()
         gathered.clear();
         accountLocked();
     }
+    if (!channel)
+        ConsoleOutputTotal::leave(*this);
     ConsoleOutputPass::forget(queueCondition);
     stream.reset();
     transport.reset();
@@ -183,6 +183,7 @@ void SocketConsole::start()
             loginIdleLimit = std::chrono::milliseconds(Platform::consoleLoginIdleMs());
         lastLineAt = std::chrono::steady_clock::now();
         loggedIn = getSessionId() != 0;
+        loginHeld = loggedIn || getSecurityManager() == nullptr;
     }
     // Queued before the input thread can queue a reply, so it is the first
     // text the peer receives. The channel to the controller has no banner.
@@ -219,14 +220,14 @@ void SocketConsole::stop()
 void SocketConsole::outputString(const std::string& text)
 {
     {
-        std::lock_guard<std::mutex> lock(queueMutex);
+        std::unique_lock<std::mutex> lock(queueMutex);
         if (finished && dead)
             return;
-        queueGatheredLocked(); // the replies gathered so far are older
         // A peer that does not read has its connection given up rather
         // than its output held without bound.
-        if (!holdLocked(text.size()))
+        if (!holdLocked(text.size(), lock))
             return;
+        queueGatheredLocked(); // the replies gathered so far are older
         outputQueue.push_back(text);
         queuedBytes += text.size();
         accountLocked();
@@ -240,6 +241,7 @@ void SocketConsole::cutOffLocked(const std::string& reason)
 {
     if (cutReason.empty())
         cutReason = reason; // the first reason is the one reported
+    wasCutOff = true;
     outputQueue.clear();
     queuedBytes = 0;
     gathered.clear();
@@ -250,19 +252,38 @@ void SocketConsole::cutOffLocked(const std::string& reason)
     queueCondition.notify_all();
 }
 
-bool SocketConsole::holdLocked(size_t more)
+void SocketConsole::giveWay(const std::string& reason)
+{
+    // A login waiting for its turn or its answer ends with the connection.
+    gaveWay = true;
+    giveUpOutput(reason);
+    if (!peerAddress.empty())
+        manager->getLoginThrottle().interrupt(peerAddress);
+}
+
+bool SocketConsole::holdLocked(size_t more, std::unique_lock<std::mutex>& lock)
 {
     const size_t held = queuedBytes + gathered.size() + sendingBytes + more;
     if (held > MAX_QUEUED_BYTES) {
         cutOffLocked("closed: its output passed " + std::to_string(MAX_QUEUED_BYTES) + " bytes");
         return false;
     }
-    if (!channel && allQueuedBytes.load() - countedBytes + held > MAX_QUEUED_BYTES_TOTAL) {
-        cutOffLocked("closed: the consoles' output passed " + std::to_string(MAX_QUEUED_BYTES_TOTAL) +
-                     " bytes together");
-        return false;
-    }
-    return true;
+    if (channel || ConsoleOutputTotal::total() - countedBytes + held <= MAX_QUEUED_BYTES_TOTAL)
+        return true;
+    // Ranked by what it holds before these bytes: a console whose peer
+    // reads holds next to nothing then, whatever it is about to send.
+    lock.unlock();
+    ConsoleOutputTotal::makeRoom(*this, more, MAX_QUEUED_BYTES_TOTAL,
+                                 "closed: the consoles' output passed " + std::to_string(MAX_QUEUED_BYTES_TOTAL) +
+                                     " bytes together, and it held the most");
+    lock.lock();
+    return !wasCutOff && !(finished && dead);
+}
+
+void SocketConsole::giveUpOutput(const std::string& reason)
+{
+    std::lock_guard<std::mutex> lock(queueMutex);
+    cutOffLocked(reason);
 }
 
 void SocketConsole::accountLocked()
@@ -270,13 +291,11 @@ void SocketConsole::accountLocked()
     if (channel)
         return;
     const size_t held = queuedBytes + gathered.size() + sendingBytes;
-    // One step (modulo the type's range), so no other console sees a total
-    // that is neither the old nor the new one.
-    allQueuedBytes += held - countedBytes;
+    ConsoleOutputTotal::account(*this, held);
     countedBytes = held;
 }
 
-size_t SocketConsole::totalQueuedBytes() { return allQueuedBytes.load(); }
+size_t SocketConsole::totalQueuedBytes() { return ConsoleOutputTotal::total(); }
 
 void SocketConsole::reportCutOff()
 {
@@ -300,8 +319,8 @@ void SocketConsole::queueGatheredLocked()
 
 void SocketConsole::gatherReply(const std::string& text)
 {
-    std::lock_guard<std::mutex> lock(queueMutex);
-    if ((finished && dead) || !holdLocked(text.size()))
+    std::unique_lock<std::mutex> lock(queueMutex);
+    if ((finished && dead) || !holdLocked(text.size(), lock))
         return;
     gathered += text;
     accountLocked();
@@ -366,12 +385,17 @@ bool SocketConsole::waitForRoomLocked(std::unique_lock<std::mutex>& lock)
 {
     using Clock = std::chrono::steady_clock;
     const std::chrono::milliseconds limit(Platform::consoleStallTimeoutMs());
-    uint64_t seen = bytesTaken;
+    // A slow peer takes part of a batch long before the batch is written:
+    // the transport's own count shows it.
+    const auto progress = [this] {
+        return bytesTaken + (channel ? 0 : static_cast<const BoostSocket&>(*transport).progress());
+    };
+    uint64_t seen = progress();
     auto since = Clock::now();
     while (queuedBytes > MAX_QUEUED_BYTES / 2 && !finished && !stopping) {
         queueCondition.wait_until(lock, since + limit);
-        if (bytesTaken != seen) {
-            seen = bytesTaken; // the peer reads: wait on
+        if (progress() != seen) {
+            seen = progress(); // the peer reads: wait on
             since = Clock::now();
         } else if (Clock::now() >= since + limit) {
             cutOffLocked("closed: it took none of its output for " + milliseconds(limit));
@@ -408,7 +432,7 @@ bool SocketConsole::isThrottledLogin(const std::string& line) const
 template <class Run> bool SocketConsole::throttleLogin(Run run)
 {
     LoginThrottle& throttle = manager->getLoginThrottle();
-    const auto abandoned = [this] { return stopping.load(); };
+    const auto abandoned = [this] { return stopping.load() || gaveWay.load(); };
     std::string key;
     if (!throttle.begin(peerAddress, abandoned, key))
         return false;
@@ -455,6 +479,7 @@ void SocketConsole::endLines()
         lastLineAt = std::chrono::steady_clock::now();
         const bool was = loggedIn;
         loggedIn = getSessionId() != 0;
+        loginHeld = loggedIn || getSecurityManager() == nullptr;
         loggedOut = was && !loggedIn;
     }
     // The output thread waits without a time while the console has a login.

@@ -14,6 +14,7 @@
 
 #include "console/Console.h"
 #include "console/WebSocket.h"
+#include "transports/ConsoleOutputTotal.h"
 
 namespace OV2 {
 
@@ -52,15 +53,16 @@ class PyxSocketStream;
 // A TCP console speaks plain text (a banner, then lines) or WebSocket. The
 // channel console sends no banner and, when the channel stalls or its peer
 // goes, reopens the channel for the next controller instead of ending.
-class SocketConsole : public Console {
+class SocketConsole : public Console, private ConsoleOutputTotal::Holder {
 public:
     static constexpr const char* BANNER = "Rodevi Console\r\n";
     // Bytes a console may hold for a peer that does not read (its queue and
     // the replies it is gathering); past them the connection is closed.
     static constexpr size_t MAX_QUEUED_BYTES = 1024 * 1024;
     // What the TCP consoles hold together, at most (about: consoles that
-    // queue at the same moment may pass it by what they queue). The channel
-    // to the controller has its own cap only.
+    // queue at the same moment may pass it by what they queue); past it the
+    // consoles that hold the most are closed first. The channel to the
+    // controller has its own cap only.
     static constexpr size_t MAX_QUEUED_BYTES_TOTAL = 16 * 1024 * 1024;
     static constexpr uint32_t BUFFER_SIZE = 2000;
     // How long an ended conversation waits for its last output to go out.
@@ -84,6 +86,15 @@ public:
     // transport and waits for both threads.
     void stop();
     bool isDead() const { return dead; }
+    // Whether the conversation is ending (closed, cut off or dead).
+    bool isClosing() const { return dead || finished; }
+    // Whether the console had a login when its last line ended, or needs
+    // none (a manager without security).
+    bool hasLogin() const { return loginHeld; }
+    // The peer's IP address (TCP; empty for the channel).
+    const std::string& getPeerAddress() const { return peerAddress; }
+    // Closes the connection for the reason (reported), from any thread.
+    void giveWay(const std::string& reason);
 
     // Queues a copy of the text for the output thread; from any thread.
     void outputString(const std::string& text);
@@ -123,9 +134,12 @@ private:
     void flushReplies();
     // With queueMutex held: the gathered replies join the queue's end.
     void queueGatheredLocked();
-    // With queueMutex held: whether the console may hold that many bytes
-    // more; if not, it is cut off.
-    bool holdLocked(size_t more);
+    // With queueMutex held (by lock): whether the console may hold that
+    // many bytes more; if not, it is cut off. Past the total of all
+    // consoles, the lock is let go while the consoles that hold the most
+    // give way.
+    bool holdLocked(size_t more, std::unique_lock<std::mutex>& lock);
+    void giveUpOutput(const std::string& reason) override;
     // With queueMutex held: the total of all consoles follows this one's.
     void accountLocked();
     // With queueMutex held (the input thread): waits while the queue is past
@@ -159,12 +173,17 @@ private:
     size_t countedBytes = 0;
     // Why the console was cut off, until reported.
     std::string cutReason;
+    bool wasCutOff = false;
     // Without a login for loginIdleLimit (0: no limit) after lastLineAt, and
     // not handling a line, the console is idle.
     std::chrono::milliseconds loginIdleLimit{0};
     std::chrono::steady_clock::time_point lastLineAt;
     bool handlingLines = false;
     bool loggedIn = false;
+    // loggedIn, for the manager's choice of a place to give up.
+    std::atomic<bool> loginHeld{false};
+    // Set once the console gave its place up to a new connection.
+    std::atomic<bool> gaveWay{false};
     // Replies of the input thread not yet sent or queued (under queueMutex:
     // any other text queued first moves them to the queue, keeping order).
     std::string gathered;

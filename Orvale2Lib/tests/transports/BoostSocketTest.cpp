@@ -118,62 +118,91 @@ TEST_F(TcpPair, CloseEndsBothStreamsButKeepsTheDescriptorUntilTheTransportGoes)
     EXPECT_EQ(-1, ::fcntl(descriptor, F_GETFD)) << "released with the transport";
 }
 
+// A loopback connection whose buffers are set before it is made (a receive
+// buffer shrunk afterwards makes the kernel drop what it had announced room
+// for): the transport's side sends, the peer's side receives.
+struct SizedPair {
+    SizedPair(int sendBuffer, int receiveBuffer)
+    {
+        listener.open(tcp::v4());
+        listener.set_option(boost::asio::socket_base::receive_buffer_size(receiveBuffer));
+        listener.bind(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0));
+        listener.listen();
+        auto* socket = new tcp::socket(io);
+        socket->open(tcp::v4());
+        socket->set_option(boost::asio::socket_base::send_buffer_size(sendBuffer));
+        transport = std::make_unique<BoostSocket>(socket);
+        socket->connect(listener.local_endpoint());
+        listener.accept(peer);
+    }
+
+    boost::asio::io_context io;
+    tcp::acceptor listener{io};
+    tcp::socket peer{io};
+    std::unique_ptr<BoostSocket> transport;
+};
+
 // With a stall limit, a write fails once the peer has taken nothing for it,
 // and says so; a peer that keeps taking a little, if slowly, is waited for
-// however long the whole write takes.
+// however long the whole write takes. That holds also where the peer takes
+// far less per limit than the kernel waits to have free before it reports
+// room: a send buffer of 208 KiB read 4 kB every 25 ms.
 TEST(BoostSocketStall, AWriteFailsOnlyWhenThePeerTakesNothingForTheStallLimit)
 {
-    // Small buffers on both sides, set before the connection is made (a
-    // receive buffer shrunk afterwards makes the kernel drop what it had
-    // announced room for).
-    const int small = 4096;
-    boost::asio::io_context io;
-    tcp::acceptor listener(io);
-    listener.open(tcp::v4());
-    listener.set_option(boost::asio::socket_base::receive_buffer_size(small));
-    listener.bind(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0));
-    listener.listen();
-    auto* socket = new tcp::socket(io);
-    socket->open(tcp::v4());
-    socket->set_option(boost::asio::socket_base::send_buffer_size(small));
-    BoostSocket transport(socket);
-    socket->connect(listener.local_endpoint());
-    tcp::socket peer(io);
-    listener.accept(peer);
-    transport.setWriteStallLimit(1000ms);
+    const struct {
+        const char* what;
+        int sendBuffer;
+        int receiveBuffer;
+        size_t bytes;
+        std::chrono::milliseconds limit;
+        std::chrono::milliseconds pause;
+    } cases[] = {
+        {"small buffers", 4096, 4096, 128 * 1024, 1000ms, 60ms},
+        {"a large send buffer", 212992, 4096, 640 * 1024, 600ms, 25ms},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SizedPair pair(c.sendBuffer, c.receiveBuffer);
+        BoostSocket& transport = *pair.transport;
+        transport.setWriteStallLimit(c.limit);
+        // The write lasts well past the limit but never waits that long for
+        // a byte.
+        std::vector<uint8_t> data(c.bytes, 'x');
+        auto reader = std::async(std::launch::async, [&] {
+            std::vector<uint8_t> buffer(4096);
+            size_t got = 0;
+            boost::system::error_code error;
+            while (got < data.size() && !error) {
+                std::this_thread::sleep_for(c.pause);
+                got += pair.peer.read_some(boost::asio::buffer(buffer), error);
+            }
+            return got;
+        });
+        const auto begin = std::chrono::steady_clock::now();
+        const uint64_t progress = transport.progress();
+        EXPECT_NO_THROW(transport.blockingWrite(data.data(), static_cast<uint32_t>(data.size())));
+        EXPECT_GT(std::chrono::steady_clock::now() - begin, c.limit) << "the write waited for the reader";
+        EXPECT_GE(transport.progress() - progress, data.size());
+        if (transport.writeStalled())
+            transport.close(); // ends the reader
+        EXPECT_EQ(data.size(), reader.get());
+        EXPECT_FALSE(transport.writeStalled());
 
-    // Some 128 kB read 4 kB at a time, 60 ms apart: the write
-    // lasts well past the limit but never waits that long for a byte.
-    std::vector<uint8_t> data(128 * 1024, 'x');
-    auto reader = std::async(std::launch::async, [&] {
-        std::vector<uint8_t> buffer(small);
-        size_t got = 0;
-        while (got < data.size()) {
-            std::this_thread::sleep_for(60ms);
-            got += peer.read_some(boost::asio::buffer(buffer));
-        }
-        return got;
-    });
-    const auto begin = std::chrono::steady_clock::now();
-    EXPECT_EQ(data.size(), transport.blockingWrite(data.data(), static_cast<uint32_t>(data.size())));
-    EXPECT_GT(std::chrono::steady_clock::now() - begin, 1000ms) << "the write waited for the reader";
-    EXPECT_EQ(data.size(), reader.get());
-    EXPECT_FALSE(transport.writeStalled());
-
-    // Now the peer reads nothing.
-    transport.setWriteStallLimit(200ms);
-    std::vector<uint8_t> more(8 * 1024 * 1024, 'y');
-    auto writer = std::async(std::launch::async, [&] {
-        try {
-            transport.blockingWrite(more.data(), static_cast<uint32_t>(more.size()));
-        } catch (const SocketException&) {
-            return true;
-        }
-        return false;
-    });
-    ASSERT_EQ(std::future_status::ready, writer.wait_for(30s));
-    EXPECT_TRUE(writer.get());
-    EXPECT_TRUE(transport.writeStalled());
+        // Now the peer reads nothing.
+        transport.setWriteStallLimit(200ms);
+        std::vector<uint8_t> more(8 * 1024 * 1024, 'y');
+        auto writer = std::async(std::launch::async, [&] {
+            try {
+                transport.blockingWrite(more.data(), static_cast<uint32_t>(more.size()));
+            } catch (const SocketException&) {
+                return true;
+            }
+            return false;
+        });
+        ASSERT_EQ(std::future_status::ready, writer.wait_for(30s));
+        EXPECT_TRUE(writer.get());
+        EXPECT_TRUE(transport.writeStalled());
+    }
 }
 
 } // namespace

@@ -63,9 +63,13 @@ public:
     // A receive buffer and a segment size, when given, are set before the
     // connection is made. Small segments keep the server's side of a
     // loopback connection from taking megabytes the client does not read.
-    explicit TcpClient(int port, int receiveBuffer = 0, int segment = 0) : socket(io)
+    // A local address, when given, is the one the connection comes from (the
+    // loopback holds all of 127/8).
+    explicit TcpClient(int port, int receiveBuffer = 0, int segment = 0, const char* local = nullptr) : socket(io)
     {
         socket.open(tcp::v4());
+        if (local != nullptr)
+            socket.bind(tcp::endpoint(boost::asio::ip::make_address_v4(local), 0));
         if (receiveBuffer > 0)
             socket.set_option(boost::asio::socket_base::receive_buffer_size(receiveBuffer));
         if (segment > 0)
@@ -1235,6 +1239,46 @@ TEST_F(WideManager, UnreadRepliesOfAPlayCloseTheConsoleWithoutAnotherLine)
     }
 }
 
+// A peer that reads slowly but steadily is not cut off, however long its
+// output takes: the listings of two plays (some 870 kB, the second past half
+// a console's cap) read 2 KiB every 10 ms, ten times the stall time in all.
+// One that stops reading is (see above).
+TEST_F(WideManager, APeerThatReadsSlowlyButSteadilyIsNotCutOff)
+{
+    HostSettingsOfTheTest restore;
+    Platform::setConsoleStallTimeoutMs(500);
+    Reports reports;
+    start();
+    const size_t first = 200;
+    const size_t lines = 560;
+    std::string second = "pause\n";
+    for (size_t i = first; i < lines; ++i)
+        second += LIST_WIDE;
+    auto client = playUnread("connect admin \"\"\n", LIST_WIDE, first, second + "play\n");
+    const int descriptor = client->socket.native_handle();
+    std::string tail;
+    size_t replies = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (replies < lines && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+        if (!readable(descriptor, 0ms))
+            continue;
+        char buffer[2048];
+        const ssize_t got = ::recv(descriptor, buffer, sizeof buffer, 0);
+        ASSERT_GT(got, 0) << "closed after " << replies << " replies";
+        tail.append(buffer, static_cast<size_t>(got));
+        // A listing ends with its last SV's line.
+        const std::string last = "AParameterWithAQuiteLongName39";
+        for (size_t at = tail.find(last); at != std::string::npos; at = tail.find(last)) {
+            ++replies;
+            tail.erase(0, at + last.size());
+        }
+    }
+    EXPECT_EQ(lines, replies);
+    EXPECT_EQ(1u, manager->getConsoleCount());
+    EXPECT_TRUE(reports.containing("closed:").empty());
+}
+
 // Consoles that hold output for peers that do not read hold at most
 // MAX_QUEUED_BYTES_TOTAL together: past it they are closed. Once their
 // manager has stopped them, nothing is counted any more and a new console
@@ -1246,11 +1290,12 @@ TEST_F(WideManager, WhatAllConsolesHoldTogetherIsBounded)
     Reports reports;
     start();
     const size_t before = heapBytesInUse();
-    // Each some 900 kB of replies, below one console's cap.
+    // Each some 900 kB of replies, below one console's cap; logged in, so
+    // that one address may hold them all.
     const size_t consoles = 40;
     std::vector<std::unique_ptr<TcpClient>> clients;
     for (size_t i = 0; i < consoles; ++i)
-        clients.push_back(playUnread("", "?\n", 900));
+        clients.push_back(playUnread("connect reader r-pass\n", "?\n", 900));
     // A play's reply is made whole before any of it is sent: once a client
     // sees the first bytes of it (or the end), its console holds what it
     // will hold.
@@ -1272,6 +1317,47 @@ TEST_F(WideManager, WhatAllConsolesHoldTogetherIsBounded)
     EXPECT_EQ(std::string::npos, help.find("(timeout or end)")) << help;
 }
 
+// Past the total, the consoles that hold the most are closed, not the one
+// whose output passes it: with 150 consoles holding some 120 kB each for
+// peers that do not read (the total within one of their shares of its
+// bound), a client that reads every reply of its plays of some 350 kB stays,
+// and so many of the others are closed that the total stays bounded.
+TEST_F(WideManager, PastTheTotalTheConsolesHoldingTheMostAreClosedFirst)
+{
+    HostSettingsOfTheTest restore;
+    Platform::setConsoleStallTimeoutMs(600000);
+    Reports reports;
+    start();
+    const std::string login = "connect reader r-pass\n";
+    std::vector<std::unique_ptr<TcpClient>> unread;
+    for (int i = 0; i < 150; ++i)
+        unread.push_back(playUnread(login, "?\n", 300));
+    for (auto& client : unread)
+        ASSERT_TRUE(readable(client->socket.native_handle(), 60s));
+    const std::string reason = "closed: the consoles' output passed " +
+                               std::to_string(SocketConsole::MAX_QUEUED_BYTES_TOTAL) + " bytes together";
+    ASSERT_TRUE(eventually([&] { return !reports.containing(reason).empty(); })) << SocketConsole::totalQueuedBytes();
+
+    TcpClient reader(port);
+    reader.send(login);
+    ASSERT_EQ(BANNER + "connect logged in as reader\n", reader.readUntil("reader\n"));
+    std::string lines = "pause\n";
+    for (int i = 0; i < 900; ++i)
+        lines += "?\n";
+    for (int play = 0; play < 5; ++play) {
+        SCOPED_TRACE(play);
+        reader.send(lines + "play\n");
+        ASSERT_EQ(std::string::npos, reader.readUntil("paused\n", 30s).find("(timeout or end)"));
+        for (int i = 0; i < 900; ++i)
+            ASSERT_EQ(std::string::npos, reader.readUntil("end?\n", 30s).find("(timeout or end)")) << i;
+        reader.readUntil("\n", 30s); // the play's empty line
+    }
+    EXPECT_LE(SocketConsole::totalQueuedBytes(), SocketConsole::MAX_QUEUED_BYTES_TOTAL);
+    EXPECT_LT(manager->getConsoleCount(), unread.size() + 1);
+    reader.send("get \\\\V\\Amp\\SV\\Level\n");
+    EXPECT_EQ("get \"\\\\V\\Amp\\SV\\Level\" \"0\"\n", reader.readUntil("\n"));
+}
+
 // What went out to a client that reads is no longer held: once it has read
 // a reply of some 900 kB to its end, the consoles' total is back to nothing,
 // with its console still open.
@@ -1289,8 +1375,9 @@ TEST_F(WideManager, OutputThatWentOutCountsNoMore)
     EXPECT_EQ(1u, manager->getConsoleCount());
 }
 
-// Past the bound a new connection receives one error line and is closed;
-// once a console has gone, a new connection is served again.
+// Past the bound, while every connection has a login, a new connection
+// receives one error line and is closed; once a console has gone, a new
+// connection is served again.
 TEST_F(Manager, ConnectionsPastTheBoundAreToldSoAndClosed)
 {
     Reports reports;
@@ -1299,7 +1386,8 @@ TEST_F(Manager, ConnectionsPastTheBoundAreToldSoAndClosed)
     std::vector<std::unique_ptr<TcpClient>> clients;
     for (int i = 0; i < 3; ++i) {
         clients.push_back(std::make_unique<TcpClient>(port));
-        ASSERT_EQ(BANNER, clients.back()->readUntil("\r\n")) << i;
+        clients.back()->send("connect reader r-pass\n");
+        ASSERT_EQ(BANNER + "connect logged in as reader\n", clients.back()->readUntil("reader\n")) << i;
     }
     for (int i = 0; i < 2; ++i) {
         TcpClient refused(port);
@@ -1319,6 +1407,98 @@ TEST_F(Manager, ConnectionsPastTheBoundAreToldSoAndClosed)
     EXPECT_EQ(2u, reports.containing("1 console connections refused: 3 are open, the bound").size());
     next.send("?\n");
     EXPECT_EQ(std::string::npos, next.readUntil("end?\n").find("(timeout or end)"));
+}
+
+// One address holds at most a few connections without a login: one more of
+// it takes the place of its oldest such connection, which is closed with
+// the reason. Its connections with a login, and those of other addresses,
+// stay.
+TEST_F(Manager, OneAddressHoldsAFewConnectionsWithoutALogin)
+{
+    Reports reports;
+    start();
+    const char* address = "127.0.0.9";
+    TcpClient loggedIn(port, 0, 0, address);
+    loggedIn.send("connect reader r-pass\n");
+    ASSERT_EQ(BANNER + "connect logged in as reader\n", loggedIn.readUntil("reader\n"));
+    TcpClient other(port);
+    ASSERT_EQ(BANNER, other.readUntil("\r\n"));
+    const size_t cap = ConsoleManager::MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS;
+    std::vector<std::unique_ptr<TcpClient>> held;
+    for (size_t i = 0; i < cap; ++i) {
+        held.push_back(std::make_unique<TcpClient>(port, 0, 0, address));
+        ASSERT_EQ(BANNER, held.back()->readUntil("\r\n")) << i;
+    }
+    ASSERT_TRUE(eventually([&] { return manager->getConsoleCount() == cap + 2; }));
+    EXPECT_TRUE(reports.containing(ConsoleManager::GAVE_WAY).empty());
+    TcpClient next(port, 0, 0, address);
+    EXPECT_EQ(BANNER, next.readUntil("\r\n"));
+    EXPECT_TRUE(held.front()->closedByServer()) << "the oldest without a login gave way";
+    EXPECT_TRUE(eventually([&] { return reports.containing(ConsoleManager::GAVE_WAY).size() == 1; }));
+    EXPECT_TRUE(eventually([&] { return manager->getConsoleCount() == cap + 2; }));
+    for (TcpClient* stays : {&loggedIn, &other, held[1].get()}) {
+        stays->send("get \\\\V\\Amp\\SV\\Level\n");
+        EXPECT_NE(std::string::npos, stays->readUntil("\n").find("Level")) << "closed";
+    }
+}
+
+// At the bound, a new connection takes the place of the connection without
+// a login that has waited longest, so a right login gets in at once;
+// connections with a login keep theirs.
+TEST_F(Manager, AtTheBoundANewConnectionTakesThePlaceOfTheOldestWithoutALogin)
+{
+    Reports reports;
+    start();
+    manager->setConnectionLimit(4);
+    TcpClient loggedIn(port, 0, 0, "127.0.0.20");
+    loggedIn.send("connect reader r-pass\n");
+    ASSERT_EQ(BANNER + "connect logged in as reader\n", loggedIn.readUntil("reader\n"));
+    std::vector<std::unique_ptr<TcpClient>> waiting;
+    for (const char* address : {"127.0.0.21", "127.0.0.22", "127.0.0.23"}) {
+        waiting.push_back(std::make_unique<TcpClient>(port, 0, 0, address));
+        ASSERT_EQ(BANNER, waiting.back()->readUntil("\r\n")) << address;
+        // A line, so that none of them is idle.
+        waiting.back()->send("get \\\\V\\Amp\\SV\\Level\n");
+        waiting.back()->readUntil("\n");
+    }
+    ASSERT_TRUE(eventually([&] { return manager->getConsoleCount() == 4; }));
+    const auto begin = std::chrono::steady_clock::now();
+    TcpClient right(port);
+    right.send("connect setter s-pass\n");
+    EXPECT_EQ(BANNER + "connect logged in as setter\n", right.readUntil("setter\n"));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 5s);
+    EXPECT_TRUE(waiting.front()->closedByServer());
+    EXPECT_TRUE(eventually([&] { return reports.containing(ConsoleManager::GAVE_WAY).size() == 1; }));
+    EXPECT_TRUE(reports.containing("console connections refused").empty());
+    loggedIn.send("get \\\\V\\Amp\\SV\\Level\n");
+    EXPECT_EQ("get \"\\\\V\\Amp\\SV\\Level\" \"0\"\n", loggedIn.readUntil("\n"));
+}
+
+// A guessing address (its refused login holds its logins back) takes no
+// place of another address's connection at the bound: its new connection is
+// refused, while one of an address that is not guessing gets in.
+TEST_F(Manager, AGuessingAddressTakesNoPlaceOfAnother)
+{
+    Reports reports;
+    start();
+    manager->setLoginWait(30s);
+    manager->setConnectionLimit(3);
+    TcpClient guesser(port, 0, 0, "127.0.0.30");
+    guesser.readUntil(BANNER);
+    guesser.send("connect reader wrong\n");
+    ASSERT_TRUE(eventually([&] { return manager->getLoginThrottle().isHeldBack("127.0.0.30"); }));
+    std::vector<std::unique_ptr<TcpClient>> waiting;
+    for (const char* address : {"127.0.0.31", "127.0.0.32"}) {
+        waiting.push_back(std::make_unique<TcpClient>(port, 0, 0, address));
+        ASSERT_EQ(BANNER, waiting.back()->readUntil("\r\n")) << address;
+    }
+    TcpClient again(port, 0, 0, "127.0.0.30");
+    EXPECT_EQ(ConsoleManager::TOO_MANY_CONNECTIONS, again.readUntil("\n"));
+    EXPECT_TRUE(reports.containing(ConsoleManager::GAVE_WAY).empty());
+    TcpClient right(port, 0, 0, "127.0.0.33");
+    right.send("connect setter s-pass\n");
+    EXPECT_EQ(BANNER + "connect logged in as setter\n", right.readUntil("setter\n"));
+    EXPECT_TRUE(eventually([&] { return reports.containing(ConsoleManager::GAVE_WAY).size() == 1; }));
 }
 
 // A connection without a login that sends no line for the idle time is

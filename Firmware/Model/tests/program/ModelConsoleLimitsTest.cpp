@@ -63,8 +63,9 @@ TEST_F(ModelProgram, RepliesAPausedConsoleNeverReadsCloseItAtOnce)
 }
 
 // A process that may open 150 descriptors takes 150 less the reserve as
-// connections, says so at start-up, and answers one more with the error
-// line; once a connection has gone, a new one is taken.
+// connections, says so at start-up, and, while every connection has a
+// login, answers one more with the error line; once a connection has gone,
+// a new one is taken.
 TEST_F(ModelProgram, ConsoleConnectionsStayWithinTheDescriptorLimit)
 {
     descriptorLimit = 150;
@@ -80,6 +81,7 @@ TEST_F(ModelProgram, ConsoleConnectionsStayWithinTheDescriptorLimit)
     for (size_t i = 0; i < bound; ++i) {
         clients.push_back(std::make_unique<Client>(console));
         ASSERT_EQ("Rodevi Console\r\n", clients.back()->line()) << i;
+        ASSERT_EQ("connect logged in as admin\n", clients.back()->ask("connect admin \"\"")) << i;
     }
     Client refused(console);
     EXPECT_EQ(OV2::ConsoleManager::TOO_MANY_CONNECTIONS, refused.line());
