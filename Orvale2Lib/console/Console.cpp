@@ -209,6 +209,10 @@ PyxString Console::parseCommand(const PyxString& line)
     response.clear();
     tokens.clear();
     targetPath.clear();
+    if (closed) {
+        endConversation();
+        return emptyString;
+    }
     tokenise(line, tokens);
     if (tokens.empty())
         return endlnString;
@@ -426,6 +430,15 @@ PyxString Console::queueLine(const PyxString& line, ConsoleCommand command)
     queuedCommands.push_back(line);
     queuedBytes += bytes;
     return emptyString;
+}
+
+void Console::endConversation()
+{
+    active = 0;
+    paused = 0;
+    queuedCommands.clear();
+    releaseQueue();
+    deleteCallbacks();
 }
 
 void Console::releaseQueue()
