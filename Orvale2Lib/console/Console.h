@@ -229,7 +229,9 @@ private:
     PyxString quote;
     ConsolePath currentPath;
     ConsolePath storedPath;
-    int active = 1;
+    // Written by a line (under the callers' serialisation), read by the
+    // transport's threads without it.
+    std::atomic<int> active{1};
     std::atomic<bool> closed{false};
     int paused = 0;
     std::list<PyxString> queuedCommands;
