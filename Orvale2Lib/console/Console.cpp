@@ -181,12 +181,19 @@ Console::~Console()
 {
     releaseQueue();
     deleteCallbacks();
-    if (securityManager != nullptr) {
-        try {
-            securityManager->logout(address->getSession());
-        } catch (const std::exception&) {
-            // The user was deleted meanwhile: nothing is left to log out.
-        }
+    endLogin();
+}
+
+void Console::endLogin()
+{
+    if (securityManager == nullptr || loginEnded)
+        return;
+    // The session stays on the address: the transport's threads read it.
+    loginEnded = true;
+    try {
+        securityManager->logout(address->getSession());
+    } catch (const std::exception&) {
+        // The user was deleted meanwhile: nothing is left to log out.
     }
 }
 
@@ -439,6 +446,8 @@ void Console::endConversation()
     queuedCommands.clear();
     releaseQueue();
     deleteCallbacks();
+    // The login ends with it, serialised with every other login.
+    endLogin();
 }
 
 void Console::releaseQueue()

@@ -165,10 +165,10 @@ public:
     // line: from then on every line given to the console (that last one
     // included, and one another thread had already read) runs no command but
     // drops what the console holds: its subscriptions, asynchronous reads,
-    // locks and the lines held back by "pause", paused or not. Lines run
-    // under their callers' serialisation (the model lock), so all of that
-    // leaves the objects under it, and nothing a later line could take again
-    // outlives the last one.
+    // locks, the lines held back by "pause" (paused or not) and its login.
+    // Lines run under their callers' serialisation (the model lock), so all
+    // of that leaves the objects and the user table under it, and nothing a
+    // later line could take again outlives the last one.
     void close() { closed = true; }
 
     bool isActive() const { return active != 0; }
@@ -211,6 +211,8 @@ private:
     void releaseQueue();
     // What a line of a closed console does.
     void endConversation();
+    // Logs the console's user out, once.
+    void endLogin();
     void connectCommand();
     void helpCommand();
     // Starts a reply with the word, a space and the quoted target path.
@@ -233,6 +235,7 @@ private:
     // transport's threads without it.
     std::atomic<int> active{1};
     std::atomic<bool> closed{false};
+    bool loginEnded = false;
     int paused = 0;
     std::list<PyxString> queuedCommands;
     size_t queuedBytes = 0;

@@ -436,14 +436,14 @@ TEST_F(Locks, PlayReplaysWithoutValidationSoLocksDoNotHold)
 }
 
 // A closed console's lines (the last one its transport runs, and one read
-// before the close) drop everything it holds, paused or not, and take
-// nothing again.
+// before the close) drop everything it holds, its login included, paused or
+// not, and take nothing again.
 TEST_F(Locks, AClosedConsolesLinesDropEverythingPausedOrNot)
 {
     int value = 0;
     for (const bool paused : {false, true}) {
         SCOPED_TRACE(paused ? "paused" : "not paused");
-        auto watcher = console();
+        auto watcher = consoleAs(SETTER);
         const auto held = [&] {
             size_t count = 0;
             for (ObjectCallback* callback : amp->getCallbacks())
@@ -454,6 +454,7 @@ TEST_F(Locks, AClosedConsolesLinesDropEverythingPausedOrNot)
         watcher->parseCommand("asyncget \\\\V\\Amp\\SV\\Gain\n");
         ASSERT_EQ(watcher->parseCommand("lock \\\\V\\Amp\\SV\\Level\n"), "lock \\\\V\\Amp\\SV\\Level\n");
         ASSERT_EQ(3u, held());
+        ASSERT_EQ(1u, security.findUser(SETTER).getSessionsInUse());
         if (paused) {
             watcher->parseCommand("pause\n");
             watcher->parseCommand("get \\\\V\\Amp\\SV\\Level\n");
@@ -466,6 +467,7 @@ TEST_F(Locks, AClosedConsolesLinesDropEverythingPausedOrNot)
         EXPECT_FALSE(watcher->isPaused());
         EXPECT_EQ(0u, watcher->queuedCommandCount());
         EXPECT_EQ(0u, watcher->queuedByteCount());
+        EXPECT_EQ(0u, security.findUser(SETTER).getSessionsInUse()) << "the login ends with the last line";
         EXPECT_EQ(watcher->parseCommand("sub \\\\V\\Amp\\SV\\Level\n"), "");
         EXPECT_EQ(watcher->parseCommand("lock \\\\V\\Amp\\SV\\Level\n"), "");
         EXPECT_EQ(0u, held());
