@@ -186,6 +186,13 @@ public:
     int port = 0;
 };
 
+// Ends the manager where it stands, before the locals a test's handlers (or
+// its output handler) use, whichever way the test ends.
+struct ManagerEnd {
+    std::unique_ptr<ConsoleManager>& manager;
+    ~ManagerEnd() { manager.reset(); }
+};
+
 TEST_F(Manager, TwoTcpConsolesLogInAndWorkAtOnce)
 {
     start();
@@ -435,6 +442,7 @@ TEST_F(Manager, TheLinesAtHandGoToTheBatchHandlerTogether)
     std::promise<void> holding;
     std::promise<void> release;
     std::atomic<int> singleLines{0};
+    const ManagerEnd managerEnd{manager};
     manager = std::make_unique<ConsoleManager>(
         service,
         [&](Console* console, std::string* line) {
@@ -485,6 +493,7 @@ TEST_F(Manager, TheLinesAtHandGoToTheBatchHandlerTogether)
 TEST_F(Manager, AnyExceptionOfALineIsReportedAndEndsOnlyItsConsole)
 {
     OutputCapture output;
+    const ManagerEnd managerEnd{manager};
     manager = std::make_unique<ConsoleManager>(
         service,
         [](Console* console, std::string* line) {
@@ -886,6 +895,7 @@ size_t reportedDrops(Reports& reports)
 TEST_F(Manager, DatagramsWaitingOnADelayAreBounded)
 {
     Reports reports;
+    const ManagerEnd managerEnd{manager};
     start();
     manager->setRandomSource([] { return 4294967294u; });
     UdpClient client;
@@ -912,8 +922,12 @@ TEST_F(Manager, DatagramsWaitingOnADelayAreBounded)
     }
     const size_t grown = heapBytesInUse() - std::min(before, heapBytesInUse());
     EXPECT_LT(grown, 1024u * 1024) << "bytes held for " << datagrams << " delayed datagrams";
-    EXPECT_EQ(ConsoleManager::MAX_WAITING_DATAGRAMS, security.findUser(READER).getSessionsInUse())
-        << "the logins of dropped datagrams end";
+    {
+        // The user table is the model's, under its lock.
+        std::lock_guard<std::mutex> model(modelLock);
+        EXPECT_EQ(ConsoleManager::MAX_WAITING_DATAGRAMS, security.findUser(READER).getSessionsInUse())
+            << "the logins of dropped datagrams end";
+    }
 
     const size_t expected = datagrams - ConsoleManager::MAX_WAITING_DATAGRAMS;
     EXPECT_TRUE(eventually([&] { return reportedDrops(reports) == expected; }, 30s)) << reportedDrops(reports);
@@ -929,6 +943,7 @@ TEST_F(Manager, DatagramsWaitingOnADelayAreBounded)
 TEST_F(Manager, OneSenderTakesASmallShareOfTheWaitingDatagrams)
 {
     Reports reports;
+    const ManagerEnd managerEnd{manager};
     start();
     // Waits of 47 s, and of 44 ms on a bound of 50.
     manager->setRandomSource([] { return 4294967294u; });
@@ -1066,6 +1081,7 @@ TEST_F(Manager, WrongLoginsInWebSocketFramesAreAnsweredAWaitApart)
 TEST_F(Manager, TheWaitHoldsUpNoOneElse)
 {
     Reports reports;
+    const ManagerEnd managerEnd{manager};
     start();
     const auto wait = 5s;
     manager->setLoginWait(wait);
@@ -1216,6 +1232,7 @@ TEST_F(WideManager, UnreadRepliesOfAPlayCloseTheConsoleWithoutAnotherLine)
     };
     HostSettingsOfTheTest restore;
     Reports reports;
+    const ManagerEnd managerEnd{manager};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Platform::setConsoleStallTimeoutMs(c.stallMs);
@@ -1244,6 +1261,7 @@ TEST_F(WideManager, WhatAllConsolesHoldTogetherIsBounded)
     HostSettingsOfTheTest restore;
     Platform::setConsoleStallTimeoutMs(600000);
     Reports reports;
+    const ManagerEnd managerEnd{manager};
     start();
     const size_t before = heapBytesInUse();
     // Each some 900 kB of replies, below one console's cap.
@@ -1280,6 +1298,7 @@ TEST_F(WideManager, OutputThatWentOutCountsNoMore)
     HostSettingsOfTheTest restore;
     Platform::setConsoleStallTimeoutMs(600000);
     Reports reports;
+    const ManagerEnd managerEnd{manager};
     start();
     auto client = playUnread("", "?\n", 900);
     for (int i = 0; i < 900; ++i)
@@ -1294,6 +1313,7 @@ TEST_F(WideManager, OutputThatWentOutCountsNoMore)
 TEST_F(Manager, ConnectionsPastTheBoundAreToldSoAndClosed)
 {
     Reports reports;
+    const ManagerEnd managerEnd{manager};
     start();
     manager->setConnectionLimit(3);
     std::vector<std::unique_ptr<TcpClient>> clients;
@@ -1330,6 +1350,7 @@ TEST_F(Manager, IdleConnectionsWithoutALoginAreClosed)
     HostSettingsOfTheTest restore;
     Platform::setConsoleLoginIdleMs(300);
     Reports reports;
+    const ManagerEnd managerEnd{manager};
     start();
     const auto wait = 1000ms;
     manager->setLoginWait(wait);
