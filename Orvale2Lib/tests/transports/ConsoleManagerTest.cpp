@@ -1162,6 +1162,46 @@ TEST_F(Manager, ADatagramsLoginTakesItsTurnAmongTheConnections)
     EXPECT_GE(std::chrono::steady_clock::now() - begin, 3 * wait) << "checked after the datagram's refusal";
 }
 
+// A datagram's login that takes its place in its address's line and is then
+// dropped (its address's waiting slots are full) leaves the line: the
+// address's next login is still answered.
+TEST_F(Manager, ADatagramsLoginDroppedFromTheWaitingSlotsLeavesItsAddressesLine)
+{
+    Reports reports;
+    const ManagerEnd managerEnd{manager};
+    start();
+    manager->setLoginWait(3s);
+    // Delays of some 47 s hold the address's share of the waiting slots.
+    manager->setRandomSource([] { return 4294967294u; });
+    LoginThrottle& throttle = manager->getLoginThrottle();
+    const std::string address = "127.0.0.1";
+    UdpClient udp;
+    for (size_t i = 0; i < ConsoleManager::MAX_WAITING_DATAGRAMS_PER_ADDRESS; ++i)
+        udp.send(port, "delay 60000\n?\n");
+    // Answered once those before it were handled.
+    ASSERT_EQ(0u, udp.ask(port, "?\n").find("\texit"));
+
+    // Two wrong logins of the address: one is checked, the other waits in
+    // the line for the address's time; the datagram's login takes its place
+    // behind them and is dropped there.
+    const std::string wrong = "connect reader wrong\n";
+    const std::string refused = "error could not connect as reader\n";
+    TcpClient first(port);
+    TcpClient second(port);
+    first.readUntil(BANNER);
+    second.readUntil(BANNER);
+    first.send(wrong);
+    second.send(wrong);
+    ASSERT_TRUE(eventually([&] { return throttle.lineLength(address) == 1; }));
+    udp.send(port, "connect reader r-pass\n?\n");
+    ASSERT_TRUE(eventually([&] { return reportedDrops(reports) == 1; }, 30s)) << "the login's datagram was dropped";
+    EXPECT_EQ(refused, first.readUntil("\n", 30s));
+    EXPECT_EQ(refused, second.readUntil("\n", 30s));
+
+    second.send("connect reader r-pass\n");
+    EXPECT_EQ("connect logged in as reader\n", second.readUntil("\n", 30s)) << "the address's next login";
+}
+
 // --- What consoles hold for peers that do not read, and connections ---------------------
 
 // The host settings of a test, put back however it ends.
@@ -1381,6 +1421,29 @@ TEST_F(Manager, IdleConnectionsWithoutALoginAreClosed)
     // The console with a login has now been idle for longer than all three.
     loggedIn.send("get \\\\V\\Amp\\SV\\Level\n");
     EXPECT_EQ("get \"\\\\V\\Amp\\SV\\Level\" \"0\"\n", loggedIn.readUntil("\n"));
+}
+
+// The idle time of a connection without a login runs from its last line,
+// not from its connect: one that sends a line now and then stays past the
+// limit, and is closed once it stops.
+TEST_F(Manager, EachLineOfAConnectionWithoutALoginStartsItsIdleTimeAgain)
+{
+    HostSettingsOfTheTest restore;
+    const auto idle = 2000ms;
+    Platform::setConsoleLoginIdleMs(static_cast<unsigned>(idle.count()));
+    start();
+    TcpClient client(port);
+    ASSERT_EQ(BANNER, client.readUntil("\r\n"));
+    const auto begin = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - begin < 2 * idle) {
+        client.send("get \\\\V\\Amp\\SV\\Level\n");
+        ASSERT_EQ("error \"\\\\V\\Amp\\SV\\Level\"\n", client.readUntil("\n"))
+            << "closed after "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count()
+            << " ms";
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(client.closedByServer(30s));
 }
 
 } // namespace
