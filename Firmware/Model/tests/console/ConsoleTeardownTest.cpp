@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "console/ModelConsole.h"
+#include "objects/DeviceAbstraction.h"
 #include "objects/Fenrix.h"
 #include "objects/PyxObjectSettings.h"
 #include "objects/vellPelkoInputMeters.h"
@@ -37,7 +38,7 @@ const char* const kTeardownMeters = "InputMeters";
 const char* const kTeardownFenrix = "Fenrix";
 constexpr uint32_t kFenrixDa = 1;
 constexpr uint32_t kLeftMeterDa = 2;
-constexpr int kFenrixSlots = 4;
+constexpr uint32_t kFenrixSlots = 4;
 
 // A console client on the loopback that reads with a bound.
 class LineClient {
@@ -137,13 +138,16 @@ public:
                 {
                     std::lock_guard<std::mutex> hold(globalLock);
                     rig.setDspValue(kTeardownMeters, kLeftMeterDa, "Level", -static_cast<float>(n % 60));
-                    // The simulated block holds the readings of its first
-                    // filter slot: a live filter that comes and goes.
-                    const float value = static_cast<float>(n % 9);
-                    rig.setDspValue(kTeardownFenrix, kFenrixDa, "Frequency", 100.0f * (value + 1));
-                    rig.setDspValue(kTeardownFenrix, kFenrixDa, "Magnitude", -value);
-                    rig.setDspValue(kTeardownFenrix, kFenrixDa, "FilterMode", value < 3 ? 0.0f : 2.0f);
-                    rig.setDspValue(kTeardownFenrix, kFenrixDa, "NumFilters", 1);
+                    // The suppressor's filter readings, stored as the DSP
+                    // client stores what it reads: live filters that come,
+                    // move and go in its bands.
+                    DeviceAbstraction& da = *rig.object(kTeardownFenrix).findDeviceAbstraction(kFenrixDa);
+                    for (uint32_t slot = 0; slot < kFenrixSlots; ++slot) {
+                        const int value = (n + static_cast<int>(slot)) % 9;
+                        const DAParameterIndex index(slot, 0);
+                        da.setParameterFromDouble(::Fenrix::PARAMETER_FREQUENCY, 100.0 * (value + 1), index);
+                        da.setParameterFromDouble(::Fenrix::PARAMETER_MODE, value < 3 ? 0 : 2, index);
+                    }
                 }
                 {
                     // The readings of a pass reach each console in one write.
@@ -186,8 +190,8 @@ void converse(int port, Ending ending, bool& subscribed, bool& reported)
     client.send("sub " + fenrix + "*\nsub " + meters + "LeftInput\nasyncget " + meters + "LeftInput\nlock " +
                 fenrix + "ContentMode\n");
     subscribed = client.waitFor("subr \"" + meters + "LeftInput\"");
-    // A change line of the tick's: a band of the suppressor or the meter.
-    reported = subscribed && client.waitFor("set \"\\\\Preset\\");
+    // A change line of the tick's: a band of the suppressor.
+    reported = subscribed && client.waitFor("set \"" + fenrix);
     switch (ending) {
     case Ending::PeerGoes: break;
     case Ending::PausedPeerGoes:
@@ -218,21 +222,31 @@ TEST(ConsoleTeardown, ConsolesSubscribedToTheTicksReadingsEndAgainAndAgainWhileI
     t.startManager();
     t.startTicking();
     const Ending endings[] = {Ending::PeerGoes, Ending::PausedPeerGoes, Ending::Exit, Ending::LinesInFlight};
-    const int rounds = 6;
+    const int rounds = 4;
+    const int clients = 4;
+    // Each client's conversations follow one another at once: consoles end
+    // while others log in, subscribe and end.
+    const int conversations = 4;
     const auto deadline = std::chrono::steady_clock::now() + 120s;
     for (int round = 0; round < rounds && std::chrono::steady_clock::now() < deadline; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const int port = t.manager->getPort();
-        std::vector<std::thread> clients;
-        bool subscribed[4] = {};
-        bool reported[4] = {};
-        for (int i = 0; i < 4; ++i)
-            clients.emplace_back([&, i] { converse(port, endings[i], subscribed[i], reported[i]); });
-        for (std::thread& client : clients)
-            client.join();
-        for (int i = 0; i < 4; ++i) {
-            EXPECT_TRUE(subscribed[i]) << "client " << i;
-            EXPECT_TRUE(reported[i]) << "client " << i << " saw no change of the tick";
+        std::vector<std::thread> threads;
+        bool subscribed[clients][conversations] = {};
+        bool reported[clients][conversations] = {};
+        for (int i = 0; i < clients; ++i) {
+            threads.emplace_back([&, i] {
+                for (int n = 0; n < conversations; ++n)
+                    converse(port, endings[(i + n) % 4], subscribed[i][n], reported[i][n]);
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        for (int i = 0; i < clients; ++i) {
+            for (int n = 0; n < conversations; ++n) {
+                EXPECT_TRUE(subscribed[i][n]) << "client " << i << ", conversation " << n;
+                EXPECT_TRUE(reported[i][n]) << "client " << i << ", conversation " << n << " saw no change of the tick";
+            }
         }
         // The reaper ends them while the tick runs.
         const auto reaped = std::chrono::steady_clock::now() + 60s;
