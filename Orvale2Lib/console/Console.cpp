@@ -181,12 +181,19 @@ Console::~Console()
 {
     releaseQueue();
     deleteCallbacks();
-    if (securityManager != nullptr) {
-        try {
-            securityManager->logout(address->getSession());
-        } catch (const std::exception&) {
-            // The user was deleted meanwhile: nothing is left to log out.
-        }
+    endLogin();
+}
+
+void Console::endLogin()
+{
+    if (securityManager == nullptr || loginEnded)
+        return;
+    // The session stays on the address: the transport's threads read it.
+    loginEnded = true;
+    try {
+        securityManager->logout(address->getSession());
+    } catch (const std::exception&) {
+        // The user was deleted meanwhile: nothing is left to log out.
     }
 }
 
@@ -209,6 +216,10 @@ PyxString Console::parseCommand(const PyxString& line)
     response.clear();
     tokens.clear();
     targetPath.clear();
+    if (closed) {
+        endConversation();
+        return emptyString;
+    }
     tokenise(line, tokens);
     if (tokens.empty())
         return endlnString;
@@ -430,6 +441,17 @@ PyxString Console::queueLine(const PyxString& line, ConsoleCommand command)
     queuedCommands.push_back(line);
     queuedBytes += bytes;
     return emptyString;
+}
+
+void Console::endConversation()
+{
+    active = 0;
+    paused = 0;
+    queuedCommands.clear();
+    releaseQueue();
+    deleteCallbacks();
+    // The login ends with it, serialised with every other login.
+    endLogin();
 }
 
 void Console::releaseQueue()

@@ -1,6 +1,7 @@
 #ifndef OV2_CONSOLE_H
 #define OV2_CONSOLE_H
 
+#include <atomic>
 #include <cstdint>
 #include <iosfwd>
 #include <list>
@@ -160,6 +161,16 @@ public:
     void deleteCallbacks();
     void destroyCallback(ObjectCallback* callback) override;
 
+    // For the transport that ends the conversation, before it runs its last
+    // line: from then on every line given to the console (that last one
+    // included, and one another thread had already read) runs no command but
+    // drops what the console holds: its subscriptions, asynchronous reads,
+    // locks, the lines held back by "pause" (paused or not) and its login.
+    // Lines run under their callers' serialisation (the model lock), so all
+    // of that leaves the objects and the user table under it, and nothing a
+    // later line could take again outlives the last one.
+    void close() { closed = true; }
+
     bool isActive() const { return active != 0; }
     bool isPaused() const { return paused != 0; }
     size_t queuedCommandCount() const { return queuedCommands.size(); }
@@ -198,6 +209,10 @@ private:
     // Queues a line held back by "pause"; the reply, empty when queued.
     PyxString queueLine(const PyxString& line, ConsoleCommand command);
     void releaseQueue();
+    // What a line of a closed console does.
+    void endConversation();
+    // Logs the console's user out, once.
+    void endLogin();
     void connectCommand();
     void helpCommand();
     // Starts a reply with the word, a space and the quoted target path.
@@ -221,7 +236,11 @@ private:
     PyxString quote;
     ConsolePath currentPath;
     ConsolePath storedPath;
-    int active = 1;
+    // Written by a line (under the callers' serialisation), read by the
+    // transport's threads without it.
+    std::atomic<int> active{1};
+    std::atomic<bool> closed{false};
+    bool loginEnded = false;
     int paused = 0;
     std::list<PyxString> queuedCommands;
     size_t queuedBytes = 0;

@@ -198,6 +198,11 @@ void SocketConsole::stop()
     stopping = true;
     if (!peerAddress.empty())
         manager->getLoginThrottle().interrupt(peerAddress);
+    // The exit line runs through the handler, under the model lock, paused
+    // or not; so does every line the input thread still runs after it: none
+    // can subscribe or lock again, and nothing of the console is left on the
+    // objects the tick walks once it is deleted.
+    close();
     std::string exitLine = "exit\r\n";
     guarded("stop", [&] { manager->runLine(this, &exitLine); });
     transport->close();

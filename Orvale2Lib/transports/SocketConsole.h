@@ -82,8 +82,12 @@ public:
     ~SocketConsole() override;
 
     void start();
-    // Ends the conversation (its subscriptions and locks go), closes the
-    // transport and waits for both threads.
+    // Ends the conversation, closes the transport and waits for both
+    // threads. What the console holds (subscriptions, locks, held-back
+    // lines, its login) goes in a last line through the manager's handler,
+    // under the model lock, whatever the console was doing (see
+    // Console::close). The manager's reaper calls it holding its
+    // consolesMutex: consolesMutex, then the model lock, then queueMutex.
     void stop();
     bool isDead() const { return dead; }
     // Whether the conversation is ending (closed, cut off or dead).

@@ -435,6 +435,49 @@ TEST_F(Locks, PlayReplaysWithoutValidationSoLocksDoNotHold)
     EXPECT_DOUBLE_EQ(units(amp, 3), 5.0);
 }
 
+// A closed console's lines (the last one its transport runs, and one read
+// before the close) drop everything it holds, its login included, paused or
+// not, and take nothing again.
+TEST_F(Locks, AClosedConsolesLinesDropEverythingPausedOrNot)
+{
+    int value = 0;
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "not paused");
+        auto watcher = consoleAs(SETTER);
+        const auto held = [&] {
+            size_t count = 0;
+            for (ObjectCallback* callback : amp->getCallbacks())
+                count += callback->getOwner() == watcher.get() ? 1 : 0;
+            return count;
+        };
+        watcher->parseCommand("sub \\\\V\\Amp\\SV\\Level\n");
+        watcher->parseCommand("asyncget \\\\V\\Amp\\SV\\Gain\n");
+        ASSERT_EQ(watcher->parseCommand("lock \\\\V\\Amp\\SV\\Level\n"), "lock \\\\V\\Amp\\SV\\Level\n");
+        ASSERT_EQ(3u, held());
+        ASSERT_EQ(1u, security.findUser(SETTER).getSessionsInUse());
+        if (paused) {
+            watcher->parseCommand("pause\n");
+            watcher->parseCommand("get \\\\V\\Amp\\SV\\Level\n");
+            ASSERT_EQ(1u, watcher->queuedCommandCount());
+        }
+        watcher->close();
+        EXPECT_EQ(watcher->parseCommand("exit\r\n"), "");
+        EXPECT_EQ(0u, held());
+        EXPECT_FALSE(watcher->isActive());
+        EXPECT_FALSE(watcher->isPaused());
+        EXPECT_EQ(0u, watcher->queuedCommandCount());
+        EXPECT_EQ(0u, watcher->queuedByteCount());
+        EXPECT_EQ(0u, security.findUser(SETTER).getSessionsInUse()) << "the login ends with the last line";
+        EXPECT_EQ(watcher->parseCommand("sub \\\\V\\Amp\\SV\\Level\n"), "");
+        EXPECT_EQ(watcher->parseCommand("lock \\\\V\\Amp\\SV\\Level\n"), "");
+        EXPECT_EQ(0u, held());
+        // The lock went with the rest: another writer writes.
+        console()->parseCommand("set \\\\V\\Amp\\SV\\Level " + std::to_string(++value) + "\n");
+        EXPECT_DOUBLE_EQ(units(amp, 3), value);
+        EXPECT_TRUE(drain(*watcher).empty());
+    }
+}
+
 // The rights rows of sub, asyncget and lock: nobody logged in, a reader, a
 // setter and the built-in admin.
 TEST_F(Locks, RightsOfSubscribingReadingLaterAndLocking)

@@ -91,9 +91,9 @@ TEST(Framework, ObjectOutputHandsEachFlushToTheHandler)
     ObjectOutput out(ObjectOutputType::Object, 17);
     out << "abc" << std::endl;
     out.flush();
-    ASSERT_EQ(2u, capture.pieces.size());
-    EXPECT_EQ("17:abc\n", capture.pieces[0]);
-    EXPECT_EQ("17:", capture.pieces[1]) << "an empty flush is passed on too";
+    ASSERT_EQ(2u, capture.texts().size());
+    EXPECT_EQ("17:abc\n", capture.texts()[0]);
+    EXPECT_EQ("17:", capture.texts()[1]) << "an empty flush is passed on too";
 }
 
 } // namespace

@@ -93,7 +93,7 @@ TEST(Lifecycle, ReinitKeepsValuesOfTheMembersTheClassCreatesAgain)
     EXPECT_EQ(before, object->findSV(1, Admin)) << "fills the one-entry look-up cache";
 
     withTrim = false;
-    output.pieces.clear();
+    output.clear();
     object->reinit();
     EXPECT_EQ(42.0f, object->getSvValue<float>(1));
     EXPECT_EQ(uint16_t{9}, object->getAttributeValue<uint16_t>(2));
@@ -175,7 +175,7 @@ TEST(Lifecycle, EachDeviceAbstractionHasOneOwner)
     object->addDeviceAbstractionReference(9, taken, true);
     EXPECT_EQ(0u, tree.device.getDeviceAbstractions().count(LocalDeviceAbstractionAddress(1, 3, 8)));
 
-    output.pieces.clear();
+    output.clear();
     object->reinit();
     EXPECT_EQ(2u, output.count("Deleting da"));
     EXPECT_EQ(3, deletions) << "the two owned DAs were deleted once";

@@ -46,8 +46,8 @@ TEST(ObjectOutput, AnObjectsStreamCarriesItsId)
     TreeFixture tree;
     PyxObject* object = tree.add(tree.vd, 23, "Amp");
     object->getObjectOutput() << "hello" << std::flush;
-    ASSERT_EQ(1u, capture.pieces.size());
-    EXPECT_EQ("23:hello", capture.pieces[0]);
+    ASSERT_EQ(1u, capture.texts().size());
+    EXPECT_EQ("23:hello", capture.texts()[0]);
 }
 
 TEST(ObjectOutput, RodeviStreamWritesEachValueAsOneLine)
@@ -87,7 +87,7 @@ TEST(ObjectOutput, RodeviStreamWritesEachValueAsOneLine)
         "2:PyxString text here\n",
         "2:PyxBlock 12bytes\n",
     };
-    EXPECT_EQ(expected, capture.pieces);
+    EXPECT_EQ(expected, capture.texts());
     EXPECT_EQ(0u, stream.getWriteCounter()) << "nothing goes through the byte channel";
 }
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ private:
 };
 
 // Collects every piece of diagnostic output while it lives.
+// Its own lock: threads of the code under test (a console's, for one) may
+// report while the test reads.
 class OutputCapture : public ObjectOutputHandler {
 public:
     OutputCapture() { ObjectOutput::setHandler(this); }
@@ -68,16 +71,31 @@ public:
 
     void handleText(ObjectOutputType, uint32_t number, const std::string& text) override
     {
+        std::lock_guard<std::mutex> lock(mutex);
         pieces.push_back(std::to_string(number) + ":" + text);
     }
     size_t count(const std::string& needle) const
     {
+        std::lock_guard<std::mutex> lock(mutex);
         size_t n = 0;
         for (const auto& piece : pieces)
             n += piece.find(needle) != std::string::npos ? 1 : 0;
         return n;
     }
+    // The pieces so far ("number:text"), oldest first.
+    std::vector<std::string> texts() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return pieces;
+    }
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        pieces.clear();
+    }
 
+private:
+    mutable std::mutex mutex;
     std::vector<std::string> pieces;
 };
 

@@ -184,7 +184,7 @@ TEST_F(ObjectStructure, ScriptedCountsFailuresAndTheCap)
                  {"true", 1, false},      {"nosuch(", 0, true}, {"'x'", 0, true},
                  {"NoSuchName", 0, true}, {"5000", 0, true},    {"4096", 4096, false}};
     for (const auto& row : table) {
-        output.pieces.clear();
+        output.clear();
         TestClass structure;
         MemberGroup* loop = scriptedGroup("Loop", row.script);
         loop->setDebugInfo("@ LINE : 4");

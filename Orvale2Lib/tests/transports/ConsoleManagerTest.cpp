@@ -190,6 +190,13 @@ public:
     int port = 0;
 };
 
+// Ends the manager where it stands, before the locals a test's handlers (or
+// its output handler) use, whichever way the test ends.
+struct ManagerEnd {
+    std::unique_ptr<ConsoleManager>& manager;
+    ~ManagerEnd() { manager.reset(); }
+};
+
 TEST_F(Manager, TwoTcpConsolesLogInAndWorkAtOnce)
 {
     start();
@@ -439,6 +446,7 @@ TEST_F(Manager, TheLinesAtHandGoToTheBatchHandlerTogether)
     std::promise<void> holding;
     std::promise<void> release;
     std::atomic<int> singleLines{0};
+    const ManagerEnd managerEnd{manager};
     manager = std::make_unique<ConsoleManager>(
         service,
         [&](Console* console, std::string* line) {
@@ -489,6 +497,7 @@ TEST_F(Manager, TheLinesAtHandGoToTheBatchHandlerTogether)
 TEST_F(Manager, AnyExceptionOfALineIsReportedAndEndsOnlyItsConsole)
 {
     OutputCapture output;
+    const ManagerEnd managerEnd{manager};
     manager = std::make_unique<ConsoleManager>(
         service,
         [](Console* console, std::string* line) {
@@ -890,6 +899,7 @@ size_t reportedDrops(Reports& reports)
 TEST_F(Manager, DatagramsWaitingOnADelayAreBounded)
 {
     Reports reports;
+    const ManagerEnd managerEnd{manager};
     start();
     manager->setRandomSource([] { return 4294967294u; });
     UdpClient client;
@@ -916,8 +926,12 @@ TEST_F(Manager, DatagramsWaitingOnADelayAreBounded)
     }
     const size_t grown = heapBytesInUse() - std::min(before, heapBytesInUse());
     EXPECT_LT(grown, 1024u * 1024) << "bytes held for " << datagrams << " delayed datagrams";
-    EXPECT_EQ(ConsoleManager::MAX_WAITING_DATAGRAMS, security.findUser(READER).getSessionsInUse())
-        << "the logins of dropped datagrams end";
+    {
+        // The user table is the model's, under its lock.
+        std::lock_guard<std::mutex> model(modelLock);
+        EXPECT_EQ(ConsoleManager::MAX_WAITING_DATAGRAMS, security.findUser(READER).getSessionsInUse())
+            << "the logins of dropped datagrams end";
+    }
 
     const size_t expected = datagrams - ConsoleManager::MAX_WAITING_DATAGRAMS;
     EXPECT_TRUE(eventually([&] { return reportedDrops(reports) == expected; }, 30s)) << reportedDrops(reports);
@@ -933,6 +947,7 @@ TEST_F(Manager, DatagramsWaitingOnADelayAreBounded)
 TEST_F(Manager, OneSenderTakesASmallShareOfTheWaitingDatagrams)
 {
     Reports reports;
+    const ManagerEnd managerEnd{manager};
     start();
     // Waits of 47 s, and of 44 ms on a bound of 50.
     manager->setRandomSource([] { return 4294967294u; });
@@ -1070,6 +1085,7 @@ TEST_F(Manager, WrongLoginsInWebSocketFramesAreAnsweredAWaitApart)
 TEST_F(Manager, TheWaitHoldsUpNoOneElse)
 {
     Reports reports;
+    const ManagerEnd managerEnd{manager};
     start();
     const auto wait = 5s;
     manager->setLoginWait(wait);
@@ -1150,6 +1166,46 @@ TEST_F(Manager, ADatagramsLoginTakesItsTurnAmongTheConnections)
     EXPECT_GE(std::chrono::steady_clock::now() - begin, 3 * wait) << "checked after the datagram's refusal";
 }
 
+// A datagram's login that takes its place in its address's line and is then
+// dropped (its address's waiting slots are full) leaves the line: the
+// address's next login is still answered.
+TEST_F(Manager, ADatagramsLoginDroppedFromTheWaitingSlotsLeavesItsAddressesLine)
+{
+    Reports reports;
+    const ManagerEnd managerEnd{manager};
+    start();
+    manager->setLoginWait(3s);
+    // Delays of some 47 s hold the address's share of the waiting slots.
+    manager->setRandomSource([] { return 4294967294u; });
+    LoginThrottle& throttle = manager->getLoginThrottle();
+    const std::string address = "127.0.0.1";
+    UdpClient udp;
+    for (size_t i = 0; i < ConsoleManager::MAX_WAITING_DATAGRAMS_PER_ADDRESS; ++i)
+        udp.send(port, "delay 60000\n?\n");
+    // Answered once those before it were handled.
+    ASSERT_EQ(0u, udp.ask(port, "?\n").find("\texit"));
+
+    // Two wrong logins of the address: one is checked, the other waits in
+    // the line for the address's time; the datagram's login takes its place
+    // behind them and is dropped there.
+    const std::string wrong = "connect reader wrong\n";
+    const std::string refused = "error could not connect as reader\n";
+    TcpClient first(port);
+    TcpClient second(port);
+    first.readUntil(BANNER);
+    second.readUntil(BANNER);
+    first.send(wrong);
+    second.send(wrong);
+    ASSERT_TRUE(eventually([&] { return throttle.lineLength(address) == 1; }));
+    udp.send(port, "connect reader r-pass\n?\n");
+    ASSERT_TRUE(eventually([&] { return reportedDrops(reports) == 1; }, 30s)) << "the login's datagram was dropped";
+    EXPECT_EQ(refused, first.readUntil("\n", 30s));
+    EXPECT_EQ(refused, second.readUntil("\n", 30s));
+
+    second.send("connect reader r-pass\n");
+    EXPECT_EQ("connect logged in as reader\n", second.readUntil("\n", 30s)) << "the address's next login";
+}
+
 // --- What consoles hold for peers that do not read, and connections ---------------------
 
 // The host settings of a test, put back however it ends.
@@ -1220,6 +1276,7 @@ TEST_F(WideManager, UnreadRepliesOfAPlayCloseTheConsoleWithoutAnotherLine)
     };
     HostSettingsOfTheTest restore;
     Reports reports;
+    const ManagerEnd managerEnd{manager};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Platform::setConsoleStallTimeoutMs(c.stallMs);
@@ -1288,6 +1345,7 @@ TEST_F(WideManager, WhatAllConsolesHoldTogetherIsBounded)
     HostSettingsOfTheTest restore;
     Platform::setConsoleStallTimeoutMs(600000);
     Reports reports;
+    const ManagerEnd managerEnd{manager};
     start();
     const size_t before = heapBytesInUse();
     // Each some 900 kB of replies, below one console's cap; logged in, so
@@ -1366,6 +1424,7 @@ TEST_F(WideManager, OutputThatWentOutCountsNoMore)
     HostSettingsOfTheTest restore;
     Platform::setConsoleStallTimeoutMs(600000);
     Reports reports;
+    const ManagerEnd managerEnd{manager};
     start();
     auto client = playUnread("", "?\n", 900);
     for (int i = 0; i < 900; ++i)
@@ -1381,6 +1440,7 @@ TEST_F(WideManager, OutputThatWentOutCountsNoMore)
 TEST_F(Manager, ConnectionsPastTheBoundAreToldSoAndClosed)
 {
     Reports reports;
+    const ManagerEnd managerEnd{manager};
     start();
     manager->setConnectionLimit(3);
     std::vector<std::unique_ptr<TcpClient>> clients;
@@ -1510,6 +1570,7 @@ TEST_F(Manager, IdleConnectionsWithoutALoginAreClosed)
     HostSettingsOfTheTest restore;
     Platform::setConsoleLoginIdleMs(300);
     Reports reports;
+    const ManagerEnd managerEnd{manager};
     start();
     const auto wait = 1000ms;
     manager->setLoginWait(wait);
@@ -1540,6 +1601,29 @@ TEST_F(Manager, IdleConnectionsWithoutALoginAreClosed)
     // The console with a login has now been idle for longer than all three.
     loggedIn.send("get \\\\V\\Amp\\SV\\Level\n");
     EXPECT_EQ("get \"\\\\V\\Amp\\SV\\Level\" \"0\"\n", loggedIn.readUntil("\n"));
+}
+
+// The idle time of a connection without a login runs from its last line,
+// not from its connect: one that sends a line now and then stays past the
+// limit, and is closed once it stops.
+TEST_F(Manager, EachLineOfAConnectionWithoutALoginStartsItsIdleTimeAgain)
+{
+    HostSettingsOfTheTest restore;
+    const auto idle = 2000ms;
+    Platform::setConsoleLoginIdleMs(static_cast<unsigned>(idle.count()));
+    start();
+    TcpClient client(port);
+    ASSERT_EQ(BANNER, client.readUntil("\r\n"));
+    const auto begin = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - begin < 2 * idle) {
+        client.send("get \\\\V\\Amp\\SV\\Level\n");
+        ASSERT_EQ("error \"\\\\V\\Amp\\SV\\Level\"\n", client.readUntil("\n"))
+            << "closed after "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count()
+            << " ms";
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(client.closedByServer(30s));
 }
 
 } // namespace

@@ -194,6 +194,75 @@ TEST(LoginThrottle, TheFirstOfALineThatGivesUpHandsTheTurnOn)
     }
 }
 
+// A login that comes once the refusal wait has passed, while the first of
+// the line (a datagram's ticket whose holder has not asked again yet) has not
+// taken its turn, waits behind it, whether it blocks or holds a ticket.
+TEST(LoginThrottle, ALoginAfterTheWaitStillWaitsForTheFirstOfTheLine)
+{
+    for (const bool blocking : {true, false}) {
+        SCOPED_TRACE(blocking ? "a connection's login" : "a datagram's login");
+        LoginThrottle throttle(100ms);
+        const std::string address = "10.0.0.1";
+        std::string key;
+        ASSERT_TRUE(throttle.begin(address, neverAbandoned, key));
+        throttle.end(key, true);
+        LoginThrottle::Ticket first;
+        Clock::time_point retryAt;
+        ASSERT_FALSE(throttle.tryBegin(address, first, [] {}, retryAt, key));
+        std::this_thread::sleep_until(retryAt + 10ms);
+
+        std::unique_ptr<LineWaiter> late;
+        LoginThrottle::Ticket lateTicket;
+        if (blocking) {
+            late = std::make_unique<LineWaiter>(throttle, address,
+                                                [&throttle](const std::string& checked) { throttle.end(checked, false); });
+            ASSERT_TRUE(comesTrue([&] { return throttle.lineLength(address) == 2 || late->began; }));
+            EXPECT_FALSE(late->began) << "checked ahead of the first of the line";
+        } else {
+            EXPECT_FALSE(throttle.tryBegin(address, lateTicket, [] {}, retryAt, key))
+                << "checked ahead of the first of the line";
+            EXPECT_EQ(Clock::time_point::max(), retryAt) << "not first: it waits to be woken";
+        }
+        ASSERT_EQ(2u, throttle.lineLength(address));
+
+        ASSERT_TRUE(throttle.tryBegin(address, first, [] {}, retryAt, key)) << "the first's turn";
+        throttle.end(key, false);
+        if (blocking) {
+            EXPECT_TRUE(comesTrue([&] { return late->began.load(); }));
+        } else {
+            ASSERT_TRUE(throttle.tryBegin(address, lateTicket, [] {}, retryAt, key));
+            throttle.end(key, false);
+        }
+    }
+}
+
+// Past MAX_ADDRESSES a new address's logins wait in the entry the others
+// past it share: one waiting there through an hour's refusal wait ends
+// promptly when its connection goes.
+TEST(LoginThrottle, AWaiterInTheSharedEntryEndsWhenItsConnectionGoes)
+{
+    LoginThrottle throttle(1h);
+    std::string key;
+    for (size_t i = 0; i < LoginThrottle::MAX_ADDRESSES; ++i) {
+        const std::string address = "10.0." + std::to_string(i / 256) + "." + std::to_string(i % 256);
+        ASSERT_TRUE(throttle.begin(address, neverAbandoned, key)) << address;
+        throttle.end(key, true);
+    }
+    ASSERT_TRUE(throttle.begin("192.168.0.1", neverAbandoned, key));
+    throttle.end(key, true);
+    const std::string shared = key;
+    ASSERT_EQ(LoginThrottle::MAX_ADDRESSES + 1, throttle.addressCount());
+
+    const std::string address = "192.168.0.2";
+    LineWaiter waiter(throttle, address, [](const std::string&) {});
+    ASSERT_TRUE(comesTrue([&] { return throttle.lineLength(shared) == 1; }));
+    waiter.giveUp();
+    EXPECT_TRUE(comesTrue([&] { return waiter.done.load(); })) << "still waiting after its connection went";
+    EXPECT_FALSE(waiter.began);
+    // Ends the wait however the check above went.
+    throttle.interrupt(shared);
+}
+
 // Past MAX_ADDRESSES the new addresses share one entry and so one wait: a
 // right login from a new address then waits its turn behind the logins of
 // the other new addresses. A ticket keeps its place while the table is

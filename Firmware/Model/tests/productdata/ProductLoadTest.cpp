@@ -39,7 +39,7 @@ TEST(ProductLoad, EveryFileReadsAndTheDesignActivates)
     node.initDeviceAbstractions();
     node.pushSVs();
 
-    EXPECT_TRUE(diagnostics.pieces.empty()) << diagnostics.pieces.front();
+    EXPECT_TRUE(diagnostics.texts().empty()) << diagnostics.texts().front();
 
     PyxMemoryStream stream;
     node.serialize(stream);

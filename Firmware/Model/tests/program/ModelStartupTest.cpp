@@ -306,14 +306,14 @@ TEST_F(ModelStartup, ThePasswordIsWrittenButNeverLeavesTheModel)
         // Written: the reply names the SV without its value, and the
         // watchers leave its change out quietly, with no failed read.
         auto writer = console();
-        const std::size_t reported = diagnostics.pieces.size();
+        const std::size_t reported = diagnostics.texts().size();
         EXPECT_EQ("setr \"" + password + "\\$\"\n",
                   writer->parseCommand("set " + password + "\\$ " + OV2::Console::quoteArgument("x") + "\n"));
         EXPECT_EQ("setr \"" + password + "\"\n",
                   writer->parseCommand("set " + password + " " + OV2::Console::quoteArgument(user.secret) + "\n"));
         EXPECT_EQ(user.secret, security.findUser(OV2::ADMIN_USER).getPassword());
         adminPassword = user.secret;
-        EXPECT_EQ(reported, diagnostics.pieces.size()) << ::testing::PrintToString(diagnostics.pieces);
+        EXPECT_EQ(reported, diagnostics.texts().size()) << ::testing::PrintToString(diagnostics.texts());
         // Its changes reached no watcher; another SV's change reaches each.
         OV2::PyxString line;
         EXPECT_FALSE(watcher->getResponse(line)) << line;
