@@ -460,8 +460,8 @@ read_keys() {
   trap '' PIPE
   local line open=1
   while IFS= read -r line || [ -n "$line" ]; do
-    # Blanks around it and a CR before the LF as the terminal panel and the
-    # panel take them.
+    # With blanks around it or a CR before its LF too, as the terminal
+    # panel and the panel take their lines.
     [[ $line =~ ^[[:blank:]]*quit[[:blank:]]*$'\r'?$ ]] && exit 0
     [ "$open" = 1 ] || continue
     printf '%b\n' "$line" 2>/dev/null >&4 || {
