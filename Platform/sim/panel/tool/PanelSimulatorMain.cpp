@@ -25,7 +25,6 @@
 
 #include "settings/HostSettings.h"
 #include "sim/panel/PanelAmpLine.h"
-#include "sim/panel/PanelCommandLine.h"
 #include "sim/panel/PanelKeys.h"
 #include "sim/panel/PanelLinePacing.h"
 #include "sim/panel/PanelLineReader.h"
