@@ -161,9 +161,11 @@ Key lines: "press KEY" (held until "release KEY"), "release KEY",
 "hold KEY SECONDS", "turn STEPS" (the encoder; negative turns left),
 "amp OUTPUT DB" (turns the knob of the amplifier behind an output, named
 as on its mute key, by DB: "amp HighL +6" when a level page asks for it;
-the knobs are kept in FLASH.amp-knobs, beside the flash root).
-In the terminal panel a line with a key name alone taps the key, a line
-with a number alone turns the encoder, and "quit" ends the unit.
+the knobs are kept in FLASH.amp-knobs, beside the flash root), and the
+short forms: a key name alone taps the key ("hold KEY 0.2"), a number alone
+turns the encoder. Every way in takes the same lines. "quit" ends the unit,
+typed in the terminal panel or, with --headless, on standard input (the
+key-line port takes key lines only).
 EOF
 }
 
@@ -469,7 +471,7 @@ if [ "$headless" = 0 ]; then
   finish 0
 fi
 
-echo "Headless: key lines on standard input or on port $key_port, frames on the LCD mirror; \"quit\", Ctrl-C or SIGTERM ends."
+echo "Headless: key lines on standard input or on port $key_port, frames on the LCD mirror; \"quit\" on standard input, Ctrl-C or SIGTERM ends."
 
 # The first refused login in the controller's log, reported once: tail
 # follows the log as it grows (woken by the kernel, not by a timer), grep
@@ -493,7 +495,9 @@ read_keys() {
   trap '' PIPE
   local line open=1
   while IFS= read -r line || [ -n "$line" ]; do
-    [ "$line" = quit ] && exit 0
+    # With blanks around it or a CR before its LF too, as the terminal
+    # panel and the panel take their lines.
+    [[ $line =~ ^[[:blank:]]*quit[[:blank:]]*$'\r'?$ ]] && exit 0
     [ "$open" = 1 ] || continue
     printf '%b\n' "$line" 2>/dev/null >&4 || {
       open=0

@@ -3,7 +3,8 @@
 draws the controller's LCD mirror (128 x 64, two pixel rows per character
 cell) on every frame, shows the simulated panel's latest LED and meter
 picture and the amplifier knobs beside it, and passes key lines ("press
-Store", "turn 2", "amp HighL +6", ...) to the panel simulator. A key name alone taps the key, a number alone turns the encoder;
+Store", "turn 2", "amp HighL +6", a key name alone, a number alone, ...) to
+the panel simulator, which takes the same words on every way in;
 "quit", Ctrl-C, SIGTERM or the end of input ends, and so does the end of
 the controller (its mirror closes). Started in the background by the run
 script, it ignores Ctrl-C, as the shell makes it: the end of the run then
@@ -23,7 +24,6 @@ WIDTH, HEIGHT, FRAME = 128, 64, 1024
 PICTURE = ("LEDs:", "Dual LEDs:", "Meters:", "Amp knobs:")
 # The LCD and its border, the panel's picture and knobs, a notice and the prompt.
 COLUMNS, ROWS = WIDTH + 2, HEIGHT // 2 + 2 + len(PICTURE) + 2
-TAP_SECONDS = 0.2
 
 lock = threading.RLock()
 state = {"frame": bytes(FRAME), "picture": {}, "notice": "", "ended": False}
@@ -144,25 +144,8 @@ def watch_logs(panel_log, controller_log):
         time.sleep(0.1)
 
 
-def key_line(line, key_names):
-    """The panel simulator's line for what was typed, both as bytes. A
-    number alone is plain decimal digits (not another script's, which int()
-    would take); anything else goes as it is, for the panel to take or
-    refuse."""
-    if line in key_names:
-        return b"hold %s %s" % (line, str(TAP_SECONDS).encode())
-    if re.fullmatch(rb"[+-]?[0-9]+", line):
-        return b"turn %d" % int(line)
-    return line
-
-
 def main():
     mirror_port, key_port, panel_log, controller_log = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4]
-    key_names = set()
-    with open(panel_log, "rb") as f:
-        for line in f:
-            if line.startswith(b"Keys:"):
-                key_names = set(line.split()[1:])
     signal.signal(signal.SIGTERM, leave)
     # Before any thread starts: each thread takes this mask on.
     signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGWINCH})
@@ -182,7 +165,7 @@ def main():
             if line == b"quit":
                 break
             if line:
-                keys.sendall(key_line(line, key_names) + b"\n")
+                keys.sendall(line + b"\n")
             draw()
     except KeyboardInterrupt:
         pass

@@ -62,8 +62,9 @@ PRESSES = [
 
 
 # Pages (rows of 8 pixel lines) a screen leaves out of the comparison:
-# Home's network view shows the host's own address on its IP line.
-IGNORED_PAGES = {"home-view-3": (5, 6)}
+# Home's network view shows the host's own address on its IP line, SYSTEM
+# INFO the host's addresses below its title.
+IGNORED_PAGES = {"home-view-3": (5, 6), "system-info": (2, 3, 4, 5, 6, 7)}
 
 
 def same_screen(name, a, b):

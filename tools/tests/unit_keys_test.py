@@ -223,6 +223,27 @@ class Console:
         self.sock.close()
 
 
+def console_value(port, path):
+    """The value the model's console answers for the path ("" for none)."""
+    with socket.create_connection(("127.0.0.1", port), timeout=60) as sock:
+        sock.sendall(b'connect admin ""\n' + ('get "%s"\n' % path).encode())
+        pending = b""
+        pattern = re.compile(r'^get "%s" "(.*)"$' % re.escape(path))
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            data = sock.recv(65536)
+            if not data:
+                break
+            pending += data
+            for line in pending.decode(errors="replace").splitlines():
+                found = pattern.match(line.strip())
+                if found:
+                    return found.group(1)
+                if line.strip().startswith("error"):
+                    return ""
+    return ""
+
+
 class UnitKeys(unittest.TestCase):
     # The rig's own: a work folder and flash root per test, units started
     # headless on free ports and ended at the end, screens against golden
@@ -275,6 +296,49 @@ class UnitKeys(unittest.TestCase):
             console.close()
             mirror.close()
         unit.keys("quit")
+        self.assertEqual(0, unit.end(), unit.errors())
+
+    def test_lines_in_one_write_take_effect_one_by_one_and_every_way_in_takes_the_short_forms(self):
+        unit = self.start("one-by-one")
+        unit.wait_running()
+        self.assertIn('"quit" on standard input', unit.output())
+        mirror = rig.Mirror(unit.base + 4)
+        self.expect_screen(mirror, "home", 0)
+        key_port = socket.create_connection(("127.0.0.1", unit.base + 8), timeout=60)
+        try:
+            # Standard input, the short forms in one write: the utility
+            # menu, Select on its highlighted first row and a turn, which
+            # comes once Select is up again: SYSTEM INFO opens (a turn
+            # while Select is down would open LCD CONTRAST).
+            mark = mirror.count()
+            unit.process.stdin.write(b"Utility\nSelect\n1\n")
+            unit.process.stdin.flush()
+            self.expect_screen(mirror, "system-info", mark)
+            # The key-line port, the short forms: Home again.
+            mark = mirror.count()
+            key_port.sendall(b"Back\nBack\n")
+            self.expect_screen(mirror, "home", mark)
+            # The GEQ's first page, two steps to its 20 Hz band, Select to
+            # edit it and five steps: +0.5 dB, each step 0.1 dB (a turn that
+            # overtook the hold would join the steps before it and be sped
+            # up).
+            key_port.sendall(b"hold GEQ 0.2\nturn 2\nhold Select 0.2\nturn 5\n")
+            band = r"\\Preset\StereoGEQ\SV\20 Hz"
+            self.assertTrue(rig.within(120, lambda: console_value(unit.base, band) == "0.5dB", 1.0),
+                            console_value(unit.base, band))
+            # quit on the key-line port is refused with where it works, and
+            # the unit runs on.
+            since = os.path.getsize(os.path.join(self.logs(unit), "panel.log"))
+            key_port.sendall(b"quit\n")
+            self.assertTrue(rig.within(120, lambda: self.panel_answers(unit, since)), "no answer to quit")
+            self.assertTrue(self.panel_answers(unit, since)[0].startswith(
+                "quit is no key line: tools/run-unit.sh takes it on its standard input or its terminal panel"),
+                self.panel_answers(unit, since))
+            self.assertIsNone(unit.process.poll(), unit.errors())
+        finally:
+            key_port.close()
+            mirror.close()
+        unit.keys(" quit ")
         self.assertEqual(0, unit.end(), unit.errors())
 
     def test_the_lock_out_screen_stays_until_rta_saves_the_level(self):

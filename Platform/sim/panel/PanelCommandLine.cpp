@@ -9,11 +9,33 @@
 
 namespace Platform {
 
-bool runPanelLine(SimulatedPanel& panel, const std::string& line, std::string& error)
+std::string longPanelLine(const std::string& line)
 {
-    error = panelLineFault(line);
+    if (!panelLineFault(line).empty())
+        return line;
+    std::istringstream words(line);
+    std::string word;
+    std::string more;
+    words >> word >> more;
+    if (word.empty() || !more.empty())
+        return line;
+    double steps = 0;
+    if (panelKeyIdByName(word) >= 0) {
+        std::ostringstream tap;
+        tap << "hold " << word << ' ' << kPanelTapSeconds;
+        return tap.str();
+    }
+    if (panelLineNumber(word, false, steps))
+        return "turn " + word;
+    return line;
+}
+
+bool runPanelLine(SimulatedPanel& panel, const std::string& text, std::string& error)
+{
+    error = panelLineFault(text);
     if (!error.empty())
         return false;
+    const std::string line = longPanelLine(text);
     std::istringstream words(line);
     std::string verb;
     std::string argument;
@@ -35,8 +57,13 @@ bool runPanelLine(SimulatedPanel& panel, const std::string& line, std::string& e
         panel.turn(static_cast<int>(steps));
         return true;
     }
+    if (verb == "quit" && argument.empty()) {
+        // Typed where key lines go (the key-line port), and not where it works.
+        error = "quit is no key line: tools/run-unit.sh takes it on its standard input or its terminal panel";
+        return false;
+    }
     if (verb != "press" && verb != "release" && verb != "hold") {
-        error = "unknown command: " + quotedPanelWord(verb) + " (press, release, hold, turn, amp)";
+        error = "unknown command: " + quotedPanelWord(verb) + " (press, release, hold, turn, amp, a key name, a number)";
         return false;
     }
     const int key = panelKeyIdByName(argument);

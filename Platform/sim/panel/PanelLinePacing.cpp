@@ -1,11 +1,9 @@
 #include "sim/panel/PanelLinePacing.h"
 
-#include <chrono>
 #include <sstream>
 #include <utility>
 
 #include "sim/panel/PanelCommandLine.h"
-#include "sim/panel/PanelKeys.h"
 #include "sim/panel/SimulatedPanel.h"
 
 namespace Platform {
@@ -18,57 +16,74 @@ namespace {
 constexpr std::chrono::seconds kReadWaitAlone(2);
 constexpr std::chrono::seconds kReadWait(120);
 
-// How long a press of an output-mute key waits for its LED to change: only
-// a key that changes nothing (the mutes locked) waits that long.
-constexpr std::chrono::seconds kLedWait(10);
-
-std::chrono::milliseconds readWait(const SimulatedPanel& panel)
-{
-    return panel.controllerHeard() ? kReadWait : kReadWaitAlone;
-}
-
-// The first word of a line and the key it names (-1 for none).
+// The first word of a line and the key it names (-1 for none), its short
+// forms read as their long ones.
 std::pair<std::string, int> wordsOfLine(const std::string& line)
 {
-    std::istringstream words(line);
+    std::istringstream words(longPanelLine(line));
     std::string verb;
     std::string key;
     words >> verb >> key;
     return {verb, verb == "press" || verb == "release" || verb == "hold" ? panelKeyIdByName(key) : -1};
 }
 
+} // namespace
+
+PanelLinePacing::PanelLinePacing(SimulatedPanel& panel, std::chrono::milliseconds ledWait)
+    : m_panel(panel), m_ledWait(ledWait)
+{
+}
+
+std::chrono::milliseconds PanelLinePacing::readWait() const
+{
+    return m_panel.controllerHeard() ? kReadWait : kReadWaitAlone;
+}
+
 // The controller asks for the next key image only once it has handed on
 // what it took before (the key events and the encoder's steps): its read
 // after a fresh announcement proves that the change has gone on.
-void settle(SimulatedPanel& panel) { panel.waitForKeysTaken(readWait(panel)); }
+void PanelLinePacing::settle() { m_panel.waitForKeysTaken(readWait()); }
 
-} // namespace
+void PanelLinePacing::waitForMuteLed(int key)
+{
+    std::optional<MutePress>& before = m_mutePresses[static_cast<std::size_t>(key)];
+    if (!before)
+        return;
+    const auto left = before->until - std::chrono::steady_clock::now();
+    if (left > std::chrono::steady_clock::duration::zero()) {
+        const bool lit = before->lit;
+        m_panel.waitForLedImage(
+            [key, lit](const std::array<uint8_t, 12>& leds) { return panelKeyLedLit(leds, key) != lit; },
+            std::chrono::duration_cast<std::chrono::milliseconds>(left) + std::chrono::milliseconds(1));
+    }
+    before.reset();
+}
 
-bool runPacedPanelLine(SimulatedPanel& panel, const std::string& line, std::string& error)
+bool PanelLinePacing::run(const std::string& line, std::string& error)
 {
     const auto [verb, key] = wordsOfLine(line);
-    if (key >= 0 && panel.waitForTimedRelease(key, std::chrono::hours(1) + readWait(panel)))
-        settle(panel);
-    const uint32_t image = panel.keyImage();
-    const bool lit = panelKeyLedLit(panel.ledImage(), key);
-    if (!runPanelLine(panel, line, error))
-        return false;
+    // A hold's release is part of its line: nothing overtakes it.
+    if (m_panel.waitForTimedReleases(std::chrono::hours(1) + readWait()))
+        settle();
     const uint32_t bit = key >= 0 ? 1u << panelKeyBit(key) : 0;
-    const bool pressed = (panel.keyImage() & ~image & bit) != 0;
-    if (panel.keyImage() != image) {
-        settle(panel);
-        // The controller toggles a mute from the state the model last
-        // reported, and lights its LED once the model reports the change:
-        // the next press waits for that, or it would toggle from the old
-        // state.
-        if (pressed && panelKeyTogglesItsLed(key) && panel.controllerHeard())
-            panel.waitForLedImage(
-                [key, lit](const std::array<uint8_t, 12>& leds) { return panelKeyLedLit(leds, key) != lit; },
-                kLedWait);
-    } else if (verb == "turn" && panel.waitForStepsRead(readWait(panel))) {
-        // The steps reach the controller by another way than the keys: a
-        // key line after them must not overtake them.
-        settle(panel);
+    const bool mutePress = (verb == "press" || verb == "hold") && panelKeyTogglesItsLed(key) &&
+                           (m_panel.keyImage() & bit) == 0;
+    if (mutePress)
+        waitForMuteLed(key);
+    const uint32_t image = m_panel.keyImage();
+    const bool lit = panelKeyLedLit(m_panel.ledImage(), key);
+    if (!runPanelLine(m_panel, line, error))
+        return false;
+    if (m_panel.keyImage() != image) {
+        settle();
+        if (mutePress && m_panel.controllerHeard())
+            m_mutePresses[static_cast<std::size_t>(key)] = MutePress{lit, std::chrono::steady_clock::now() + m_ledWait};
+    } else if (verb == "turn" && m_panel.waitForStepsRead(readWait())) {
+        // The steps reach the controller by another way than the keys: once
+        // it has been answered them, its next read of the keys shows that it
+        // has handed them on, so that neither a key line nor the next turn
+        // overtakes them or joins them.
+        settle();
     }
     return true;
 }

@@ -1,25 +1,58 @@
 #ifndef PLATFORM_PANELLINEPACING_H
 #define PLATFORM_PANELLINEPACING_H
 
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
+
+#include "sim/panel/PanelKeys.h"
 
 namespace Platform {
 
 class SimulatedPanel;
 
-// Runs one key line (as runPanelLine takes it) so that it takes effect once,
-// in order, however many lines come at once. The controller keeps only each
-// key's latest state, so a change must have reached it before the next one
-// comes: a line that changes the keys returns once the controller has read
-// the new image and has read the keys again after a fresh announcement,
-// which it does only once it has handed on what it took (or after a while
-// when no controller reads), and a line about a key whose timed release
-// (hold) is still due waits for that release to be taken first. A press of
-// an output-mute key returns once the mute's LED has changed as well (or
-// after a while, when the key changes nothing), so that the next press
-// toggles from the new state. A turn returns once the controller has asked
-// for its steps and read the keys again so. Lines in error run at once.
-bool runPacedPanelLine(SimulatedPanel& panel, const std::string& line, std::string& error);
+// Runs key lines (as runPanelLine takes them) one after the other so that
+// each takes effect once, in order, however many come at once: each has been
+// taken by the controller before the next one starts. The controller keeps
+// only each key's latest state, so a change must have reached it before the
+// next one comes: a line that changes the keys returns once the controller
+// has read the new image and has read the keys again after a fresh
+// announcement, which it does only once it has handed on what it took (or
+// after a while when no controller reads). A line waits first until every
+// timed release (hold) still due has come and been taken so. A turn returns
+// once the controller has been answered its steps and has read the keys
+// again so. Lines in error run at once.
+//
+// The controller toggles an output mute from the state the model last
+// reported and lights the mute's LED once the model reports the change: a
+// press of a mute key waits, before it presses, until the LED has changed
+// since the key's previous press was taken, so that it toggles from the new
+// state. A press the controller refuses (the mutes locked) changes no LED:
+// that wait ends at the latest ledWait after the refused press was taken,
+// and holds up no other line.
+class PanelLinePacing {
+public:
+    explicit PanelLinePacing(SimulatedPanel& panel, std::chrono::milliseconds ledWait = std::chrono::seconds(10));
+
+    bool run(const std::string& line, std::string& error);
+
+private:
+    // A press of a mute key that the controller took, and its LED before.
+    struct MutePress {
+        bool lit;
+        std::chrono::steady_clock::time_point until;
+    };
+
+    void settle();
+    std::chrono::milliseconds readWait() const;
+    void waitForMuteLed(int key);
+
+    SimulatedPanel& m_panel;
+    std::chrono::milliseconds m_ledWait;
+    std::array<std::optional<MutePress>, kPanelKeyCount> m_mutePresses{};
+};
 
 } // namespace Platform
 

@@ -225,11 +225,16 @@ void SimulatedPanel::handle(const PanelCommand& command)
             count = std::max(-128, std::min(127, m_steps));
             m_steps -= count;
             more = m_steps != 0;
-            m_changed.notify_all();
+            ++m_stepAnswersDue;
         }
         send({0xC2, encoder, static_cast<uint8_t>(count)}, true);
         if (more)
             send({kEncoderChanged, 0}, true);
+        if (encoder == 0) {
+            std::lock_guard<std::mutex> guard(m_lock);
+            --m_stepAnswersDue;
+            m_changed.notify_all();
+        }
         break;
     }
     case 0xBD: sendRaw({0xFD}); break;
@@ -493,15 +498,11 @@ bool SimulatedPanel::waitForKeysTaken(std::chrono::milliseconds timeout)
     return true;
 }
 
-bool SimulatedPanel::waitForTimedRelease(int key, std::chrono::milliseconds timeout) const
+bool SimulatedPanel::waitForTimedReleases(std::chrono::milliseconds timeout) const
 {
     std::unique_lock<std::mutex> guard(m_lock);
-    const auto due = [&] {
-        return std::any_of(m_releases.begin(), m_releases.end(),
-                           [&](const auto& release) { return release.second == key; });
-    };
-    const bool wasDue = due();
-    m_changed.wait_for(guard, timeout, [&] { return !due(); });
+    const bool wasDue = !m_releases.empty();
+    m_changed.wait_for(guard, timeout, [&] { return m_releases.empty(); });
     return wasDue || m_releasedSinceTaken;
 }
 
@@ -518,7 +519,7 @@ void SimulatedPanel::turn(int steps)
 bool SimulatedPanel::waitForStepsRead(std::chrono::milliseconds timeout) const
 {
     std::unique_lock<std::mutex> guard(m_lock);
-    return m_changed.wait_for(guard, timeout, [&] { return m_steps == 0; });
+    return m_changed.wait_for(guard, timeout, [&] { return m_steps == 0 && m_stepAnswersDue == 0; });
 }
 
 void SimulatedPanel::setVersion(uint8_t version)

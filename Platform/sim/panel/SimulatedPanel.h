@@ -71,12 +71,13 @@ public:
     // asks for an image only once its tick took the previous one has then
     // taken the latest. False when a read did not come within the timeout.
     bool waitForKeysTaken(std::chrono::milliseconds timeout);
-    // Waits until no timed release of the key (from hold) is due any more;
-    // whether one was due, or a timed release came since the controller last
-    // took the keys (waitForKeysTaken).
-    bool waitForTimedRelease(int key, std::chrono::milliseconds timeout) const;
+    // Waits until no timed release (from hold) is due any more; whether one
+    // was due, or a timed release came since the controller last took the
+    // keys (waitForKeysTaken).
+    bool waitForTimedReleases(std::chrono::milliseconds timeout) const;
     void turn(int steps);
-    // Waits until the controller has asked for every step turned so far.
+    // Waits until the controller has asked for every step turned so far and
+    // the answers are on the line (before anything the panel sends later).
     bool waitForStepsRead(std::chrono::milliseconds timeout) const;
 
     void setVersion(uint8_t version);
@@ -153,6 +154,8 @@ private:
     uint64_t m_imageChangesRead = 0;
     bool m_releasedSinceTaken = false;
     int m_steps = 0;
+    // Answers to an encoder query counted but not yet on the line.
+    unsigned m_stepAnswersDue = 0;
     uint8_t m_version = 0x12;
     bool m_corruptNext = false;
     unsigned m_drop = 0;

@@ -164,6 +164,16 @@ TEST(PanelKeyLines, NumbersThatAreNotPlainDecimalAndLinesThatAreNoKeyLinesAreRef
         // Words that would read, spaces after them past the longest line.
         {"press Store" + std::string(kPanelLineMaxBytes, ' '), "key line longer than 1024 bytes", 0, false},
         {"press St\xc3\xb6re", "no such key: St\\xc3\\xb6re", 0, false},
+        // The short forms take the same numbers and keys.
+        {"3", nullptr, 0, true},
+        {" -3 ", nullptr, 0, true},
+        {"store", nullptr, kStore, false},
+        {"1.5", "unknown command: 1.5", 0, false},
+        {"0x10", "unknown command: 0x10", 0, false},
+        {"\xd9\xa3", "unknown command: \\xd9\\xa3", 0, false},
+        {"999999", "turn takes a number of steps", 0, false},
+        {"St\xc3\xb6re", "unknown command: St\\xc3\\xb6re", 0, false},
+        {"quit", "quit is no key line: tools/run-unit.sh takes it on its standard input", 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Platform::quotedPanelWord(c.line));

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <termios.h>
@@ -160,6 +162,36 @@ TEST(SimulatedPanel, AnnouncesChangesAndClampsCountsKeepingTheRest)
     EXPECT_EQ((Bytes{0xC2, 0x00, 0x80, 0x42, 0x85, 0x00, 0x85}), line.receive(7));
 }
 
+// The steps count as read once their answer is on the line, not once they
+// are counted: what the panel sends after the wait (an announcement) never
+// comes before the answer. A line that takes nothing holds the answer back.
+TEST(SimulatedPanel, StepsCountAsReadOnceTheirAnswerIsOnTheLine)
+{
+    SimulatedPanel panel;
+    ControllerSide line(panel.devicePath());
+    panel.turn(3);
+    EXPECT_EQ((Bytes{0x85, 0x00, 0x85}), line.receive(3));
+    std::thread blocked([&] { panel.sendRaw(Bytes(1 << 20, 0x00)); });
+    // Kept once it is being written (and the line's buffer takes far less).
+    const auto started = std::chrono::steady_clock::now() + 60s;
+    while (panel.bytesSent().size() < SimulatedPanel::kByteHistory && std::chrono::steady_clock::now() < started)
+        std::this_thread::sleep_for(1ms);
+    line.send(framed(0x82, {0x00}));
+    EXPECT_FALSE(panel.waitForStepsRead(500ms)) << "read before the answer was on the line";
+    // Everything read, up to the answer behind it.
+    const Bytes answer = {0xC2, 0x00, 0x03, 0xC1};
+    Bytes got;
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (std::search(got.begin(), got.end(), answer.begin(), answer.end()) == got.end() &&
+           std::chrono::steady_clock::now() < end) {
+        const Bytes more = line.receive(1, 100);
+        got.insert(got.end(), more.begin(), more.end());
+    }
+    EXPECT_NE(got.end(), std::search(got.begin(), got.end(), answer.begin(), answer.end()));
+    EXPECT_TRUE(panel.waitForStepsRead(60s));
+    blocked.join();
+}
+
 // A test knows what the controller has seen of the keys: every image it read,
 // in order, and a wait for an image read after a given number of reads.
 TEST(SimulatedPanel, RecordsTheKeyImagesTheControllerRead)
@@ -279,6 +311,11 @@ TEST(SimulatedPanel, KeyLinesSteerThePanel)
         {"hold Back 100000", false, 1u << 2},
         {"hold Back 60", true, 1u << 2 | 1u << 3},
         {"release Wizard", true, 1u << 3},
+        // The short forms: a key name alone taps it, a number alone turns.
+        {"store", true, 1u << 1 | 1u << 3},
+        {"-2", true, 1u << 1 | 1u << 3},
+        {"Store 1", false, 1u << 1 | 1u << 3},
+        {"quit", false, 1u << 1 | 1u << 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -365,6 +402,157 @@ private:
     std::thread thread;
 };
 
+// A controller on the line as the unit's is: it asks for the encoder's
+// count on every announcement of it, hands on what it read (in one pass the
+// key changes, then the steps, summed) a while after it read it, and asks
+// for the key image only when nothing waits to be handed on, then only after
+// a while of its own. It keeps what it handed on: "keys" and the image in
+// hexadecimal, "steps" and their sum.
+class HandingController {
+public:
+    struct Timing {
+        std::chrono::milliseconds read{0};
+        std::chrono::milliseconds handOn{0};
+        std::chrono::milliseconds askSteps{0};
+    };
+    HandingController(SimulatedPanel& panel, Timing timing) : line(panel.devicePath()), m_timing(timing)
+    {
+        // It has talked on the line, and been heard, before anything else.
+        line.send({0x80});
+        EXPECT_EQ(Bytes{0xC0}, line.receive(1, 60000));
+        m_thread = std::thread([this] { run(); });
+    }
+    ~HandingController()
+    {
+        m_stop.store(true);
+        m_thread.join();
+    }
+    std::vector<std::string> handedOn()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_handedOn;
+    }
+    ControllerSide line;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void run()
+    {
+        Bytes pending;
+        while (!m_stop.load()) {
+            for (uint8_t b : line.receive(1, 5))
+                pending.push_back(b);
+            const auto now = Clock::now();
+            while (!pending.empty()) {
+                const std::size_t used = take(pending, now);
+                if (used == 0)
+                    break;
+                pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(used));
+            }
+            if (m_keyQueryAt && *m_keyQueryAt <= now) {
+                m_keyQueryAt.reset();
+                line.send({0x81});
+            }
+            if (m_stepsQueryAt && *m_stepsQueryAt <= now) {
+                m_stepsQueryAt.reset();
+                line.send(framed(0x82, {0x00}));
+            }
+            if (m_handOnAt && *m_handOnAt <= now)
+                handOn(now);
+        }
+    }
+    // What the first bytes hold, and how many of them it used (0: more to come).
+    std::size_t take(const Bytes& bytes, Clock::time_point now)
+    {
+        switch (bytes[0]) {
+        case 0x84:
+            if (waiting())
+                m_keyQueryDeferred = true;
+            else if (!m_keyQueryAt)
+                m_keyQueryAt = now + m_timing.read;
+            return 1;
+        case 0x85:
+            if (bytes.size() < 3)
+                return 0;
+            if (!m_stepsQueryAt)
+                m_stepsQueryAt = now + m_timing.askSteps;
+            return 3;
+        case 0xC1:
+            if (bytes.size() < 5)
+                return 0;
+            {
+                const uint32_t image = uint32_t{bytes[1]} | uint32_t{bytes[2]} << 8 | uint32_t{bytes[3]} << 16;
+                if (image != m_image) {
+                    m_image = image;
+                    m_keys.push_back(image);
+                    startHandOn(now);
+                }
+            }
+            return 5;
+        case 0xC2:
+            if (bytes.size() < 4)
+                return 0;
+            if (bytes[2] != 0) {
+                m_steps += static_cast<int8_t>(bytes[2]);
+                startHandOn(now);
+            }
+            return 4;
+        default: return 1;
+        }
+    }
+    bool waiting() const { return !m_keys.empty() || m_steps != 0; }
+    void startHandOn(Clock::time_point now)
+    {
+        if (!m_handOnAt)
+            m_handOnAt = now + m_timing.handOn;
+    }
+    void handOn(Clock::time_point now)
+    {
+        m_handOnAt.reset();
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            for (uint32_t image : m_keys) {
+                char text[16];
+                std::snprintf(text, sizeof text, "keys %06X", static_cast<unsigned>(image));
+                m_handedOn.push_back(text);
+            }
+            if (m_steps != 0)
+                m_handedOn.push_back("steps " + std::to_string(m_steps));
+        }
+        m_keys.clear();
+        m_steps = 0;
+        if (m_keyQueryDeferred && !m_keyQueryAt) {
+            m_keyQueryDeferred = false;
+            m_keyQueryAt = now + m_timing.read;
+        }
+    }
+
+    Timing m_timing;
+    std::optional<Clock::time_point> m_keyQueryAt;
+    std::optional<Clock::time_point> m_stepsQueryAt;
+    std::optional<Clock::time_point> m_handOnAt;
+    bool m_keyQueryDeferred = false;
+    uint32_t m_image = 0;
+    std::vector<uint32_t> m_keys;
+    int m_steps = 0;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_lock;
+    std::vector<std::string> m_handedOn;
+    std::thread m_thread;
+};
+
+bool runLines(Platform::PanelLinePacing& pacing, const std::vector<std::string>& lines)
+{
+    for (const std::string& text : lines) {
+        std::string error;
+        if (!pacing.run(text, error)) {
+            ADD_FAILURE() << text << ": " << error;
+            return false;
+        }
+    }
+    return true;
+}
+
 // Key lines sent at once each take effect once, in order: a controller that
 // asks for every announced image sees each change of the key, also those of
 // holds whose release is still due when the next line comes.
@@ -374,37 +562,71 @@ TEST(PanelLinePacing, EachKeyLineReachesAReadingControllerInOrder)
     std::vector<uint32_t> seen;
     {
         ReadingController controller(panel);
-        std::string error;
-        for (const char* text : {"hold GEQ 0.05", "hold GEQ 0.05", "hold GEQ 0.05", "press GEQ", "release GEQ"})
-            EXPECT_TRUE(Platform::runPacedPanelLine(panel, text, error)) << error;
+        Platform::PanelLinePacing pacing(panel);
+        runLines(pacing, {"hold GEQ 0.05", "hold GEQ 0.05", "GEQ", "press GEQ", "release GEQ"});
         seen = controller.seen();
     }
     const uint32_t down = 1u << 7;
     EXPECT_EQ((std::vector<uint32_t>{down, 0, down, 0, down, 0, down, 0}), seen);
 }
 
+// Each line has been handed on by the controller before the next one
+// starts: a hold's release before a turn after it, a turn's steps before the
+// next turn (not summed with them) and before a key line; the short forms
+// alike.
+TEST(PanelLinePacing, HoldsTurnsAndKeysAreHandedOnAloneAndInOrder)
+{
+    SimulatedPanel panel;
+    HandingController controller(panel, {0ms, 100ms, 50ms});
+    Platform::PanelLinePacing pacing(panel);
+    runLines(pacing, {"hold Select 0.2", "turn 1", "turn 2", "Select", "3", "press GEQ"});
+    const std::vector<std::string> expected = {"keys 020000", "keys 000000", "steps 1", "steps 2",
+                                               "keys 020000", "keys 000000", "steps 3", "keys 000080"};
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (controller.handedOn().size() < expected.size() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(expected, controller.handedOn());
+}
+
+// A controller that has talked on the line but reads the keys only 3 s
+// after each announcement still holds up the next line.
+TEST(PanelLinePacing, ASlowControllerStillHoldsUpTheNextLine)
+{
+    SimulatedPanel panel;
+    HandingController controller(panel, {3s, 0ms, 0ms});
+    Platform::PanelLinePacing pacing(panel);
+    runLines(pacing, {"press GEQ", "release GEQ"});
+    const std::vector<std::string> expected = {"keys 000080", "keys 000000"};
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (controller.handedOn().size() < expected.size() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(expected, controller.handedOn());
+}
+
 // The controller toggles a mute from the state the model last reported and
-// lights the mute's LED when the model reports the change: a press of a mute
-// key returns once that LED has changed, so the next press toggles anew.
-TEST(PanelLinePacing, AMutePressReturnsOnceItsLedChanged)
+// lights the mute's LED when the model reports the change: the next press
+// of that mute key waits until its LED has changed, so that it toggles anew.
+// A press the controller refuses (the mutes locked) changes no LED: other
+// lines go on meanwhile, and the next press of that key goes on after the
+// LED wait at the latest.
+TEST(PanelLinePacing, AMutePressWaitsForTheLedOfItsKeysPreviousPressOnly)
 {
     SimulatedPanel panel;
     ReadingController controller(panel);
-    const uint32_t down = 1u << 18; // MuteHighR
-    auto pressed = std::async(std::launch::async, [&] {
-        std::string error;
-        return Platform::runPacedPanelLine(panel, "press MuteHighR", error);
+    constexpr uint32_t kMuteHighR = 1u << 18;
+    // Longer than the waits below: a line that waited for it would show.
+    Platform::PanelLinePacing pacing(panel, 120s);
+    ASSERT_TRUE(runLines(pacing, {"hold MuteHighR 0.05"}));
+    // Other keys, another mute among them, and the release of the mute key.
+    auto others = std::async(std::launch::async, [&] {
+        return runLines(pacing, {"hold GEQ 0.05", "MuteLowL", "press Recall", "release Recall"});
     });
-    // Read, announced again and read again: handed on by the controller.
-    const auto end = std::chrono::steady_clock::now() + 60s;
-    auto reads = [&] {
-        const std::vector<uint32_t> images = panel.keyImagesRead();
-        return std::count(images.begin(), images.end(), down);
-    };
-    while (reads() < 2 && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(1ms);
-    ASSERT_GE(reads(), 2);
+    ASSERT_EQ(std::future_status::ready, others.wait_for(60s)) << "another line waited for the mute's LED";
+    EXPECT_TRUE(others.get());
+
+    auto pressed = std::async(std::launch::async, [&] { return runLines(pacing, {"press MuteHighR"}); });
     EXPECT_EQ(std::future_status::timeout, pressed.wait_for(500ms)) << "the press waits for the mute's LED";
+    EXPECT_EQ(0u, panel.keyImage() & kMuteHighR) << "pressed before the LED changed";
     Bytes leds(12, 0x00);
     leds[1] = 0x10; // another LED (Store) changes nothing
     controller.line.send(framed(0x87, leds));
@@ -414,6 +636,22 @@ TEST(PanelLinePacing, AMutePressReturnsOnceItsLedChanged)
     controller.line.send(framed(0x87, leds));
     ASSERT_EQ(std::future_status::ready, pressed.wait_for(60s));
     EXPECT_TRUE(pressed.get());
+    EXPECT_EQ(kMuteHighR, panel.keyImage() & kMuteHighR);
+}
+
+TEST(PanelLinePacing, ARefusedMutePressHoldsUpTheNextPressOfItsKeyForTheLedWaitAtMost)
+{
+    SimulatedPanel panel;
+    ReadingController controller(panel);
+    Platform::PanelLinePacing pacing(panel, 300ms);
+    auto taps = std::async(std::launch::async, [&] { return runLines(pacing, {"MuteHighR", "MuteHighR"}); });
+    ASSERT_EQ(std::future_status::ready, taps.wait_for(60s)) << "the second press waited on";
+    EXPECT_TRUE(taps.get());
+    const uint32_t down = 1u << 18;
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (controller.seen().size() < 4 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ((std::vector<uint32_t>{down, 0, down, 0}), controller.seen());
 }
 
 TEST(PanelKeys, NamesBitsAndTheLedPicture)

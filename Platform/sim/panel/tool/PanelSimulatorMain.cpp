@@ -3,8 +3,9 @@
 // prints the LEDs and meters on every LED frame, and takes key lines from
 // standard input or, with PELKO_PANEL_SIM_PORT set, from TCP clients on the
 // loopback interface: "press Store", "release Store", "hold Wizard 1.5",
-// "turn -3"; and "amp HighL +6", which turns an amplifier knob beside the
-// panel (see sim/panel/PanelAmpLine.h). A line it refuses (sim/panel/
+// "turn -3", a key name alone (a tap), a number alone (a turn); and "amp
+// HighL +6", which turns an amplifier knob beside the panel (see
+// sim/panel/PanelAmpLine.h). A line it refuses (sim/panel/
 // PanelLineWords.h: a control byte, too long, a word that does not read) is
 // answered with its reason on the standard output, and the client stays.
 
@@ -24,7 +25,6 @@
 
 #include "settings/HostSettings.h"
 #include "sim/panel/PanelAmpLine.h"
-#include "sim/panel/PanelCommandLine.h"
 #include "sim/panel/PanelKeys.h"
 #include "sim/panel/PanelLinePacing.h"
 #include "sim/panel/PanelLineReader.h"
@@ -42,8 +42,8 @@ void say(const std::string& text)
 }
 
 // Lines run one at a time, from whichever client, each paced so that it
-// takes effect once, in order (runPacedPanelLine).
-void runLine(Platform::SimulatedPanel& panel, const std::string& line)
+// takes effect once, in order (PanelLinePacing).
+void runLine(Platform::PanelLinePacing& pacing, const std::string& line)
 {
     static std::mutex lineLock;
     std::lock_guard<std::mutex> guard(lineLock);
@@ -54,7 +54,7 @@ void runLine(Platform::SimulatedPanel& panel, const std::string& line)
         return;
     }
     std::string error;
-    if (!Platform::runPacedPanelLine(panel, line, error))
+    if (!pacing.run(line, error))
         say(error + "\n");
 }
 
@@ -62,10 +62,10 @@ void runLine(Platform::SimulatedPanel& panel, const std::string& line)
 // ends; a line refused for its length leaves the client connected. A last
 // line without its end is run from standard input, as a file may end so,
 // but not from a client whose connection broke off in the middle of a line.
-void serveLines(Platform::SimulatedPanel& panel, int fd, bool runUnended)
+void serveLines(Platform::PanelLinePacing& pacing, int fd, bool runUnended)
 {
     Platform::PanelLineReader reader;
-    const auto run = [&panel](const std::string& line) { runLine(panel, line); };
+    const auto run = [&pacing](const std::string& line) { runLine(pacing, line); };
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -79,10 +79,10 @@ void serveLines(Platform::SimulatedPanel& panel, int fd, bool runUnended)
         reader.finish(run);
 }
 
-void serveClient(Platform::SimulatedPanel& panel, int client)
+void serveClient(Platform::PanelLinePacing& pacing, int client)
 {
     Platform::nameThread("key-lines");
-    serveLines(panel, client, false);
+    serveLines(pacing, client, false);
     ::close(client);
 }
 
@@ -113,6 +113,7 @@ int main()
 {
     try {
         Platform::SimulatedPanel panel;
+        Platform::PanelLinePacing pacing(panel);
         panel.setFrameListener([](const std::array<uint8_t, 12>& image) { say(Platform::describeLedImage(image)); });
         say("Front panel on " + panel.devicePath() + "\n");
         say("Keys:");
@@ -129,17 +130,17 @@ int main()
                 std::cerr << "panel simulator: TCP port " << port << " cannot be opened\n";
                 return 1;
             }
-            std::thread([&panel, server] {
+            std::thread([&pacing, server] {
                 Platform::nameThread("key-listen");
                 for (;;) {
                     const int client = ::accept(server, nullptr, nullptr);
                     if (client < 0)
                         return;
-                    std::thread(serveClient, std::ref(panel), client).detach();
+                    std::thread(serveClient, std::ref(pacing), client).detach();
                 }
             }).detach();
         }
-        serveLines(panel, STDIN_FILENO, true);
+        serveLines(pacing, STDIN_FILENO, true);
         if (port >= 0) {
             for (;;)
                 ::pause(); // standard input closed: the TCP clients still steer the panel
