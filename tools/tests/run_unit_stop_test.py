@@ -11,7 +11,6 @@ technician mode's end of the model, reported as that mode's own doing.
 Shares its rig with run_unit_test.py."""
 import os
 import re
-import shutil
 import signal
 import socket
 import subprocess
@@ -84,23 +83,10 @@ def default_route_interface():
 
 
 class RunUnitEnds(unittest.TestCase):
-    def setUp(self):
-        self.work = tempfile.mkdtemp(prefix="pelko-run-unit-stop-test.")
-        self.build = rig.private_build()
-        self.flash = os.path.join(self.work, "flash")
-        self.units = []
-
-    def tearDown(self):
-        for unit in self.units:
-            if unit.process.poll() is None:
-                unit.process.send_signal(signal.SIGTERM)
-                try:
-                    unit.process.wait(90)
-                except subprocess.TimeoutExpired:
-                    unit.process.kill()
-            if unit.process.stdin:
-                unit.process.stdin.close()
-        shutil.rmtree(self.work, ignore_errors=True)
+    # The rig's own: a work folder and flash root per test, units ended at
+    # the end.
+    setUp = rig.RunUnit.setUp
+    tearDown = rig.RunUnit.tearDown
 
     def start(self, name, *options, settings=None):
         unit = Unit(self.work, self.build, name, self.flash, rig.free_base(), *options, chosen=True,
