@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <poll.h>
+#include <thread>
 #include <unistd.h>
 
 #include "frontpanel/Encoder.h"
@@ -315,7 +316,17 @@ unsigned FrontPanelMailBox::getRepeatTime(KEY_ID key)
     return m_keyboard != nullptr ? m_keyboard->getRepeatTime(key) : 0;
 }
 
-void FrontPanelMailBox::SetFrontPanelMailBoxListener(IFrontPanelListener* listener) { m_listener.store(listener); }
+void FrontPanelMailBox::SetFrontPanelMailBoxListener(IFrontPanelListener* listener)
+{
+    std::unique_lock<std::mutex> lock(m_scanMutex);
+    m_listener.store(listener);
+    // A delivery under way still calls the listener it took. The one replaced
+    // is often about to go (the program's supervisor at its end), so it must
+    // be called no more once this returns; a listener that replaces itself
+    // from its own call does not wait for itself.
+    if (std::this_thread::get_id() != m_sendThread.get_id())
+        m_delivered.wait(lock, [this] { return !m_delivering || m_stopping.load(); });
+}
 
 // --- the line ---
 

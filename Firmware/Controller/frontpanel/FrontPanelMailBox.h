@@ -95,6 +95,8 @@ public:
     void setMeter(METER_ID meter, METER_STATE state) override;
 
     // Stores the listener (not owned); the next wake-up delivers what waits.
+    // Returns once a delivery to the listener it replaces has ended (at once
+    // on the send thread itself).
     void SetFrontPanelMailBoxListener(IFrontPanelListener* listener);
     // Returns once every key and encoder event the machines hold has been
     // handed to the listener (at once when none waits or no machine runs);

@@ -666,6 +666,47 @@ TEST_F(FrontPanelLink, EventsWaitForTheListenerAndASlowListenerLosesNoTick)
     driver.reset(); // the send thread may still be in the listener: stop it first
 }
 
+TEST_F(FrontPanelLink, AReplacedListenerIsCalledNoMoreOnceTheReplacementReturns)
+{
+    panel.holdAtPowerUp(KEY_RECALL);
+    start();
+    // The listener blocks on the press until the test lets it go, and notes
+    // whether the replacement had already returned while it was still being
+    // called: the program destroys its listener right after replacing it.
+    std::mutex gate;
+    std::unique_lock<std::mutex> closed(gate);
+    std::atomic<bool> replaced{false};
+    struct BlockingListener : RecordingPanelListener {
+        std::mutex* gate = nullptr;
+        std::atomic<bool>* replaced = nullptr;
+        std::atomic<bool> calledAfterReplacement{false};
+        void FrontPanelOnKeyChange(KEY_ID key, KEY_STATE state, unsigned long timeStamp) override
+        {
+            RecordingPanelListener::FrontPanelOnKeyChange(key, state, timeStamp);
+            std::lock_guard<std::mutex> wait(*gate);
+            if (replaced->load())
+                calledAfterReplacement = true;
+        }
+    } blocking;
+    blocking.gate = &gate;
+    blocking.replaced = &replaced;
+    driver->SetFrontPanelMailBoxListener(&blocking);
+    ticks(1);
+    ASSERT_TRUE(blocking.waitForKeys(1));
+    std::thread replacing([&] {
+        driver->SetFrontPanelMailBoxListener(nullptr);
+        replaced = true;
+    });
+    // Long enough for a replacement that does not wait to have returned.
+    EXPECT_FALSE(waitUntil([&] { return replaced.load(); }, std::chrono::milliseconds(500)))
+        << "returned while the listener was still being called";
+    closed.unlock();
+    replacing.join();
+    EXPECT_FALSE(blocking.calledAfterReplacement.load());
+    EXPECT_TRUE(replaced.load());
+    driver.reset(); // should the send thread still be in the listener: stop it first
+}
+
 // The times one press of a key reports, each counted from the tick before it.
 struct PressTimes {
     unsigned long press = 0;   // the press's time stamp after the count before the press
