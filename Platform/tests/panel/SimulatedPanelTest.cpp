@@ -564,6 +564,11 @@ TEST(PanelLinePacing, EachKeyLineReachesAReadingControllerInOrder)
         ReadingController controller(panel);
         Platform::PanelLinePacing pacing(panel);
         runLines(pacing, {"hold GEQ 0.05", "hold GEQ 0.05", "GEQ", "press GEQ", "release GEQ"});
+        // No line comes after the last release to wait for its read: the
+        // controller may still be asking for it.
+        const auto end = std::chrono::steady_clock::now() + 60s;
+        while (controller.seen().size() < 8 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(5ms);
         seen = controller.seen();
     }
     const uint32_t down = 1u << 7;
