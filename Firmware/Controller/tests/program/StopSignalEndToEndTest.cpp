@@ -44,10 +44,21 @@ protected:
     ::testing::AssertionResult OpenTheTimeOutPage(const std::string& shown)
     {
         // From Home: a key held earlier would be taken as held at power-up.
-        if (!FrameWhere([](const ControllerTest::LcdTextReader& reader) {
-                 return HomeHeader(reader, "1", "USER") || HomeHeader(reader, "1", "EDIT");
-             }).has_value())
-            return ::testing::AssertionFailure() << "no Home; " << LastTexts();
+        // Home shows before the start-up has drawn its last (the model's
+        // first reports come after it), so the first key waits until the
+        // screen has stayed on Home for a while.
+        const auto isHome = [](const ControllerTest::LcdTextReader& reader) {
+            return HomeHeader(reader, "1", "USER") || HomeHeader(reader, "1", "EDIT");
+        };
+        bool settled = false;
+        for (int look = 0; look < 5 && !settled; ++look) {
+            if (!FrameWhere(isHome).has_value())
+                return ::testing::AssertionFailure() << "no Home; " << LastTexts();
+            viewer.settle(std::chrono::milliseconds(1500), std::chrono::milliseconds(15000));
+            settled = isHome(ControllerTest::LcdTextReader(viewer.lastFrame()));
+        }
+        if (!settled)
+            return ::testing::AssertionFailure() << "Home did not stay; " << LastTexts();
         if (!Press(KEY_UTILITY, [&] { return FrameShowing({"UTILITY MENU"}, Font5x8Font); }))
             return ::testing::AssertionFailure() << "no utility menu; " << LastTexts();
         panel.turn(2);
