@@ -433,7 +433,11 @@ TEST_F(FileRequestsTest, LaunchedProgramsDoNotInheritOpenFiles)
 {
     put(flash + "/held.txt", "x");
     const int64_t handle = open("/mnt/nandfs/held.txt", 1, 1);
-    put(flash + "/bin/probe", "#!/bin/sh\n[ -e /proc/self/fd/" + std::to_string(handle) + " ] && exit 1\nexit 0\n");
+    // The shell may hold a descriptor of that number itself (its script's,
+    // say, where the bridge's descriptors run high): only one that names the
+    // held file counts.
+    put(flash + "/bin/probe", "#!/bin/sh\ncase \"$(readlink /proc/$$/fd/" + std::to_string(handle) +
+                                  ")\" in */held.txt) exit 1 ;; esac\nexit 0\n");
     ::chmod((flash + "/bin/probe").c_str(), 0755);
     const VitrelFrame launched = call(VitrelFrameBuilder(23).s32(1).string("/mnt/nandfs/bin/probe").s32(0).s8(0));
     ASSERT_EQ(24, launched.type);
