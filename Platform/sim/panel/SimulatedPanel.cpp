@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/eventfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -59,7 +60,13 @@ SimulatedPanel::SimulatedPanel()
     // controller's side is closed, and lets the line be raw from the start.
     m_slave = ::open(m_slavePath.c_str(), O_RDWR | O_NOCTTY);
     termios settings{};
-    if (m_slave < 0 || ::tcgetattr(m_slave, &settings) != 0 || ::pipe(m_wakePipe) != 0) {
+    m_stopEvent = ::eventfd(0, EFD_CLOEXEC);
+    // The master does not block: a send waits for room with poll, so that
+    // stopping the panel can end the wait.
+    const int flags = ::fcntl(m_master, F_GETFL);
+    if (m_slave < 0 || ::tcgetattr(m_slave, &settings) != 0 || m_stopEvent < 0 || flags < 0 ||
+        ::fcntl(m_master, F_SETFL, flags | O_NONBLOCK) != 0 || ::pipe(m_wakePipe) != 0) {
+        closeFd(m_stopEvent);
         closeFd(m_slave);
         closeFd(m_master);
         throw std::runtime_error("simulated panel: pseudo-terminal not usable");
@@ -76,14 +83,24 @@ SimulatedPanel::SimulatedPanel()
 
 SimulatedPanel::~SimulatedPanel()
 {
-    m_stop.store(true);
-    wake();
-    if (m_thread.joinable())
-        m_thread.join();
+    stop();
+    closeFd(m_stopEvent);
     closeFd(m_wakePipe[0]);
     closeFd(m_wakePipe[1]);
     closeFd(m_slave);
     closeFd(m_master);
+}
+
+void SimulatedPanel::stop()
+{
+    m_stop.store(true);
+    const uint64_t one = 1;
+    if (::write(m_stopEvent, &one, sizeof one) < 0) {
+        // the count is at its maximum: it is readable anyway
+    }
+    wake();
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+        m_thread.join();
 }
 
 void SimulatedPanel::wake()
@@ -299,15 +316,7 @@ void SimulatedPanel::send(std::vector<uint8_t> bytes, bool withChecksum)
         m_sent.insert(m_sent.end(), bytes.begin(), bytes.end());
         keepLatest(m_sent);
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(m_master, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        done += static_cast<std::size_t>(n);
-    }
+    writeAll(bytes.data(), bytes.size());
 }
 
 void SimulatedPanel::writeLine(const std::string& bytes)
@@ -320,14 +329,28 @@ void SimulatedPanel::writeLine(const std::string& bytes)
         m_sent.insert(m_sent.end(), bytes.begin(), bytes.end());
         keepLatest(m_sent);
     }
+    writeAll(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+void SimulatedPanel::writeAll(const uint8_t* bytes, std::size_t count)
+{
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(m_master, bytes.data() + done, bytes.size() - done);
+    while (done < count) {
+        const ssize_t n = ::write(m_master, bytes + done, count - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
             return;
-        done += static_cast<std::size_t>(n);
+        // The line is full: room, or the panel's stop, ends the wait.
+        pollfd fds[2] = {{m_master, POLLOUT, 0}, {m_stopEvent, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+            return;
+        if ((fds[1].revents & POLLIN) != 0)
+            return;
     }
 }
 

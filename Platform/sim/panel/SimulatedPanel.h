@@ -41,9 +41,16 @@ public:
     // Opens the pseudo-terminal (raw, 115200 8N1) and starts answering.
     // Throws std::runtime_error when the host gives no pseudo-terminal.
     SimulatedPanel();
+    // Stops the panel first.
     ~SimulatedPanel();
     SimulatedPanel(const SimulatedPanel&) = delete;
     SimulatedPanel& operator=(const SimulatedPanel&) = delete;
+
+    // Stops answering: ends the panel's thread, and a send waiting for room
+    // on a line that nobody reads gives up (what did not fit is lost), so a
+    // thread blocked in one returns and can be joined. Sends after the stop
+    // go out as far as the line takes them.
+    void stop();
 
     // The device the controller opens.
     const std::string& devicePath() const { return m_slavePath; }
@@ -138,10 +145,16 @@ private:
     void send(std::vector<uint8_t> bytes, bool withChecksum);
     void wake();
     void writeLine(const std::string& bytes);
+    // Writes under m_writeLock, waiting for room on the line until the panel
+    // is stopped.
+    void writeAll(const uint8_t* bytes, std::size_t count);
 
     int m_master = -1;
     int m_slave = -1;
     int m_wakePipe[2] = {-1, -1};
+    // Readable once the panel is stopped, for every thread that waits on the
+    // line (the wake pipe is drained by the panel's thread).
+    int m_stopEvent = -1;
     std::string m_slavePath;
 
     mutable std::mutex m_lock;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -94,6 +95,26 @@ public:
     explicit ControllerSide(const std::string& path) : fd(::open(path.c_str(), O_RDWR | O_NOCTTY)) {}
     ~ControllerSide() { ::close(fd); }
     void send(const Bytes& bytes) { ASSERT_EQ(static_cast<ssize_t>(bytes.size()), ::write(fd, bytes.data(), bytes.size())); }
+    // Sends without blocking, waiting for room up to quietMs at a time: false
+    // when the line took nothing for that long (the panel reads no more).
+    bool sendWithin(const Bytes& bytes, int quietMs)
+    {
+        const int flags = ::fcntl(fd, F_GETFL);
+        ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n > 0) {
+                done += static_cast<std::size_t>(n);
+                continue;
+            }
+            pollfd p{fd, POLLOUT, 0};
+            if ((n < 0 && errno != EAGAIN && errno != EINTR) || ::poll(&p, 1, quietMs) != 1)
+                break;
+        }
+        ::fcntl(fd, F_SETFL, flags);
+        return done == bytes.size();
+    }
     // Reads what arrives until count bytes came or nothing comes for a while.
     Bytes receive(std::size_t count, int quietMs = 2000)
     {
@@ -111,6 +132,41 @@ public:
         return got;
     }
     int fd;
+};
+
+// Sends a MiB on the panel's line from a thread of its own, far more than
+// the line holds: the send waits for the line to be read. However the test
+// ends, the thread is joined only once the send has returned: the panel is
+// stopped, which ends the send's wait, and should that not end it, the line
+// is read until it has.
+class BlockedSend {
+public:
+    explicit BlockedSend(SimulatedPanel& panel)
+        : m_panel(panel), m_thread([this] {
+              m_panel.sendRaw(Bytes(1 << 20, 0x00));
+              m_returned.set_value();
+          })
+    {
+    }
+    ~BlockedSend()
+    {
+        m_panel.stop();
+        ControllerSide line(m_panel.devicePath());
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!returnedWithin(std::chrono::milliseconds(0)) && std::chrono::steady_clock::now() < end)
+            line.receive(1 << 20, 100);
+        m_thread.join();
+    }
+    bool returnedWithin(std::chrono::milliseconds timeout) const
+    {
+        return m_done.wait_for(timeout) == std::future_status::ready;
+    }
+
+private:
+    SimulatedPanel& m_panel;
+    std::promise<void> m_returned;
+    std::shared_future<void> m_done = m_returned.get_future().share();
+    std::thread m_thread;
 };
 
 TEST(SimulatedPanel, AnswersTheControllersQueries)
@@ -171,25 +227,41 @@ TEST(SimulatedPanel, StepsCountAsReadOnceTheirAnswerIsOnTheLine)
     ControllerSide line(panel.devicePath());
     panel.turn(3);
     EXPECT_EQ((Bytes{0x85, 0x00, 0x85}), line.receive(3));
-    std::thread blocked([&] { panel.sendRaw(Bytes(1 << 20, 0x00)); });
+    const BlockedSend blocked(panel);
     // Kept once it is being written (and the line's buffer takes far less).
     const auto started = std::chrono::steady_clock::now() + 60s;
     while (panel.bytesSent().size() < SimulatedPanel::kByteHistory && std::chrono::steady_clock::now() < started)
         std::this_thread::sleep_for(1ms);
     line.send(framed(0x82, {0x00}));
     EXPECT_FALSE(panel.waitForStepsRead(500ms)) << "read before the answer was on the line";
-    // Everything read, up to the answer behind it.
+    // Everything read, up to the answer behind it. Only what a read added is
+    // searched, with the answer's length but one of what came before it: a
+    // MiB comes in thousands of reads.
     const Bytes answer = {0xC2, 0x00, 0x03, 0xC1};
     Bytes got;
+    bool found = false;
     const auto end = std::chrono::steady_clock::now() + 60s;
-    while (std::search(got.begin(), got.end(), answer.begin(), answer.end()) == got.end() &&
-           std::chrono::steady_clock::now() < end) {
+    while (!found && std::chrono::steady_clock::now() < end) {
+        const std::size_t from = got.size() >= answer.size() - 1 ? got.size() - (answer.size() - 1) : 0;
         const Bytes more = line.receive(1, 100);
         got.insert(got.end(), more.begin(), more.end());
+        found = std::search(got.begin() + static_cast<std::ptrdiff_t>(from), got.end(), answer.begin(),
+                            answer.end()) != got.end();
     }
-    EXPECT_NE(got.end(), std::search(got.begin(), got.end(), answer.begin(), answer.end()));
+    ASSERT_TRUE(found) << "not within " << got.size() << " bytes read";
     EXPECT_TRUE(panel.waitForStepsRead(60s));
-    blocked.join();
+    EXPECT_TRUE(blocked.returnedWithin(60s));
+}
+
+// A send that waits for room on a line nobody reads returns once the panel
+// is stopped, so its thread can be joined.
+TEST(SimulatedPanel, StoppingItReleasesASendWaitingForRoomOnTheLine)
+{
+    SimulatedPanel panel;
+    const BlockedSend blocked(panel);
+    EXPECT_FALSE(blocked.returnedWithin(500ms)) << "the line took a MiB that nobody read";
+    panel.stop();
+    EXPECT_TRUE(blocked.returnedWithin(60s)) << "still waiting for room after the stop";
 }
 
 // A test knows what the controller has seen of the keys: every image it read,
@@ -239,11 +311,13 @@ TEST(SimulatedPanel, KeepsOnlyTheLatestBytesEachWay)
     // answers are read as they come so the line never fills.
     const std::size_t total = 2 * SimulatedPanel::kByteHistory + 100;
     Bytes answers;
-    std::thread reader([&] { answers = line.receive(total, 10000); });
+    std::thread reader([&] { answers = line.receive(total, 60000); });
     const Bytes queries(4096, 0x80);
     for (std::size_t sent = 0; sent < total; sent += queries.size()) {
         const std::size_t n = std::min(queries.size(), total - sent);
-        if (::write(line.fd, queries.data(), n) != static_cast<ssize_t>(n)) {
+        // Bounded: should the reader end early, the panel waits for room
+        // for its answers and reads no more queries.
+        if (!line.sendWithin(Bytes(queries.begin(), queries.begin() + static_cast<std::ptrdiff_t>(n)), 60000)) {
             ADD_FAILURE() << "the line took no more queries after " << sent;
             break;
         }
