@@ -447,16 +447,24 @@ public:
         std::lock_guard<std::mutex> guard(lock);
         return images;
     }
+    // From now on it asks for the image that long after the announcement,
+    // once for the announcements that came meanwhile.
+    void holdBackReads(std::chrono::milliseconds wait) { holdBack.store(wait.count()); }
     ControllerSide line;
 
 private:
     void run()
     {
         Bytes reply;
+        std::optional<std::chrono::steady_clock::time_point> readAt;
         while (!stop.load()) {
             for (uint8_t b : line.receive(1, 20)) {
                 if (reply.empty() && b == 0x84) {
-                    line.send({0x81});
+                    const std::chrono::milliseconds wait(holdBack.load());
+                    if (wait.count() == 0)
+                        line.send({0x81});
+                    else if (!readAt)
+                        readAt = std::chrono::steady_clock::now() + wait;
                 } else if (!reply.empty() || b == 0xC1) {
                     reply.push_back(b);
                     if (reply.size() == 5) {
@@ -468,9 +476,14 @@ private:
                     }
                 }
             }
+            if (readAt && *readAt <= std::chrono::steady_clock::now()) {
+                readAt.reset();
+                line.send({0x81});
+            }
         }
     }
     std::atomic<bool> stop{false};
+    std::atomic<long> holdBack{0};
     std::mutex lock;
     std::vector<uint32_t> images;
     std::thread thread;
@@ -731,6 +744,46 @@ TEST(PanelLinePacing, ARefusedMutePressHoldsUpTheNextPressOfItsKeyForTheLedWaitA
     while (controller.seen().size() < 4 && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(1ms);
     EXPECT_EQ((std::vector<uint32_t>{down, 0, down, 0}), controller.seen());
+}
+
+// A timed release that came after the controller last took the keys holds
+// up the next line until the controller has read it, also once it is no
+// longer due: a controller slow to read would otherwise see the release and
+// the next press in one image.
+TEST(PanelLinePacing, AReleaseThatCameBeforeTheNextLineIsReadBeforeIt)
+{
+    SimulatedPanel panel;
+    ReadingController controller(panel);
+    Platform::PanelLinePacing pacing(panel);
+    ASSERT_TRUE(runLines(pacing, {"hold Store 0.05"}));
+    controller.holdBackReads(200ms);
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (panel.keyImage() != 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(0u, panel.keyImage()) << "Store not released";
+    ASSERT_TRUE(runLines(pacing, {"press Select"}));
+    constexpr uint32_t kStore = 1u << 1;
+    constexpr uint32_t kSelect = 1u << 17;
+    const std::vector<uint32_t> read = panel.keyImagesRead();
+    const auto released = std::find(std::find(read.begin(), read.end(), kStore), read.end(), 0u) - read.begin();
+    const auto pressed = std::find(read.begin(), read.end(), kSelect) - read.begin();
+    EXPECT_LT(released, pressed) << "Store's release not read alone: " << testing::PrintToString(read);
+}
+
+// Without a controller on the line no mute LED will change: a press of a mute
+// key then leaves nothing for the next press of it to wait for, and press,
+// release and press again take only the waits for reads that never come.
+TEST(PanelLinePacing, WithoutAControllerAMutePressWaitsForNoLed)
+{
+    SimulatedPanel panel;
+    Platform::PanelLinePacing pacing(panel); // the LED wait: 10 s
+    auto lines = std::async(std::launch::async,
+                            [&] { return runLines(pacing, {"press MuteLowL", "release MuteLowL", "press MuteLowL"}); });
+    // Three waits of 2 s for a read, with room for a loaded machine; short of
+    // the LED wait.
+    ASSERT_EQ(std::future_status::ready, lines.wait_for(9s)) << "the second press waited for the mute's LED";
+    EXPECT_TRUE(lines.get());
+    EXPECT_EQ(1u << 15, panel.keyImage());
 }
 
 TEST(PanelKeys, NamesBitsAndTheLedPicture)
