@@ -9,6 +9,7 @@
 #include "pio/PioController.h"
 #include "sim/BoardLines.h"
 #include "tests/board/BoardFixture.h"
+#include "tests/support/JoinedThread.h"
 
 namespace Platform {
 namespace {
@@ -90,11 +91,11 @@ TEST_F(PioTest, EnabledLinesRaiseTheSharedInterruptMaskedUntilUnmasked)
     // A change while masked is held and delivered after the unmask.
     board().pioA().driveInput(BoardLine::kDspHandshake, false);
     std::atomic<bool> delivered{false};
-    std::thread waiter([&] { delivered = InterruptWait(id) == 0; });
+    test::JoinedThread waiter([&] { delivered = InterruptWait(id) == 0; }, [&] { InterruptDetach(id); });
     EXPECT_TRUE(board().interrupts().waitForIdleWaiter(kPioInterrupt, std::chrono::milliseconds(50)) == false);
     EXPECT_FALSE(delivered);
     EXPECT_EQ(0, InterruptUnmask(kPioInterrupt, id));
-    waiter.join();
+    EXPECT_TRUE(waiter.join()) << "not delivered after the unmask";
     EXPECT_TRUE(delivered);
     EXPECT_EQ(0, InterruptDetach(id));
 }
@@ -103,10 +104,11 @@ TEST_F(PioTest, DetachWakesAWaitingThreadWithAFailure)
 {
     const int id = InterruptAttachEvent(kPioInterrupt);
     std::atomic<int> result{1};
-    std::thread waiter([&] { result = InterruptWait(id); });
+    // Should the detach not wake it, the line raised does.
+    test::JoinedThread waiter([&] { result = InterruptWait(id); }, [] { board().interrupts().raise(kPioInterrupt); });
     ASSERT_TRUE(board().interrupts().waitForIdleWaiter(kPioInterrupt, std::chrono::seconds(5)));
     EXPECT_EQ(0, InterruptDetach(id));
-    waiter.join();
+    EXPECT_TRUE(waiter.join()) << "the detach did not wake the waiting thread";
     EXPECT_EQ(-1, result);
     EXPECT_EQ(-1, InterruptWait(id));
     EXPECT_EQ(-1, InterruptDetach(id));
@@ -143,11 +145,11 @@ TEST_F(PioTest, IdleHookRunsOnTheWaitingThreadBeforeItSleeps)
     // A removed hook is not run: the next wait sleeps until the line is raised.
     board().interrupts().removeIdleHook(hook);
     EXPECT_EQ(0, InterruptUnmask(kPioInterrupt, id));
-    std::thread second([&] { result = InterruptWait(id); });
+    test::JoinedThread second([&] { result = InterruptWait(id); }, [&] { InterruptDetach(id); });
     ASSERT_TRUE(board().interrupts().waitForIdleWaiter(kPioInterrupt, std::chrono::seconds(5)));
     EXPECT_EQ(1, calls);
     board().interrupts().raise(kPioInterrupt);
-    second.join();
+    EXPECT_TRUE(second.join()) << "the raised line was not delivered";
     EXPECT_EQ(0, result);
     EXPECT_EQ(0, InterruptDetach(id));
 }
@@ -169,10 +171,12 @@ TEST_F(PioTest, IdleHooksRunAgainOnTheWaitingThreadWhenAskedTo)
     });
     std::atomic<int> result{1};
     std::thread::id waiterThread;
-    std::thread waiter([&] {
-        waiterThread = std::this_thread::get_id();
-        result = InterruptWait(id);
-    });
+    test::JoinedThread waiter(
+        [&] {
+            waiterThread = std::this_thread::get_id();
+            result = InterruptWait(id);
+        },
+        [&] { InterruptDetach(id); });
     ASSERT_TRUE(board().interrupts().waitForIdleWaiter(kPioInterrupt, std::chrono::seconds(5)));
     EXPECT_TRUE(yieldUntil([&] { return calls != 0; }));
     EXPECT_EQ(1, result.load()); // asleep, nothing delivered

@@ -10,6 +10,7 @@
 #include "pio/DeviceRegisters.h"
 #include "serial/SerialDevice.h"
 #include "tests/board/BoardFixture.h"
+#include "tests/support/JoinedThread.h"
 
 namespace Platform {
 namespace test {
@@ -47,13 +48,15 @@ TEST_F(TimerBlockTest, ManualTicksWaitForTheWaiterToComeBack)
     std::atomic<bool> stop{false};
     const int id = InterruptAttachEvent(kTimerInterrupt);
     ASSERT_GE(id, 0);
-    std::thread waiter([&] {
-        while (InterruptWait(id) == 0) {
-            std::this_thread::sleep_for(1ms); // a slow handler: the tick waits for it
-            ++handled;
-            InterruptUnmask(kTimerInterrupt, id);
-        }
-    });
+    JoinedThread waiter(
+        [&] {
+            while (InterruptWait(id) == 0) {
+                std::this_thread::sleep_for(1ms); // a slow handler: the tick waits for it
+                ++handled;
+                InterruptUnmask(kTimerInterrupt, id);
+            }
+        },
+        [&] { InterruptDetach(id); });
     ASSERT_TRUE(board().timerBlock().waitForTickWaiter(5000ms));
     EXPECT_TRUE(board().timerBlock().advanceTicks(25));
     EXPECT_EQ(25, handled.load()) << "every tick handled before the next";
@@ -98,14 +101,16 @@ TEST_F(TimerBlockTest, HostTicksReachTheThreadWaitingOnTheLine)
     ASSERT_TRUE(board().timerBlock().ticking());
     std::atomic<int> delivered{0};
     std::atomic<int> withStatus{0};
-    std::thread waiter([&] {
-        while (InterruptWait(id) == 0) {
-            ++delivered;
-            if ((readRegister(timer, kTimerCh0Status) & kTimerRcCompare) != 0)
-                ++withStatus;
-            InterruptUnmask(kTimerInterrupt, id);
-        }
-    });
+    JoinedThread waiter(
+        [&] {
+            while (InterruptWait(id) == 0) {
+                ++delivered;
+                if ((readRegister(timer, kTimerCh0Status) & kTimerRcCompare) != 0)
+                    ++withStatus;
+                InterruptUnmask(kTimerInterrupt, id);
+            }
+        },
+        [&] { InterruptDetach(id); });
     const auto end = std::chrono::steady_clock::now() + 5s;
     while (delivered.load() < 5 && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(1ms);
@@ -135,12 +140,14 @@ TEST_F(TimerBlockTest, HostTicksHoldTheLineBackWhileQuietAndTheCountFollowsTheCl
     const int id = InterruptAttachEvent(kTimerInterrupt);
     ASSERT_GE(id, 0);
     std::atomic<int> delivered{0};
-    std::thread waiter([&] {
-        while (InterruptWait(id) == 0) {
-            ++delivered;
-            InterruptUnmask(kTimerInterrupt, id);
-        }
-    });
+    JoinedThread waiter(
+        [&] {
+            while (InterruptWait(id) == 0) {
+                ++delivered;
+                InterruptUnmask(kTimerInterrupt, id);
+            }
+        },
+        [&] { InterruptDetach(id); });
     const auto startedBefore = Clock::now();
     writeRegister(timer, 0x00, 0x01);
     writeRegister(timer, 0x00, 0x04);

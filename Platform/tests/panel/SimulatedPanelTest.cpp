@@ -21,6 +21,7 @@
 #include "sim/panel/PanelKeys.h"
 #include "sim/panel/PanelLinePacing.h"
 #include "sim/panel/SimulatedPanel.h"
+#include "tests/support/JoinedThread.h"
 #include "tests/support/ThreadWakeUps.h"
 
 namespace {
@@ -28,6 +29,7 @@ namespace {
 using Platform::PanelCommand;
 using Platform::PanelFrameReader;
 using Platform::SimulatedPanel;
+using Platform::test::JoinedThread;
 using Platform::test::wakeUpsOfThread;
 using Bytes = std::vector<uint8_t>;
 using namespace std::chrono_literals;
@@ -142,31 +144,27 @@ public:
 class BlockedSend {
 public:
     explicit BlockedSend(SimulatedPanel& panel)
-        : m_panel(panel), m_thread([this] {
-              m_panel.sendRaw(Bytes(1 << 20, 0x00));
-              m_returned.set_value();
-          })
+        : m_panel(panel), m_thread([this] { m_panel.sendRaw(Bytes(1 << 20, 0x00)); }, [this] { readTheLine(); })
     {
     }
     ~BlockedSend()
     {
         m_panel.stop();
+        m_thread.join(std::chrono::milliseconds(0));
+    }
+    bool returnedWithin(std::chrono::milliseconds timeout) const { return m_thread.endedWithin(timeout); }
+
+private:
+    void readTheLine()
+    {
         ControllerSide line(m_panel.devicePath());
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (!returnedWithin(std::chrono::milliseconds(0)) && std::chrono::steady_clock::now() < end)
             line.receive(1 << 20, 100);
-        m_thread.join();
-    }
-    bool returnedWithin(std::chrono::milliseconds timeout) const
-    {
-        return m_done.wait_for(timeout) == std::future_status::ready;
     }
 
-private:
     SimulatedPanel& m_panel;
-    std::promise<void> m_returned;
-    std::shared_future<void> m_done = m_returned.get_future().share();
-    std::thread m_thread;
+    JoinedThread m_thread;
 };
 
 TEST(SimulatedPanel, AnswersTheControllersQueries)

@@ -82,6 +82,30 @@ private:
     std::vector<std::string> lines;
 };
 
+// However a test with a listener of its own ends (an ASSERT that returns
+// early too), the driver stops before that listener goes: the send thread may
+// be in the listener's call. A listener held at a gate is let go first, or
+// the stop would wait for it.
+class DriverStopsFirst {
+public:
+    explicit DriverStopsFirst(std::unique_ptr<FrontPanelMailBox>& driver, std::function<void()> letGo = {})
+        : m_driver(driver), m_letGo(std::move(letGo))
+    {
+    }
+    ~DriverStopsFirst()
+    {
+        if (m_letGo)
+            m_letGo();
+        m_driver.reset();
+    }
+    DriverStopsFirst(const DriverStopsFirst&) = delete;
+    DriverStopsFirst& operator=(const DriverStopsFirst&) = delete;
+
+private:
+    std::unique_ptr<FrontPanelMailBox>& m_driver;
+    std::function<void()> m_letGo;
+};
+
 // The machines of one driver, fresh for each test, reading the board's timer.
 struct Machines {
     FrontPanel parser;
@@ -393,9 +417,15 @@ public:
         gate.wait();
         RecordingPanelListener::FrontPanelOnEncoderChange(encoder, steps, deltaTime);
     }
+    void open()
+    {
+        if (!opened.exchange(true))
+            opening.set_value();
+    }
     std::promise<void> opening;
     std::shared_future<void> gate = opening.get_future().share();
     std::atomic<bool> entered{false};
+    std::atomic<bool> opened{false};
 };
 
 // A listener that holds encoder events while its gate is closed and keeps
@@ -467,6 +497,7 @@ std::string keyEvent(KEY_ID key, KEY_STATE state) { return "key " + std::to_stri
 TEST_F(FrontPanelLink, AKeyChangeIsAskedForOnceTheListenerTookWhatTheMachinesHold)
 {
     GatePanelListener gate;
+    const DriverStopsFirst stopping(driver, [&] { gate.setOpen(true); });
     start();
     driver->SetFrontPanelMailBoxListener(&gate);
     ticks(1); // the start-up image and count taken
@@ -536,6 +567,7 @@ TEST_F(FrontPanelLink, AKeyChangeIsAskedForOnceTheListenerTookWhatTheMachinesHol
 TEST_F(FrontPanelLink, WaitingForDeliveryEndsOnceWhatTheMachinesHoldReachedTheListener)
 {
     GatedPanelListener gated;
+    const DriverStopsFirst stopping(driver, [&] { gated.open(); });
     panel.holdAtPowerUp(KEY_RTA);
     start();
     driver->SetFrontPanelMailBoxListener(&gated);
@@ -544,7 +576,7 @@ TEST_F(FrontPanelLink, WaitingForDeliveryEndsOnceWhatTheMachinesHoldReachedTheLi
     ASSERT_TRUE(waitUntil([&] { return gated.entered.load(); }));
     EXPECT_FALSE(driver->waitForDelivery(50ms)) << "the listener has not taken the count yet";
     auto waiting = std::async(std::launch::async, [&] { return driver->waitForDelivery(60000ms); });
-    gated.opening.set_value();
+    gated.open();
     ASSERT_EQ(std::future_status::ready, waiting.wait_for(60s));
     EXPECT_TRUE(waiting.get());
     // Both delivered before the wait ended.
@@ -652,6 +684,10 @@ TEST_F(FrontPanelLink, EventsWaitForTheListenerAndASlowListenerLosesNoTick)
         }
     } blocking;
     blocking.gate = &gate;
+    const DriverStopsFirst stopping(driver, [&] {
+        if (closed.owns_lock())
+            closed.unlock();
+    });
     driver->SetFrontPanelMailBoxListener(&blocking);
     ticks(1);
     ASSERT_TRUE(blocking.waitForKeys(1));
@@ -663,7 +699,6 @@ TEST_F(FrontPanelLink, EventsWaitForTheListenerAndASlowListenerLosesNoTick)
     closed.unlock();
     ASSERT_TRUE(blocking.waitForKeys(2));
     EXPECT_EQ((KeyEventRecord{KEY_RECALL, KEY_HELD, 0}), blocking.keyEvents()[1]);
-    driver.reset(); // the send thread may still be in the listener: stop it first
 }
 
 TEST_F(FrontPanelLink, AReplacedListenerIsCalledNoMoreOnceTheReplacementReturns)
@@ -690,6 +725,10 @@ TEST_F(FrontPanelLink, AReplacedListenerIsCalledNoMoreOnceTheReplacementReturns)
     } blocking;
     blocking.gate = &gate;
     blocking.replaced = &replaced;
+    const DriverStopsFirst stopping(driver, [&] {
+        if (closed.owns_lock())
+            closed.unlock();
+    });
     driver->SetFrontPanelMailBoxListener(&blocking);
     ticks(1);
     ASSERT_TRUE(blocking.waitForKeys(1));
@@ -704,7 +743,41 @@ TEST_F(FrontPanelLink, AReplacedListenerIsCalledNoMoreOnceTheReplacementReturns)
     replacing.join();
     EXPECT_FALSE(blocking.calledAfterReplacement.load());
     EXPECT_TRUE(replaced.load());
-    driver.reset(); // should the send thread still be in the listener: stop it first
+}
+
+// A listener that hands the keys to another from inside its own call (a mode
+// that gives way to the next on a key): the replacement returns at once, as
+// the call it would wait for is its own, and the next event reaches the new
+// listener.
+TEST_F(FrontPanelLink, AListenerThatReplacesItselfFromItsOwnCallGoesOnAtOnce)
+{
+    panel.holdAtPowerUp(KEY_RECALL);
+    start();
+    struct HandingOver : RecordingPanelListener {
+        FrontPanelMailBox* driver = nullptr;
+        IFrontPanelListener* next = nullptr;
+        std::atomic<bool> returned{false};
+        void FrontPanelOnKeyChange(KEY_ID key, KEY_STATE state, unsigned long timeStamp) override
+        {
+            RecordingPanelListener::FrontPanelOnKeyChange(key, state, timeStamp);
+            driver->SetFrontPanelMailBoxListener(next);
+            returned = true;
+        }
+    } first;
+    first.driver = driver.get();
+    first.next = &listener;
+    const DriverStopsFirst stopping(driver);
+    driver->SetFrontPanelMailBoxListener(&first);
+    ticks(1);
+    ASSERT_TRUE(first.waitForKeys(1));
+    ASSERT_TRUE(waitUntil([&] { return first.returned.load(); }, 60000ms))
+        << "the replacement waited for the call it was made from";
+    keyImageArrives([&] { panel.release(KEY_RECALL); });
+    ticks(1);
+    ASSERT_TRUE(listener.waitForKeys(1)) << "the next event did not reach the new listener";
+    EXPECT_EQ(KEY_RECALL, listener.keyEvents()[0].key);
+    EXPECT_EQ(KEY_RELEASE, listener.keyEvents()[0].state);
+    EXPECT_EQ(1u, first.keyEvents().size());
 }
 
 // The times one press of a key reports, each counted from the tick before it.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <random>
@@ -245,8 +246,18 @@ TEST(KeyMachine, ConcurrentDeliveryLosesNoReleaseAndRepeatsNoEvent)
         for (int step = 0; step < 6; ++step)
             rig.image(tick++, random() & 0x3FFFFF);
         rig.image(tick, 0);
-        while (!drained())
+        // Bounded, so that a machine that never drains fails the test and
+        // the sender is still stopped and joined.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool done = drained();
+        while (!done && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::yield();
+            done = drained();
+        }
+        if (!done) {
+            ADD_FAILURE() << "burst " << burst << ": the events were never all delivered";
+            break;
+        }
         std::lock_guard<std::mutex> guard(listener.lock);
         for (int k = 0; k < kNumberOfKeys; ++k) {
             const KEY_ID key = static_cast<KEY_ID>(k);
