@@ -243,8 +243,8 @@ TEST(SimulatedPanel, StepsCountAsReadOnceTheirAnswerIsOnTheLine)
         const std::size_t from = got.size() >= answer.size() - 1 ? got.size() - (answer.size() - 1) : 0;
         const Bytes more = line.receive(1, 100);
         got.insert(got.end(), more.begin(), more.end());
-        found = std::search(got.begin() + static_cast<std::ptrdiff_t>(from), got.end(), answer.begin(),
-                            answer.end()) != got.end();
+        found = std::search(got.begin() + static_cast<std::ptrdiff_t>(from), got.end(), answer.begin(), answer.end()) !=
+                got.end();
     }
     ASSERT_TRUE(found) << "not within " << got.size() << " bytes read";
     EXPECT_TRUE(panel.waitForStepsRead(60s));
@@ -775,8 +775,9 @@ TEST(PanelLinePacing, WithoutAControllerAMutePressWaitsForNoLed)
 {
     SimulatedPanel panel;
     Platform::PanelLinePacing pacing(panel); // the LED wait: 10 s
-    auto lines = std::async(std::launch::async,
-                            [&] { return runLines(pacing, {"press MuteLowL", "release MuteLowL", "press MuteLowL"}); });
+    auto lines = std::async(std::launch::async, [&] {
+        return runLines(pacing, {"press MuteLowL", "release MuteLowL", "press MuteLowL"});
+    });
     // Three waits of 2 s for a read, with room for a loaded machine; short of
     // the LED wait.
     ASSERT_EQ(std::future_status::ready, lines.wait_for(9s)) << "the second press waited for the mute's LED";
