@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "presets/PresetFile.h"
 #include "tests/program/ModelProgramRig.h"
 
 namespace {
@@ -19,6 +20,7 @@ using modelprogram::ModelProgram;
 
 const std::string kFenrixSvs = "\\\\Preset\\Fenrix\\SV\\";
 const std::string kPresetStore = "\\\\Storage\\Presets\\SV\\";
+const std::string kLowLeftGain = "\\\\Preset\\OutputGains\\SV\\LowLeftOutputGain";
 
 // The quoted value at the end of an answer line.
 std::string valueOf(const std::string& answer)
@@ -100,6 +102,46 @@ TEST_F(PresetRecallProgram, APresetWithFixedFenrixFiltersComesBackUnchanged)
     // A user's change of a band still is one.
     set(client, kFenrixSvs + "Band_2_Frequency", "2000");
     EXPECT_EQ("1", get(client, kPresetStore + "Changed"));
+}
+
+// A rename of a preset whose file was removed writes a file that holds only
+// the name; recalling it would change nothing, so the recall is answered with
+// an error as that of a missing file is, and the current preset, its changed
+// mark and the user's change stay.
+TEST_F(PresetRecallProgram, ARecallOfAPresetFileWithoutAChainIsAnsweredWithAnError)
+{
+    port = 0;
+    dspcmdPort = 0;
+    start({"nodsp"});
+    const int console = consolePort();
+    ASSERT_GT(console, 0) << printed();
+    Client client(console);
+    ASSERT_TRUE(client.connected());
+    client.line();
+    ASSERT_EQ("connect logged in as admin\n", client.ask("connect admin \"\""));
+    ASSERT_EQ("1", get(client, kPresetStore + "CurrentPreset"));
+
+    const std::string file = root + "/pelkoftp/presets/Preset_7.preset";
+    ASSERT_TRUE(std::filesystem::remove(file));
+    EXPECT_EQ(0u, set(client, kPresetStore + "Recall", "7").rfind("error ", 0)) << "no file";
+
+    ASSERT_EQ(0u, set(client, kPresetStore + "Name_7", "MyShow").rfind("setr ", 0));
+    ASSERT_EQ(0u, set(client, kPresetStore + "Rename", "7").rfind("setr ", 0)) << "the rename stays as it is";
+    PresetFile renamed;
+    ASSERT_NO_THROW(renamed.read(file));
+    EXPECT_EQ("MyShow", renamed.scene.getName());
+    EXPECT_TRUE(renamed.configString.empty());
+    EXPECT_TRUE(renamed.scene.empty());
+
+    ASSERT_EQ(0u, set(client, kLowLeftGain, "-6").rfind("setr ", 0));
+    ASSERT_EQ("1", get(client, kPresetStore + "Changed"));
+    const std::string gain = get(client, kLowLeftGain);
+    EXPECT_EQ(0u, set(client, kPresetStore + "Recall", "7").rfind("error ", 0)) << "a file without a chain";
+    EXPECT_EQ("1", get(client, kPresetStore + "CurrentPreset"));
+    EXPECT_EQ("1", get(client, kPresetStore + "Changed"));
+    EXPECT_EQ(gain, get(client, kLowLeftGain));
+    EXPECT_EQ("MyShow", get(client, kPresetStore + "Name_7")) << "the rename kept";
+    EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 } // namespace
