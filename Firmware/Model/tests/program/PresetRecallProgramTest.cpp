@@ -123,7 +123,8 @@ TEST_F(PresetRecallProgram, ARecallOfAPresetFileWithoutAChainIsAnsweredWithAnErr
 
     const std::string file = root + "/pelkoftp/presets/Preset_7.preset";
     ASSERT_TRUE(std::filesystem::remove(file));
-    EXPECT_EQ(0u, set(client, kPresetStore + "Recall", "7").rfind("error ", 0)) << "no file";
+    const std::string missing = set(client, kPresetStore + "Recall", "7");
+    EXPECT_EQ(0u, missing.rfind("error ", 0)) << "no file: " << missing;
 
     ASSERT_EQ(0u, set(client, kPresetStore + "Name_7", "MyShow").rfind("setr ", 0));
     ASSERT_EQ(0u, set(client, kPresetStore + "Rename", "7").rfind("setr ", 0)) << "the rename stays as it is";
@@ -136,7 +137,9 @@ TEST_F(PresetRecallProgram, ARecallOfAPresetFileWithoutAChainIsAnsweredWithAnErr
     ASSERT_EQ(0u, set(client, kLowLeftGain, "-6").rfind("setr ", 0));
     ASSERT_EQ("1", get(client, kPresetStore + "Changed"));
     const std::string gain = get(client, kLowLeftGain);
-    EXPECT_EQ(0u, set(client, kPresetStore + "Recall", "7").rfind("error ", 0)) << "a file without a chain";
+    ASSERT_EQ("-6.0dB", gain);
+    const std::string chainless = set(client, kPresetStore + "Recall", "7");
+    EXPECT_EQ(0u, chainless.rfind("error ", 0)) << "a file without a chain: " << chainless;
     EXPECT_EQ("1", get(client, kPresetStore + "CurrentPreset"));
     EXPECT_EQ("1", get(client, kPresetStore + "Changed"));
     EXPECT_EQ(gain, get(client, kLowLeftGain));
