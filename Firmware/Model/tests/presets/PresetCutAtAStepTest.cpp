@@ -128,7 +128,8 @@ std::vector<std::string> entriesOf(const std::string& folder)
 }
 
 // The temporary files of writes of preset files (user presets and current
-// settings alike): the file's name, a dot and six letters or digits.
+// settings alike): hidden and marked, the file's name, a dot and six
+// letters or digits.
 std::vector<std::string> temporaryFilesIn(const std::string& folder)
 {
     const std::string suffix = ".preset";
