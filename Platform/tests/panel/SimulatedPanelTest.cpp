@@ -181,13 +181,19 @@ TEST(SimulatedPanel, StepsCountAsReadOnceTheirAnswerIsOnTheLine)
     // Everything read, up to the answer behind it.
     const Bytes answer = {0xC2, 0x00, 0x03, 0xC1};
     Bytes got;
+    bool found = false;
     const auto end = std::chrono::steady_clock::now() + 60s;
-    while (std::search(got.begin(), got.end(), answer.begin(), answer.end()) == got.end() &&
-           std::chrono::steady_clock::now() < end) {
+    while (!found && std::chrono::steady_clock::now() < end) {
         const Bytes more = line.receive(1, 100);
+        // Only the new bytes and the few before them are searched: searching
+        // the whole megabyte after each read outlasts the bound on a slow
+        // build, and the writer then never ends.
+        const std::size_t from = got.size() < answer.size() ? 0 : got.size() - answer.size() + 1;
         got.insert(got.end(), more.begin(), more.end());
+        found = std::search(got.begin() + static_cast<std::ptrdiff_t>(from), got.end(), answer.begin(),
+                            answer.end()) != got.end();
     }
-    EXPECT_NE(got.end(), std::search(got.begin(), got.end(), answer.begin(), answer.end()));
+    EXPECT_TRUE(found);
     EXPECT_TRUE(panel.waitForStepsRead(60s));
     blocked.join();
 }
