@@ -82,13 +82,25 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// mkstemp fills the six places with letters and digits.
+constexpr std::size_t kRandomPlaces = 6;
+
+// The mkstemp template of a temporary file for path, in path's folder.
+std::string temporaryTemplate(const std::string& path)
+{
+    const std::size_t name = path.rfind('/') + 1; // 0 without a folder
+    return path.substr(0, name) + kTemporaryMarker + path.substr(name) + "." + std::string(kRandomPlaces, 'X');
+}
+
+bool isLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
 } // namespace
 
 bool replaceFile(const std::string& path, const void* data, std::size_t size, std::string& failure,
                  FileOperations& operations, const std::string& keepPreviousAs, unsigned mode)
 {
     failure.clear();
-    std::string temporary = path + ".XXXXXX";
+    std::string temporary = temporaryTemplate(path);
     errno = 0;
     const int fd = operations.createTemporary(temporary, mode);
     if (fd < 0)
@@ -139,16 +151,15 @@ bool replaceFile(const std::string& path, const void* data, std::size_t size, st
 
 std::string temporaryTarget(const std::string& name)
 {
-    // mkstemp fills the six places with letters and digits.
-    constexpr std::size_t kRandom = 6;
-    if (name.size() < kRandom + 2 || name[name.size() - kRandom - 1] != '.')
+    const std::size_t marker = std::strlen(kTemporaryMarker);
+    if (name.size() < marker + 1 + 1 + kRandomPlaces || name.compare(0, marker, kTemporaryMarker) != 0 ||
+        name[name.size() - kRandomPlaces - 1] != '.')
         return {};
-    for (std::size_t i = name.size() - kRandom; i < name.size(); ++i) {
-        const char c = name[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+    for (std::size_t i = name.size() - kRandomPlaces; i < name.size(); ++i) {
+        if (!isLetterOrDigit(name[i]))
             return {};
     }
-    return name.substr(0, name.size() - kRandom - 1);
+    return name.substr(marker, name.size() - kRandomPlaces - 1 - marker);
 }
 
 bool restrictFileMode(const std::string& path, unsigned mode, std::string& failure)

@@ -50,11 +50,18 @@ bool replaceFile(const std::string& path, const void* data, std::size_t size, st
                  FileOperations& operations = systemFileOperations(), const std::string& keepPreviousAs = {},
                  unsigned mode = FILE_MODE_SHARED);
 
+// The start of the name of every temporary file of replaceFile, which puts
+// the name of the file it replaces after it, then a dot and six letters or
+// digits. Hidden, and marked as the system's own, so that no file a user
+// keeps beside the unit's files (a copy "Preset_5.preset.backup", say) has
+// that form.
+constexpr const char* kTemporaryMarker = ".durable.";
+
 // The name of the file that a temporary file of replaceFile was to replace,
 // when name (a file name without its folder) has the form replaceFile gives
-// its temporary files: that name, a dot and six letters or digits. Empty for
-// any other name. A power cut between the making of the temporary file and
-// its rename leaves it behind; its owner removes it by this form.
+// its temporary files. Empty for any other name. A power cut between the
+// making of the temporary file and its rename leaves it behind; its owner
+// removes it by this form.
 std::string temporaryTarget(const std::string& name);
 
 // Gives the regular file at path the permission bits of mode (a missing file

@@ -319,8 +319,11 @@ void PresetStorage::recall(uint16_t number)
     // The whole file is read and checked before anything changes.
     PresetFile file;
     file.read(path);
+    // A file without a chain (a rename of a preset whose file was gone
+    // writes one that holds only the name) has nothing to recall: answered as
+    // done, the preset would seem current while nothing changed.
     if (file.configString.empty())
-        return;
+        throw OV2::OV2Exception("Preset " + std::to_string(number) + " cannot be recalled: its file holds no chain");
     size_t skipped = 0;
     {
         TrackingSuspension suspension(m_trackingSuspended);

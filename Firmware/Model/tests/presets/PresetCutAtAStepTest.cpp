@@ -128,7 +128,8 @@ std::vector<std::string> entriesOf(const std::string& folder)
 }
 
 // The temporary files of writes of preset files (user presets and current
-// settings alike): the file's name, a dot and six letters or digits.
+// settings alike): hidden and marked, the file's name, a dot and six
+// letters or digits.
 std::vector<std::string> temporaryFilesIn(const std::string& folder)
 {
     const std::string suffix = ".preset";
@@ -372,23 +373,39 @@ TEST(PresetCutAtAStep, TheNextStartRemovesWhatACutWriteLeftAndNothingElse)
         startStore(model, Platform::systemFileOperations());
     }
     // What a cut write leaves (each form of the store's own files) and what
-    // only looks alike.
+    // only looks alike: above all what a user keeps in the presets folder,
+    // which is open to them, and the form these files had before they were
+    // hidden and marked, which a user's copy can have too.
     const std::vector<std::string> leftovers = {
-        "/usr/currentpreset/Current.preset.q1W2e3", "/pelkoftp/presets/Preset_5.preset.Zz09aB",
-        "/pelkoftp/presets/Preset_100.preset.abcdef"};
+        "/usr/currentpreset/.durable.Current.preset.q1W2e3", "/pelkoftp/presets/.durable.Preset_5.preset.Zz09aB",
+        "/pelkoftp/presets/.durable.Preset_1.preset.000000", "/pelkoftp/presets/.durable.Preset_100.preset.abcdef"};
     const std::vector<std::string> kept = {
         "/usr/currentpreset/Current.preset.unreadable", // a copy set aside
         "/usr/currentpreset/Current.old.unreadable",
-        "/usr/currentpreset/Current.old.q1W2e3",   // never a file the store writes over
-        "/usr/currentpreset/Notes.txt.q1W2e3",     // another name
-        "/pelkoftp/presets/Preset_5.preset.ab-123", // not six letters or digits
-        "/pelkoftp/presets/Preset_5.preset.ABC12",
-        "/pelkoftp/presets/Preset_5.preset.ABC1234",
-        "/pelkoftp/presets/Preset_101.preset.Ab12Cd", // past the last preset
-        "/pelkoftp/presets/Preset_05.preset.Ab12Cd",  // no preset's file name
-        "/pelkoftp/presets/Current.preset.Ab12Cd",    // not in its folder
-        "/pelkoftp/Preset_5.preset.Ab12Cd",           // another folder
-        "/usr/factorypresets/Preset_1.preset.Ab12Cd",
+        "/usr/currentpreset/.durable.Current.old.q1W2e3", // never a file the store writes over
+        "/usr/currentpreset/.durable.Notes.txt.q1W2e3",   // another name
+        "/pelkoftp/presets/Preset_5.preset.backup",       // a user's copies
+        "/pelkoftp/presets/Preset_6.preset.bak",
+        "/pelkoftp/presets/Preset_5.preset.Ab12Cd",    // the form before the marker
+        "/pelkoftp/presets/Preset_100.preset.abcdef",
+        "/pelkoftp/presets/Preset_0.preset.Ab12Cd",
+        "/pelkoftp/presets/Preset_5.preset_Ab12Cd",
+        "/usr/currentpreset/Current.preset.q1W2e3",
+        "/pelkoftp/presets/durable.Preset_5.preset.Ab12Cd", // another marker
+        "/pelkoftp/presets/..durable.Preset_5.preset.Ab12Cd",
+        "/pelkoftp/presets/.Durable.Preset_5.preset.Ab12Cd",
+        "/pelkoftp/presets/.durable_Preset_5.preset.Ab12Cd",
+        "/pelkoftp/presets/.durables.Preset_5.preset.Ab12Cd",
+        "/pelkoftp/presets/.durable.Preset_5.preset_Ab12Cd", // another separator
+        "/pelkoftp/presets/.durable.Preset_5.preset.ab-123", // not six letters or digits
+        "/pelkoftp/presets/.durable.Preset_5.preset.ABC12",
+        "/pelkoftp/presets/.durable.Preset_5.preset.ABC1234",
+        "/pelkoftp/presets/.durable.Preset_0.preset.Ab12Cd",   // before the first preset
+        "/pelkoftp/presets/.durable.Preset_101.preset.Ab12Cd", // past the last preset
+        "/pelkoftp/presets/.durable.Preset_05.preset.Ab12Cd",  // no preset's file name
+        "/pelkoftp/presets/.durable.Current.preset.Ab12Cd",    // not in its folder
+        "/pelkoftp/.durable.Preset_5.preset.Ab12Cd",           // another folder
+        "/usr/factorypresets/.durable.Preset_1.preset.Ab12Cd",
     };
     for (const std::vector<std::string>* list : {&leftovers, &kept}) {
         for (const std::string& path : *list)
@@ -402,6 +419,45 @@ TEST(PresetCutAtAStep, TheNextStartRemovesWhatACutWriteLeftAndNothingElse)
     for (const std::string& path : kept)
         EXPECT_TRUE(fileExists(root.path(path))) << path;
     EXPECT_EQ(current, readBytes(root.path("/usr/currentpreset/Current.preset")));
+}
+
+// A user's copy of a preset beside the store's files stays over a start, and
+// the file a write cut short left beside it goes. The write's temporary file
+// is hidden and marked as the store's own, so no name a user gives a copy
+// has its form.
+TEST(PresetCutAtAStep, AUsersCopyOfAPresetStaysOverAStartWhileACutWritesOwnFileGoes)
+{
+    FlashRoot root;
+    const std::vector<uint8_t> copy = {'m', 'i', 'n', 'e'};
+    {
+        PresetModel model;
+        startStore(model, Platform::systemFileOperations());
+        writeBytes(root.path(std::string(kPresetFolder) + "Preset_5.preset.backup"), copy);
+        // Cut at the second call: the temporary file is made, half written.
+        CutOperations cutting(2);
+        model.store->setFileOperations(cutting);
+        try {
+            model.write(PresetStorage::SV_ID_STORE, 5);
+        } catch (const PowerCut&) {
+        }
+        model.store->setFileOperations(Platform::systemFileOperations());
+        ASSERT_TRUE(cutting.cutHappened());
+    }
+    const std::vector<std::string> before = entriesOf(root.path(kPresetFolder));
+    std::vector<std::string> cutLeft;
+    for (const std::string& name : before) {
+        if (name.rfind(".durable.Preset_5.preset.", 0) == 0 && name.size() == 31)
+            cutLeft.push_back(name);
+    }
+    ASSERT_EQ(1u, cutLeft.size()) << "the cut write left its temporary file, hidden and marked";
+    ASSERT_EQ(102u, before.size()) << "the presets, the user's copy and the cut write's file";
+
+    PresetModel next;
+    startStore(next, Platform::systemFileOperations());
+    EXPECT_FALSE(fileExists(root.path(std::string(kPresetFolder) + cutLeft[0])));
+    ASSERT_TRUE(fileExists(root.path(std::string(kPresetFolder) + "Preset_5.preset.backup")));
+    EXPECT_EQ(copy, readBytes(root.path(std::string(kPresetFolder) + "Preset_5.preset.backup")));
+    EXPECT_EQ(101u, entriesOf(root.path(kPresetFolder)).size());
 }
 
 TEST(PresetCutAtAStep, TheNextStartRemovesAPresetsFolderWhoseRemovalWasCutShort)

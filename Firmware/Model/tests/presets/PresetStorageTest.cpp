@@ -93,7 +93,7 @@ TEST(PresetStartup, FirstStartWithoutFactoryFolderKeepsDefaultNames)
     EXPECT_EQ("Preset 100", model.name(100));
     EXPECT_TRUE(readPreset(presetPath(root, 1)).configString.empty());
     EXPECT_EQ(100, model.word(PresetStorage::SV_ID_CURRENT))
-        << "the last preset stored; recalling preset 1 without a chain changes nothing";
+        << "the last preset stored; preset 1 without a chain is not recalled";
     EXPECT_EQ(0, model.wizard->loads);
 }
 
@@ -440,23 +440,22 @@ TEST_F(PresetOperations, ABrokenPresetFileChangesNothingAndIsReported)
     EXPECT_EQ(1, model.changed());
 }
 
-TEST_F(PresetOperations, RecallOfAMissingFileOrEmptyChainChangesNothing)
+TEST_F(PresetOperations, RecallOfAMissingFileOrEmptyChainIsAnErrorAndChangesNothing)
 {
     model.write(PresetStorage::SV_ID_STORE, 2);
     model.setLevel(5.0f);
     std::filesystem::remove(presetPath(root, 7));
     writeBytes(presetPath(root, 8), presetBytes("", "No chain", 8, {{levelAddress(), PyxValue(2.0f)}}));
-    // A missing file is answered with an error; a file without a chain (as
-    // a rename of a preset without a file makes) recalls nothing, quietly.
-    const struct {
-        uint16_t number;
-        bool answeredWithAnError;
-    } cases[] = {{7, true}, {8, false}};
-    for (const auto& [n, answeredWithAnError] : cases) {
-        if (answeredWithAnError)
-            EXPECT_THROW(model.write(PresetStorage::SV_ID_RECALL, n), OV2Exception) << n;
-        else
-            EXPECT_NO_THROW(model.write(PresetStorage::SV_ID_RECALL, n)) << n;
+    // A missing file (7) is answered with an error; so is a file without a
+    // chain, with settings (8) or as a rename of a preset without a file
+    // makes one (9): it recalls nothing.
+    std::filesystem::remove(presetPath(root, 9));
+    model.write(PresetStorage::SV_ID_RENAME, 9);
+    ASSERT_TRUE(fileExists(presetPath(root, 9)));
+    for (const uint16_t n : {7, 8, 9}) {
+        const int loads = model.wizard->loads;
+        EXPECT_THROW(model.write(PresetStorage::SV_ID_RECALL, n), OV2Exception) << n;
+        EXPECT_EQ(loads, model.wizard->loads) << n;
         EXPECT_FLOAT_EQ(5.0f, model.level()) << n;
         EXPECT_EQ(2, model.word(PresetStorage::SV_ID_CURRENT)) << n;
         EXPECT_EQ(1, model.changed()) << n;

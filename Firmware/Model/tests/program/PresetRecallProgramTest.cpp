@@ -6,10 +6,12 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "presets/PresetFile.h"
 #include "tests/program/ModelProgramRig.h"
 
 namespace {
@@ -19,6 +21,7 @@ using modelprogram::ModelProgram;
 
 const std::string kFenrixSvs = "\\\\Preset\\Fenrix\\SV\\";
 const std::string kPresetStore = "\\\\Storage\\Presets\\SV\\";
+const std::string kLowLeftGain = "\\\\Preset\\OutputGains\\SV\\LowLeftOutputGain";
 
 // The quoted value at the end of an answer line.
 std::string valueOf(const std::string& answer)
@@ -35,6 +38,20 @@ protected:
     {
         return client.ask("set \"" + path + "\" \"" + value + "\"");
     }
+    // Starts the program on ports of the system's choice and logs a client
+    // in on its console.
+    void startLoggedIn(const std::vector<std::string>& arguments, std::unique_ptr<Client>& client)
+    {
+        port = 0;
+        dspcmdPort = 0;
+        start(arguments);
+        const int console = consolePort();
+        ASSERT_GT(console, 0) << printed();
+        client = std::make_unique<Client>(console);
+        ASSERT_TRUE(client->connected());
+        client->line();
+        ASSERT_EQ("connect logged in as admin\n", client->ask("connect admin \"\""));
+    }
     static bool within(std::chrono::seconds limit, const std::function<bool()>& condition)
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -49,15 +66,8 @@ protected:
 
 TEST_F(PresetRecallProgram, APresetWithFixedFenrixFiltersComesBackUnchanged)
 {
-    port = 0;
-    dspcmdPort = 0;
-    start();
-    const int console = consolePort();
-    ASSERT_GT(console, 0) << printed();
-    Client client(console);
-    ASSERT_TRUE(client.connected());
-    client.line();
-    ASSERT_EQ("connect logged in as admin\n", client.ask("connect admin \"\""));
+    std::unique_ptr<Client> client;
+    ASSERT_NO_FATAL_FAILURE(startLoggedIn({}, client));
 
     // Preset 1 holds three fixed filters, as a ring-out leaves them.
     const struct {
@@ -68,38 +78,74 @@ TEST_F(PresetRecallProgram, APresetWithFixedFenrixFiltersComesBackUnchanged)
     std::vector<std::string> frequencies;
     for (int band = 1; band <= 3; ++band) {
         const std::string prefix = kFenrixSvs + "Band_" + std::to_string(band) + "_";
-        set(client, prefix + "Frequency", filters[band - 1].frequency);
+        set(*client, prefix + "Frequency", filters[band - 1].frequency);
         // As a number: the gain's law reads any text holding "-" as no cut.
-        set(client, prefix + "Gain\\f", filters[band - 1].gain);
-        set(client, prefix + "Q", filters[band - 1].q);
-        set(client, prefix + "Type", "Fixed");
-        frequencies.push_back(get(client, prefix + "Frequency"));
+        set(*client, prefix + "Gain\\f", filters[band - 1].gain);
+        set(*client, prefix + "Q", filters[band - 1].q);
+        set(*client, prefix + "Type", "Fixed");
+        frequencies.push_back(get(*client, prefix + "Frequency"));
     }
-    set(client, kPresetStore + "Store", "1");
-    ASSERT_EQ("0", get(client, kPresetStore + "Changed"));
+    set(*client, kPresetStore + "Store", "1");
+    ASSERT_EQ("0", get(*client, kPresetStore + "Changed"));
 
-    set(client, kPresetStore + "Recall", "2");
-    EXPECT_EQ("0", get(client, kPresetStore + "Changed"));
-    ASSERT_TRUE(within(std::chrono::seconds(30), [&] { return get(client, kFenrixSvs + "NumFilters") == "0"; }));
+    set(*client, kPresetStore + "Recall", "2");
+    EXPECT_EQ("0", get(*client, kPresetStore + "Changed"));
+    ASSERT_TRUE(within(std::chrono::seconds(30), [&] { return get(*client, kFenrixSvs + "NumFilters") == "0"; }));
 
     // The recall sends the filters; the bands fill again as the DSP reports
     // them, and that is no change of the preset.
-    set(client, kPresetStore + "Recall", "1");
+    set(*client, kPresetStore + "Recall", "1");
     const auto refilled = [&] {
         for (int band = 1; band <= 3; ++band) {
             const std::string prefix = kFenrixSvs + "Band_" + std::to_string(band) + "_";
-            if (get(client, prefix + "Type") != "Fixed" || get(client, prefix + "Frequency") != frequencies[band - 1])
+            if (get(*client, prefix + "Type") != "Fixed" || get(*client, prefix + "Frequency") != frequencies[band - 1])
                 return false;
         }
-        return get(client, kFenrixSvs + "NumFilters") == "3";
+        return get(*client, kFenrixSvs + "NumFilters") == "3";
     };
     ASSERT_TRUE(within(std::chrono::seconds(60), refilled)) << printed();
-    EXPECT_EQ("0", get(client, kPresetStore + "Changed"));
-    EXPECT_EQ("1", get(client, kPresetStore + "CurrentPreset"));
+    EXPECT_EQ("0", get(*client, kPresetStore + "Changed"));
+    EXPECT_EQ("1", get(*client, kPresetStore + "CurrentPreset"));
 
     // A user's change of a band still is one.
-    set(client, kFenrixSvs + "Band_2_Frequency", "2000");
-    EXPECT_EQ("1", get(client, kPresetStore + "Changed"));
+    set(*client, kFenrixSvs + "Band_2_Frequency", "2000");
+    EXPECT_EQ("1", get(*client, kPresetStore + "Changed"));
+}
+
+// A rename of a preset whose file was removed writes a file that holds only
+// the name; recalling it would change nothing, so the recall is answered with
+// an error as that of a missing file is, and the current preset, its changed
+// mark and the user's change stay.
+TEST_F(PresetRecallProgram, ARecallOfAPresetFileWithoutAChainIsAnsweredWithAnError)
+{
+    std::unique_ptr<Client> client;
+    ASSERT_NO_FATAL_FAILURE(startLoggedIn({"nodsp"}, client));
+    ASSERT_EQ("1", get(*client, kPresetStore + "CurrentPreset"));
+
+    const std::string file = root + "/pelkoftp/presets/Preset_7.preset";
+    ASSERT_TRUE(std::filesystem::remove(file));
+    const std::string missing = set(*client, kPresetStore + "Recall", "7");
+    EXPECT_EQ(0u, missing.rfind("error ", 0)) << "no file: " << missing;
+
+    ASSERT_EQ(0u, set(*client, kPresetStore + "Name_7", "MyShow").rfind("setr ", 0));
+    ASSERT_EQ(0u, set(*client, kPresetStore + "Rename", "7").rfind("setr ", 0)) << "the rename stays as it is";
+    PresetFile renamed;
+    ASSERT_NO_THROW(renamed.read(file));
+    EXPECT_EQ("MyShow", renamed.scene.getName());
+    EXPECT_TRUE(renamed.configString.empty());
+    EXPECT_TRUE(renamed.scene.empty());
+
+    ASSERT_EQ(0u, set(*client, kLowLeftGain, "-6").rfind("setr ", 0));
+    ASSERT_EQ("1", get(*client, kPresetStore + "Changed"));
+    const std::string gain = get(*client, kLowLeftGain);
+    ASSERT_EQ("-6.0dB", gain);
+    const std::string chainless = set(*client, kPresetStore + "Recall", "7");
+    EXPECT_EQ(0u, chainless.rfind("error ", 0)) << "a file without a chain: " << chainless;
+    EXPECT_EQ("1", get(*client, kPresetStore + "CurrentPreset"));
+    EXPECT_EQ("1", get(*client, kPresetStore + "Changed"));
+    EXPECT_EQ(gain, get(*client, kLowLeftGain));
+    EXPECT_EQ("MyShow", get(*client, kPresetStore + "Name_7")) << "the rename kept";
+    EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 } // namespace
