@@ -88,3 +88,30 @@ function(pelko_tests prefix library)
     add_test(NAME ${exe} COMMAND ${exe})
   endforeach()
 endfunction()
+
+# A slow test program of the current folder run as `count` CTest tests, each
+# a googletest shard of its cases (the program's own test runs shard 0): its
+# cases each start programs of their own, so the shards share nothing, and
+# they keep both cores of CI busy to the end of the suite instead of one
+# program ending it alone. `seconds` is about how long the whole program runs
+# in CI; as each shard's cost it puts the shards first in a run that has no
+# timings of its own yet (a fresh clone). The shards take the program's
+# time-out.
+function(pelko_shard_test exe count seconds)
+  math(EXPR last "${count} - 1")
+  math(EXPR cost "${seconds} / ${count}")
+  get_test_property(${exe} TIMEOUT timeout)
+  foreach(index RANGE 0 ${last})
+    set(test ${exe}_shard${index})
+    if(index EQUAL 0)
+      set(test ${exe})
+    else()
+      add_test(NAME ${test} COMMAND ${exe})
+      if(timeout)
+        set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout})
+      endif()
+    endif()
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT GTEST_TOTAL_SHARDS=${count} GTEST_SHARD_INDEX=${index})
+    set_tests_properties(${test} PROPERTIES COST ${cost})
+  endforeach()
+endfunction()
