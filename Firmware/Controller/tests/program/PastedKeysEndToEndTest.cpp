@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,7 @@ protected:
 };
 
 struct PasteCase {
+    const char* tag; // the test's name
     const char* name;
     std::vector<std::string> keys; // from Home; keys[2] opens the page
     std::string saved;             // as the same keys typed slowly save it
@@ -137,8 +139,8 @@ struct PasteCase {
 // the cursor: one step moves it and changes nothing; three steps to the
 // "g", Select to change it and one step make it an "h".
 const PasteCase kPasteCases[] = {
-    {"the cursor moved: the name kept", {"Utility", "5", "Select", "1", "Utility", "Utility"}, "Stage Left"},
-    {"one letter changed", {"Utility", "5", "Select", "3", "Select", "1", "Utility", "Utility"}, "Stahe Left"},
+    {"NameKept", "the cursor moved: the name kept", {"Utility", "5", "Select", "1", "Utility", "Utility"}, "Stage Left"},
+    {"OneLetterChanged", "one letter changed", {"Utility", "5", "Select", "3", "Select", "1", "Utility", "Utility"}, "Stahe Left"},
 };
 
 std::string OneWrite(const std::vector<std::string>& keys)
@@ -184,7 +186,11 @@ TEST_P(PastedDeviceName, PastedBeforeTheNameCameTheKeysSaveWhatTypedSlowlyTheySa
         << c.name << ": " << console->get(kDeviceName);
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstOpenAfterAStart, PastedDeviceName, ::testing::ValuesIn(kPasteCases));
+void PrintTo(const PasteCase& c, std::ostream* out) { *out << c.name; }
+
+std::string CaseTag(const ::testing::TestParamInfo<PasteCase>& param) { return param.param.tag; }
+
+INSTANTIATE_TEST_SUITE_P(FirstOpenAfterAStart, PastedDeviceName, ::testing::ValuesIn(kPasteCases), CaseTag);
 
 TEST_F(PastedKeysEndToEnd, ANameThatNeverCameIsUnknownAndItsSaveSendsNothing)
 {
