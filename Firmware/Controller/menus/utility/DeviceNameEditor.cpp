@@ -51,9 +51,11 @@ void DeviceNameEditor::ActivateEditor()
     // Keys meant for the name must not edit an entry that lacks it: the
     // main mode holds them until the name is in.
     MainMode* mode = getMainMode();
-    if (awaitingName && mode != nullptr)
+    if (awaitingName && mode != nullptr) {
         mode->HeldInput().Hold(this, HeldKeys::Clock::now() + std::chrono::milliseconds(kNameWaitMs),
                                [this] { GiveUpOnName(); });
+        holdingKeys = true;
+    }
 }
 
 void DeviceNameEditor::DeactivateEditor()
@@ -66,12 +68,18 @@ void DeviceNameEditor::DeactivateEditor()
 
 void DeviceNameEditor::ReleaseKeys()
 {
+    // Only a page that holds reaches for the mode (a page destroyed at the
+    // program's end may outlive it).
+    if (!holdingKeys)
+        return;
+    holdingKeys = false;
     if (MainMode* mode = getMainMode())
         mode->HeldInput().Release(this);
 }
 
 void DeviceNameEditor::GiveUpOnName()
 {
+    holdingKeys = false;
     awaitingName = false;
     nameUnknown = true;
     if (MainMode* mode = getMainMode())

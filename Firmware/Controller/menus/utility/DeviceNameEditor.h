@@ -48,6 +48,7 @@ private:
 
     bool awaitingName = false;
     bool nameUnknown = false;
+    bool holdingKeys = false;
 };
 
 #endif

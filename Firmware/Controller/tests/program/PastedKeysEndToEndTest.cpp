@@ -151,19 +151,27 @@ std::string OneWrite(const std::vector<std::string>& keys)
     return text;
 }
 
-class PastedDeviceName : public PastedKeysEndToEnd, public ::testing::WithParamInterface<PasteCase> {};
+class PastedDeviceName : public PastedKeysEndToEnd, public ::testing::WithParamInterface<PasteCase> {
+protected:
+    // Back on the utility menu, the case's name sent once, and the model
+    // holding it.
+    void ExpectSavedOnce(const PasteCase& c)
+    {
+        ASSERT_TRUE(UtilityMenuAgain()) << LastTexts();
+        ASSERT_TRUE(EarlierLinesRecorded());
+        const std::vector<std::string> expected = {kNameSet + "\"" + c.saved + "\"\n"};
+        EXPECT_EQ(expected, NamesSent()) << c.name;
+        EXPECT_TRUE(Within(std::chrono::seconds(60), [&] { return console->get(kDeviceName) == c.saved; }))
+            << c.name << ": " << console->get(kDeviceName);
+    }
+};
 
 TEST_P(PastedDeviceName, TypedSlowlyTheKeysSaveTheName)
 {
     const PasteCase& c = GetParam();
     StartUnit(false);
     TypeSlowly(c.keys, 2);
-    ASSERT_TRUE(UtilityMenuAgain()) << LastTexts();
-    ASSERT_TRUE(EarlierLinesRecorded());
-    const std::vector<std::string> expected = {kNameSet + "\"" + c.saved + "\"\n"};
-    EXPECT_EQ(expected, NamesSent()) << c.name;
-    EXPECT_TRUE(Within(std::chrono::seconds(60), [&] { return console->get(kDeviceName) == c.saved; }))
-        << c.name << ": " << console->get(kDeviceName);
+    ExpectSavedOnce(c);
 }
 
 TEST_P(PastedDeviceName, PastedBeforeTheNameCameTheKeysSaveWhatTypedSlowlyTheySave)
@@ -178,12 +186,7 @@ TEST_P(PastedDeviceName, PastedBeforeTheNameCameTheKeysSaveWhatTypedSlowlyTheySa
     EXPECT_FALSE(LcdTextReader(*page).Find("tage Left", Font8x16Font).has_value());
     ASSERT_TRUE(relay->holdingModelLines());
     relay->releaseModelLines();
-    ASSERT_TRUE(UtilityMenuAgain()) << LastTexts();
-    ASSERT_TRUE(EarlierLinesRecorded());
-    const std::vector<std::string> expected = {kNameSet + "\"" + c.saved + "\"\n"};
-    EXPECT_EQ(expected, NamesSent()) << c.name;
-    EXPECT_TRUE(Within(std::chrono::seconds(60), [&] { return console->get(kDeviceName) == c.saved; }))
-        << c.name << ": " << console->get(kDeviceName);
+    ExpectSavedOnce(c);
 }
 
 void PrintTo(const PasteCase& c, std::ostream* out) { *out << c.name; }
