@@ -218,7 +218,8 @@ bool MainMode::DispatchKey(KEY_STATE state, int freeFromLevel, bool (CMain::*pre
         event = repeat;
         break;
     }
-    if (event != nullptr)
+    // A page still waiting for its value takes the key once it has it.
+    if (event != nullptr && !_heldKeys.Defer([this, event] { (this->*event)(); }))
         (this->*event)();
     return false;
 }
@@ -296,6 +297,8 @@ bool MainMode::OnMainEncoder(int steps, unsigned long time)
     if (Locked(kFreeUnlocked))
         return false;
     InterruptBanner();
+    if (_heldKeys.Defer([this, steps, time] { MainEncoder(steps, time); }))
+        return false;
     return MainEncoder(steps, time);
 }
 
@@ -638,23 +641,31 @@ void MainMode::DisplayPopUp()
 
 void MainMode::DisplayCycle()
 {
-    if ((_displayDirty.load() != 0 || _displayFlush.load() != 0) && TryLockDisplayUpdates()) {
+    if ((_displayDirty.load() != 0 || _displayFlush.load() != 0 || _heldKeys.Pending()) &&
+        TryLockDisplayUpdates()) {
         {
             std::lock_guard<std::recursive_mutex> stateLock(getStateMutex());
+            // Held keys came before this draw: they act first, under the
+            // same two mutexes as a key step.
+            _heldKeys.Replay(HeldKeys::Clock::now());
             if (_displayDirty.exchange(0) != 0) {
                 const std::shared_ptr<class SalesBanner> banner = _banner;
                 if (banner && banner->Running())
                     banner->Draw();
                 else
                     displayCMainState();
+                _displayFlush = 1;
             }
-            _displayFlush = 0;
-            const int popUp = _popUpState.load();
-            if (popUp == PopUpNone) {
-                _mainWindow.InvalidateAndFlush();
-            } else {
-                DisplayPopUp();
-                _popUpWindow.InvalidateAndFlush();
+            // Only a cycle that drew or was asked to sends a frame: a hold
+            // alone sends none.
+            if (_displayFlush.exchange(0) != 0) {
+                const int popUp = _popUpState.load();
+                if (popUp == PopUpNone) {
+                    _mainWindow.InvalidateAndFlush();
+                } else {
+                    DisplayPopUp();
+                    _popUpWindow.InvalidateAndFlush();
+                }
             }
         }
         UnlockDisplayUpdates();

@@ -13,6 +13,7 @@
 #include "menus/framework/CSVParam.h"
 #include "menus/framework/IEditor.h"
 #include "modes/CMain.h"
+#include "modes/HeldKeys.h"
 #include "modes/IModeEventHandler.h"
 #include "process/Timer.h"
 #include "ui/DisplayUI.h"
@@ -449,6 +450,9 @@ public:
     int PopUpState() const { return _popUpState.load(); }
     unsigned int PopUpTime() const { return _popUpTime.load(); }
     bool DisplayDirty() const { return _displayDirty.load() != 0; }
+    // The keys held while a page waits for its value; the display cycle
+    // replays them.
+    HeldKeys& HeldInput() { return _heldKeys; }
 
     // --- Meters ---------------------------------------------------------------
     void SubscribeToMeters();
@@ -537,6 +541,7 @@ private:
     std::shared_ptr<Timer> _homeTimer;
     std::string _popUpText;
     std::atomic<int> _displayDirty{0};
+    HeldKeys _heldKeys;
     std::atomic<int> _displayFlush{0};
     std::atomic<int> _frontPanelDirty{0};
     std::mutex _frontPanelWakeLock;

@@ -1,6 +1,9 @@
 #include "menus/utility/DeviceNameEditor.h"
 
+#include <chrono>
 #include <exception>
+
+#include "fonts/Fonts.h"
 
 #include "modes/MainMode.h"
 #include "objects/ObjectOutput.h"
@@ -15,6 +18,8 @@ namespace {
 // The page on top, for the proxy's callback; callers hold the state mutex.
 DeviceNameEditor* activeDeviceNamePage = nullptr;
 
+const char* const kNameUnknown = "NAME UNKNOWN - NOT SAVED";
+
 } // namespace
 
 DeviceNameEditor::DeviceNameEditor(IEditorHost* editorHost)
@@ -24,6 +29,7 @@ DeviceNameEditor::DeviceNameEditor(IEditorHost* editorHost)
 
 DeviceNameEditor::~DeviceNameEditor()
 {
+    ReleaseKeys();
     if (activeDeviceNamePage == this)
         activeDeviceNamePage = nullptr;
 }
@@ -39,15 +45,45 @@ void DeviceNameEditor::ActivateEditor()
     const bool known = sv != nullptr && sv->isCurrentValueValid(Junctra::SV_ASPECT_TEXT);
     text = known ? std::string(_svDeviceName.GetValue(false)) : std::string();
     awaitingName = !known;
+    nameUnknown = false;
     activeDeviceNamePage = this;
     InitEditWindow();
+    // Keys meant for the name must not edit an entry that lacks it: the
+    // main mode holds them until the name is in.
+    MainMode* mode = getMainMode();
+    if (awaitingName && mode != nullptr) {
+        mode->HeldInput().Hold(this, HeldKeys::Clock::now() + std::chrono::milliseconds(kNameWaitMs),
+                               [this] { GiveUpOnName(); });
+        holdingKeys = true;
+    }
 }
 
 void DeviceNameEditor::DeactivateEditor()
 {
     awaitingName = false;
+    ReleaseKeys();
     if (activeDeviceNamePage == this)
         activeDeviceNamePage = nullptr;
+}
+
+void DeviceNameEditor::ReleaseKeys()
+{
+    // Only a page that holds reaches for the mode (a page destroyed at the
+    // program's end may outlive it).
+    if (!holdingKeys)
+        return;
+    holdingKeys = false;
+    if (MainMode* mode = getMainMode())
+        mode->HeldInput().Release(this);
+}
+
+void DeviceNameEditor::GiveUpOnName()
+{
+    holdingKeys = false;
+    awaitingName = false;
+    nameUnknown = true;
+    if (MainMode* mode = getMainMode())
+        mode->SetDisplayDirty();
 }
 
 bool DeviceNameEditor::DeviceNameChanged(OV2::PyxString name)
@@ -62,7 +98,9 @@ void DeviceNameEditor::TakeLateName(std::string const& name)
     if (!awaitingName)
         return;
     awaitingName = false;
-    // Only an entry the operator has left as it opened takes the name.
+    ReleaseKeys();
+    // Only an entry the operator has left as it opened takes the name (with
+    // the main mode holding the keys, no key has reached it).
     if (confirming || !editWindow.GetString().empty() || editWindow.GetCursorPos() != 0)
         return;
     text = name;
@@ -71,8 +109,23 @@ void DeviceNameEditor::TakeLateName(std::string const& name)
         mode->SetDisplayDirty();
 }
 
+const char* DeviceNameEditor::Footer() const { return nameUnknown ? kNameUnknown : NodeTextEditor::Footer(); }
+
+void DeviceNameEditor::Draw()
+{
+    NodeTextEditor::Draw();
+    if (!nameUnknown || !confirming)
+        return;
+    m_window.SetFont(Font3x5Font);
+    m_window.PutString(64, 48, kNameUnknown, window::JUSTIFY_CENTER);
+}
+
 bool DeviceNameEditor::Send(std::string const& value)
 {
+    // The entry never held the stored name: saving it would overwrite that
+    // name with whatever the keys made of an empty one.
+    if (nameUnknown)
+        return true;
     if (!_svDeviceName.registration.getSV())
         return true; // no model: nothing to send, the page closes as specified
     try {

@@ -9,15 +9,23 @@
 // The page of the utility item "DEVICE NAME": edits the unit's device name.
 // It opens with the name the proxy holds. Its activation runs under the
 // state mutex, so it never waits for the model: without a value yet it opens
-// with an empty entry, and the first name the model then reports is put in,
-// as long as the operator has not changed the entry.
+// with an empty entry and has the main mode hold the keys that come (see
+// HeldKeys), and the first name the model then reports is put in before
+// they act. When no name has come within kNameWaitMs the page says the name
+// is unknown, the held keys act on the empty entry, and its save sends
+// nothing, so the stored name is kept.
 class DeviceNameEditor : public NodeTextEditor {
 public:
     explicit DeviceNameEditor(IEditorHost* host);
     ~DeviceNameEditor() override;
 
+    // How long the page waits for the model's name: below the shortest
+    // home time-out (10 s), so a held key is never overtaken by it.
+    static constexpr long kNameWaitMs = 5000;
+
     void ActivateEditor() override;
     void DeactivateEditor() override;
+    void Draw() override;
 
     // The proxy's change callback.
     static bool DeviceNameChanged(OV2::PyxString name);
@@ -27,12 +35,20 @@ public:
 
 protected:
     bool Send(std::string const& value) override;
+    // "<UTILITY> - CONTINUE", or that the name is unknown and a save keeps
+    // the stored one.
+    const char* Footer() const override;
 
 private:
     // Puts a name reported later into an entry still untouched.
     void TakeLateName(std::string const& name);
+    // No name within the wait: the page says so and saves nothing.
+    void GiveUpOnName();
+    void ReleaseKeys();
 
     bool awaitingName = false;
+    bool nameUnknown = false;
+    bool holdingKeys = false;
 };
 
 #endif

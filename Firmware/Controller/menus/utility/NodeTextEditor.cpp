@@ -71,7 +71,7 @@ void NodeTextEditor::Draw()
         m_window.foreground = 0;
         m_window.background = 1;
         m_window.SetFont(Font3x5Font);
-        m_window.PutString(0, 56, "<UTILITY> - CONTINUE", window::JUSTIFY_LEFT);
+        m_window.PutString(0, 56, Footer(), window::JUSTIFY_LEFT);
         return;
     }
     m_window.foreground = 0;

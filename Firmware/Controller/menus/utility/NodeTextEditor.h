@@ -36,6 +36,8 @@ protected:
     // Sends the edited text (trailing blanks removed) to the model; false
     // when the text could not be sent, which keeps the page open.
     virtual bool Send(std::string const& value) = 0;
+    // The line below the entry.
+    virtual const char* Footer() const { return "<UTILITY> - CONTINUE"; }
 
     window m_window;
     EncoderStringEditWindow editWindow;

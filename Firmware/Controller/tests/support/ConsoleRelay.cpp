@@ -110,27 +110,84 @@ void ConsoleRelay::pump(const std::shared_ptr<Pair>& pair, bool fromController)
                 pair->partial.erase(0, end + 1);
             }
         } else {
-            std::lock_guard<std::mutex> guard(mutex);
-            pair->modelPartial.append(buffer, static_cast<std::size_t>(got));
-            std::size_t end;
-            while ((end = pair->modelPartial.find('\n')) != std::string::npos) {
-                std::string line = pair->modelPartial.substr(0, end + 1);
-                if (!watchedText.empty() && line.find(watchedText) != std::string::npos)
-                    reported.push_back(std::move(line));
-                pair->modelPartial.erase(0, end + 1);
+            std::lock_guard<std::mutex> sending(toController);
+            std::string out;
+            {
+                std::lock_guard<std::mutex> guard(mutex);
+                pair->modelPartial.append(buffer, static_cast<std::size_t>(got));
+                std::size_t end;
+                while ((end = pair->modelPartial.find('\n')) != std::string::npos) {
+                    std::string line = pair->modelPartial.substr(0, end + 1);
+                    if (!watchedText.empty() && line.find(watchedText) != std::string::npos)
+                        reported.push_back(line);
+                    if (!holdText.empty() && (holding || line.find(holdText) != std::string::npos)) {
+                        holding = true;
+                        held += line;
+                    } else {
+                        out += line;
+                    }
+                    pair->modelPartial.erase(0, end + 1);
+                }
+                // Without a hold the bytes pass as they came, a line's start
+                // included.
+                if (holdText.empty()) {
+                    out += pair->modelPartial;
+                    pair->modelPartial.clear();
+                }
             }
-        }
-        ssize_t sent = 0;
-        while (sent < got) {
-            const ssize_t n = ::send(to, buffer + sent, static_cast<std::size_t>(got - sent), MSG_NOSIGNAL);
-            if (n <= 0)
+            if (!sendAll(to, out))
                 break;
-            sent += n;
+            continue;
         }
-        if (sent < got)
+        if (!sendAll(to, std::string(buffer, static_cast<std::size_t>(got))))
             break;
     }
     pair->shutdown();
+}
+
+bool ConsoleRelay::sendAll(int to, const std::string& bytes)
+{
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(to, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void ConsoleRelay::holdModelLinesFrom(const std::string& text)
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    holdText = text;
+}
+
+void ConsoleRelay::releaseModelLines()
+{
+    std::lock_guard<std::mutex> sending(toController);
+    std::string out;
+    int to = -1;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        out.swap(held);
+        holding = false;
+        holdText.clear();
+        if (!pairs.empty()) {
+            // The start of a line that came meanwhile goes on too.
+            out += pairs.back()->modelPartial;
+            pairs.back()->modelPartial.clear();
+            to = pairs.back()->controller;
+        }
+    }
+    if (to >= 0)
+        sendAll(to, out);
+}
+
+bool ConsoleRelay::holdingModelLines()
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    return holding;
 }
 
 std::vector<std::string> ConsoleRelay::lines()

@@ -37,11 +37,21 @@ public:
     void watchModelLines(const std::string& text);
     std::vector<std::string> modelLines();
 
+    // A slow model: from the first of the model's lines that contains the
+    // text on, nothing more reaches the controller until release (the lines
+    // are kept, in order); lines before it pass.
+    void holdModelLinesFrom(const std::string& text);
+    // Sends the kept lines on and lets every later one pass.
+    void releaseModelLines();
+    // Whether a line has been kept since the hold began.
+    bool holdingModelLines();
+
 private:
     struct Pair;
 
     void acceptLoop();
     void pump(const std::shared_ptr<Pair>& pair, bool fromController);
+    static bool sendAll(int to, const std::string& bytes);
 
     int targetPort;
     int listener = -1;
@@ -54,6 +64,12 @@ private:
     std::vector<std::string> received;
     std::string watchedText;
     std::vector<std::string> reported;
+    std::string holdText;
+    bool holding = false;
+    std::string held;
+    // Taken before mutex for every send to the controller, so the kept
+    // lines go before any later one.
+    std::mutex toController;
 };
 
 } // namespace ControllerTest
