@@ -47,7 +47,19 @@ names of its own, all removed at the end) and prints:
     each, opening a new one whenever theirs is closed; a right login from
     127.0.0.1: the time to its banner and to its answer;
   - burst: 400 and 990 connections (8 per address) opened at once: how many
-    had the banner within 10 s and 50 s.
+    had the banner within 10 s and 50 s;
+  - burst-stores: on a model that may open 400 descriptors, bursts of 1200
+    connections (opened at once every 0.4 s, each burst closed as the next
+    opens) while a logged-in client stores 300 presets: the stores not
+    answered "setr", and the "Too many open files" lines in the log;
+  - login-at-once: 100 and 400 clients of 127.0.0.1 that connect together
+    and each send the right password as soon as their banner comes: how
+    many are logged in and how many closed, and the time from a banner to
+    its login's answer;
+  - hold-bound: one address (127.0.0.9) holds the 1000 places with
+    connections that never log in; a right login from 127.0.0.1, connecting
+    again 0.1 s after each refusal: the time from its first try to its
+    answer.
 
 Usage: python3 tools/bench-console-limits.py [--model PATH] [--seconds S]
        [--only NAME] [--addresses N] [--samples N]
@@ -101,7 +113,7 @@ class Client:
         self.sock.close()
 
 
-def start_model(model, work):
+def start_model(model, work, nofile=None):
     root = os.path.join(work, "flash")
     shutil.copytree(os.path.join(REPO, "Firmware/Model/flash/usr"), os.path.join(root, "usr"))
     # Port 0: the model binds a free port and prints it (a port found free
@@ -110,7 +122,8 @@ def start_model(model, work):
                PELKO_SHM_PREFIX=f"pelko-limits-{os.getpid()}-")
     env.pop("PELKO_SHUTDOWN_COMMAND", None)
     log = open(os.path.join(work, "model.log"), "wb")
-    process = subprocess.Popen([model, "nodsp"], env=env, stdout=log, stderr=subprocess.STDOUT)
+    limit = None if nofile is None else (lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (nofile, nofile)))
+    process = subprocess.Popen([model, "nodsp"], env=env, stdout=log, stderr=subprocess.STDOUT, preexec_fn=limit)
     deadline = time.monotonic() + 60
     printed = b"Model console: TCP and UDP port "
     port = None
@@ -918,7 +931,152 @@ def bench_burst(port, count, limit):
         sock.close()
 
 
-BOUND_BENCHES = ("total", "hold-one", "hold-many", "guess-5000", "burst")
+class Bursts:
+    """Bursts of connections that never log in, opened at once every pace
+    seconds, each closed as the next opens, until stopped."""
+
+    def __init__(self, port, size, pace=0.4):
+        self.port, self.size, self.pace = port, size, pace
+        self.count = 0
+        self.stopping = False
+        self.thread = threading.Thread(target=self.run, daemon=True)
+        self.thread.start()
+
+    def run(self):
+        socks = []
+        while not self.stopping:
+            for sock in socks:
+                sock.close()
+            socks = []
+            for _ in range(self.size):
+                sock = socket.socket()
+                sock.setblocking(False)
+                try:
+                    sock.connect(("127.0.0.1", self.port))
+                except BlockingIOError:
+                    pass
+                except OSError:
+                    pass
+                socks.append(sock)
+            self.count += 1
+            time.sleep(self.pace)
+        for sock in socks:
+            sock.close()
+
+    def stop(self):
+        self.stopping = True
+        self.thread.join()
+
+
+def bench_burst_stores(port, log, stores=300, size=1200):
+    client = logged_in(port)
+    client.settimeout(60)
+    bursts = Bursts(port, size)
+    failed, buffer = 0, b""
+    begin = time.monotonic()
+    for n in range(stores):
+        client.sendall(f"set \\\\Storage\\Presets\\SV\\Store {n % 75 + 1}\n".encode())
+        while b"\n" not in buffer:
+            buffer += client.recv(65536)
+        line, buffer = buffer.split(b"\n", 1)
+        if not line.startswith(b"setr "):
+            failed += 1
+    took = time.monotonic() - begin
+    bursts.stop()
+    client.close()
+    with open(log, "rb") as output:
+        emfile = output.read().count(b"Too many open files")
+    print(f"burst-stores: descriptor limit 400, {bursts.count} bursts of {size} connections in {took:.1f} s: "
+          f"{failed} of {stores} stores not answered setr; {emfile} 'Too many open files' in the log")
+
+
+def bench_login_at_once(port, count, limit=60.0):
+    socks = []
+    for _ in range(count):
+        sock = socket.socket()
+        sock.setblocking(False)
+        try:
+            sock.connect(("127.0.0.1", port))
+        except BlockingIOError:
+            pass
+        socks.append(sock)
+    selector = selectors.DefaultSelector()
+    for sock in socks:
+        selector.register(sock, selectors.EVENT_READ, [b"", None])
+    begin = time.monotonic()
+    logged, closed, waits, pending = 0, 0, [], count
+    while pending and time.monotonic() - begin < limit:
+        for key, _ in selector.select(timeout=0.2):
+            state = key.data
+            try:
+                data = key.fileobj.recv(65536)
+            except BlockingIOError:
+                continue
+            except OSError:
+                data = b""
+            if not data:
+                closed += 1
+            state[0] += data
+            if data and state[1] is None and b"Rodevi Console\r\n" in state[0]:
+                state[0] = state[0].split(b"Rodevi Console\r\n", 1)[1]
+                state[1] = time.monotonic()
+                key.fileobj.sendall(RIGHT)
+            if data and state[1] is not None and b"\n" in state[0]:
+                if state[0].startswith(b"connect logged in as admin"):
+                    logged += 1
+                    waits.append(time.monotonic() - state[1])
+                else:
+                    closed += 1
+            elif data:
+                continue
+            selector.unregister(key.fileobj)
+            pending -= 1
+    late = f"; banner to answer {spread(waits)}" if waits else ""
+    print(f"login-at-once: {count} clients of 127.0.0.1: {logged} logged in, {closed} closed, "
+          f"{pending} unanswered after {limit:.0f} s{late}")
+    for sock in socks:
+        sock.close()
+
+
+def bench_hold_bound(port, samples):
+    waits = []
+    for _ in range(samples):
+        held = []
+        while len(held) < 1000:
+            sock = socket.socket()
+            sock.bind(("127.0.0.9", 0))
+            sock.settimeout(30)
+            sock.connect(("127.0.0.1", port))
+            first, _ = first_line(sock)
+            if not first.startswith(b"Rodevi Console"):
+                sock.close()
+                break
+            held.append(sock)
+        begin = time.monotonic()
+        refusals = 0
+        while True:
+            sock = socket.create_connection(("127.0.0.1", port), timeout=30)
+            first, rest = first_line(sock)
+            if first.startswith(b"Rodevi Console"):
+                sock.sendall(RIGHT)
+                while b"\n" not in rest:
+                    rest += sock.recv(4096)
+                sock.close()
+                break
+            sock.close()
+            refusals += 1
+            time.sleep(0.1)
+        waits.append(time.monotonic() - begin)
+        print(f"hold-bound: 127.0.0.9 holds {len(held)}; a right login from 127.0.0.1 in after "
+              f"{waits[-1]:.2f} s ({refusals} refusals)")
+        for sock in held:
+            sock.close()
+        time.sleep(3)
+    print(f"hold-bound: {spread(waits)}")
+
+
+BOUND_BENCHES = ("total", "hold-one", "hold-many", "guess-5000", "burst", "burst-stores", "login-at-once",
+                 "hold-bound")
 
 
 def bound_benches(args):
@@ -928,7 +1086,15 @@ def bound_benches(args):
                 port, [loopback(2000 + n // 8) for n in range(1000)], "hold-many", args.samples)),
             ("guess-5000", lambda p, port, log: bench_guess_5000(port, args.samples)),
             ("burst", lambda p, port, log: (bench_burst(port, 400, 10.0), time.sleep(3),
-                                            bench_burst(port, 990, 50.0))))
+                                            bench_burst(port, 990, 50.0))),
+            ("burst-stores", lambda p, port, log: bench_burst_stores(port, log)),
+            ("login-at-once", lambda p, port, log: (bench_login_at_once(port, 100), time.sleep(3),
+                                                    bench_login_at_once(port, 400))),
+            ("hold-bound", lambda p, port, log: bench_hold_bound(port, min(args.samples, 3))))
+
+
+# The descriptor limit some of them run the model under.
+NOFILE = {"burst-stores": 400}
 
 
 def main():
@@ -966,7 +1132,7 @@ def main():
         for name, bench in bound_benches(args):
             if args.only and args.only != name:
                 continue
-            process, port = start_model(args.model, work + "/" + name)
+            process, port = start_model(args.model, work + "/" + name, NOFILE.get(name))
             bench(process.pid, port, os.path.join(work, name, "model.log"))
             process.kill()
             process.wait()

@@ -4,6 +4,7 @@
 // may open, a connection past the bound being told so.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -98,6 +99,82 @@ TEST_F(ModelProgram, ConsoleConnectionsStayWithinTheDescriptorLimit)
             std::this_thread::sleep_for(100ms);
     }
     EXPECT_TRUE(taken);
+}
+
+// Bursts of connections that never log in, opened without waiting for them
+// (each burst closed when the next is opened), for as long as it runs.
+class ConnectionBursts {
+public:
+    ConnectionBursts(int port, size_t size) : thread([this, port, size] { run(port, size); }) {}
+    ~ConnectionBursts()
+    {
+        stopping = true;
+        thread.join();
+    }
+    unsigned bursts() const { return count; }
+
+private:
+    void run(int port, size_t size)
+    {
+        std::vector<int> open;
+        while (!stopping) {
+            for (const int fd : open)
+                ::close(fd);
+            open.clear();
+            for (size_t i = 0; i < size; ++i) {
+                const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                sockaddr_in address{};
+                address.sin_family = AF_INET;
+                address.sin_port = htons(static_cast<uint16_t>(port));
+                address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                (void)::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+                open.push_back(fd);
+            }
+            ++count;
+            std::this_thread::sleep_for(400ms); // the pace of the bursts
+        }
+        for (const int fd : open)
+            ::close(fd);
+    }
+
+    std::atomic<bool> stopping{false};
+    std::atomic<unsigned> count{0};
+    std::thread thread;
+};
+
+// While bursts of connections far past the bound come in, the consoles hold
+// no more descriptors than are set aside for them: every store of a
+// logged-in console, which opens a file of its own, is answered.
+TEST_F(ModelProgram, ConnectionBurstsLeaveTheRestOfTheModelItsDescriptors)
+{
+    descriptorLimit = 200;
+    start({"nodsp"});
+    const int console = consolePort();
+    ASSERT_NE(0, console) << printed();
+    Client client(console);
+    ASSERT_TRUE(client.connected());
+    ASSERT_EQ("Rodevi Console\r\n", client.line());
+    ASSERT_EQ("connect logged in as admin\n", client.ask("connect admin \"\""));
+    const std::string store = "\\\\Storage\\Presets\\SV\\Store";
+    size_t stored = 0;
+    std::vector<std::string> failed;
+    {
+        ConnectionBursts bursts(console, 600);
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while ((stored < 150 || bursts.bursts() < 10) && std::chrono::steady_clock::now() < deadline) {
+            const std::string preset = std::to_string(stored % 75 + 1);
+            const std::string reply = client.ask("set " + store + " " + preset);
+            ++stored;
+            if (reply != "setr \"" + store + "\" \"" + preset + "\"\n")
+                failed.push_back(reply);
+            if (reply.empty())
+                break; // the connection has gone
+        }
+        EXPECT_GE(bursts.bursts(), 10u);
+    }
+    EXPECT_GE(stored, 150u);
+    EXPECT_TRUE(failed.empty()) << failed.size() << " of " << stored << " stores failed, the first: " << failed.front();
+    EXPECT_EQ(std::string::npos, printed().find("Too many open files")) << printed();
 }
 
 } // namespace
