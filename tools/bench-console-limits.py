@@ -56,10 +56,10 @@ names of its own, all removed at the end) and prints:
     and each send the right password as soon as their banner comes: how
     many are logged in and how many closed, and the time from a banner to
     its login's answer;
-  - hold-bound: one address (127.0.0.9) holds the 1000 places with
-    connections that never log in; a right login from 127.0.0.1, connecting
-    again 0.1 s after each refusal: the time from its first try to its
-    answer.
+  - hold-bound: one address (127.0.0.9) opens 1000 connections at once that
+    never log in, holding every place; a right login from 127.0.0.1,
+    connecting again 0.1 s after each refusal: the time from its first try
+    to its answer.
 
 Usage: python3 tools/bench-console-limits.py [--model PATH] [--seconds S]
        [--only NAME] [--addresses N] [--samples N]
@@ -797,12 +797,15 @@ def open_held(port, sources):
 
 def bench_hold(port, sources, what, samples):
     held = open_held(port, sources)
-    logins = []
+    logins, refused = [], 0
     for _ in range(samples):
-        logins.append(sum(right_login(port)))
+        # Refused while every place is younger than the login grace.
+        took, refusals = login_until_in(port)
+        logins.append(took)
+        refused += refusals
         time.sleep(0.2)
     print(f"{what}: {len(sources)} connections opened, {len(held)} still held; a right login from 127.0.0.1, "
-          f"{samples} times, connection to answer: {spread(logins)}")
+          f"{samples} times, connection to answer: {spread(logins)} ({refused} refusals)")
     for sock in held:
         sock.close()
 
@@ -1038,37 +1041,72 @@ def bench_login_at_once(port, count, limit=60.0):
         sock.close()
 
 
+def greeted_at_once(port, source, count, limit=30.0):
+    """count connections from the source opened at once; the sockets that
+    had the banner within the limit."""
+    socks = []
+    for _ in range(count):
+        sock = socket.socket()
+        sock.setblocking(False)
+        sock.bind((source, 0))
+        try:
+            sock.connect(("127.0.0.1", port))
+        except BlockingIOError:
+            pass
+        socks.append(sock)
+    selector = selectors.DefaultSelector()
+    for sock in socks:
+        selector.register(sock, selectors.EVENT_READ, [b""])
+    greeted = []
+    begin = time.monotonic()
+    while len(selector.get_map()) and time.monotonic() - begin < limit:
+        for key, _ in selector.select(timeout=0.2):
+            try:
+                data = key.fileobj.recv(4096)
+            except BlockingIOError:
+                continue
+            except OSError:
+                data = b""
+            key.data[0] += data
+            if not data or b"Rodevi Console\r\n" in key.data[0]:
+                selector.unregister(key.fileobj)
+                if data:
+                    greeted.append(key.fileobj)
+    for sock in socks:
+        if sock not in greeted:
+            sock.close()
+    return greeted
+
+
+def login_until_in(port):
+    """A right login from 127.0.0.1 that connects again 0.1 s after each
+    refusal: the seconds until its answer, and the refusals."""
+    begin = time.monotonic()
+    refusals = 0
+    while True:
+        sock = socket.create_connection(("127.0.0.1", port), timeout=30)
+        first, rest = first_line(sock)
+        if first.startswith(b"Rodevi Console"):
+            sock.sendall(RIGHT)
+            while b"\n" not in rest:
+                rest += sock.recv(4096)
+            sock.close()
+            return time.monotonic() - begin, refusals
+        sock.close()
+        refusals += 1
+        time.sleep(0.1)
+
+
 def bench_hold_bound(port, samples):
     waits = []
     for _ in range(samples):
-        held = []
-        while len(held) < 1000:
-            sock = socket.socket()
-            sock.bind(("127.0.0.9", 0))
-            sock.settimeout(30)
-            sock.connect(("127.0.0.1", port))
-            first, _ = first_line(sock)
-            if not first.startswith(b"Rodevi Console"):
-                sock.close()
-                break
-            held.append(sock)
         begin = time.monotonic()
-        refusals = 0
-        while True:
-            sock = socket.create_connection(("127.0.0.1", port), timeout=30)
-            first, rest = first_line(sock)
-            if first.startswith(b"Rodevi Console"):
-                sock.sendall(RIGHT)
-                while b"\n" not in rest:
-                    rest += sock.recv(4096)
-                sock.close()
-                break
-            sock.close()
-            refusals += 1
-            time.sleep(0.1)
-        waits.append(time.monotonic() - begin)
-        print(f"hold-bound: 127.0.0.9 holds {len(held)}; a right login from 127.0.0.1 in after "
-              f"{waits[-1]:.2f} s ({refusals} refusals)")
+        held = greeted_at_once(port, "127.0.0.9", 1000)
+        filled = time.monotonic() - begin
+        took, refusals = login_until_in(port)
+        waits.append(took)
+        print(f"hold-bound: 127.0.0.9 opened 1000 at once, {len(held)} greeted within {filled:.2f} s; a right login "
+              f"from 127.0.0.1 in {waits[-1]:.2f} s later ({refusals} refusals)")
         for sock in held:
             sock.close()
         time.sleep(3)

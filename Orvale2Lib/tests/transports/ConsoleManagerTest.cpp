@@ -1701,17 +1701,19 @@ TEST_F(Manager, OneAddressHoldingEveryPlaceKeepsOthersOutForTheGraceAtMost)
     }
 }
 
-// A client that connects again as soon as its login is answered finds its
+// Every refused connection and every console that has gone leaves the count
+// of held connections (far more of them than may be held ahead), and a
+// client that connects again as soon as its login is answered finds its
 // console with that login at the bound: it is the new connection that is
 // refused, never the console that has just logged in.
-TEST_F(Manager, AConsoleWhoseLoginIsAnsweredHoldsItsPlace)
+TEST_F(Manager, RefusedAndGoneConnectionsLeaveTheCountAndALoginHoldsItsPlace)
 {
     Reports reports;
     const ManagerEnd managerEnd{manager};
     start();
     manager->setLoginGrace(0ms);
     manager->setConnectionLimit(1);
-    for (int i = 0; i < 200; ++i) {
+    for (size_t i = 0; i < 3 * ConsoleManager::MAX_ACCEPTED_AHEAD; ++i) {
         SCOPED_TRACE(i);
         TcpClient first(port);
         first.send("connect reader r-pass\n");
