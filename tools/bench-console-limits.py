@@ -898,17 +898,25 @@ def bench_guess_5000(port, samples, addresses=5000):
           f"answer {spread(logins)}")
 
 
-def bench_burst(port, count, limit):
+def open_at_once(port, sources):
+    """A connection from each source address (None: any), none waiting for
+    its handshake."""
     socks = []
-    for n in range(count):
+    for source in sources:
         sock = socket.socket()
         sock.setblocking(False)
-        sock.bind((loopback(1000 + n // 8), 0))
+        if source is not None:
+            sock.bind((source, 0))
         try:
             sock.connect(("127.0.0.1", port))
-        except BlockingIOError:
-            pass
+        except OSError:
+            pass  # under way, or failed: its reads tell
         socks.append(sock)
+    return socks
+
+
+def bench_burst(port, count, limit):
+    socks = open_at_once(port, [loopback(1000 + n // 8) for n in range(count)])
     begin = time.monotonic()
     selector = selectors.DefaultSelector()
     for sock in socks:
@@ -950,17 +958,7 @@ class Bursts:
         while not self.stopping:
             for sock in socks:
                 sock.close()
-            socks = []
-            for _ in range(self.size):
-                sock = socket.socket()
-                sock.setblocking(False)
-                try:
-                    sock.connect(("127.0.0.1", self.port))
-                except BlockingIOError:
-                    pass
-                except OSError:
-                    pass
-                socks.append(sock)
+            socks = open_at_once(self.port, [None] * self.size)
             self.count += 1
             time.sleep(self.pace)
         for sock in socks:
@@ -994,15 +992,7 @@ def bench_burst_stores(port, log, stores=300, size=1200):
 
 
 def bench_login_at_once(port, count, limit=60.0):
-    socks = []
-    for _ in range(count):
-        sock = socket.socket()
-        sock.setblocking(False)
-        try:
-            sock.connect(("127.0.0.1", port))
-        except BlockingIOError:
-            pass
-        socks.append(sock)
+    socks = open_at_once(port, [None] * count)
     selector = selectors.DefaultSelector()
     for sock in socks:
         selector.register(sock, selectors.EVENT_READ, [b"", None])
@@ -1044,16 +1034,7 @@ def bench_login_at_once(port, count, limit=60.0):
 def greeted_at_once(port, source, count, limit=30.0):
     """count connections from the source opened at once; the sockets that
     had the banner within the limit."""
-    socks = []
-    for _ in range(count):
-        sock = socket.socket()
-        sock.setblocking(False)
-        sock.bind((source, 0))
-        try:
-            sock.connect(("127.0.0.1", port))
-        except BlockingIOError:
-            pass
-        socks.append(sock)
+    socks = open_at_once(port, [source] * count)
     selector = selectors.DefaultSelector()
     for sock in socks:
         selector.register(sock, selectors.EVENT_READ, [b""])

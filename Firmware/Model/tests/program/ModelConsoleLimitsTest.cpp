@@ -33,6 +33,13 @@ bool printedWithin(const std::function<std::string()>& printed, const std::strin
     return true;
 }
 
+// Whether the client had the banner and then logged in as admin.
+bool loggedIn(Client& client)
+{
+    return client.connected() && client.line() == "Rodevi Console\r\n" &&
+           client.ask("connect admin \"\"") == "connect logged in as admin\n";
+}
+
 // Logged in, 1000 listings of the wizard's SVs (some 4 MB of replies) while
 // paused, then play, and nothing read: only the output cap can close the
 // console before the stall time of ten minutes.
@@ -43,9 +50,7 @@ TEST_F(ModelProgram, RepliesAPausedConsoleNeverReadsCloseItAtOnce)
     const int console = consolePort();
     ASSERT_NE(0, console) << printed();
     Client client(console);
-    ASSERT_TRUE(client.connected());
-    ASSERT_EQ("Rodevi Console\r\n", client.line());
-    ASSERT_EQ("connect logged in as admin\n", client.ask("connect admin \"\""));
+    ASSERT_TRUE(loggedIn(client));
     ASSERT_EQ("cd \"\\\\Node\\Wizard\\SV\"\n", client.ask("cd \\\\Node\\Wizard\\SV"));
     ASSERT_EQ("paused\n", client.ask("pause"));
     std::string lines;
@@ -57,9 +62,7 @@ TEST_F(ModelProgram, RepliesAPausedConsoleNeverReadsCloseItAtOnce)
     EXPECT_TRUE(printedWithin(output, "closed: its output passed 1048576 bytes", 60s)) << printed();
     EXPECT_TRUE(client.endsWithin(30s));
     Client other(console);
-    ASSERT_TRUE(other.connected());
-    EXPECT_EQ("Rodevi Console\r\n", other.line());
-    EXPECT_EQ("connect logged in as admin\n", other.ask("connect admin \"\""));
+    EXPECT_TRUE(loggedIn(other));
     EXPECT_EQ("get \"\\\\Node\\SV\\DeviceName\" \"Pelko\"\n", other.ask("get \\\\Node\\SV\\DeviceName"));
 }
 
@@ -152,9 +155,7 @@ TEST_F(ModelProgram, ConnectionBurstsLeaveTheRestOfTheModelItsDescriptors)
     const int console = consolePort();
     ASSERT_NE(0, console) << printed();
     Client client(console);
-    ASSERT_TRUE(client.connected());
-    ASSERT_EQ("Rodevi Console\r\n", client.line());
-    ASSERT_EQ("connect logged in as admin\n", client.ask("connect admin \"\""));
+    ASSERT_TRUE(loggedIn(client));
     const std::string store = "\\\\Storage\\Presets\\SV\\Store";
     size_t stored = 0;
     std::vector<std::string> failed;
