@@ -810,6 +810,17 @@ def bench_hold(port, sources, what, samples):
         sock.close()
 
 
+def received(sock):
+    """What a non-blocking socket has for us: None while nothing has come,
+    b"" at its end or on an error."""
+    try:
+        return sock.recv(65536)
+    except BlockingIOError:
+        return None
+    except OSError:
+        return b""
+
+
 class ChurningGuessers:
     """One connection per source address that guesses as soon as its last
     guess is answered, and is opened again whenever it is closed."""
@@ -841,12 +852,9 @@ class ChurningGuessers:
         while not self.stopping:
             for key, _ in self.selector.select(timeout=0.2):
                 source, buffer, greeted = key.data
-                try:
-                    data = key.fileobj.recv(65536)
-                except BlockingIOError:
+                data = received(key.fileobj)
+                if data is None:
                     continue
-                except OSError:
-                    data = b""
                 if not data:
                     self.selector.unregister(key.fileobj)
                     key.fileobj.close()
@@ -1001,12 +1009,9 @@ def bench_login_at_once(port, count, limit=60.0):
     while pending and time.monotonic() - begin < limit:
         for key, _ in selector.select(timeout=0.2):
             state = key.data
-            try:
-                data = key.fileobj.recv(65536)
-            except BlockingIOError:
+            data = received(key.fileobj)
+            if data is None:
                 continue
-            except OSError:
-                data = b""
             if not data:
                 closed += 1
             state[0] += data
@@ -1042,12 +1047,9 @@ def greeted_at_once(port, source, count, limit=30.0):
     begin = time.monotonic()
     while len(selector.get_map()) and time.monotonic() - begin < limit:
         for key, _ in selector.select(timeout=0.2):
-            try:
-                data = key.fileobj.recv(4096)
-            except BlockingIOError:
+            data = received(key.fileobj)
+            if data is None:
                 continue
-            except OSError:
-                data = b""
             key.data[0] += data
             if not data or b"Rodevi Console\r\n" in key.data[0]:
                 selector.unregister(key.fileobj)
