@@ -482,12 +482,28 @@ void SocketConsole::endLines()
         std::lock_guard<std::mutex> lock(queueMutex);
         handlingLines = false;
         lastLineAt = std::chrono::steady_clock::now();
-        const bool was = loggedIn;
-        loggedIn = getSessionId() != 0;
-        loginHeld = loggedIn || getSecurityManager() == nullptr;
-        loggedOut = was && !loggedIn;
+        loggedOut = noteLoginLocked();
     }
     // The output thread waits without a time while the console has a login.
+    if (loggedOut)
+        queueCondition.notify_all();
+}
+
+bool SocketConsole::noteLoginLocked()
+{
+    const bool was = loggedIn;
+    loggedIn = getSessionId() != 0;
+    loginHeld = loggedIn || getSecurityManager() == nullptr;
+    return was && !loggedIn;
+}
+
+void SocketConsole::noteLogin()
+{
+    bool loggedOut = false;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        loggedOut = noteLoginLocked();
+    }
     if (loggedOut)
         queueCondition.notify_all();
 }
@@ -553,6 +569,9 @@ void SocketConsole::readLines()
                 lines.releaseLoginReply();
         } else
             manager->runLines(this, lines);
+        // A client that connects again as soon as its login is answered
+        // must not find this console without it at the bound.
+        noteLogin();
         // Also when the last line answered nothing at once, the replies
         // gathered before it go out now.
         flushReplies();

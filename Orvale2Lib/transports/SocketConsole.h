@@ -97,6 +97,8 @@ public:
     bool hasLogin() const { return loginHeld; }
     // The peer's IP address (TCP; empty for the channel).
     const std::string& getPeerAddress() const { return peerAddress; }
+    // When the console was built for its connection.
+    std::chrono::steady_clock::time_point getOpenedAt() const { return openedAt; }
     // Closes the connection for the reason (reported), from any thread.
     void giveWay(const std::string& reason);
 
@@ -158,6 +160,12 @@ private:
     // login is idle from the end of its last line.
     void beginLines();
     void endLines();
+    // With queueMutex held: the login as the last line left it; true when
+    // the console has just lost its login.
+    bool noteLoginLocked();
+    // Before the replies go out: a peer that has read its login's answer
+    // finds it held.
+    void noteLogin();
     // With queueMutex held: when the output thread looks at idleness next
     // (none: never), and whether the console is idle past its limit.
     bool idleDeadlineLocked(std::chrono::steady_clock::time_point& deadline) const;
@@ -204,6 +212,7 @@ private:
     std::string peerAddress;
     // The peer as the diagnostic output names it.
     std::string peerName;
+    const std::chrono::steady_clock::time_point openedAt = std::chrono::steady_clock::now();
     // Set when the conversation is over (exit, stop, overflow): the output
     // thread writes what is queued and ends.
     std::atomic<bool> finished{false};

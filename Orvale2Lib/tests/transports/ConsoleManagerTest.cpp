@@ -5,6 +5,8 @@
 #include <boost/asio/ip/udp.hpp>
 #include <boost/asio/write.hpp>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -177,6 +179,7 @@ public:
         manager = std::make_unique<ConsoleManager>(
             service,
             [this](Console* console, std::string* line) {
+                ++linesEntered;
                 std::lock_guard<std::mutex> model(modelLock);
                 *line = console->parseCommand(PyxString(*line));
             },
@@ -186,6 +189,8 @@ public:
 
     boost::asio::io_context service;
     std::mutex modelLock;
+    // Lines that reached the handler, whether or not they have the lock yet.
+    std::atomic<unsigned> linesEntered{0};
     std::unique_ptr<ConsoleManager> manager;
     int port = 0;
 };
@@ -1477,6 +1482,7 @@ TEST_F(Manager, OneAddressHoldsAFewConnectionsWithoutALogin)
 {
     Reports reports;
     start();
+    manager->setLoginGrace(0ms); // every connection without a login is stale at once
     const char* address = "127.0.0.9";
     TcpClient loggedIn(port, 0, 0, address);
     loggedIn.send("connect reader r-pass\n");
@@ -1509,6 +1515,7 @@ TEST_F(Manager, AtTheBoundANewConnectionTakesThePlaceOfTheOldestWithoutALogin)
 {
     Reports reports;
     start();
+    manager->setLoginGrace(0ms); // every connection without a login is stale at once
     manager->setConnectionLimit(4);
     TcpClient loggedIn(port, 0, 0, "127.0.0.20");
     loggedIn.send("connect reader r-pass\n");
@@ -1541,6 +1548,7 @@ TEST_F(Manager, AGuessingAddressTakesNoPlaceOfAnother)
 {
     Reports reports;
     start();
+    manager->setLoginGrace(0ms); // every connection without a login is stale at once
     manager->setLoginWait(30s);
     manager->setConnectionLimit(3);
     TcpClient guesser(port, 0, 0, "127.0.0.30");
@@ -1624,6 +1632,310 @@ TEST_F(Manager, EachLineOfAConnectionWithoutALoginStartsItsIdleTimeAgain)
         std::this_thread::sleep_for(100ms);
     }
     EXPECT_TRUE(client.closedByServer(30s));
+}
+
+// --- The connections' places and descriptors -------------------------------------------
+
+// Clients of one address that connect together and log in as soon as they
+// are greeted all get in: younger connections without a login do not count
+// against their address's cap.
+TEST_F(Manager, ClientsOfOneAddressThatLogInAtOnceAllGetIn)
+{
+    Reports reports;
+    const ManagerEnd managerEnd{manager};
+    start();
+    std::vector<std::unique_ptr<TcpClient>> clients;
+    for (int i = 0; i < 100; ++i)
+        clients.push_back(std::make_unique<TcpClient>(port, 0, 0, "127.0.0.50"));
+    for (auto& client : clients)
+        client->send("connect reader r-pass\n");
+    for (size_t i = 0; i < clients.size(); ++i)
+        ASSERT_EQ(BANNER + "connect logged in as reader\n", clients[i]->readUntil("reader\n", 30s)) << i;
+    for (size_t i = 0; i < clients.size(); ++i) {
+        clients[i]->send("get \\\\V\\Amp\\SV\\Level\n");
+        EXPECT_EQ("get \"\\\\V\\Amp\\SV\\Level\" \"0\"\n", clients[i]->readUntil("\n", 30s)) << i;
+    }
+    EXPECT_TRUE(reports.containing(ConsoleManager::GAVE_WAY).empty());
+    EXPECT_EQ(clients.size(), manager->getConsoleCount());
+}
+
+// One address that holds every place with connections that never log in
+// keeps a right login of another address out while they are younger than the
+// grace, and no longer: that client, connecting again whenever it is refused,
+// is in within the grace and a second of its first try.
+TEST_F(Manager, OneAddressHoldingEveryPlaceKeepsOthersOutForTheGraceAtMost)
+{
+    const ManagerEnd managerEnd{manager};
+    start();
+    const auto grace = 2000ms;
+    manager->setLoginGrace(grace);
+    const size_t bound = 20;
+    manager->setConnectionLimit(bound);
+    const auto floodBegan = std::chrono::steady_clock::now();
+    std::vector<std::unique_ptr<TcpClient>> flood;
+    for (size_t i = 0; i < bound; ++i) {
+        flood.push_back(std::make_unique<TcpClient>(port, 0, 0, "127.0.0.60"));
+        ASSERT_EQ(BANNER, flood.back()->readUntil("\r\n")) << i;
+    }
+    const auto firstTry = std::chrono::steady_clock::now();
+    const bool tooEarly = firstTry - floodBegan < grace / 2;
+    size_t refusals = 0;
+    bool in = false;
+    while (!in && std::chrono::steady_clock::now() - firstTry < 30s) {
+        TcpClient right(port, 0, 0, "127.0.0.61");
+        const std::string first = right.readUntil("\n", 30s);
+        if (first == ConsoleManager::TOO_MANY_CONNECTIONS) {
+            ++refusals;
+            std::this_thread::sleep_for(50ms); // the client's pace
+            continue;
+        }
+        ASSERT_EQ(BANNER, first);
+        right.send("connect setter s-pass\n");
+        ASSERT_EQ("connect logged in as setter\n", right.readUntil("\n", 30s));
+        in = true;
+    }
+    EXPECT_TRUE(in);
+    EXPECT_LT(std::chrono::steady_clock::now() - firstTry, grace + 1s) << refusals << " refusals";
+    if (tooEarly) {
+        EXPECT_GT(refusals, 0u) << "a connection younger than the grace gave its place up";
+    }
+}
+
+// Every refused connection and every console that has gone leaves the count
+// of held connections (far more of them than may be held ahead), and a
+// client that connects again as soon as its login is answered finds its
+// console with that login at the bound: it is the new connection that is
+// refused, never the console that has just logged in.
+TEST_F(Manager, RefusedAndGoneConnectionsLeaveTheCountAndALoginHoldsItsPlace)
+{
+    Reports reports;
+    const ManagerEnd managerEnd{manager};
+    start();
+    manager->setLoginGrace(0ms);
+    manager->setConnectionLimit(1);
+    for (size_t i = 0; i < 3 * ConsoleManager::MAX_ACCEPTED_AHEAD; ++i) {
+        SCOPED_TRACE(i);
+        TcpClient first(port);
+        first.send("connect reader r-pass\n");
+        ASSERT_EQ(BANNER + "connect logged in as reader\n", first.readUntil("reader\n"));
+        TcpClient next(port);
+        ASSERT_EQ(ConsoleManager::TOO_MANY_CONNECTIONS, next.readUntil("\n"));
+        first.socket.close();
+        ASSERT_TRUE(eventually([&] { return manager->getConsoleCount() == 0; }));
+    }
+    EXPECT_TRUE(reports.containing(ConsoleManager::GAVE_WAY).empty());
+}
+
+// While the reaper cannot keep up (64 connections closing, their lines
+// waiting for the model lock), no place changes hands any more: a
+// connection without a login of an address that holds its cap of stale ones
+// is refused; one of another address still gets in.
+TEST_F(Manager, WhileManyAreClosingAnAddressAtItsCapIsRefused)
+{
+    const ManagerEnd managerEnd{manager};
+    start();
+    manager->setLoginGrace(0ms);
+    const size_t cap = ConsoleManager::MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS;
+    const size_t closing = 2 * ConsoleManager::MAX_CONNECTIONS_GIVING_WAY;
+    const char* address = "127.0.0.40";
+    std::vector<std::unique_ptr<TcpClient>> clients;
+    std::unique_lock<std::mutex> model(modelLock);
+    for (size_t i = 0; i < cap + closing; ++i) {
+        clients.push_back(std::make_unique<TcpClient>(port, 0, 0, address));
+        ASSERT_EQ(BANNER, clients.back()->readUntil("\r\n", 30s)) << i;
+        // Its line holds its console in the handler once it gives way.
+        clients.back()->send("?\n");
+        ASSERT_TRUE(eventually([&] { return linesEntered == i + 1; }, 30s)) << i;
+    }
+    for (size_t i = 0; i < closing; ++i)
+        EXPECT_TRUE(clients[i]->closedByServer(30s)) << i << " gave way";
+    TcpClient again(port, 0, 0, address);
+    EXPECT_EQ(ConsoleManager::TOO_MANY_CONNECTIONS, again.readUntil("\n", 30s));
+    TcpClient other(port, 0, 0, "127.0.0.41");
+    EXPECT_EQ(BANNER, other.readUntil("\r\n", 30s));
+}
+
+// What sockets of the TCP port the process holds: accepted connections,
+// and those waiting in the listen backlog.
+struct PortSockets {
+    size_t accepted = 0;
+    size_t backlog = 0;
+};
+
+PortSockets socketsOfPort(int port)
+{
+    PortSockets found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        int type = 0;
+        socklen_t typeLength = sizeof type;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 || address.sin_family != AF_INET ||
+            ntohs(address.sin_port) != port || ::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0 ||
+            type != SOCK_STREAM)
+            continue;
+        int listening = 0;
+        socklen_t flagLength = sizeof listening;
+        ::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &flagLength);
+        if (listening == 0) {
+            ++found.accepted;
+            continue;
+        }
+        tcp_info info{};
+        socklen_t infoLength = sizeof info;
+        if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &infoLength) == 0)
+            found.backlog = info.tcpi_unacked; // a listener's queue of connections
+    }
+    return found;
+}
+
+// With the builder stalled (the reaper holds the consoles while a dying
+// console's last line waits for the model lock), a burst far past the bound
+// takes no more than the bound and the connections it may take ahead: the
+// rest wait in the listen backlog.
+TEST_F(Manager, AStalledBuilderLeavesABurstPastTheBoundInTheBacklog)
+{
+    const ManagerEnd managerEnd{manager};
+    start();
+    const size_t bound = 10;
+    manager->setConnectionLimit(bound);
+    std::unique_lock<std::mutex> model(modelLock);
+    {
+        TcpClient gone(port);
+        ASSERT_EQ(BANNER, gone.readUntil("\r\n"));
+    }
+    // Its console's exit line, run by the reaper as it stops the console.
+    ASSERT_TRUE(eventually([&] { return linesEntered == 1; }, 30s));
+    // Connects without waiting for the handshakes; closed however the test ends.
+    struct Connects {
+        std::vector<int> fds;
+        ~Connects()
+        {
+            for (const int fd : fds)
+                ::close(fd);
+        }
+    } burst;
+    for (int i = 0; i < 300; ++i) {
+        burst.fds.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        (void)::connect(burst.fds.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    const size_t most = bound + ConsoleManager::MAX_ACCEPTED_AHEAD;
+    PortSockets seen;
+    EXPECT_TRUE(eventually(
+        [&] {
+            seen = socketsOfPort(port);
+            return seen.accepted >= most && seen.backlog > 0;
+        },
+        30s))
+        << seen.accepted << " accepted, " << seen.backlog << " in the backlog";
+    EXPECT_LE(seen.accepted, most);
+}
+
+// The consoles' total past its bound: the holders that hold the most give
+// their output up first, until the total and the new bytes fit, and never
+// more than that; the holder that asks is among them only by what it holds
+// already, and once it has given up, its new bytes are not held either.
+class FakeHolder : public ConsoleOutputTotal::Holder {
+public:
+    FakeHolder(std::string name_, size_t held, std::vector<std::string>& closed_)
+        : name(std::move(name_)), closed(closed_)
+    {
+        ConsoleOutputTotal::enter(*this);
+        ConsoleOutputTotal::account(*this, held);
+    }
+    ~FakeHolder() override
+    {
+        ConsoleOutputTotal::account(*this, 0);
+        ConsoleOutputTotal::leave(*this);
+    }
+    void giveUpOutput(const std::string&) override
+    {
+        closed.push_back(name);
+        ConsoleOutputTotal::account(*this, 0);
+    }
+
+    const std::string name;
+
+private:
+    std::vector<std::string>& closed;
+};
+
+TEST(ConsoleOutputTotalRoom, TheHoldersThatHoldTheMostGiveUpUntilTheNewBytesFit)
+{
+    const struct {
+        std::vector<std::pair<const char*, size_t>> holders;
+        const char* asker;
+        size_t more;
+        std::vector<std::string> closed;
+    } cases[] = {
+        // It holds the most: once it has given up, nothing more is needed.
+        {{{"A", 5}, {"B", 4}, {"C", 4}, {"D", 3}}, "A", 1, {"A"}},
+        {{{"A", 5}, {"B", 4}, {"C", 3}, {"D", 2}}, "D", 1, {"A"}},
+        {{{"A", 5}, {"B", 4}, {"C", 3}, {"D", 2}}, "D", 3, {"A", "B"}},
+        {{{"A", 5}, {"B", 4}, {"C", 3}, {"D", 2}}, "D", 6, {"A", "B", "C"}},
+        // Its turn comes before the bytes fit: its own are not held, so
+        // the one after it stays.
+        {{{"A", 5}, {"B", 4}, {"C", 3}, {"D", 2}}, "C", 9, {"A", "B", "C"}},
+        // Within the bound: nobody.
+        {{{"A", 5}, {"B", 3}}, "B", 2, {}},
+    };
+    ASSERT_EQ(0u, ConsoleOutputTotal::total());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.asker) + " +" + std::to_string(c.more));
+        std::vector<std::string> closed;
+        std::vector<std::unique_ptr<FakeHolder>> holders;
+        FakeHolder* asker = nullptr;
+        for (const auto& [name, held] : c.holders) {
+            holders.push_back(std::make_unique<FakeHolder>(name, held, closed));
+            if (holders.back()->name == c.asker)
+                asker = holders.back().get();
+        }
+        ASSERT_NE(nullptr, asker);
+        ConsoleOutputTotal::makeRoom(*asker, c.more, 10, "closed");
+        EXPECT_EQ(c.closed, closed);
+    }
+    EXPECT_EQ(0u, ConsoleOutputTotal::total());
+}
+
+// A console that the total closes adds nothing after its cut: right after
+// it, the total is what the others hold, and its peer finds the connection
+// closed.
+TEST_F(Manager, AConsoleClosedForTheTotalHoldsNothingAfterItsCut)
+{
+    const ManagerEnd managerEnd{manager};
+    start();
+    tcp::acceptor acceptor(service, tcp::endpoint(address_v4::loopback(), 0));
+    tcp::socket peer(service);
+    peer.connect(acceptor.local_endpoint());
+    auto accepted = std::make_unique<tcp::socket>(service);
+    acceptor.accept(*accepted);
+    // Not started: nothing it holds goes out, and no other thread touches it.
+    SocketConsole console(manager.get(), facade(), accepted.release(), true);
+    const size_t own = 1000000;
+    console.outputString(std::string(own, 'x'));
+    ASSERT_EQ(own, SocketConsole::totalQueuedBytes());
+    std::vector<std::string> closed;
+    std::vector<std::unique_ptr<FakeHolder>> others;
+    size_t othersHold = 0;
+    // Each below the console, together past the bound with it.
+    while (othersHold + own <= SocketConsole::MAX_QUEUED_BYTES_TOTAL) {
+        others.push_back(std::make_unique<FakeHolder>(std::to_string(others.size()), own - 1000, closed));
+        othersHold += own - 1000;
+    }
+    console.outputString("more\n");
+    EXPECT_TRUE(closed.empty());
+    EXPECT_EQ(othersHold, SocketConsole::totalQueuedBytes());
+    char byte = 0;
+    boost::system::error_code end;
+    if (readable(peer.native_handle(), 10s))
+        peer.read_some(boost::asio::buffer(&byte, 1), end);
+    EXPECT_EQ(boost::asio::error::eof, end) << "the connection was not closed";
+    console.stop();
 }
 
 } // namespace
