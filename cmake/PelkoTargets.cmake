@@ -41,11 +41,59 @@ function(pelko_library name)
   pelko_apply_options(${name})
 endfunction()
 
+# How long each test may run before CTest ends it as hung, in seconds: a few
+# times its time with the sanitizers on two loaded cores, so a hang fails
+# within minutes and names its test. Tests not named below take the default;
+# the others take far longer (their times on two quiet cores of the CI build:
+# controller_room_tests 351 s, controller_program_tests 238 s,
+# model_program_tests 95 s, orvale2_transports_tests 77 s, run_unit_script
+# 74 s, unit_key_lines 65 s, run_unit_ctrl_c 57 s, run_unit_stop 46 s).
+set(PELKO_TEST_TIMEOUT 600)
+set(PELKO_TEST_TIMEOUTS
+    controller_room_tests=1800
+    controller_program_tests=1200
+    model_program_tests=900
+    orvale2_transports_tests=900
+    run_unit_script=1200
+    unit_key_lines=1800
+    run_unit_ctrl_c=1200
+    run_unit_stop=1200)
+
+# Gives every test of the calling folder that has no time-out yet its own
+# from the table above. Run at the end of the folder (deferred), so that it
+# finds every test the folder adds, whichever command added it.
+function(pelko_test_timeouts)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test ${tests})
+    get_test_property(${test} TIMEOUT given)
+    if(given)
+      continue()
+    endif()
+    set(timeout ${PELKO_TEST_TIMEOUT})
+    foreach(entry ${PELKO_TEST_TIMEOUTS})
+      if(entry MATCHES "^${test}=([0-9]+)$")
+        set(timeout ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout})
+  endforeach()
+endfunction()
+
+# Every folder that adds tests calls this once.
+macro(pelko_defer_test_timeouts)
+  get_property(deferred DIRECTORY PROPERTY PELKO_TEST_TIMEOUTS_DEFERRED)
+  if(NOT deferred)
+    set_property(DIRECTORY PROPERTY PELKO_TEST_TIMEOUTS_DEFERRED ON)
+    cmake_language(DEFER CALL pelko_test_timeouts)
+  endif()
+endmacro()
+
 # One test executable per folder under tests/ (tests/values -> <prefix>_values_tests).
 function(pelko_tests prefix library)
   if(NOT PELKO_TESTS)
     return()
   endif()
+  pelko_defer_test_timeouts()
   # Sources under tests/support/ are rigs that several test areas share.
   file(GLOB support_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
   if(support_sources)
