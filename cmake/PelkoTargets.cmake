@@ -42,17 +42,20 @@ function(pelko_library name)
 endfunction()
 
 # How long each test may run before CTest ends it as hung, in seconds: a few
-# times its time with the sanitizers on two loaded cores, so a hang fails
-# within minutes and names its test. Tests not named below take the default;
-# the others take far longer (their times on two quiet cores of the CI build:
-# controller_room_tests 351 s, controller_program_tests 238 s,
-# model_program_tests 95 s, orvale2_transports_tests 77 s, run_unit_script
-# 74 s, unit_key_lines 65 s, run_unit_ctrl_c 57 s, run_unit_stop 46 s).
+# times its time with the sanitizers on loaded cores, so a hang fails within
+# minutes and names its test. Tests not named below take the default; the
+# others take minutes (with ctest -j 4 beside other builds, at a load of 15
+# to 19 on fifteen cores: controller_room_tests 469 s,
+# controller_program_tests 341 s, model_program_tests 173 s, run_unit_script
+# 101 s, orvale2_transports_tests 94 s, model_presets_tests 94 s,
+# run_unit_ctrl_c 90 s, unit_key_lines 81 s, run_unit_stop 55 s; every other
+# test under 50 s).
 set(PELKO_TEST_TIMEOUT 600)
 set(PELKO_TEST_TIMEOUTS
     controller_room_tests=1800
     controller_program_tests=1200
     model_program_tests=900
+    model_presets_tests=900
     orvale2_transports_tests=900
     run_unit_script=1200
     unit_key_lines=1800
