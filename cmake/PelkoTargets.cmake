@@ -49,11 +49,13 @@ endfunction()
 # controller_program_tests 341 s, model_program_tests 173 s, run_unit_script
 # 101 s, orvale2_transports_tests 94 s, model_presets_tests 94 s,
 # run_unit_ctrl_c 90 s, unit_key_lines 81 s, run_unit_stop 55 s; every other
-# test under 50 s).
+# test under 50 s, but controller_modes_tests, whose threads contend for the
+# mode's locks, took from 31 s to 230 s).
 set(PELKO_TEST_TIMEOUT 600)
 set(PELKO_TEST_TIMEOUTS
     controller_room_tests=1800
     controller_program_tests=1200
+    controller_modes_tests=1200
     model_program_tests=900
     model_presets_tests=900
     orvale2_transports_tests=900
