@@ -1,5 +1,7 @@
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <future>
@@ -80,6 +82,24 @@ std::future<bool> failsAsync(std::function<void()> call)
         }
         return false;
     });
+}
+
+// Whether the call has ended within the limit. One that has not is ended
+// by wayOut (a close, which fails blocked calls), so that the test, which
+// then fails, does not wait for ever in the call's future; when even that
+// does not end it, nothing can, and the test program ends with a failure.
+template <typename T>
+bool endsWithin(std::future<T>& call, std::chrono::milliseconds limit, const std::function<void()>& wayOut)
+{
+    if (call.wait_for(limit) == std::future_status::ready)
+        return true;
+    wayOut();
+    if (call.wait_for(10s) != std::future_status::ready) {
+        std::fprintf(stderr, "FAILED: a blocked channel call did not end\n");
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    return false;
 }
 
 struct ChannelPair : ::testing::Test {
@@ -170,7 +190,7 @@ TEST_F(ChannelPair, StalledPeerTimesTheWriterOutAndWakesItsReader)
     EXPECT_THROW(server.blockingWrite(block.data(), 1), SocketException);
     EXPECT_TRUE(server.timedOut());
     EXPECT_FALSE(server.isOpen());
-    ASSERT_EQ(reader.wait_for(2s), std::future_status::ready);
+    ASSERT_TRUE(endsWithin(reader, 2s, [&] { server.close(); }));
     EXPECT_TRUE(reader.get());
     EXPECT_THROW(server.blockingWrite(block.data(), 1), SocketException);
 }
@@ -188,7 +208,7 @@ TEST_F(ChannelPair, ReopenAfterStallLetsTheClientConnectAgain)
     server.reopen();
     EXPECT_TRUE(server.isOpen());
     EXPECT_FALSE(server.timedOut());
-    ASSERT_EQ(clientRead.wait_for(2s), std::future_status::ready);
+    ASSERT_TRUE(endsWithin(clientRead, 2s, [&] { client.close(); }));
     EXPECT_TRUE(clientRead.get());
     EXPECT_FALSE(client.isOpen());
 
@@ -208,7 +228,7 @@ TEST_F(ChannelPair, ClientNoticesAVanishedServer)
         client.blockingRead(buffer, sizeof buffer);
     });
     ::shm_unlink(objectName(base, BoostIPC::SERVER_TX).c_str());
-    ASSERT_EQ(clientRead.wait_for(2s), std::future_status::ready);
+    ASSERT_TRUE(endsWithin(clientRead, 2s, [&] { client.close(); }));
     EXPECT_TRUE(clientRead.get());
 }
 
@@ -252,7 +272,7 @@ TEST_F(ChannelPair, PeerDyingWhileHoldingTheLockDoesNotHangTheChannel)
 
     auto writer =
         std::async(std::launch::async, [&] { return client.blockingWrite(reinterpret_cast<const uint8_t*>("ok"), 2); });
-    ASSERT_EQ(writer.wait_for(2s), std::future_status::ready);
+    ASSERT_TRUE(endsWithin(writer, 2s, [&] { client.close(); }));
     EXPECT_EQ(writer.get(), 2u);
     uint8_t buffer[4];
     EXPECT_EQ(server.blockingRead(buffer, sizeof buffer), 2u);
@@ -282,7 +302,7 @@ TEST_F(ChannelPair, CloseFailsBlockedAndLaterCallsAndMayBeRepeated)
     });
     std::this_thread::sleep_for(5ms);
     server.close();
-    ASSERT_EQ(reader.wait_for(2s), std::future_status::ready);
+    ASSERT_TRUE(endsWithin(reader, 2s, [&] { client.close(); }));
     EXPECT_TRUE(reader.get());
     EXPECT_FALSE(objectExists(objectName(base, BoostIPC::SERVER_TX)));
     EXPECT_FALSE(objectExists(objectName(base, BoostIPC::CLIENT_TX)));
@@ -321,7 +341,7 @@ TEST_F(ChannelPair, WriteIntoAClosedSegmentIsAFailure)
     auto writer = failsAsync([&] { server.blockingWrite(block.data(), 10); });
     std::this_thread::sleep_for(5ms);
     server.close();
-    ASSERT_EQ(writer.wait_for(2s), std::future_status::ready);
+    ASSERT_TRUE(endsWithin(writer, 2s, [&] { client.close(); }));
     EXPECT_TRUE(writer.get());
     EXPECT_FALSE(server.timedOut());
 }

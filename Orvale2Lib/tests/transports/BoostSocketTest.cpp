@@ -58,7 +58,10 @@ TEST_F(TcpPair, WriteSendsEveryByteOfALargeBuffer)
         boost::asio::read(peer, boost::asio::buffer(received));
         return received;
     });
-    EXPECT_EQ(transport->blockingWrite(data.data(), static_cast<uint32_t>(data.size())), data.size());
+    const uint32_t written = transport->blockingWrite(data.data(), static_cast<uint32_t>(data.size()));
+    if (written != data.size())
+        transport->close(); // ends the reader, which waits for the rest
+    EXPECT_EQ(written, data.size());
     EXPECT_EQ(reader.get(), data);
 }
 
@@ -86,7 +89,10 @@ TEST_F(TcpPair, CloseWakesABlockedReadAndIsRepeatable)
     });
     EXPECT_EQ(reader.wait_for(10ms), std::future_status::timeout);
     transport->close();
-    ASSERT_EQ(reader.wait_for(2s), std::future_status::ready);
+    const bool woken = reader.wait_for(2s) == std::future_status::ready;
+    if (!woken)
+        peer.close(); // the peer's end ends the read, so the reader can be waited for
+    ASSERT_TRUE(woken);
     EXPECT_TRUE(reader.get());
     EXPECT_FALSE(transport->isOpen());
     transport->close();
@@ -199,7 +205,10 @@ TEST(BoostSocketStall, AWriteFailsOnlyWhenThePeerTakesNothingForTheStallLimit)
             }
             return false;
         });
-        ASSERT_EQ(std::future_status::ready, writer.wait_for(30s));
+        const bool ended = writer.wait_for(30s) == std::future_status::ready;
+        if (!ended)
+            pair.peer.close(); // the peer's end ends the write, so the writer can be waited for
+        ASSERT_TRUE(ended);
         EXPECT_TRUE(writer.get());
         EXPECT_TRUE(transport.writeStalled());
     }

@@ -302,6 +302,9 @@ TEST_F(Manager, APeerThatDoesNotReadIsCutOffAtTheOutputCap)
     EXPECT_TRUE(eventually([&] { return manager->getConsoleCount() == 1; }, 5s));
     EXPECT_TRUE(eventually([&] { return manager->getConsoleCount() == 0; }, 30s));
     done = true;
+    // A console never cut off leaves the sender blocked in a write the
+    // server does not take: the end of the connection ends that write.
+    ::shutdown(slow.socket.native_handle(), SHUT_RDWR);
     sender.join();
     // The service goes on for others.
     TcpClient next(port);
@@ -310,21 +313,32 @@ TEST_F(Manager, APeerThatDoesNotReadIsCutOffAtTheOutputCap)
 
 // Sends the lines in one burst from a thread of its own, so the test may read
 // (or not) meanwhile.
+// A burst still being written when the test ends (a check failed before the
+// test read the replies, so the server no longer takes the lines) is ended
+// by the end of the connection, so that its thread can be joined.
 class Burst {
 public:
     Burst(TcpClient& client, const std::string& line, int count)
-        : thread([&client, line, count] {
+        : socket(client.socket.native_handle()), thread([this, &client, line, count] {
               std::string burst;
               for (int i = 0; i < count; ++i)
                   burst += line;
               boost::system::error_code error;
               boost::asio::write(client.socket, boost::asio::buffer(burst), error);
+              written = true;
           })
     {
     }
-    ~Burst() { thread.join(); }
+    ~Burst()
+    {
+        if (!eventually([this] { return written.load(); }, 60s))
+            ::shutdown(socket, SHUT_RDWR);
+        thread.join();
+    }
 
 private:
+    const int socket;
+    std::atomic<bool> written{false};
     std::thread thread;
 };
 
@@ -356,7 +370,8 @@ TEST_F(Manager, APeerThatStopsReadingIsCutOffWhenItTakesNothingForTheStallTime)
     client.readUntil(BANNER);
     Burst burst(client, "?\n", 40000); // some 24 MB of replies; none read
     EXPECT_TRUE(eventually([&] { return manager->getConsoleCount() == 0; }, 30s));
-    client.socket.close(); // ends the burst if it still waits
+    // Ends the burst if it still waits (a close would not wake its write).
+    ::shutdown(client.socket.native_handle(), SHUT_RDWR);
     Platform::resetHostSettings();
 }
 

@@ -8,9 +8,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <unistd.h>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -386,9 +388,12 @@ TEST_F(MainModeTest, DisplayCycleSkipsWhileAKeyStepHoldsTheDisplayMutex)
     std::thread holder;
     {
         std::unique_lock<std::recursive_mutex> held(mode.getDisplayMutex());
-        std::thread cycle([&] { mode.DisplayCycle(); });
-        cycle.join();
+        auto cycle = std::async(std::launch::async, [&] { mode.DisplayCycle(); });
+        EXPECT_EQ(std::future_status::ready, cycle.wait_for(std::chrono::seconds(30))) << "it waited for the mutex";
         EXPECT_EQ(before, LcdSingletonRig::Get().FramesSent()) << "busy: nothing drawn, nothing waited for";
+        // A cycle that waits for the mutex gets it now, so it ends and is joined.
+        held.unlock();
+        cycle.get();
     }
     mode.DisplayCycle();
     EXPECT_EQ(before + 1, LcdSingletonRig::Get().FramesSent());
