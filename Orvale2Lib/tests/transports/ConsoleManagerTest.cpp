@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ip/udp.hpp>
@@ -23,6 +24,7 @@
 #include "settings/HostSettings.h"
 #include "streams/PyxSocketStream.h"
 #include "tests/console/ConsoleTestSupport.h"
+#include "tests/support/FailingSharedMemoryOpen.h"
 #include "tests/support/HeapBytes.h"
 #include "transports/BoostIPC.h"
 #include "transports/ConsoleManager.h"
@@ -664,6 +666,87 @@ TEST_F(Manager, UdpDelaysPostponeTheRestOfTheirDatagram)
     EXPECT_EQ(other.receive(200ms), "(none)");
 }
 
+// The controller's end of a channel console of the test's manager.
+class ChannelController {
+public:
+    explicit ChannelController(const std::string& channelName)
+        : name(channelName), client(PyxString(channelName), false),
+          serverSegment("/dev/shm/" + Platform::sharedMemoryPrefix() + channelName + BoostIPC::SERVER_TX + "Shared")
+    {
+        client.connect();
+    }
+
+    // One line there and its reply back; "(channel failed)" when the
+    // channel fails on the way.
+    std::string ask(const std::string& line)
+    {
+        try {
+            client.blockingWrite(reinterpret_cast<const uint8_t*>(line.data()), static_cast<uint32_t>(line.size()));
+            PyxSocketStream stream(client, 2000, 2000);
+            std::string reply;
+            stream.readLine(reply, '\n');
+            return reply;
+        } catch (const SocketException&) {
+            return "(channel failed)";
+        }
+    }
+
+    // The object behind the server's segment name (0: none), a new one once
+    // the server has given the channel up and made a new one.
+    ino_t serverObject() const
+    {
+        struct stat status {};
+        return ::stat(serverSegment.c_str(), &status) == 0 ? status.st_ino : ino_t{0};
+    }
+
+    // Lines whose replies the controller does not take, so that the server's
+    // send times out and it gives the channel up.
+    void stall()
+    {
+        std::string lines;
+        for (int i = 0; i < 20; ++i)
+            lines += "?\n";
+        client.blockingWrite(reinterpret_cast<const uint8_t*>(lines.data()), static_cast<uint32_t>(lines.size()));
+    }
+
+    // Once the server has made a new channel in place of the first: the
+    // client reads (a read before would take the stalled replies and end
+    // the stall), finds its segments replaced, and connects again. No reply
+    // to the old lines may reach the new channel. A server console that
+    // ends instead ends the wait.
+    bool reconnectAfterStall(ino_t first, const SocketConsole& server)
+    {
+        if (!eventually(
+                [&] {
+                    const ino_t now = serverObject();
+                    return server.isDead() || (now != 0 && now != first);
+                },
+                60s) ||
+            server.isDead())
+            return false;
+        uint8_t buffer[2000];
+        const bool failed = eventually([&] {
+            try {
+                client.blockingRead(buffer, sizeof buffer);
+                return false;
+            } catch (const SocketException&) {
+                return true;
+            }
+        });
+        return failed && eventually([&] {
+            client.connect();
+            return client.isOpen();
+        });
+    }
+
+    const std::string name;
+    BoostIPC client;
+    const std::string serverSegment;
+};
+
+const std::string GET_LEVEL = "get \\\\V\\Amp\\SV\\Level\\f\n";
+const std::string LEVEL_REPLY = "get \"\\\\V\\Amp\\SV\\Level\\f\" \"0\"\n";
+
 // The channel console of the controller: no banner, no login, and a channel
 // that stalls is reopened for the next connection.
 TEST_F(Manager, ChannelConsoleServesTheControllerAndSurvivesAStall)
@@ -677,62 +760,86 @@ TEST_F(Manager, ChannelConsoleServesTheControllerAndSurvivesAStall)
     SocketConsole server(manager.get(), facade(), name.c_str(), true);
     server.start();
 
-    BoostIPC client{PyxString(name), false};
-    client.connect();
-    ASSERT_TRUE(client.isOpen());
-    auto ask = [&](const std::string& line) {
-        client.blockingWrite(reinterpret_cast<const uint8_t*>(line.data()), static_cast<uint32_t>(line.size()));
-        PyxSocketStream stream(client, 2000, 2000);
-        std::string reply;
-        stream.readLine(reply, '\n');
-        return reply;
-    };
-    EXPECT_EQ(ask("get \\\\V\\Amp\\SV\\Level\\f\n"), "get \"\\\\V\\Amp\\SV\\Level\\f\" \"0\"\n");
-    EXPECT_EQ(ask("connect admin x\n"), "error security is not enabled\n");
+    ChannelController controller(name);
+    ASSERT_TRUE(controller.client.isOpen());
+    EXPECT_EQ(controller.ask(GET_LEVEL), LEVEL_REPLY);
+    EXPECT_EQ(controller.ask("connect admin x\n"), "error security is not enabled\n");
 
-    // The server's segment under the channel's name; a new object once the
-    // server has given the channel up and made a new one.
-    const std::string serverSegment =
-        "/dev/shm/" + Platform::sharedMemoryPrefix() + name + BoostIPC::SERVER_TX + "Shared";
-    auto segmentObject = [&serverSegment] {
-        struct stat status {};
-        return ::stat(serverSegment.c_str(), &status) == 0 ? status.st_ino : ino_t{0};
-    };
-    const ino_t firstSegment = segmentObject();
-    ASSERT_NE(ino_t{0}, firstSegment) << serverSegment;
-
-    // Replies the controller does not take stall the channel.
-    const std::string many(20, '?');
-    std::string lines;
-    for (char c : many)
-        lines += std::string(1, c) + "\n";
-    client.blockingWrite(reinterpret_cast<const uint8_t*>(lines.data()), static_cast<uint32_t>(lines.size()));
-    // The server gives the channel up after its send time-out and makes a new
-    // one; only then does the client read (a read before would take the
-    // stalled replies and end the stall), finds its segments replaced and
-    // connects again. No reply to the old lines may reach the new channel.
-    ASSERT_TRUE(eventually(
-        [&] {
-            const ino_t now = segmentObject();
-            return now != 0 && now != firstSegment;
-        },
-        60s));
-    uint8_t buffer[2000];
-    EXPECT_TRUE(eventually([&] {
-        try {
-            client.blockingRead(buffer, sizeof buffer);
-            return false;
-        } catch (const SocketException&) {
-            return true;
-        }
-    }));
-    ASSERT_TRUE(eventually([&] {
-        client.connect();
-        return client.isOpen();
-    }));
-    EXPECT_EQ(ask("get \\\\V\\Amp\\SV\\Level\\f\n"), "get \"\\\\V\\Amp\\SV\\Level\\f\" \"0\"\n");
+    const ino_t firstSegment = controller.serverObject();
+    ASSERT_NE(ino_t{0}, firstSegment) << controller.serverSegment;
+    controller.stall();
+    ASSERT_TRUE(controller.reconnectAfterStall(firstSegment, server));
+    EXPECT_EQ(controller.ask(GET_LEVEL), LEVEL_REPLY);
     EXPECT_FALSE(server.isDead());
     server.stop();
+    EXPECT_TRUE(server.isDead());
+}
+
+// A burst of connections may take every descriptor of the model for a while.
+// A look at the channel's names that cannot be made then is no sign that the
+// controller has gone: the channel stays as it is. A reopen that cannot
+// create the names is tried again until it can. Either way the controller's
+// lines reach the model again once descriptors are free.
+TEST_F(Manager, ChannelConsoleOutlastsATimeWithoutFreeDescriptors)
+{
+    struct Settings {
+        Settings() { Platform::setIpcSendTimeoutMs(200); }
+        ~Settings() { Platform::resetHostSettings(); }
+    } settings;
+    start(false);
+    const std::string name = "PelkoDescriptorsTest" + std::to_string(::getpid());
+    SocketConsole server(manager.get(), facade(), name.c_str(), true);
+    server.start();
+    ChannelController controller(name);
+    ASSERT_TRUE(controller.client.isOpen());
+    ASSERT_EQ(controller.ask(GET_LEVEL), LEVEL_REPLY);
+    const ino_t firstSegment = controller.serverObject();
+    ASSERT_NE(ino_t{0}, firstSegment);
+
+    using Kind = test::FailingSharedMemoryOpen::Kind;
+    {
+        // The server's input thread looks at the names every 250 ms while
+        // it waits for a line: eight failed opens are four looks at least.
+        test::FailingSharedMemoryOpen looks(name, Kind::Look);
+        looks.arm(8);
+        ASSERT_TRUE(eventually([&] { return looks.failed() == 8; }, 60s));
+    }
+    EXPECT_EQ(controller.ask(GET_LEVEL), LEVEL_REPLY) << "the channel stayed as it was";
+    EXPECT_EQ(firstSegment, controller.serverObject());
+
+    {
+        // Nine tries fail: the waits between them double from the first and
+        // stop growing at the last, which the eighth wait would pass.
+        test::FailingSharedMemoryOpen creations(name, Kind::Create);
+        creations.arm(9);
+        controller.stall();
+        ASSERT_TRUE(controller.reconnectAfterStall(firstSegment, server));
+        EXPECT_EQ(9, creations.failed());
+        const auto times = creations.failureTimes();
+        ASSERT_EQ(9u, times.size());
+        const auto gap = [&times](size_t k) {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(times[k] - times[k - 1]).count();
+        };
+        auto wait = SocketConsole::CHANNEL_RETRY_FIRST;
+        for (size_t k = 1; k < times.size(); ++k) {
+            EXPECT_GE(gap(k), wait.count()) << "wait " << k;
+            wait = std::min(wait * 2, SocketConsole::CHANNEL_RETRY_LAST);
+        }
+        EXPECT_LT(gap(times.size() - 1), 2 * SocketConsole::CHANNEL_RETRY_LAST.count()) << "a bounded wait";
+    }
+    EXPECT_EQ(controller.ask(GET_LEVEL), LEVEL_REPLY);
+    EXPECT_FALSE(server.isDead());
+
+    // A console that stops while its reopens fail stops at once.
+    test::FailingSharedMemoryOpen creations(name, Kind::Create);
+    creations.arm(1000);
+    controller.stall();
+    ASSERT_TRUE(eventually([&] { return creations.failed() >= 2; }, 60s));
+    auto stopped = std::async(std::launch::async, [&server] { server.stop(); });
+    const bool inTime = stopped.wait_for(10s) == std::future_status::ready;
+    creations.arm(0); // lets a stop that waited for a reopen end
+    EXPECT_TRUE(inTime) << "the stop waited for the channel";
+    stopped.get();
     EXPECT_TRUE(server.isDead());
 }
 
