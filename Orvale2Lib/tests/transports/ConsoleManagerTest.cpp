@@ -9,11 +9,13 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <stdexcept>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
@@ -1440,6 +1442,68 @@ TEST_F(WideManager, APeerThatReadsSlowlyButSteadilyIsNotCutOff)
     }
     EXPECT_EQ(lines, replies);
     EXPECT_EQ(1u, manager->getConsoleCount());
+    EXPECT_TRUE(reports.containing("closed:").empty());
+}
+
+// The same where the kernel holds its room back for longer than the stall
+// limit while the peer takes bytes all along: a send buffer of 208 KiB, cut
+// once the kernel holds a good part of the output, so that it has room again
+// only once nearly all of that has gone (some two seconds of a peer that
+// reads 4 kB every 25 ms through a 4 kB receive buffer). The bytes the kernel
+// still holds show the peer's progress, to the write and to the console's
+// wait for room alike.
+TEST_F(Manager, ASteadyPeerIsKeptWhileTheKernelHoldsItsRoomBack)
+{
+    HostSettingsOfTheTest restore;
+    Platform::setConsoleStallTimeoutMs(500);
+    Reports reports;
+    start(false);
+    tcp::acceptor listener(service);
+    listener.open(tcp::v4());
+    listener.set_option(boost::asio::socket_base::send_buffer_size(212992));
+    listener.bind(tcp::endpoint(address_v4::loopback(), 0));
+    listener.listen();
+    TcpClient client(listener.local_endpoint().port(), 4096);
+    auto* accepted = new tcp::socket(service);
+    listener.accept(*accepted);
+    const int serverSide = accepted->native_handle();
+    SocketConsole console(manager.get(), facade(), accepted, true);
+    console.start();
+    const struct Stop {
+        SocketConsole& console;
+        ~Stop() { console.stop(); }
+    } stop{console};
+    ASSERT_EQ(BANNER, client.readUntil("\r\n"));
+
+    const int lines = 2000; // some 1.2 MB of replies, past half a console's cap
+    Burst burst(client, "?\n", lines);
+    const auto held = [serverSide] {
+        int unsent = 0;
+        return ::ioctl(serverSide, SIOCOUTQ, &unsent) == 0 ? unsent : -1;
+    };
+    ASSERT_TRUE(eventually([&] { return held() >= 200 * 1024; }, 30s));
+    const int small = 4096;
+    ASSERT_EQ(0, ::setsockopt(serverSide, SOL_SOCKET, SO_SNDBUF, &small, sizeof small));
+
+    const int descriptor = client.socket.native_handle();
+    int replies = 0;
+    std::string tail;
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    while (replies < lines && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(25ms);
+        if (!readable(descriptor, 0ms))
+            continue;
+        char buffer[4096];
+        const ssize_t got = ::recv(descriptor, buffer, sizeof buffer, 0);
+        ASSERT_GT(got, 0) << "closed after " << replies << " replies";
+        tail.append(buffer, static_cast<size_t>(got));
+        for (size_t at = tail.find("end?\n"); at != std::string::npos; at = tail.find("end?\n")) {
+            ++replies;
+            tail.erase(0, at + 5);
+        }
+    }
+    EXPECT_EQ(lines, replies);
+    EXPECT_FALSE(console.isClosing());
     EXPECT_TRUE(reports.containing("closed:").empty());
 }
 
