@@ -47,7 +47,11 @@ names of its own, all removed at the end) and prints:
     each, opening a new one whenever theirs is closed; a right login from
     127.0.0.1: the time to its banner and to its answer;
   - burst: 400 and 990 connections (8 per address) opened at once: how many
-    had the banner within 10 s and 50 s.
+    had the banner within 10 s and 50 s;
+  - slow: clients that log in, send 3,000 "ls \\\\Storage\\Presets\\SV" at
+    once and then read steadily at 16 to 96 KB/s (one client a rate, all at
+    once): for each, whether it was still served after 60 s, or when it was
+    closed, and the bytes it read.
 
 Usage: python3 tools/bench-console-limits.py [--model PATH] [--seconds S]
        [--only NAME] [--addresses N] [--samples N]
@@ -918,7 +922,45 @@ def bench_burst(port, count, limit):
         sock.close()
 
 
-BOUND_BENCHES = ("total", "hold-one", "hold-many", "guess-5000", "burst")
+def bench_slow(port, rates_kb=(16, 24, 32, 48, 64, 96), seconds=60.0):
+    results = {}
+
+    def read_at(rate_kb):
+        sock = logged_in(port)
+        sock.sendall(b"ls \\\\Storage\\Presets\\SV\n" * 3000)
+        sock.setblocking(False)
+        quota, taken, begin = rate_kb * 1024 // 10, 0, time.monotonic()
+        closed = None
+        while closed is None and time.monotonic() - begin < seconds:
+            time.sleep(0.1)
+            left = quota
+            while left > 0:
+                try:
+                    data = sock.recv(left)
+                except BlockingIOError:
+                    break
+                except OSError:
+                    data = b""
+                if not data:
+                    closed = time.monotonic() - begin
+                    break
+                taken += len(data)
+                left -= len(data)
+        results[rate_kb] = (closed, taken)
+        sock.close()
+
+    threads = [threading.Thread(target=read_at, args=(rate,)) for rate in rates_kb]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    for rate in rates_kb:
+        closed, taken = results[rate]
+        state = f"closed after {closed:.1f} s" if closed is not None else f"served for {seconds:.0f} s"
+        print(f"slow: a reader of {rate} KB/s: {state}, {taken} bytes read")
+
+
+BOUND_BENCHES = ("total", "hold-one", "hold-many", "guess-5000", "burst", "slow")
 
 
 def bound_benches(args):
@@ -928,7 +970,8 @@ def bound_benches(args):
                 port, [loopback(2000 + n // 8) for n in range(1000)], "hold-many", args.samples)),
             ("guess-5000", lambda p, port, log: bench_guess_5000(port, args.samples)),
             ("burst", lambda p, port, log: (bench_burst(port, 400, 10.0), time.sleep(3),
-                                            bench_burst(port, 990, 50.0))))
+                                            bench_burst(port, 990, 50.0))),
+            ("slow", lambda p, port, log: bench_slow(port)))
 
 
 def main():

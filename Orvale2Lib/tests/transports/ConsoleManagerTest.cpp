@@ -5,7 +5,9 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ip/udp.hpp>
 #include <boost/asio/write.hpp>
+#include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -1443,6 +1445,62 @@ TEST_F(WideManager, APeerThatReadsSlowlyButSteadilyIsNotCutOff)
     EXPECT_EQ(lines, replies);
     EXPECT_EQ(1u, manager->getConsoleCount());
     EXPECT_TRUE(reports.containing("closed:").empty());
+}
+
+// A client on the loopback with the system's own buffers, reading steadily:
+// the system lets more through to it only once it has read some 64 to 128 KB,
+// so it is kept while it reads that much within each stall limit. The
+// README's rate, 96 KB/s at the 2 s default, is 192 KB per limit: here 384
+// KB/s at a limit of 500 ms, for 15 s (30 limits, as 60 s at 2 s). Once it
+// stops taking its output it is closed within the limit and one slice of the
+// write's wait (a tenth of the limit), give or take the machine's load.
+TEST_F(WideManager, AReaderAtTheReadmesRateIsKeptAndClosedSoonAfterItStops)
+{
+    HostSettingsOfTheTest restore;
+    const auto limit = 500ms;
+    Platform::setConsoleStallTimeoutMs(static_cast<unsigned>(limit.count()));
+    Reports reports;
+    const ManagerEnd managerEnd{manager};
+    start();
+    TcpClient client(port);
+    client.send("connect admin \"\"\n");
+    ASSERT_EQ(std::string::npos, client.readUntil("logged in as admin\n", 30s).find("(timeout or end)"));
+    const int descriptor = client.socket.native_handle();
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) | O_NONBLOCK);
+    Burst burst(client, LIST_WIDE, 20000); // far more listings than the reader takes
+
+    using Clock = std::chrono::steady_clock;
+    const double bytesPerSecond = 2 * 96 * 1024 * (2000.0 / static_cast<double>(limit.count()));
+    const auto begin = Clock::now();
+    size_t taken = 0;
+    bool closed = false;
+    while (!closed && Clock::now() - begin < 15s) {
+        std::this_thread::sleep_for(10ms);
+        // The rate holds on average, also where this thread is woken late.
+        const double due = bytesPerSecond * std::chrono::duration<double>(Clock::now() - begin).count();
+        while (!closed && static_cast<double>(taken) < due) {
+            char buffer[16384];
+            const size_t want = std::min(sizeof buffer, static_cast<size_t>(due - static_cast<double>(taken)) + 1);
+            const ssize_t got = ::recv(descriptor, buffer, want, 0);
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                break;
+            closed = got <= 0;
+            taken += got > 0 ? static_cast<size_t>(got) : 0;
+        }
+    }
+    EXPECT_FALSE(closed) << "closed after " << taken << " bytes";
+    EXPECT_GT(taken, 4u * 1024 * 1024);
+    EXPECT_TRUE(reports.containing("closed:").empty());
+
+    // Now it takes nothing.
+    const auto stopped = Clock::now();
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    ASSERT_TRUE(eventually([&] { return !reports.containing("closed: it took none of its output").empty(); }, 30s))
+        << taken << " bytes taken";
+    const auto after = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stopped);
+    // A loaded machine may add some: half a limit at most.
+    EXPECT_LT(after, limit + limit / 10 + limit / 2);
+    EXPECT_TRUE(client.closedByServer(30s));
 }
 
 // The same where the kernel holds its room back for longer than the stall
