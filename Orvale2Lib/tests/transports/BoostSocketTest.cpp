@@ -145,6 +145,20 @@ struct SizedPair {
     std::unique_ptr<BoostSocket> transport;
 };
 
+// Writes the bytes on a thread of its own; the future tells whether the write
+// failed with SocketException.
+std::future<bool> writeFailsAsync(BoostSocket& transport, const std::vector<uint8_t>& bytes)
+{
+    return std::async(std::launch::async, [&transport, &bytes] {
+        try {
+            transport.blockingWrite(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        } catch (const SocketException&) {
+            return true;
+        }
+        return false;
+    });
+}
+
 // The longest time the transport's progress stayed the same while it is
 // watched: from the start until stop().
 class ProgressWatch {
@@ -227,14 +241,7 @@ TEST(BoostSocketStall, AWriteFailsOnlyWhenThePeerTakesNothingForTheStallLimit)
         const auto begin = std::chrono::steady_clock::now();
         const uint64_t progress = transport.progress();
         ProgressWatch watch(transport);
-        auto write = std::async(std::launch::async, [&] {
-            try {
-                transport.blockingWrite(data.data(), static_cast<uint32_t>(data.size()));
-            } catch (const SocketException&) {
-                return false;
-            }
-            return true;
-        });
+        auto writeFails = writeFailsAsync(transport, data);
         if (c.cutSendBuffer) {
             const auto taken = std::chrono::steady_clock::now() + 10s;
             while (transport.progress() == progress && std::chrono::steady_clock::now() < taken)
@@ -242,7 +249,7 @@ TEST(BoostSocketStall, AWriteFailsOnlyWhenThePeerTakesNothingForTheStallLimit)
             const int small = 4096;
             ASSERT_EQ(0, ::setsockopt(transport.socket().native_handle(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small));
         }
-        EXPECT_TRUE(write.get()) << "the write failed";
+        EXPECT_FALSE(writeFails.get()) << "the write failed";
         EXPECT_LT(watch.stop().count(), c.limit.count()) << "the longest time without progress, in ms";
         EXPECT_GT(std::chrono::steady_clock::now() - begin, c.limit) << "the write waited for the reader";
         EXPECT_GE(transport.progress() - progress, data.size());
@@ -254,14 +261,7 @@ TEST(BoostSocketStall, AWriteFailsOnlyWhenThePeerTakesNothingForTheStallLimit)
         // Now the peer reads nothing.
         transport.setWriteStallLimit(200ms);
         std::vector<uint8_t> more(8 * 1024 * 1024, 'y');
-        auto writer = std::async(std::launch::async, [&] {
-            try {
-                transport.blockingWrite(more.data(), static_cast<uint32_t>(more.size()));
-            } catch (const SocketException&) {
-                return true;
-            }
-            return false;
-        });
+        auto writer = writeFailsAsync(transport, more);
         ASSERT_EQ(std::future_status::ready, writer.wait_for(30s));
         EXPECT_TRUE(writer.get());
         EXPECT_TRUE(transport.writeStalled());

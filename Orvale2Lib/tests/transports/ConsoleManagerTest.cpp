@@ -751,32 +751,46 @@ public:
 const std::string GET_LEVEL = "get \\\\V\\Amp\\SV\\Level\\f\n";
 const std::string LEVEL_REPLY = "get \"\\\\V\\Amp\\SV\\Level\\f\" \"0\"\n";
 
+// A manager without security, the server side of a channel console on it
+// and the controller's end, with a send time-out short enough for a stall.
+class ChannelConsole : public Manager {
+protected:
+    ChannelConsole()
+    {
+        Platform::setIpcSendTimeoutMs(200);
+        start(false);
+        server = std::make_unique<SocketConsole>(manager.get(), facade(), name.c_str(), true);
+        server->start();
+        controller = std::make_unique<ChannelController>(name);
+    }
+    ~ChannelConsole() override
+    {
+        server.reset(); // stops it unless the test did
+        controller.reset();
+        Platform::resetHostSettings();
+    }
+
+    const std::string name = "PelkoConsoleTest" + std::to_string(::getpid());
+    std::unique_ptr<SocketConsole> server;
+    std::unique_ptr<ChannelController> controller;
+};
+
 // The channel console of the controller: no banner, no login, and a channel
 // that stalls is reopened for the next connection.
-TEST_F(Manager, ChannelConsoleServesTheControllerAndSurvivesAStall)
+TEST_F(ChannelConsole, ServesTheControllerAndSurvivesAStall)
 {
-    struct Settings {
-        Settings() { Platform::setIpcSendTimeoutMs(200); }
-        ~Settings() { Platform::resetHostSettings(); }
-    } settings;
-    start(false);
-    const std::string name = "PelkoConsoleTest" + std::to_string(::getpid());
-    SocketConsole server(manager.get(), facade(), name.c_str(), true);
-    server.start();
+    ASSERT_TRUE(controller->client.isOpen());
+    EXPECT_EQ(controller->ask(GET_LEVEL), LEVEL_REPLY);
+    EXPECT_EQ(controller->ask("connect admin x\n"), "error security is not enabled\n");
 
-    ChannelController controller(name);
-    ASSERT_TRUE(controller.client.isOpen());
-    EXPECT_EQ(controller.ask(GET_LEVEL), LEVEL_REPLY);
-    EXPECT_EQ(controller.ask("connect admin x\n"), "error security is not enabled\n");
-
-    const ino_t firstSegment = controller.serverObject();
-    ASSERT_NE(ino_t{0}, firstSegment) << controller.serverSegment;
-    controller.stall();
-    ASSERT_TRUE(controller.reconnectAfterStall(firstSegment, server));
-    EXPECT_EQ(controller.ask(GET_LEVEL), LEVEL_REPLY);
-    EXPECT_FALSE(server.isDead());
-    server.stop();
-    EXPECT_TRUE(server.isDead());
+    const ino_t firstSegment = controller->serverObject();
+    ASSERT_NE(ino_t{0}, firstSegment) << controller->serverSegment;
+    controller->stall();
+    ASSERT_TRUE(controller->reconnectAfterStall(firstSegment, *server));
+    EXPECT_EQ(controller->ask(GET_LEVEL), LEVEL_REPLY);
+    EXPECT_FALSE(server->isDead());
+    server->stop();
+    EXPECT_TRUE(server->isDead());
 }
 
 // A burst of connections may take every descriptor of the model for a while.
@@ -784,20 +798,11 @@ TEST_F(Manager, ChannelConsoleServesTheControllerAndSurvivesAStall)
 // controller has gone: the channel stays as it is. A reopen that cannot
 // create the names is tried again until it can. Either way the controller's
 // lines reach the model again once descriptors are free.
-TEST_F(Manager, ChannelConsoleOutlastsATimeWithoutFreeDescriptors)
+TEST_F(ChannelConsole, OutlastsATimeWithoutFreeDescriptors)
 {
-    struct Settings {
-        Settings() { Platform::setIpcSendTimeoutMs(200); }
-        ~Settings() { Platform::resetHostSettings(); }
-    } settings;
-    start(false);
-    const std::string name = "PelkoDescriptorsTest" + std::to_string(::getpid());
-    SocketConsole server(manager.get(), facade(), name.c_str(), true);
-    server.start();
-    ChannelController controller(name);
-    ASSERT_TRUE(controller.client.isOpen());
-    ASSERT_EQ(controller.ask(GET_LEVEL), LEVEL_REPLY);
-    const ino_t firstSegment = controller.serverObject();
+    ASSERT_TRUE(controller->client.isOpen());
+    ASSERT_EQ(controller->ask(GET_LEVEL), LEVEL_REPLY);
+    const ino_t firstSegment = controller->serverObject();
     ASSERT_NE(ino_t{0}, firstSegment);
 
     using Kind = test::FailingSharedMemoryOpen::Kind;
@@ -808,16 +813,16 @@ TEST_F(Manager, ChannelConsoleOutlastsATimeWithoutFreeDescriptors)
         looks.arm(8);
         ASSERT_TRUE(eventually([&] { return looks.failed() == 8; }, 60s));
     }
-    EXPECT_EQ(controller.ask(GET_LEVEL), LEVEL_REPLY) << "the channel stayed as it was";
-    EXPECT_EQ(firstSegment, controller.serverObject());
+    EXPECT_EQ(controller->ask(GET_LEVEL), LEVEL_REPLY) << "the channel stayed as it was";
+    EXPECT_EQ(firstSegment, controller->serverObject());
 
     {
         // Nine tries fail: the waits between them double from the first and
         // stop growing at the last, which the eighth wait would pass.
         test::FailingSharedMemoryOpen creations(name, Kind::Create);
         creations.arm(9);
-        controller.stall();
-        ASSERT_TRUE(controller.reconnectAfterStall(firstSegment, server));
+        controller->stall();
+        ASSERT_TRUE(controller->reconnectAfterStall(firstSegment, *server));
         EXPECT_EQ(9, creations.failed());
         const auto times = creations.failureTimes();
         ASSERT_EQ(9u, times.size());
@@ -831,20 +836,20 @@ TEST_F(Manager, ChannelConsoleOutlastsATimeWithoutFreeDescriptors)
         }
         EXPECT_LT(gap(times.size() - 1), 2 * SocketConsole::CHANNEL_RETRY_LAST.count()) << "a bounded wait";
     }
-    EXPECT_EQ(controller.ask(GET_LEVEL), LEVEL_REPLY);
-    EXPECT_FALSE(server.isDead());
+    EXPECT_EQ(controller->ask(GET_LEVEL), LEVEL_REPLY);
+    EXPECT_FALSE(server->isDead());
 
     // A console that stops while its reopens fail stops at once.
     test::FailingSharedMemoryOpen creations(name, Kind::Create);
     creations.arm(1000);
-    controller.stall();
+    controller->stall();
     ASSERT_TRUE(eventually([&] { return creations.failed() >= 2; }, 60s));
-    auto stopped = std::async(std::launch::async, [&server] { server.stop(); });
+    auto stopped = std::async(std::launch::async, [this] { server->stop(); });
     const bool inTime = stopped.wait_for(10s) == std::future_status::ready;
     creations.arm(0); // lets a stop that waited for a reopen end
     EXPECT_TRUE(inTime) << "the stop waited for the channel";
     stopped.get();
-    EXPECT_TRUE(server.isDead());
+    EXPECT_TRUE(server->isDead());
 }
 
 // The meter answers one pass of the model's tick makes reach the controller
