@@ -329,6 +329,32 @@ private:
     std::thread thread;
 };
 
+// Reads at most chunk bytes every pause until count replies (each ending with
+// the text) have come, the server closes or the time is up: the replies read.
+size_t readRepliesSlowly(TcpClient& client, const std::string& end, size_t count, size_t chunk,
+                         std::chrono::milliseconds pause, std::chrono::seconds limit)
+{
+    const int descriptor = client.socket.native_handle();
+    std::vector<char> buffer(chunk);
+    std::string tail;
+    size_t replies = 0;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (replies < count && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(pause);
+        if (!readable(descriptor, 0ms))
+            continue;
+        const ssize_t got = ::recv(descriptor, buffer.data(), buffer.size(), 0);
+        if (got <= 0)
+            break; // closed
+        tail.append(buffer.data(), static_cast<size_t>(got));
+        for (size_t at = tail.find(end); at != std::string::npos; at = tail.find(end)) {
+            ++replies;
+            tail.erase(0, at + end.size());
+        }
+    }
+    return replies;
+}
+
 TEST_F(Manager, APeerThatReadsItsRepliesIsNeverCutOffForSendingFast)
 {
     Platform::resetHostSettings();
@@ -1428,26 +1454,8 @@ TEST_F(WideManager, APeerThatReadsSlowlyButSteadilyIsNotCutOff)
     for (size_t i = first; i < lines; ++i)
         second += LIST_WIDE;
     auto client = playUnread("connect admin \"\"\n", LIST_WIDE, first, second + "play\n");
-    const int descriptor = client->socket.native_handle();
-    std::string tail;
-    size_t replies = 0;
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (replies < lines && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(10ms);
-        if (!readable(descriptor, 0ms))
-            continue;
-        char buffer[2048];
-        const ssize_t got = ::recv(descriptor, buffer, sizeof buffer, 0);
-        ASSERT_GT(got, 0) << "closed after " << replies << " replies";
-        tail.append(buffer, static_cast<size_t>(got));
-        // A listing ends with its last SV's line.
-        const std::string last = "AParameterWithAQuiteLongName39";
-        for (size_t at = tail.find(last); at != std::string::npos; at = tail.find(last)) {
-            ++replies;
-            tail.erase(0, at + last.size());
-        }
-    }
-    EXPECT_EQ(lines, replies);
+    // A listing ends with its last SV's line.
+    EXPECT_EQ(lines, readRepliesSlowly(*client, "AParameterWithAQuiteLongName39", lines, 2048, 10ms, 60s));
     EXPECT_EQ(1u, manager->getConsoleCount());
     EXPECT_TRUE(reports.containing("closed:").empty());
 }
@@ -1538,8 +1546,8 @@ TEST_F(Manager, ASteadyPeerIsKeptWhileTheKernelHoldsItsRoomBack)
     } stop{console};
     ASSERT_EQ(BANNER, client.readUntil("\r\n"));
 
-    const int lines = 2000; // some 1.2 MB of replies, past half a console's cap
-    Burst burst(client, "?\n", lines);
+    const size_t lines = 2000; // some 1.2 MB of replies, past half a console's cap
+    Burst burst(client, "?\n", static_cast<int>(lines));
     const auto held = [serverSide] {
         int unsent = 0;
         return ::ioctl(serverSide, SIOCOUTQ, &unsent) == 0 ? unsent : -1;
@@ -1548,24 +1556,7 @@ TEST_F(Manager, ASteadyPeerIsKeptWhileTheKernelHoldsItsRoomBack)
     const int small = 4096;
     ASSERT_EQ(0, ::setsockopt(serverSide, SOL_SOCKET, SO_SNDBUF, &small, sizeof small));
 
-    const int descriptor = client.socket.native_handle();
-    int replies = 0;
-    std::string tail;
-    const auto deadline = std::chrono::steady_clock::now() + 120s;
-    while (replies < lines && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(25ms);
-        if (!readable(descriptor, 0ms))
-            continue;
-        char buffer[4096];
-        const ssize_t got = ::recv(descriptor, buffer, sizeof buffer, 0);
-        ASSERT_GT(got, 0) << "closed after " << replies << " replies";
-        tail.append(buffer, static_cast<size_t>(got));
-        for (size_t at = tail.find("end?\n"); at != std::string::npos; at = tail.find("end?\n")) {
-            ++replies;
-            tail.erase(0, at + 5);
-        }
-    }
-    EXPECT_EQ(lines, replies);
+    EXPECT_EQ(lines, readRepliesSlowly(client, "end?\n", lines, 4096, 25ms, 120s));
     EXPECT_FALSE(console.isClosing());
     EXPECT_TRUE(reports.containing("closed:").empty());
 }
