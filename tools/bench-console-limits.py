@@ -60,6 +60,10 @@ names of its own, all removed at the end) and prints:
     never log in, holding every place; a right login from 127.0.0.1,
     connecting again 0.1 s after each refusal: the time from its first try
     to its answer.
+  - slow: clients that log in, send 3,000 "ls \\\\Storage\\Presets\\SV" at
+    once and then read steadily at 16 to 96 KB/s (one client a rate, all at
+    once): for each, whether it was still served after 60 s, or when it was
+    closed, and the bytes it read.
 
 Usage: python3 tools/bench-console-limits.py [--model PATH] [--seconds S]
        [--only NAME] [--addresses N] [--samples N]
@@ -1096,8 +1100,46 @@ def bench_hold_bound(port, samples):
     print(f"hold-bound: {spread(waits)}")
 
 
+def bench_slow(port, rates_kb=(16, 24, 32, 48, 64, 96), seconds=60.0):
+    results = {}
+
+    def read_at(rate_kb):
+        sock = logged_in(port)
+        sock.sendall(b"ls \\\\Storage\\Presets\\SV\n" * 3000)
+        sock.setblocking(False)
+        quota, taken, begin = rate_kb * 1024 // 10, 0, time.monotonic()
+        closed = None
+        while closed is None and time.monotonic() - begin < seconds:
+            time.sleep(0.1)
+            left = quota
+            while left > 0:
+                try:
+                    data = sock.recv(left)
+                except BlockingIOError:
+                    break
+                except OSError:
+                    data = b""
+                if not data:
+                    closed = time.monotonic() - begin
+                    break
+                taken += len(data)
+                left -= len(data)
+        results[rate_kb] = (closed, taken)
+        sock.close()
+
+    threads = [threading.Thread(target=read_at, args=(rate,)) for rate in rates_kb]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    for rate in rates_kb:
+        closed, taken = results[rate]
+        state = f"closed after {closed:.1f} s" if closed is not None else f"served for {seconds:.0f} s"
+        print(f"slow: a reader of {rate} KB/s: {state}, {taken} bytes read")
+
+
 BOUND_BENCHES = ("total", "hold-one", "hold-many", "guess-5000", "burst", "burst-stores", "login-at-once",
-                 "hold-bound")
+                 "hold-bound", "slow")
 
 
 def bound_benches(args):
@@ -1111,7 +1153,8 @@ def bound_benches(args):
             ("burst-stores", lambda p, port, log: bench_burst_stores(port, log)),
             ("login-at-once", lambda p, port, log: (bench_login_at_once(port, 100), time.sleep(3),
                                                     bench_login_at_once(port, 400))),
-            ("hold-bound", lambda p, port, log: bench_hold_bound(port, min(args.samples, 3))))
+            ("hold-bound", lambda p, port, log: bench_hold_bound(port, min(args.samples, 3))),
+            ("slow", lambda p, port, log: bench_slow(port)))
 
 
 # The descriptor limit some of them run the model under.

@@ -1,5 +1,6 @@
 #include "transports/SocketConsole.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "exceptions/Exceptions.h"
@@ -594,18 +595,29 @@ void SocketConsole::websocketConversation()
 
 bool SocketConsole::recoverChannel()
 {
-    bool reopened = false;
-    guarded("channel", [this, &reopened] {
-        std::lock_guard<std::mutex> writeGuard(writeMutex);
-        std::lock_guard<std::mutex> lock(queueMutex);
-        outputQueue.clear();
-        queuedBytes = 0;
-        gathered.clear();
-        static_cast<BoostIPC&>(*transport).reopen();
-        stream = std::make_unique<PyxSocketStream>(*transport, BUFFER_SIZE, BUFFER_SIZE);
-        reopened = true;
-    });
-    return reopened;
+    // The controller has no other way to the model: a reopen that fails (no
+    // descriptor free for a while, say) is tried again for as long as the
+    // console runs, each wait longer up to a bound.
+    std::chrono::milliseconds backOff = CHANNEL_RETRY_FIRST;
+    for (;;) {
+        bool reopened = false;
+        guarded("channel", [this, &reopened] {
+            std::lock_guard<std::mutex> writeGuard(writeMutex);
+            std::lock_guard<std::mutex> lock(queueMutex);
+            outputQueue.clear();
+            queuedBytes = 0;
+            gathered.clear();
+            static_cast<BoostIPC&>(*transport).reopen();
+            stream = std::make_unique<PyxSocketStream>(*transport, BUFFER_SIZE, BUFFER_SIZE);
+            reopened = true;
+        });
+        if (reopened)
+            return true;
+        std::unique_lock<std::mutex> lock(queueMutex);
+        if (queueCondition.wait_for(lock, backOff, [this] { return stopping.load(); }))
+            return false;
+        backOff = std::min(backOff * 2, CHANNEL_RETRY_LAST);
+    }
 }
 
 std::string SocketConsole::encode(const std::string& text) const

@@ -52,7 +52,8 @@ class PyxSocketStream;
 //
 // A TCP console speaks plain text (a banner, then lines) or WebSocket. The
 // channel console sends no banner and, when the channel stalls or its peer
-// goes, reopens the channel for the next controller instead of ending.
+// goes, reopens the channel for the next controller instead of ending (a
+// reopen that fails is tried again until the console stops).
 class SocketConsole : public Console, private ConsoleOutputTotal::Holder {
 public:
     static constexpr const char* BANNER = "Rodevi Console\r\n";
@@ -71,6 +72,10 @@ public:
     static constexpr size_t GATHER_BYTES = 16 * 1024;
     // Bytes the output thread writes in one go, at most.
     static constexpr size_t WRITE_BATCH_BYTES = 64 * 1024;
+    // The waits between tries of a channel reopen that failed: the first,
+    // doubled after each failure up to the last.
+    static constexpr std::chrono::milliseconds CHANNEL_RETRY_FIRST{50};
+    static constexpr std::chrono::milliseconds CHANNEL_RETRY_LAST{2000};
 
     // The server side of the channel of that base name (both segments are
     // created at once; the failure passes to the caller).
@@ -119,7 +124,8 @@ private:
     void outputThread();
     void readLines();
     void websocketConversation();
-    // Channel console: drops what the gone peer left and reopens the channel.
+    // Channel console: drops what the gone peer left and reopens the channel,
+    // trying again after a failure; false only once the console stops.
     bool recoverChannel();
     // With writeMutex held.
     void writeBytes(const std::string& bytes);
