@@ -936,10 +936,7 @@ def bench_burst(port, count, limit):
     greeted, at = 0, []
     while greeted < count and time.monotonic() - begin < limit:
         for key, _ in selector.select(timeout=0.2):
-            try:
-                data = key.fileobj.recv(4096)
-            except (BlockingIOError, OSError):
-                data = None
+            data = received(key.fileobj)
             if data is None:
                 continue
             key.data[0] += data
