@@ -52,6 +52,10 @@ endfunction()
 # test under 50 s, but controller_modes_tests, whose threads contend for the
 # mode's locks, took from 31 s to 230 s).
 set(PELKO_TEST_TIMEOUT 600)
+# ThreadSanitizer runs the tests several times slower than the sanitizers of
+# the CI build (controller_modes_tests, 16 s there, took 962 s), so its build
+# (tools/tsan.sh) multiplies every time-out.
+set(PELKO_TEST_TIMEOUT_SCALE 1 CACHE STRING "Every test's time-out multiplied by this")
 set(PELKO_TEST_TIMEOUTS
     controller_room_tests=1800
     controller_program_tests=1200
@@ -82,6 +86,7 @@ function(pelko_test_timeouts)
         set(timeout ${CMAKE_MATCH_1})
       endif()
     endforeach()
+    math(EXPR timeout "${timeout} * ${PELKO_TEST_TIMEOUT_SCALE}")
     set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout})
   endforeach()
 endfunction()

@@ -24,6 +24,13 @@ def table():
     return default, named
 
 
+def scale():
+    """The build's multiplier of every time-out (PELKO_TEST_TIMEOUT_SCALE)."""
+    with open(os.path.join(BUILD, "CMakeCache.txt"), encoding="utf-8") as cache:
+        found = re.search(r"^PELKO_TEST_TIMEOUT_SCALE:\w+=(\d+)$", cache.read(), re.M)
+    return int(found.group(1)) if found else 1
+
+
 def timeouts():
     """Each test of the build with its time-out (None: none set)."""
     shown = subprocess.run(["ctest", "--test-dir", BUILD, "--show-only=json-v1"], capture_output=True, text=True,
@@ -38,13 +45,14 @@ def timeouts():
 class TestTimeouts(unittest.TestCase):
     def test_every_test_has_the_time_out_of_the_table_or_the_default(self):
         default, named = table()
+        times = scale()
         tests = timeouts()
         self.assertIn("test_timeouts", tests)
         for name, given in sorted(tests.items()):
             with self.subTest(test=name):
                 # A shard of a program has the program's time-out.
                 program = re.sub(r"_shard\d+$", "", name)
-                self.assertEqual(named.get(program, default), given)
+                self.assertEqual(named.get(program, default) * times, given)
 
     def test_every_name_in_the_table_is_a_test(self):
         _, named = table()
