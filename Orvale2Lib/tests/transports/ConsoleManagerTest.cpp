@@ -1531,8 +1531,10 @@ TEST_F(WideManager, AReaderAtTheReadmesRateIsKeptAndClosedSoonAfterItStops)
     ASSERT_TRUE(eventually([&] { return !reports.containing("closed: it took none of its output").empty(); }, 30s))
         << taken << " bytes taken";
     const auto after = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stopped);
-    // A loaded machine may add some: half a limit at most.
-    EXPECT_LT(after, limit + limit / 10 + limit / 2);
+    // A loaded machine may hold the writer's next look back by seconds (4 s
+    // seen on two busy cores): the close still comes well before a rule that
+    // never judged it stalled would let the wait above run out.
+    EXPECT_LT(after, limit + std::chrono::seconds(10));
     EXPECT_TRUE(client.closedByServer(30s));
 }
 
