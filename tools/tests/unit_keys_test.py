@@ -3,7 +3,8 @@
 sent many at once each take effect once, in order (counted by the model's
 console, which reports every change of the output mute a key toggles), a
 second tap of a mute waits for the model's report of the first through a
-stall of the model of 15 s, the lock-out screen of RTA held at power-up
+stall of the model of 15 s, and the count of toggles through one of 45 s
+(a slow model is no lost toggle), the lock-out screen of RTA held at power-up
 stays until a key leaves it, and lines the panel refuses (control bytes,
 numbers that are not plain decimal, a line of 100 kB, bytes that are no
 UTF-8) are reported and turn no knob, on standard input, the key-line port
@@ -34,6 +35,13 @@ import unittest
 import run_unit_test as rig
 
 MUTE = r"\\Preset\OutputGains\SV\HighRightOutputMute"
+# How long the panel holds up a mute press for the LED of the key's previous
+# one (PanelLinePacing): a model that stalls keeps the toggles from coming
+# for that long and still loses none. A count that waits for less would take
+# a slow model for a lost toggle; one that waits longer still ends on a toggle
+# really lost, as the presses after it go on and the count stays short.
+LED_WAIT = 60
+QUIET = LED_WAIT + 30
 LOCKOUT_FILE = "PelkoLockOut.xml"
 
 # Lines the panel refuses, each with the start of its reason in the panel's
@@ -209,7 +217,7 @@ class Console:
                 raise AssertionError("a report that changed nothing: %s" % values)
         return len(values) - 1
 
-    def wait_toggles(self, count, quiet=30.0, seconds=600):
+    def wait_toggles(self, count, quiet=QUIET, seconds=600):
         """Waits until count toggles came, or none came for `quiet` seconds;
         then a little longer, so that one too many would show."""
         deadline = time.monotonic() + seconds
@@ -304,7 +312,15 @@ class UnitKeys(unittest.TestCase):
         # A loaded machine may keep the model from answering for well over
         # ten seconds: a second tap of a mute that went on before the model
         # reported the first would toggle from the old state, setting the
-        # same value again.
+        # same value again. Each stall: two taps sent while the model is
+        # stopped, its end well short of the panel's wait for the LED.
+        cases = [
+            # Over ten seconds, ended before the count waits.
+            (15, False),
+            # Most of the panel's wait, with the count waiting through it:
+            # a slow model is no lost toggle.
+            (45, True),
+        ]
         unit = self.start("stalled-model")
         unit.wait_running()
         console = Console(unit.base)
@@ -314,16 +330,25 @@ class UnitKeys(unittest.TestCase):
         key_port = socket.create_connection(("127.0.0.1", unit.base + 8), timeout=60)
         try:
             key_port.sendall(b"hold MuteHighR 0.2\n")
-            self.assertEqual(1, console.wait_toggles(1))
-            os.kill(model[0], signal.SIGSTOP)
-            try:
-                key_port.sendall(b"hold MuteHighR 0.2\n" * 2)
-                # The stall: well over ten seconds, well short of the
-                # panel's wait for the LED.
-                time.sleep(15)
-            finally:
-                os.kill(model[0], signal.SIGCONT)
-            self.assertEqual(3, console.wait_toggles(3))
+            done = 1
+            self.assertEqual(done, console.wait_toggles(done))
+            for stall, awaited in cases:
+                with self.subTest(stall=stall, awaited=awaited):
+                    os.kill(model[0], signal.SIGSTOP)
+                    resume = threading.Timer(stall, os.kill, (model[0], signal.SIGCONT))
+                    resume.start()
+                    try:
+                        key_port.sendall(b"hold MuteHighR 0.2\n" * 2)
+                        done += 2
+                        if not awaited:
+                            resume.join(stall + 60)
+                        self.assertEqual(done, console.wait_toggles(done))
+                    finally:
+                        resume.cancel()
+                        os.kill(model[0], signal.SIGCONT)
+                # The next stall counts on from what came, also after one
+                # that failed.
+                done = console.toggles()
         finally:
             key_port.close()
             console.close()
