@@ -82,6 +82,11 @@ void Keyboard::takeImage()
     m_ready.store(1);
 }
 
+bool Keyboard::taken(const Record& record)
+{
+    return record.eventNumber.load(std::memory_order_acquire) == record.delivered.load(std::memory_order_acquire);
+}
+
 void Keyboard::advanceTimers()
 {
     for (Record& record : m_keys) {
@@ -89,8 +94,14 @@ void Keyboard::advanceTimers()
         switch (state) {
         case kUp: break;
         case kDown: {
+            // A press not taken yet stays a press: the held event would take
+            // its place, and a delivery late by the hold time (a busy
+            // handler before it) would lose the press. The time runs on, and
+            // the held event comes at the first tick after the take.
             const uint32_t hold = record.holdTime.load(std::memory_order_relaxed);
-            if (hold != 0 && ++record.ticks >= hold) {
+            if (hold != 0 && record.ticks < hold)
+                ++record.ticks;
+            if (hold != 0 && record.ticks >= hold && taken(record)) {
                 record.ticks = 0;
                 recordEvent(record, kHeld, 0, record.repeats.load(std::memory_order_relaxed));
                 m_ready.store(1);
@@ -101,8 +112,11 @@ void Keyboard::advanceTimers()
         }
         case kHeld:
         case kRepeating: {
+            // Likewise a held or repeat event not taken yet.
             const uint32_t repeat = record.repeatTime.load(std::memory_order_relaxed);
-            if (repeat != 0 && ++record.ticks >= repeat) {
+            if (repeat != 0 && record.ticks < repeat)
+                ++record.ticks;
+            if (repeat != 0 && record.ticks >= repeat && taken(record)) {
                 record.ticks = 0;
                 recordEvent(record, kRepeating, 0, record.repeats.load(std::memory_order_relaxed) + 1);
                 m_ready.store(1);

@@ -16,7 +16,9 @@ class DeviceRegisters;
 // thread turns the panel's key image into press, held, repeat and release
 // events with their time stamps (the tick count at a press or release, 0 for
 // held and repeat). An event is only marked; one not yet delivered is
-// delivered once, with the state the key has at delivery time.
+// delivered once, with the state the key has at delivery time. Only a new
+// key image changes that state before the take: the hold and repeat timers
+// wait for it.
 //
 // The scan thread is the only writer of the records and takes no lock. Each
 // event bumps the key's event number around its writes, so the delivering
@@ -85,6 +87,8 @@ private:
 
     static bool validKey(KEY_ID key) { return static_cast<int>(key) >= 0 && static_cast<int>(key) < kNumberOfKeys; }
     // Records one event of the key (scan thread).
+    // Whether the key's last event has been taken (or dropped).
+    static bool taken(const Record& record);
     void recordEvent(Record& record, uint32_t state, uint32_t timeStamp, uint32_t repeats);
     void takeImage();
     void advanceTimers();

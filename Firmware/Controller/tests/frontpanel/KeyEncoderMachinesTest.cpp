@@ -109,15 +109,65 @@ TEST(KeyMachine, ReleaseOfAHeldKeyTakesTheTickCountAndResetsTheRepeats)
     KeyRig rig;
     rig.keyboard.setRepeatTime(KEY_SELECT, 10);
     rig.image(100, kSelectBit);
-    for (uint32_t t = 101; t <= 620; ++t)
+    for (uint32_t t = 101; t <= 620; ++t) {
         rig.tick(t);
+        rig.deliver();
+    }
     EXPECT_GT(rig.keyboard.getNumberOfRepeats(KEY_SELECT), 0u);
-    rig.deliver();
     rig.image(700, 0);
     EXPECT_EQ((std::vector<KeyEventRecord>{{KEY_SELECT, KEY_RELEASE, 700}}), rig.deliver());
     EXPECT_EQ(0u, rig.keyboard.getNumberOfRepeats(KEY_SELECT));
     EXPECT_EQ(500u, rig.keyboard.getHoldTime(KEY_SELECT));
     EXPECT_EQ(10u, rig.keyboard.getRepeatTime(KEY_SELECT));
+}
+
+// The send thread may take an event late (its handler of the one before
+// waits for a lock): the hold time running out meanwhile must not put a held
+// event in the place of the press, nor a repeat in the place of the held one.
+TEST(KeyMachine, AnEventTakenLateIsNotReplacedByTheHoldOrRepeatTimer)
+{
+    struct Case {
+        const char* name;
+        unsigned repeatTime;
+        unsigned ticksBeforeTheTake;
+        std::vector<KeyEventRecord> taken;
+        std::vector<KeyEventRecord> next;
+    };
+    const unsigned hold = Keyboard::kDefaultHoldTime;
+    const std::vector<Case> cases = {
+        {"a press, taken after twice the hold time",
+         0,
+         2 * hold,
+         {{KEY_STORE, KEY_PRESS, 10}},
+         {{KEY_STORE, KEY_HELD, 0}}},
+        {"a held, taken after many repeat times",
+         50,
+         hold + 500,
+         {{KEY_STORE, KEY_PRESS, 10}, {KEY_STORE, KEY_HELD, 0}},
+         {{KEY_STORE, KEY_REPEAT, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyRig rig;
+        rig.keyboard.setRepeatTime(KEY_STORE, c.repeatTime);
+        rig.image(10, kStoreBit);
+        std::vector<KeyEventRecord> taken;
+        if (c.repeatTime != 0) {
+            // The press taken at once; the held waits.
+            taken = rig.deliver();
+            for (unsigned t = 1; t <= hold; ++t)
+                rig.tick(10 + t);
+        }
+        for (unsigned t = 1; t <= c.ticksBeforeTheTake; ++t)
+            rig.tick(10 + hold + t);
+        for (const KeyEventRecord& e : rig.deliver())
+            taken.push_back(e);
+        EXPECT_EQ(c.taken, taken);
+        EXPECT_EQ(0u, rig.keyboard.getNumberOfRepeats(KEY_STORE)) << "no repeat counted while the held waited";
+        // The time ran on: the next event comes at the next tick.
+        rig.tick(10 + 2 * hold + c.ticksBeforeTheTake + 1);
+        EXPECT_EQ(c.next, rig.deliver());
+    }
 }
 
 TEST(KeyMachine, UndeliveredPressAndReleaseLeaveOnlyTheRelease)
