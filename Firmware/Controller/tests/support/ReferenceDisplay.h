@@ -8,10 +8,17 @@
 
 namespace ControllerTest {
 
+// The reference display's frames, a base of their own so that they are
+// built before the display that is handed them.
+struct ReferenceDisplayFrames {
+    std::array<unsigned char, CLcdDisplayFormat::kFrameBytes> m_draw{};
+    std::array<unsigned char, CLcdDisplayFormat::kFrameBytes> m_output{};
+};
+
 // A second 128 x 64 display in the LCD's frame layout, with no LCD behind
 // it: tests draw the screen they expect into it with the tested primitives
 // (Clear, PutString, Fill, DrawMonoBmp) and compare frames.
-class ReferenceDisplay : public CLcdDisplayFormat {
+class ReferenceDisplay : private ReferenceDisplayFrames, public CLcdDisplayFormat {
 public:
     ReferenceDisplay() : CLcdDisplayFormat(m_draw.data(), m_output.data()) {}
 
@@ -19,10 +26,6 @@ public:
 
 protected:
     void Flush(rectangle const&) override {}
-
-private:
-    std::array<unsigned char, kFrameBytes> m_draw{};
-    std::array<unsigned char, kFrameBytes> m_output{};
 };
 
 } // namespace ControllerTest
