@@ -145,6 +145,14 @@ function(pelko_tests prefix library)
         PELKO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
     endif()
     pelko_apply_options(${exe})
+    if(PELKO_SANITIZE)
+      # The system's code, every library and the programs the tests start, is
+      # checked by both sanitizers with line tables; the test files themselves
+      # by AddressSanitizer alone and without line tables, which takes a third
+      # off the test build's compile time (gtest's messages carry their own
+      # file and line).
+      target_compile_options(${exe} PRIVATE -fno-sanitize=undefined,float-cast-overflow -g0)
+    endif()
     # googletest's TYPED_TEST_SUITE leaves its optional name generator empty
     # (after the warnings, as -Wpedantic would turn it back on).
     target_compile_options(${exe} PRIVATE $<$<CXX_COMPILER_ID:Clang>:-Wno-gnu-zero-variadic-macro-arguments>)
