@@ -36,7 +36,7 @@ function(pelko_library name)
   add_library(${name} STATIC ${sources})
   # Compiled in units of several sources that share their headers' inline code.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
-  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   pelko_apply_options(${name})
 endfunction()
@@ -133,7 +133,7 @@ function(pelko_tests prefix library)
     set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
     # Every test file is an included file there, so GCC would take a fixture
     # in a file's anonymous namespace for one declared in a header.
-    target_compile_options(${exe} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${exe} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     target_link_libraries(${exe} PRIVATE ${library} GTest::gtest_main GTest::gmock)
     # Tests that read the repository's own data files find them from here, not
     # from __FILE__, which a compiler cache may make relative.
@@ -145,6 +145,17 @@ function(pelko_tests prefix library)
         PELKO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
     endif()
     pelko_apply_options(${exe})
+    if(PELKO_SANITIZE)
+      # The system's code, every library and the programs the tests start, is
+      # checked by both sanitizers with line tables; the test files themselves
+      # by AddressSanitizer alone and without line tables, which takes a third
+      # off the test build's compile time (gtest's messages carry their own
+      # file and line).
+      target_compile_options(${exe} PRIVATE -fno-sanitize=undefined,float-cast-overflow -g0)
+    endif()
+    # googletest's TYPED_TEST_SUITE leaves its optional name generator empty
+    # (after the warnings, as -Wpedantic would turn it back on).
+    target_compile_options(${exe} PRIVATE $<$<CXX_COMPILER_ID:Clang>:-Wno-gnu-zero-variadic-macro-arguments>)
     add_test(NAME ${exe} COMMAND ${exe})
   endforeach()
 endfunction()

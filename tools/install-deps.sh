@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config mold
+  build-essential clang libclang-rt-14-dev cmake ninja-build pkg-config mold
   libgtest-dev libgmock-dev googletest
   libboost-dev libboost-system-dev libboost-thread-dev libboost-filesystem-dev
   libboost-regex-dev libboost-date-time-dev

@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build-ci -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELKO_SANITIZE=ON -DPELKO_EXTRAS=OFF
+# clang compiles the sanitized tests in about half the time GCC takes.
+cmake -S . -B build-ci -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=Debug -DPELKO_SANITIZE=ON -DPELKO_EXTRAS=OFF
 cmake --build build-ci -j "$jobs"
 # Most tests spend their time waiting for the programs they start and the
 # sockets, lines and timers between them, so two tests a core keep the cores

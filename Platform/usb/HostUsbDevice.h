@@ -110,7 +110,6 @@ private:
     bool m_failNextReceive = false;
     unsigned m_dropped = 0;
     std::atomic<bool> m_refuseMapping{false};
-    bool m_connected = false;
     int m_wakeRead = -1;
     int m_wakeWrite = -1;
     int m_listener = -1;

@@ -358,7 +358,8 @@ class UnitKeys(unittest.TestCase):
     def test_lines_in_one_write_take_effect_one_by_one_and_every_way_in_takes_the_short_forms(self):
         unit = self.start("one-by-one")
         unit.wait_running()
-        self.assertIn('"quit" on standard input', unit.output())
+        # The headless line comes a moment after the one that says the unit runs.
+        self.assertTrue(rig.within(60, lambda: '"quit" on standard input' in unit.output(), 0.2), unit.output())
         mirror = rig.Mirror(unit.base + 4)
         self.expect_screen(mirror, "home", 0)
         key_port = socket.create_connection(("127.0.0.1", unit.base + 8), timeout=60)

@@ -47,7 +47,7 @@ extern const NetPathElementType _AT;
 // objects and attributes follow in the order added.
 class NetPath {
 public:
-    enum NP_PROTOCOL { NP_CONSOLE = 0 };
+    enum NP_PROTOCOL : int { NP_CONSOLE = 0 };
 
     static constexpr std::size_t MAX_NAME_LENGTH = 255;
     static constexpr std::size_t MAX_TEXT_LENGTH = 65535;

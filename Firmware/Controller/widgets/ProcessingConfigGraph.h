@@ -15,7 +15,16 @@
 class ProcessingConfigGraph : public GraphWidget {
 public:
     enum InputConfig : int { INPUT_MONO = 1, INPUT_STEREO = 2 };
+// The GEQ menus' channel blocks (GEQMenuParams.h) name their stereo value
+// GEQ_STEREO too; this one is the class's own and is always named through it.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wshadow"
+#endif
     enum GeqConfig : int { GEQ_DUAL_MONO = 1, GEQ_STEREO = 2 };
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     enum OutputConfig : int { OUTPUT_2X2 = 1, OUTPUT_2X3 = 2, OUTPUT_2X4 = 3, OUTPUT_2X5 = 4, OUTPUT_2X6 = 5 };
 
     ProcessingConfigGraph() = default;

@@ -362,7 +362,8 @@ TEST_F(DALayoutTest, CopiesOwnTheirDefinitions)
     DALayout copy(*source);
     DALayout assigned;
     assigned = *source;
-    assigned = assigned;
+    const DALayout& same = assigned;
+    assigned = same;
     source.reset();
 
     for (const DALayout* layout : {&copy, &assigned}) {

@@ -978,7 +978,7 @@ std::string readLines(TcpClient& client, const std::string& line, size_t count, 
 TEST_F(Manager, PausedClientsHoldAFewLinesOnly)
 {
     start();
-    const size_t lines = 1000;
+    constexpr size_t lines = 1000;
     auto line = [](size_t n) { return "get \"" + std::to_string(n) + std::string(60000, 'A') + "\"\n"; };
     const size_t queued = Console::MAX_QUEUED_BYTES / (line(0).size() + Console::QUEUED_LINE_OVERHEAD);
     ASSERT_LT(queued, lines);
@@ -992,7 +992,7 @@ TEST_F(Manager, PausedClientsHoldAFewLinesOnly)
     const size_t before = heapBytesInUse();
     std::vector<std::thread> senders;
     for (auto& client : clients) {
-        senders.emplace_back([&client, &line, lines] {
+        senders.emplace_back([&client, &line] {
             boost::system::error_code error;
             for (size_t n = 0; n < lines && !error; ++n)
                 boost::asio::write(client->socket, boost::asio::buffer(line(n)), error);

@@ -198,7 +198,8 @@ TEST(PyxValue, AssignmentChangesTypeAndCarriesDebugText)
     EXPECT_EQ("origin", v.getDebugInfo());
     const PyxValue copy(v);
     EXPECT_EQ("origin", copy.getDebugInfo());
-    v = v;
+    const PyxValue& same = v;
+    v = same;
     EXPECT_EQ("hi", v.get<PyxString>());
 }
 

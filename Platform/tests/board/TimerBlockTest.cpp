@@ -45,7 +45,6 @@ TEST_F(TimerBlockTest, ManualTicksWaitForTheWaiterToComeBack)
 {
     board().timerBlock().setManualTicks(true);
     std::atomic<int> handled{0};
-    std::atomic<bool> stop{false};
     const int id = InterruptAttachEvent(kTimerInterrupt);
     ASSERT_GE(id, 0);
     JoinedThread waiter(

@@ -185,7 +185,8 @@ TEST(TolvaneString, ValuesAreSharedAndFreedWithTheLastReference)
         EXPECT_EQ(a.c_str(), b.c_str()); // one value
         String c("other");
         c = a;
-        c = c; // self-assignment keeps the value
+        const String& same = c;
+        c = same; // self-assignment keeps the value
         EXPECT_STREQ("shared text", c.c_str());
         const MemStatsTable during = GetMemStats();
         EXPECT_EQ(before[kAllocStringVal].outstanding + 1, during[kAllocStringVal].outstanding);

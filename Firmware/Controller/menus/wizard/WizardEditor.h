@@ -44,7 +44,7 @@ public:
         std::shared_ptr<IEditor> page;
     };
     // The part of the wizard a complete run covers.
-    enum eWizardEditorRunAll { WizardEditorRunSetup = 0, WizardEditorRunAllWizards = 1 };
+    enum eWizardEditorRunAll : int { WizardEditorRunSetup = 0, WizardEditorRunAllWizards = 1 };
 
     // Follows the wizard the model is running: the first page is that of
     // the current "WizardState".

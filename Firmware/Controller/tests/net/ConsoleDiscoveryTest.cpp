@@ -363,6 +363,8 @@ TEST_F(ConsoleDiscoveryTest, StartedAndStoppedThroughTheManagerWhileReportingNev
 
     // Another thread keeps taking the manager's lock, as the console
     // device's input thread does, so the discovery thread often waits for it.
+    // It lets the lock go for as long as it held it: a mutex is not fair, and
+    // a holder that takes it back at once would starve the others.
     std::atomic<bool> done{false};
     std::thread holder([&] {
         while (!done) {
@@ -370,7 +372,7 @@ TEST_F(ConsoleDiscoveryTest, StartedAndStoppedThroughTheManagerWhileReportingNev
                 std::lock_guard<std::recursive_mutex> guard(manager.getMutex());
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
     auto cycles = std::async(std::launch::async, [&] {

@@ -8,21 +8,24 @@
 
 namespace ControllerTest {
 
+// The reference display's frames, a base of their own so that they are
+// built before the display that is handed them.
+struct ReferenceDisplayFrames {
+    std::array<unsigned char, CLcdDisplayFormat::kFrameBytes> m_drawFrame{};
+    std::array<unsigned char, CLcdDisplayFormat::kFrameBytes> m_outputFrame{};
+};
+
 // A second 128 x 64 display in the LCD's frame layout, with no LCD behind
 // it: tests draw the screen they expect into it with the tested primitives
 // (Clear, PutString, Fill, DrawMonoBmp) and compare frames.
-class ReferenceDisplay : public CLcdDisplayFormat {
+class ReferenceDisplay : private ReferenceDisplayFrames, public CLcdDisplayFormat {
 public:
-    ReferenceDisplay() : CLcdDisplayFormat(m_draw.data(), m_output.data()) {}
+    ReferenceDisplay() : CLcdDisplayFormat(m_drawFrame.data(), m_outputFrame.data()) {}
 
-    LcdFrame Frame() const { return LcdFrame(m_draw); }
+    LcdFrame Frame() const { return LcdFrame(m_drawFrame); }
 
 protected:
     void Flush(rectangle const&) override {}
-
-private:
-    std::array<unsigned char, kFrameBytes> m_draw{};
-    std::array<unsigned char, kFrameBytes> m_output{};
 };
 
 } // namespace ControllerTest
