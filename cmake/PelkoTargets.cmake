@@ -41,11 +41,71 @@ function(pelko_library name)
   pelko_apply_options(${name})
 endfunction()
 
+# How long each test may run before CTest ends it as hung, in seconds: a few
+# times its time with the sanitizers on loaded cores, so a hang fails within
+# minutes and names its test. Tests not named below take the default; the
+# others take minutes (with ctest -j 4 beside other builds, at a load of 15
+# to 19 on fifteen cores: controller_room_tests 469 s,
+# controller_program_tests 341 s, model_program_tests 173 s, run_unit_script
+# 101 s, orvale2_transports_tests 94 s, model_presets_tests 94 s,
+# run_unit_ctrl_c 90 s, unit_key_lines 81 s, run_unit_stop 55 s; every other
+# test under 50 s, but controller_modes_tests, whose threads contend for the
+# mode's locks, took from 31 s to 230 s).
+set(PELKO_TEST_TIMEOUT 600)
+# ThreadSanitizer runs the tests several times slower than the sanitizers of
+# the CI build (controller_modes_tests, 16 s there, took 962 s), so its build
+# (tools/tsan.sh) multiplies every time-out.
+set(PELKO_TEST_TIMEOUT_SCALE 1 CACHE STRING "Every test's time-out multiplied by this")
+set(PELKO_TEST_TIMEOUTS
+    controller_room_tests=1800
+    controller_program_tests=1200
+    controller_modes_tests=1200
+    model_program_tests=900
+    model_presets_tests=900
+    orvale2_transports_tests=900
+    run_unit_script=1200
+    unit_key_lines=1800
+    run_unit_ctrl_c=1200
+    run_unit_stop=1200)
+
+# Gives every test of the calling folder that has no time-out yet its own
+# from the table above. Run at the end of the folder (deferred), so that it
+# finds every test the folder adds, whichever command added it.
+function(pelko_test_timeouts)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test ${tests})
+    get_test_property(${test} TIMEOUT given)
+    if(given)
+      continue()
+    endif()
+    # A shard of a program (pelko_shard_test) takes the program's time-out.
+    string(REGEX REPLACE "_shard[0-9]+$" "" program ${test})
+    set(timeout ${PELKO_TEST_TIMEOUT})
+    foreach(entry ${PELKO_TEST_TIMEOUTS})
+      if(entry MATCHES "^${program}=([0-9]+)$")
+        set(timeout ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    math(EXPR timeout "${timeout} * ${PELKO_TEST_TIMEOUT_SCALE}")
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout})
+  endforeach()
+endfunction()
+
+# Every folder that adds tests calls this once.
+macro(pelko_defer_test_timeouts)
+  get_property(deferred DIRECTORY PROPERTY PELKO_TEST_TIMEOUTS_DEFERRED)
+  if(NOT deferred)
+    set_property(DIRECTORY PROPERTY PELKO_TEST_TIMEOUTS_DEFERRED ON)
+    cmake_language(DEFER CALL pelko_test_timeouts)
+  endif()
+endmacro()
+
 # One test executable per folder under tests/ (tests/values -> <prefix>_values_tests).
 function(pelko_tests prefix library)
   if(NOT PELKO_TESTS)
     return()
   endif()
+  pelko_defer_test_timeouts()
   # Sources under tests/support/ are rigs that several test areas share.
   file(GLOB support_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
   if(support_sources)
@@ -96,20 +156,16 @@ endfunction()
 # program ending it alone. `seconds` is about how long the whole program runs
 # in CI; as each shard's cost it puts the shards first in a run that has no
 # timings of its own yet (a fresh clone). The shards take the program's
-# time-out.
+# time-out (pelko_test_timeouts).
 function(pelko_shard_test exe count seconds)
   math(EXPR last "${count} - 1")
   math(EXPR cost "${seconds} / ${count}")
-  get_test_property(${exe} TIMEOUT timeout)
   foreach(index RANGE 0 ${last})
     set(test ${exe}_shard${index})
     if(index EQUAL 0)
       set(test ${exe})
     else()
       add_test(NAME ${test} COMMAND ${exe})
-      if(timeout)
-        set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout})
-      endif()
     endif()
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT GTEST_TOTAL_SHARDS=${count} GTEST_SHARD_INDEX=${index})
     set_tests_properties(${test} PROPERTIES COST ${cost})

@@ -47,7 +47,23 @@ names of its own, all removed at the end) and prints:
     each, opening a new one whenever theirs is closed; a right login from
     127.0.0.1: the time to its banner and to its answer;
   - burst: 400 and 990 connections (8 per address) opened at once: how many
-    had the banner within 10 s and 50 s.
+    had the banner within 10 s and 50 s;
+  - burst-stores: on a model that may open 400 descriptors, bursts of 1200
+    connections (opened at once every 0.4 s, each burst closed as the next
+    opens) while a logged-in client stores 300 presets: the stores not
+    answered "setr", and the "Too many open files" lines in the log;
+  - login-at-once: 100 and 400 clients of 127.0.0.1 that connect together
+    and each send the right password as soon as their banner comes: how
+    many are logged in and how many closed, and the time from a banner to
+    its login's answer;
+  - hold-bound: one address (127.0.0.9) opens 1000 connections at once that
+    never log in, holding every place; a right login from 127.0.0.1,
+    connecting again 0.1 s after each refusal: the time from its first try
+    to its answer.
+  - slow: clients that log in, send 3,000 "ls \\\\Storage\\Presets\\SV" at
+    once and then read steadily at 16 to 96 KB/s (one client a rate, all at
+    once): for each, whether it was still served after 60 s, or when it was
+    closed, and the bytes it read.
 
 Usage: python3 tools/bench-console-limits.py [--model PATH] [--seconds S]
        [--only NAME] [--addresses N] [--samples N]
@@ -101,7 +117,7 @@ class Client:
         self.sock.close()
 
 
-def start_model(model, work):
+def start_model(model, work, nofile=None):
     root = os.path.join(work, "flash")
     shutil.copytree(os.path.join(REPO, "Firmware/Model/flash/usr"), os.path.join(root, "usr"))
     # Port 0: the model binds a free port and prints it (a port found free
@@ -110,7 +126,8 @@ def start_model(model, work):
                PELKO_SHM_PREFIX=f"pelko-limits-{os.getpid()}-")
     env.pop("PELKO_SHUTDOWN_COMMAND", None)
     log = open(os.path.join(work, "model.log"), "wb")
-    process = subprocess.Popen([model, "nodsp"], env=env, stdout=log, stderr=subprocess.STDOUT)
+    limit = None if nofile is None else (lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (nofile, nofile)))
+    process = subprocess.Popen([model, "nodsp"], env=env, stdout=log, stderr=subprocess.STDOUT, preexec_fn=limit)
     deadline = time.monotonic() + 60
     printed = b"Model console: TCP and UDP port "
     port = None
@@ -784,14 +801,28 @@ def open_held(port, sources):
 
 def bench_hold(port, sources, what, samples):
     held = open_held(port, sources)
-    logins = []
+    logins, refused = [], 0
     for _ in range(samples):
-        logins.append(sum(right_login(port)))
+        # Refused while every place is younger than the login grace.
+        took, refusals = login_until_in(port)
+        logins.append(took)
+        refused += refusals
         time.sleep(0.2)
     print(f"{what}: {len(sources)} connections opened, {len(held)} still held; a right login from 127.0.0.1, "
-          f"{samples} times, connection to answer: {spread(logins)}")
+          f"{samples} times, connection to answer: {spread(logins)} ({refused} refusals)")
     for sock in held:
         sock.close()
+
+
+def received(sock):
+    """What a non-blocking socket has for us: None while nothing has come,
+    b"" at its end or on an error."""
+    try:
+        return sock.recv(65536)
+    except BlockingIOError:
+        return None
+    except OSError:
+        return b""
 
 
 class ChurningGuessers:
@@ -825,12 +856,9 @@ class ChurningGuessers:
         while not self.stopping:
             for key, _ in self.selector.select(timeout=0.2):
                 source, buffer, greeted = key.data
-                try:
-                    data = key.fileobj.recv(65536)
-                except BlockingIOError:
+                data = received(key.fileobj)
+                if data is None:
                     continue
-                except OSError:
-                    data = b""
                 if not data:
                     self.selector.unregister(key.fileobj)
                     key.fileobj.close()
@@ -882,17 +910,25 @@ def bench_guess_5000(port, samples, addresses=5000):
           f"answer {spread(logins)}")
 
 
-def bench_burst(port, count, limit):
+def open_at_once(port, sources):
+    """A connection from each source address (None: any), none waiting for
+    its handshake."""
     socks = []
-    for n in range(count):
+    for source in sources:
         sock = socket.socket()
         sock.setblocking(False)
-        sock.bind((loopback(1000 + n // 8), 0))
+        if source is not None:
+            sock.bind((source, 0))
         try:
             sock.connect(("127.0.0.1", port))
-        except BlockingIOError:
-            pass
+        except OSError:
+            pass  # under way, or failed: its reads tell
         socks.append(sock)
+    return socks
+
+
+def bench_burst(port, count, limit):
+    socks = open_at_once(port, [loopback(1000 + n // 8) for n in range(count)])
     begin = time.monotonic()
     selector = selectors.DefaultSelector()
     for sock in socks:
@@ -900,10 +936,7 @@ def bench_burst(port, count, limit):
     greeted, at = 0, []
     while greeted < count and time.monotonic() - begin < limit:
         for key, _ in selector.select(timeout=0.2):
-            try:
-                data = key.fileobj.recv(4096)
-            except (BlockingIOError, OSError):
-                data = None
+            data = received(key.fileobj)
             if data is None:
                 continue
             key.data[0] += data
@@ -918,7 +951,192 @@ def bench_burst(port, count, limit):
         sock.close()
 
 
-BOUND_BENCHES = ("total", "hold-one", "hold-many", "guess-5000", "burst")
+class Bursts:
+    """Bursts of connections that never log in, opened at once every pace
+    seconds, each closed as the next opens, until stopped."""
+
+    def __init__(self, port, size, pace=0.4):
+        self.port, self.size, self.pace = port, size, pace
+        self.count = 0
+        self.stopping = False
+        self.thread = threading.Thread(target=self.run, daemon=True)
+        self.thread.start()
+
+    def run(self):
+        socks = []
+        while not self.stopping:
+            for sock in socks:
+                sock.close()
+            socks = open_at_once(self.port, [None] * self.size)
+            self.count += 1
+            time.sleep(self.pace)
+        for sock in socks:
+            sock.close()
+
+    def stop(self):
+        self.stopping = True
+        self.thread.join()
+
+
+def bench_burst_stores(port, log, stores=300, size=1200):
+    client = logged_in(port)
+    client.settimeout(60)
+    bursts = Bursts(port, size)
+    failed, buffer = 0, b""
+    begin = time.monotonic()
+    for n in range(stores):
+        client.sendall(f"set \\\\Storage\\Presets\\SV\\Store {n % 75 + 1}\n".encode())
+        while b"\n" not in buffer:
+            buffer += client.recv(65536)
+        line, buffer = buffer.split(b"\n", 1)
+        if not line.startswith(b"setr "):
+            failed += 1
+    took = time.monotonic() - begin
+    bursts.stop()
+    client.close()
+    with open(log, "rb") as output:
+        emfile = output.read().count(b"Too many open files")
+    print(f"burst-stores: descriptor limit 400, {bursts.count} bursts of {size} connections in {took:.1f} s: "
+          f"{failed} of {stores} stores not answered setr; {emfile} 'Too many open files' in the log")
+
+
+def bench_login_at_once(port, count, limit=60.0):
+    socks = open_at_once(port, [None] * count)
+    selector = selectors.DefaultSelector()
+    for sock in socks:
+        selector.register(sock, selectors.EVENT_READ, [b"", None])
+    begin = time.monotonic()
+    logged, closed, waits, pending = 0, 0, [], count
+    while pending and time.monotonic() - begin < limit:
+        for key, _ in selector.select(timeout=0.2):
+            state = key.data
+            data = received(key.fileobj)
+            if data is None:
+                continue
+            if not data:
+                closed += 1
+            state[0] += data
+            if data and state[1] is None and b"Rodevi Console\r\n" in state[0]:
+                state[0] = state[0].split(b"Rodevi Console\r\n", 1)[1]
+                state[1] = time.monotonic()
+                key.fileobj.sendall(RIGHT)
+            if data and state[1] is not None and b"\n" in state[0]:
+                if state[0].startswith(b"connect logged in as admin"):
+                    logged += 1
+                    waits.append(time.monotonic() - state[1])
+                else:
+                    closed += 1
+            elif data:
+                continue
+            selector.unregister(key.fileobj)
+            pending -= 1
+    late = f"; banner to answer {spread(waits)}" if waits else ""
+    print(f"login-at-once: {count} clients of 127.0.0.1: {logged} logged in, {closed} closed, "
+          f"{pending} unanswered after {limit:.0f} s{late}")
+    for sock in socks:
+        sock.close()
+
+
+def greeted_at_once(port, source, count, limit=30.0):
+    """count connections from the source opened at once; the sockets that
+    had the banner within the limit."""
+    socks = open_at_once(port, [source] * count)
+    selector = selectors.DefaultSelector()
+    for sock in socks:
+        selector.register(sock, selectors.EVENT_READ, [b""])
+    greeted = []
+    begin = time.monotonic()
+    while len(selector.get_map()) and time.monotonic() - begin < limit:
+        for key, _ in selector.select(timeout=0.2):
+            data = received(key.fileobj)
+            if data is None:
+                continue
+            key.data[0] += data
+            if not data or b"Rodevi Console\r\n" in key.data[0]:
+                selector.unregister(key.fileobj)
+                if data:
+                    greeted.append(key.fileobj)
+    for sock in socks:
+        if sock not in greeted:
+            sock.close()
+    return greeted
+
+
+def login_until_in(port):
+    """A right login from 127.0.0.1 that connects again 0.1 s after each
+    refusal: the seconds until its answer, and the refusals."""
+    begin = time.monotonic()
+    refusals = 0
+    while True:
+        sock = socket.create_connection(("127.0.0.1", port), timeout=30)
+        first, rest = first_line(sock)
+        if first.startswith(b"Rodevi Console"):
+            sock.sendall(RIGHT)
+            while b"\n" not in rest:
+                rest += sock.recv(4096)
+            sock.close()
+            return time.monotonic() - begin, refusals
+        sock.close()
+        refusals += 1
+        time.sleep(0.1)
+
+
+def bench_hold_bound(port, samples):
+    waits = []
+    for _ in range(samples):
+        begin = time.monotonic()
+        held = greeted_at_once(port, "127.0.0.9", 1000)
+        filled = time.monotonic() - begin
+        took, refusals = login_until_in(port)
+        waits.append(took)
+        print(f"hold-bound: 127.0.0.9 opened 1000 at once, {len(held)} greeted within {filled:.2f} s; a right login "
+              f"from 127.0.0.1 in {waits[-1]:.2f} s later ({refusals} refusals)")
+        for sock in held:
+            sock.close()
+        time.sleep(3)
+    print(f"hold-bound: {spread(waits)}")
+
+
+def bench_slow(port, rates_kb=(16, 24, 32, 48, 64, 96), seconds=60.0):
+    results = {}
+
+    def read_at(rate_kb):
+        sock = logged_in(port)
+        sock.sendall(b"ls \\\\Storage\\Presets\\SV\n" * 3000)
+        sock.setblocking(False)
+        quota, taken, begin = rate_kb * 1024 // 10, 0, time.monotonic()
+        closed = None
+        while closed is None and time.monotonic() - begin < seconds:
+            time.sleep(0.1)
+            left = quota
+            while left > 0:
+                try:
+                    data = sock.recv(left)
+                except BlockingIOError:
+                    break
+                except OSError:
+                    data = b""
+                if not data:
+                    closed = time.monotonic() - begin
+                    break
+                taken += len(data)
+                left -= len(data)
+        results[rate_kb] = (closed, taken)
+        sock.close()
+
+    threads = [threading.Thread(target=read_at, args=(rate,)) for rate in rates_kb]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    for rate in rates_kb:
+        closed, taken = results[rate]
+        state = f"closed after {closed:.1f} s" if closed is not None else f"served for {seconds:.0f} s"
+        print(f"slow: a reader of {rate} KB/s: {state}, {taken} bytes read")
+
+
+BOUND_BENCHES = ("total", "hold-one", "hold-many", "guess-5000", "burst", "burst-stores", "login-at-once",
+                 "hold-bound", "slow")
 
 
 def bound_benches(args):
@@ -928,7 +1146,16 @@ def bound_benches(args):
                 port, [loopback(2000 + n // 8) for n in range(1000)], "hold-many", args.samples)),
             ("guess-5000", lambda p, port, log: bench_guess_5000(port, args.samples)),
             ("burst", lambda p, port, log: (bench_burst(port, 400, 10.0), time.sleep(3),
-                                            bench_burst(port, 990, 50.0))))
+                                            bench_burst(port, 990, 50.0))),
+            ("burst-stores", lambda p, port, log: bench_burst_stores(port, log)),
+            ("login-at-once", lambda p, port, log: (bench_login_at_once(port, 100), time.sleep(3),
+                                                    bench_login_at_once(port, 400))),
+            ("hold-bound", lambda p, port, log: bench_hold_bound(port, min(args.samples, 3))),
+            ("slow", lambda p, port, log: bench_slow(port)))
+
+
+# The descriptor limit some of them run the model under.
+NOFILE = {"burst-stores": 400}
 
 
 def main():
@@ -966,7 +1193,7 @@ def main():
         for name, bench in bound_benches(args):
             if args.only and args.only != name:
                 continue
-            process, port = start_model(args.model, work + "/" + name)
+            process, port = start_model(args.model, work + "/" + name, NOFILE.get(name))
             bench(process.pid, port, os.path.join(work, name, "model.log"))
             process.kill()
             process.wait()

@@ -32,7 +32,7 @@ esac
 
 bash tools/install-deps.sh
 flags="-fsanitize=thread -O1 -g1 -fno-omit-frame-pointer"
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=None -DPELKO_SANITIZE=OFF -DPELKO_EXTRAS=OFF \
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=None -DPELKO_SANITIZE=OFF -DPELKO_EXTRAS=OFF -DPELKO_TEST_TIMEOUT_SCALE=3 \
   "-DCMAKE_CXX_FLAGS=$flags" "-DCMAKE_C_FLAGS=$flags" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
 cmake --build build-tsan -j "$jobs"
 

@@ -33,16 +33,19 @@ void ConsolePath::addVDs(uint32_t deviceId, const PyxString& name)
 
 void ConsolePath::addVD(uint32_t deviceId, const LocalObjectAddress& address, const PyxString& name)
 {
-    m_vd.init(address, name, last(), m_console, deviceId);
+    // A VD keeps its number and class for as long as the design is loaded:
+    // it is never checked for them.
+    m_vd.init(address, name, 0, last(), m_console, deviceId);
     m_path.push_back(&m_vd);
 }
 
-void ConsolePath::addObject(uint32_t deviceId, const LocalObjectAddress& address, const PyxString& name)
+void ConsolePath::addObject(uint32_t deviceId, const LocalObjectAddress& address, const PyxString& name,
+                            uint16_t classId)
 {
     while (m_objects.size() < m_path.size())
         m_objects.push_back(std::make_unique<ObjectPathElement>());
     ObjectPathElement& element = *m_objects[m_path.size() - 1];
-    element.init(address, name, last(), m_console, deviceId);
+    element.init(address, name, classId, last(), m_console, deviceId);
     m_path.push_back(&element);
 }
 

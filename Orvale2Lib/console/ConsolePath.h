@@ -37,7 +37,8 @@ public:
     void addVDs(uint32_t deviceId);
     void addVDs(uint32_t deviceId, const PyxString& name);
     void addVD(uint32_t deviceId, const LocalObjectAddress& address, const PyxString& name);
-    void addObject(uint32_t deviceId, const LocalObjectAddress& address, const PyxString& name);
+    // The class is the one the object had when its name was resolved.
+    void addObject(uint32_t deviceId, const LocalObjectAddress& address, const PyxString& name, uint16_t classId);
     void addSVs(uint32_t deviceId, const LocalObjectAddress& address);
     void addAllSVs(uint32_t deviceId, const LocalObjectAddress& address);
     void addATs(uint32_t deviceId, const LocalObjectAddress& address);

@@ -51,9 +51,10 @@ public:
     virtual void getChild(const ConsoleString& part, ConsolePath& path);
     virtual void listChildren(std::vector<PyxString>& names, std::vector<PyxString>& values);
     // Throws as resolving the element's name below its parent would fail
-    // when that name no longer leads to the element's address: the tree was
-    // rebuilt since it was resolved, its object is gone and another may hold
-    // its number. The other kinds pass.
+    // when that name no longer leads to the element's address, or leads
+    // there to an object of another class: the tree was rebuilt since it was
+    // resolved, its object is gone and another may hold its number or its
+    // name. The other kinds pass.
     virtual void requireResolvable() const {}
 
     ConsolePathElement* getParent() const { return parent; }

@@ -156,14 +156,15 @@ void VdsPathElement::listChildren(std::vector<PyxString>& names, std::vector<Pyx
 // --- Objects ----------------------------------------------------------------------------------
 
 void ObjectPathElement::init(const LocalObjectAddress& objectAddress, const PyxString& objectName,
-                             ConsolePathElement* parentElement, Console* owner, uint32_t device)
+                             uint16_t objectClassId, ConsolePathElement* parentElement, Console* owner, uint32_t device)
 {
     ConsolePathElement::init(parentElement, owner, device);
     address = objectAddress;
     name = objectName;
+    classId = objectClassId;
 }
 
-void ObjectPathElement::addToPath(ConsolePath& target) { target.addObject(deviceId, address, name); }
+void ObjectPathElement::addToPath(ConsolePath& target) { target.addObject(deviceId, address, name, classId); }
 
 void VDPathElement::addToPath(ConsolePath& target) { target.addVD(deviceId, address, name); }
 
@@ -185,19 +186,23 @@ void ObjectPathElement::getChild(const ConsoleString& part, ConsolePath& path)
     // child: listings leave it out, so look-ups do too.
     if (child.getObjectNumber() == 0)
         throw ConsoleException("Child object not found");
-    path.addObject(deviceId, child, childName);
+    path.addObject(deviceId, child, childName, getInterface().getPOClassId(child, requester()));
 }
 
 void ObjectPathElement::requireResolvable() const
 {
     // A chain rebuilt from another configuration numbers its objects anew:
-    // the name must still lead to this number. What lies below the object
-    // (its SVs, attributes, children) goes with it. A VD keeps its number
-    // for as long as the design is loaded.
+    // the name must still lead to this number, and to an object of the same
+    // class there (the same name may come back as another kind of block,
+    // whose SVs are not this one's). What lies below the object (its SVs,
+    // attributes, children) goes with it. A VD keeps its number for as long
+    // as the design is loaded.
     const auto* owner = dynamic_cast<const ObjectPathElement*>(parent);
     if (owner == nullptr)
         return;
-    if (!(getInterface().getPOChildObjectAddress(owner->address, name, requester(), false) == address))
+    PyxInterface& facade = getInterface();
+    if (!(facade.getPOChildObjectAddress(owner->address, name, requester(), false) == address) ||
+        facade.getPOClassId(address, requester()) != classId)
         throw ConsoleException("Child object not found");
 }
 

@@ -47,8 +47,8 @@ private:
 class ObjectPathElement : public ConsolePathElement {
 public:
     using ConsolePathElement::init;
-    void init(const LocalObjectAddress& objectAddress, const PyxString& objectName, ConsolePathElement* parent,
-              Console* console, uint32_t deviceId);
+    void init(const LocalObjectAddress& objectAddress, const PyxString& objectName, uint16_t objectClassId,
+              ConsolePathElement* parent, Console* console, uint32_t deviceId);
     void addToPath(ConsolePath& target) override;
     void getChild(const ConsoleString& part, ConsolePath& path) override;
     void listChildren(std::vector<PyxString>& names, std::vector<PyxString>& values) override;
@@ -57,6 +57,8 @@ public:
 
 protected:
     LocalObjectAddress address;
+    // The object's class when its name was resolved.
+    uint16_t classId = 0;
 };
 
 // A virtual device: the object number 0 of its VD, listed like an object.

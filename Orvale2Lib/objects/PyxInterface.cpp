@@ -282,6 +282,11 @@ PyxString PyxInterface::getPOName(const LocalObjectAddress& a, const GlobalAddre
     return object(a, r).getName();
 }
 
+uint16_t PyxInterface::getPOClassId(const LocalObjectAddress& a, const GlobalAddress& r)
+{
+    return object(a, r).getClassId();
+}
+
 void PyxInterface::getPOSVIds(const LocalObjectAddress& a, std::vector<uint16_t>& ids, const GlobalAddress& r)
 {
     object(a, r).getSVIds(ids, r);

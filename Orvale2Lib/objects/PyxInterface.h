@@ -105,6 +105,7 @@ public:
     void addPOCallback(const LocalObjectAddress& a, ObjectCallback* callback, const GlobalAddress& r);
     void removePOCallback(const LocalObjectAddress& a, ObjectCallback* callback, const GlobalAddress& r);
     PyxString getPOName(const LocalObjectAddress& a, const GlobalAddress& r);
+    uint16_t getPOClassId(const LocalObjectAddress& a, const GlobalAddress& r);
     void getPOSVIds(const LocalObjectAddress& a, std::vector<uint16_t>& ids, const GlobalAddress& r);
     void getPOAttributeIds(const LocalObjectAddress& a, std::vector<uint16_t>& ids, const GlobalAddress& r);
     void getPOObjectIds(const LocalObjectAddress& a, std::vector<uint32_t>& ids, const GlobalAddress& r);

@@ -80,11 +80,15 @@ void BoostIPC::failClosed(bool logReadFail)
     fail(logReadFail);
 }
 
-bool BoostIPC::segmentsStillNamed() const
+bool BoostIPC::segmentsGone() const
 {
     const auto sending = tx.acquire();
     const auto receiving = rx.acquire();
-    return sending && receiving && sending->memory->stillNamed() && receiving->memory->stillNamed();
+    // A look that cannot be made (no descriptor free) is no sign the peer
+    // left: the channel stays, and the next poll looks again.
+    using Naming = Platform::SharedMemory::Naming;
+    return !sending || !receiving || sending->memory->naming() == Naming::Gone ||
+           receiving->memory->naming() == Naming::Gone;
 }
 
 uint32_t BoostIPC::blockingRead(uint8_t* buffer, uint32_t length)
@@ -101,7 +105,7 @@ uint32_t BoostIPC::blockingRead(uint8_t* buffer, uint32_t length)
             break;
         // A peer's close wakes us without data; a peer that vanished
         // without a word is found by the periodic look at the names.
-        if (!lock.waitFor(segment.dataWritten, m_timings.livenessPoll) && !segmentsStillNamed()) {
+        if (!lock.waitFor(segment.dataWritten, m_timings.livenessPoll) && segmentsGone()) {
             m_opened = false;
             fail(true);
         }
@@ -153,7 +157,7 @@ uint32_t BoostIPC::blockingWrite(const uint8_t* buffer, uint32_t length)
             }
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now) + std::chrono::milliseconds(1);
-            if (!lock.waitFor(segment.dataTaken, std::min(left, m_timings.livenessPoll)) && !segmentsStillNamed()) {
+            if (!lock.waitFor(segment.dataTaken, std::min(left, m_timings.livenessPoll)) && segmentsGone()) {
                 m_opened = false;
                 fail(false);
             }

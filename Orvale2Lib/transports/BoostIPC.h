@@ -18,7 +18,9 @@ namespace OV2 {
 // Recovery: the server reopens a channel that timed out or was closed with
 // reopen(), which replaces both objects. A client notices that its objects
 // are no longer the named ones (removed or replaced) while it waits, fails
-// its read or write, and connects again to the new ones.
+// its read or write, and connects again to the new ones. A look at the names
+// that the system cannot make for want of descriptors leaves the channel as
+// it is, on both sides.
 class BoostIPC : public BoostSocketBase {
 public:
     struct Timings {
@@ -46,8 +48,9 @@ public:
     // may be retried.
     void connect();
     // Server: replaces both segments with new ones and opens the channel, so
-    // a new client can connect. Client: connect(). Call it when no other
-    // thread uses the channel.
+    // a new client can connect; a failure (Platform::SharedMemoryError)
+    // leaves it closed, and reopen() may be called again. Client: connect().
+    // Call it when no other thread uses the channel.
     void reopen();
 
     // Waits for a block and takes up to length bytes of it (at least one).
@@ -66,7 +69,8 @@ public:
 private:
     [[noreturn]] void fail(bool logReadFail);
     [[noreturn]] void failClosed(bool logReadFail);
-    bool segmentsStillNamed() const;
+    // Whether either object is seen removed or replaced.
+    bool segmentsGone() const;
 
     IPCData tx;
     IPCData rx;

@@ -275,20 +275,25 @@ size_t ConsoleManager::roomToAccept()
 {
     std::unique_lock<std::mutex> lock(acceptedMutex);
     const auto room = [this] {
-        const size_t held = listedConsoles + accepted.size();
         const size_t most = connectionLimit + MAX_ACCEPTED_AHEAD;
-        return held < most ? most - held : 0;
+        return heldConnections < most ? most - heldConnections : 0;
     };
-    if (room() > 0)
-        return room();
+    // The builder and the reaper wake it as they close connections.
     acceptedCondition.wait_for(lock, ACCEPT_RETRY_DELAY, [&] { return stopping || room() > 0; });
-    if (room() > 0)
-        return room();
-    lock.unlock();
-    // The reaper may have made room since the builder last looked.
-    std::lock_guard<std::mutex> consolesLock(consolesMutex);
-    listedConsoles = consoles.size();
-    return 0;
+    return room();
+}
+
+void ConsoleManager::holdConnectionsLocked(size_t count) { heldConnections += count; }
+
+void ConsoleManager::releaseConnections(size_t count)
+{
+    if (count == 0)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(acceptedMutex);
+        heldConnections -= std::min(count, heldConnections);
+    }
+    acceptedCondition.notify_all();
 }
 
 bool ConsoleManager::acceptQueued(bool& lastFailed)
@@ -322,7 +327,10 @@ bool ConsoleManager::acceptQueued(bool& lastFailed)
     boost::system::error_code ignored;
     acceptor->non_blocking(false, ignored);
     {
+        // Only this thread adds to the count, so the batch stays within the
+        // room it was taken for.
         std::lock_guard<std::mutex> lock(acceptedMutex);
+        holdConnectionsLocked(batch.size());
         for (auto& taken : batch)
             accepted.push_back(std::move(taken));
     }
@@ -342,6 +350,11 @@ void ConsoleManager::builderThread()
                 return;
             batch.swap(accepted);
         }
+        // What does not become a listed console (refused, or lost to an
+        // error) is closed here and leaves the count; a listed one leaves it
+        // when the reaper has deleted it.
+        const size_t inBatch = batch.size();
+        size_t listed = 0;
         runGuarded("listen", [&] {
             for (auto& taken : batch) {
                 boost::system::error_code error;
@@ -353,11 +366,12 @@ void ConsoleManager::builderThread()
             for (auto& taken : batch) {
                 if (stopping)
                     return;
-                takeConnection(std::move(taken));
-                listedConsoles = consoles.size();
+                if (takeConnection(std::move(taken)))
+                    ++listed;
             }
         });
-        acceptedCondition.notify_all();
+        batch.clear();
+        releaseConnections(inBatch - listed);
     }
 }
 
@@ -368,6 +382,9 @@ bool ConsoleManager::makeRoomLocked(const std::string& address)
     size_t closing = 0;
     SocketConsole* oldest = nullptr;
     SocketConsole* oldestOfAddress = nullptr;
+    // Younger connections may still be on their way to a login: they count
+    // against the bound alone.
+    const auto staleBefore = std::chrono::steady_clock::now() - loginGrace.load();
     // In order of connection: the first found is the one that waited longest.
     for (SocketConsole* console : consoles) {
         if (console->isClosing()) {
@@ -375,7 +392,7 @@ bool ConsoleManager::makeRoomLocked(const std::string& address)
             continue;
         }
         ++open;
-        if (console->hasLogin())
+        if (console->hasLogin() || console->getOpenedAt() > staleBefore)
             continue;
         if (oldest == nullptr)
             oldest = console;
@@ -400,7 +417,7 @@ bool ConsoleManager::makeRoomLocked(const std::string& address)
     return true;
 }
 
-void ConsoleManager::takeConnection(std::unique_ptr<tcp::socket> socket)
+bool ConsoleManager::takeConnection(std::unique_ptr<tcp::socket> socket)
 {
     const auto reportRefusals = [this] {
         report(std::to_string(refusedConnections) + " console connections refused: " +
@@ -418,7 +435,7 @@ void ConsoleManager::takeConnection(std::unique_ptr<tcp::socket> socket)
             refusalReported = true;
             lastRefusalReport = now;
         }
-        return;
+        return false;
     }
     // Refusals still to report once the bound lets a connection in again.
     if (refusedConnections > 0)
@@ -431,6 +448,7 @@ void ConsoleManager::takeConnection(std::unique_ptr<tcp::socket> socket)
         console->addInterface(added);
     consoles.push_back(console.get());
     console.release()->start();
+    return true;
 }
 
 void ConsoleManager::refuseConnection(tcp::socket& socket)
@@ -471,6 +489,7 @@ void ConsoleManager::reapDeadConsoles()
         it = consoles.erase(it);
         console->stop();
         delete console;
+        releaseConnections(1);
     }
 }
 

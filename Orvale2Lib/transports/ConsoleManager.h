@@ -6,6 +6,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ip/udp.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -38,12 +39,21 @@ class SocketConsole;
 // refused there.
 //
 // TCP connections are at most MAX_CONSOLE_CONNECTIONS (fewer when the
-// process may not open the descriptors for them). A new connection takes the
-// place of the oldest connection without a login of its own address when
-// that address holds MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS of them, and
-// at the bound, unless its address is guessing, the place of the oldest
-// connection without a login; when there is none to take, it is answered
-// with an error line and closed.
+// process may not open the descriptors for them). A connection that has
+// waited LOGIN_GRACE for a login is stale: a new connection takes the place
+// of the oldest stale connection of its own address when that address holds
+// MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS of them, and at the bound,
+// unless its address is guessing, the place of the oldest stale connection;
+// when there is none to take, it is answered with an error line and closed.
+// A younger connection without a login gives way to none and counts against
+// the bound alone, so clients of one address that log in as soon as they are
+// greeted all get in.
+//
+// The descriptors of the connections (taken, being built, listed, closing
+// and not yet reaped, a refused one until it is closed) are counted in one
+// place, which the listen thread, the builder and the reaper all go
+// through: they never pass the bound and MAX_ACCEPTED_AHEAD, and a
+// connection past them waits in the backlog.
 //
 // What a client can make the manager hold is bounded: datagrams that wait
 // (on a "delay" line or for a login's turn) are bounded in number and bytes,
@@ -86,9 +96,16 @@ public:
     // checked one at a time, a wait apart after a refusal, so more would
     // guess no faster; eight keep a right login behind its own address's
     // guesses within 4.5 s, and 125 addresses are needed to fill the bound.
-    // The unit's controller (from 127.0.0.1) logs in at once and is never
-    // refused for this cap: a new connection always gets in.
+    // Only stale connections count against it, so the unit's controller
+    // (from 127.0.0.1) and clients of one address that log in at once are
+    // never refused for this cap.
     static constexpr size_t MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS = 8;
+    // How long a connection may wait for its login before it counts against
+    // its address's cap and may give its place up: a few times the time from
+    // the banner to a login's answer on a loaded machine, and what a right
+    // login from another address may wait, with a second, while one address
+    // holds every place.
+    static constexpr std::chrono::milliseconds LOGIN_GRACE{5000};
     // Connections closed to make room that may still wait for the reaper
     // while new ones take their places; past them one more is refused,
     // unless its address is not guessing: that one has as many again. A
@@ -100,9 +117,8 @@ public:
     // The listen thread only takes connections; the consoles are built on a
     // thread of their own. So the backlog is emptied as fast as the system
     // hands connections over, and a burst past it finds room at its next
-    // try. Connections taken and not yet built, with the consoles listed
-    // (those giving way included), stay within the bound and this many of
-    // the reserved descriptors.
+    // try. The connections held (see heldConnections) stay within the bound
+    // and this many of the reserved descriptors.
     static constexpr size_t MAX_ACCEPTED_AHEAD = 64;
     // The reason of a connection closed for a new one.
     static constexpr const char* GAVE_WAY = "closed: no login, and a new connection took its place";
@@ -167,6 +183,8 @@ public:
     void setRandomSource(RandomSource source);
     // For tests: another wait between refused logins.
     void setLoginWait(std::chrono::milliseconds wait) { loginThrottle.setWait(wait); }
+    // For tests: another LOGIN_GRACE.
+    void setLoginGrace(std::chrono::milliseconds grace) { loginGrace = grace; }
     LoginThrottle& getLoginThrottle() { return loginThrottle; }
 
     // What a socket console needs of its manager: its lines run through the
@@ -185,12 +203,17 @@ private:
     bool acceptQueued(bool& lastFailed);
     // How many connections may be taken now; waits a moment when none.
     size_t roomToAccept();
+    // The connections taken join the count (with acceptedMutex held), and
+    // those closed leave it.
+    void holdConnectionsLocked(size_t count);
+    void releaseConnections(size_t count);
     void builderThread();
     // With consolesMutex held: makes room for a connection of the address
-    // (closing a connection without a login when the address or the bound
-    // is full); false when there is none to close.
+    // (closing a stale connection when the address or the bound is full);
+    // false when there is none to close.
     bool makeRoomLocked(const std::string& address);
-    void takeConnection(std::unique_ptr<boost::asio::ip::tcp::socket> socket);
+    // Lists a console for the connection, or refuses it (false).
+    bool takeConnection(std::unique_ptr<boost::asio::ip::tcp::socket> socket);
     // Answers a connection past the bound with the error line and closes it.
     void refuseConnection(boost::asio::ip::tcp::socket& socket);
     void reapDeadConsoles();
@@ -224,13 +247,16 @@ private:
     std::mutex acceptedMutex;
     std::condition_variable acceptedCondition;
     std::vector<std::unique_ptr<boost::asio::ip::tcp::socket>> accepted;
-    // consoles.size() when last seen (the reaper may have made it smaller).
-    std::atomic<size_t> listedConsoles{0};
+    // The descriptors of connections the manager holds: taken by the listen
+    // thread and not yet closed (waiting in accepted, being built, listed,
+    // closing and not yet reaped); guarded by acceptedMutex.
+    size_t heldConnections = 0;
     std::unique_ptr<std::thread> deadConsoleThreadHandle;
     std::unique_ptr<std::thread> discoveryThreadHandle;
     std::mutex consolesMutex;
     std::vector<SocketConsole*> consoles;
     std::atomic<size_t> connectionLimit{MAX_CONSOLE_CONNECTIONS};
+    std::atomic<std::chrono::milliseconds> loginGrace{LOGIN_GRACE};
     // Of the listen thread: refusals not yet reported, and the last report.
     unsigned refusedConnections = 0;
     bool refusalReported = false;

@@ -1,5 +1,6 @@
 #include "transports/SocketConsole.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "exceptions/Exceptions.h"
@@ -482,12 +483,28 @@ void SocketConsole::endLines()
         std::lock_guard<std::mutex> lock(queueMutex);
         handlingLines = false;
         lastLineAt = std::chrono::steady_clock::now();
-        const bool was = loggedIn;
-        loggedIn = getSessionId() != 0;
-        loginHeld = loggedIn || getSecurityManager() == nullptr;
-        loggedOut = was && !loggedIn;
+        loggedOut = noteLoginLocked();
     }
     // The output thread waits without a time while the console has a login.
+    if (loggedOut)
+        queueCondition.notify_all();
+}
+
+bool SocketConsole::noteLoginLocked()
+{
+    const bool was = loggedIn;
+    loggedIn = getSessionId() != 0;
+    loginHeld = loggedIn || getSecurityManager() == nullptr;
+    return was && !loggedIn;
+}
+
+void SocketConsole::noteLogin()
+{
+    bool loggedOut = false;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        loggedOut = noteLoginLocked();
+    }
     if (loggedOut)
         queueCondition.notify_all();
 }
@@ -553,6 +570,9 @@ void SocketConsole::readLines()
                 lines.releaseLoginReply();
         } else
             manager->runLines(this, lines);
+        // A client that connects again as soon as its login is answered
+        // must not find this console without it at the bound.
+        noteLogin();
         // Also when the last line answered nothing at once, the replies
         // gathered before it go out now.
         flushReplies();
@@ -575,18 +595,29 @@ void SocketConsole::websocketConversation()
 
 bool SocketConsole::recoverChannel()
 {
-    bool reopened = false;
-    guarded("channel", [this, &reopened] {
-        std::lock_guard<std::mutex> writeGuard(writeMutex);
-        std::lock_guard<std::mutex> lock(queueMutex);
-        outputQueue.clear();
-        queuedBytes = 0;
-        gathered.clear();
-        static_cast<BoostIPC&>(*transport).reopen();
-        stream = std::make_unique<PyxSocketStream>(*transport, BUFFER_SIZE, BUFFER_SIZE);
-        reopened = true;
-    });
-    return reopened;
+    // The controller has no other way to the model: a reopen that fails (no
+    // descriptor free for a while, say) is tried again for as long as the
+    // console runs, each wait longer up to a bound.
+    std::chrono::milliseconds backOff = CHANNEL_RETRY_FIRST;
+    for (;;) {
+        bool reopened = false;
+        guarded("channel", [this, &reopened] {
+            std::lock_guard<std::mutex> writeGuard(writeMutex);
+            std::lock_guard<std::mutex> lock(queueMutex);
+            outputQueue.clear();
+            queuedBytes = 0;
+            gathered.clear();
+            static_cast<BoostIPC&>(*transport).reopen();
+            stream = std::make_unique<PyxSocketStream>(*transport, BUFFER_SIZE, BUFFER_SIZE);
+            reopened = true;
+        });
+        if (reopened)
+            return true;
+        std::unique_lock<std::mutex> lock(queueMutex);
+        if (queueCondition.wait_for(lock, backOff, [this] { return stopping.load(); }))
+            return false;
+        backOff = std::min(backOff * 2, CHANNEL_RETRY_LAST);
+    }
 }
 
 std::string SocketConsole::encode(const std::string& text) const

@@ -52,7 +52,8 @@ class PyxSocketStream;
 //
 // A TCP console speaks plain text (a banner, then lines) or WebSocket. The
 // channel console sends no banner and, when the channel stalls or its peer
-// goes, reopens the channel for the next controller instead of ending.
+// goes, reopens the channel for the next controller instead of ending (a
+// reopen that fails is tried again until the console stops).
 class SocketConsole : public Console, private ConsoleOutputTotal::Holder {
 public:
     static constexpr const char* BANNER = "Rodevi Console\r\n";
@@ -71,6 +72,10 @@ public:
     static constexpr size_t GATHER_BYTES = 16 * 1024;
     // Bytes the output thread writes in one go, at most.
     static constexpr size_t WRITE_BATCH_BYTES = 64 * 1024;
+    // The waits between tries of a channel reopen that failed: the first,
+    // doubled after each failure up to the last.
+    static constexpr std::chrono::milliseconds CHANNEL_RETRY_FIRST{50};
+    static constexpr std::chrono::milliseconds CHANNEL_RETRY_LAST{2000};
 
     // The server side of the channel of that base name (both segments are
     // created at once; the failure passes to the caller).
@@ -97,6 +102,8 @@ public:
     bool hasLogin() const { return loginHeld; }
     // The peer's IP address (TCP; empty for the channel).
     const std::string& getPeerAddress() const { return peerAddress; }
+    // When the console was built for its connection.
+    std::chrono::steady_clock::time_point getOpenedAt() const { return openedAt; }
     // Closes the connection for the reason (reported), from any thread.
     void giveWay(const std::string& reason);
 
@@ -117,7 +124,8 @@ private:
     void outputThread();
     void readLines();
     void websocketConversation();
-    // Channel console: drops what the gone peer left and reopens the channel.
+    // Channel console: drops what the gone peer left and reopens the channel,
+    // trying again after a failure; false only once the console stops.
     bool recoverChannel();
     // With writeMutex held.
     void writeBytes(const std::string& bytes);
@@ -158,6 +166,12 @@ private:
     // login is idle from the end of its last line.
     void beginLines();
     void endLines();
+    // With queueMutex held: the login as the last line left it; true when
+    // the console has just lost its login.
+    bool noteLoginLocked();
+    // Before the replies go out: a peer that has read its login's answer
+    // finds it held.
+    void noteLogin();
     // With queueMutex held: when the output thread looks at idleness next
     // (none: never), and whether the console is idle past its limit.
     bool idleDeadlineLocked(std::chrono::steady_clock::time_point& deadline) const;
@@ -204,6 +218,7 @@ private:
     std::string peerAddress;
     // The peer as the diagnostic output names it.
     std::string peerName;
+    const std::chrono::steady_clock::time_point openedAt = std::chrono::steady_clock::now();
     // Set when the conversation is over (exit, stop, overflow): the output
     // thread writes what is queued and ends.
     std::atomic<bool> finished{false};

@@ -5,12 +5,35 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform {
 namespace {
+
+std::mutex& hookLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+SharedMemoryOpenHook& openHook()
+{
+    static SharedMemoryOpenHook hook;
+    return hook;
+}
+
+int openName(const std::string& name, int flags, mode_t mode)
+{
+    SharedMemoryOpenHook hook;
+    {
+        std::lock_guard<std::mutex> guard(hookLock());
+        hook = openHook();
+    }
+    return hook ? hook(name.c_str(), flags, mode) : ::shm_open(name.c_str(), flags, mode);
+}
 
 [[noreturn]] void fail(const std::string& what, const std::string& name, int error)
 {
@@ -51,7 +74,7 @@ std::unique_ptr<SharedMemory> SharedMemory::create(const std::string& name, std:
 {
     const std::string named = systemName(name);
     ::shm_unlink(named.c_str());
-    const int descriptor = ::shm_open(named.c_str(), O_CREAT | O_EXCL | O_RDWR, 0600);
+    const int descriptor = openName(named, O_CREAT | O_EXCL | O_RDWR, 0600);
     if (descriptor < 0)
         fail("shm_open", name, errno);
     if (::ftruncate(descriptor, static_cast<off_t>(size)) != 0) {
@@ -73,7 +96,7 @@ std::unique_ptr<SharedMemory> SharedMemory::create(const std::string& name, std:
 std::unique_ptr<SharedMemory> SharedMemory::open(const std::string& name, std::size_t size)
 {
     const std::string named = systemName(name);
-    const int descriptor = ::shm_open(named.c_str(), O_RDWR, 0);
+    const int descriptor = openName(named, O_RDWR, 0);
     if (descriptor < 0)
         fail("shm_open", name, errno);
     struct stat status {};
@@ -91,24 +114,36 @@ SharedMemory::~SharedMemory()
     ::close(m_descriptor);
 }
 
-bool SharedMemory::stillNamed() const
+SharedMemory::Naming SharedMemory::naming() const
 {
     struct stat mine {};
     if (::fstat(m_descriptor, &mine) != 0 || mine.st_nlink == 0)
-        return false;
-    const int named = ::shm_open(m_systemName.c_str(), O_RDONLY, 0);
-    if (named < 0)
-        return false;
+        return Naming::Gone;
+    const int named = openName(m_systemName, O_RDONLY, 0);
+    if (named < 0) {
+        // A burst of connections may take every descriptor for a while: the
+        // name is not gone for that.
+        const int error = errno;
+        return error == EMFILE || error == ENFILE ? Naming::Unknown : Naming::Gone;
+    }
     struct stat current {};
     const bool same = ::fstat(named, &current) == 0 && sameObject(mine, current);
     ::close(named);
-    return same;
+    return same ? Naming::Named : Naming::Gone;
 }
 
 void SharedMemory::unlinkName()
 {
-    if (stillNamed())
+    // Unknown: the object still has a name (its link count says so), and
+    // shm_open gives an object no other, so the name is still this one's.
+    if (naming() != Naming::Gone)
         ::shm_unlink(m_systemName.c_str());
+}
+
+void setSharedMemoryOpenHook(SharedMemoryOpenHook hook)
+{
+    std::lock_guard<std::mutex> guard(hookLock());
+    openHook() = std::move(hook);
 }
 
 } // namespace Platform

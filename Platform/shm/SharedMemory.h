@@ -2,9 +2,11 @@
 #define PLATFORM_SHAREDMEMORY_H
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <sys/types.h>
 
 namespace Platform {
 
@@ -33,9 +35,14 @@ public:
     std::size_t size() const { return m_size; }
     const std::string& name() const { return m_name; }
 
-    // True while the name still leads to this very object: false once it was
-    // removed, or removed and created anew by someone else.
-    bool stillNamed() const;
+    // What a look at the name finds.
+    enum class Naming {
+        Named,   // it still leads to this very object
+        Gone,    // it was removed, or removed and created anew by someone else
+        Unknown, // the look could not be made now: the process or the system
+                 // is out of descriptors, which tells nothing of the name
+    };
+    Naming naming() const;
     // Removes the name, but only while it still leads to this object, so a
     // newer object of the same name is left alone.
     void unlinkName();
@@ -49,6 +56,12 @@ private:
     void* m_address;
     std::size_t m_size;
 };
+
+// Replaces the system's shm_open for every shared-memory object of the
+// process (an empty function puts the system's back), so a test can make a
+// look or a creation fail as a loaded system does.
+using SharedMemoryOpenHook = std::function<int(const char* name, int flags, mode_t mode)>;
+void setSharedMemoryOpenHook(SharedMemoryOpenHook hook);
 
 } // namespace Platform
 

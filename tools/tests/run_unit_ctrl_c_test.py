@@ -140,7 +140,9 @@ class Terminal:
 
     def close(self):
         """Closes the terminal; a script still running is killed, with the
-        programs it started."""
+        programs it started. Closing again does nothing."""
+        if self.fd is None:
+            return
         if self.status is None:
             os.killpg(self.pid, signal.SIGKILL)
             os.waitpid(self.pid, 0)
@@ -150,6 +152,7 @@ class Terminal:
                 except OSError:
                     pass
         os.close(self.fd)
+        self.fd = None
 
     def text(self):
         return self.output.decode(errors="replace").replace("\r", "")
@@ -160,6 +163,7 @@ class CtrlCAtStart(unittest.TestCase):
         self.work = tempfile.mkdtemp(prefix="pelko-ctrl-c-test.")
         self.seed = random.randrange(1 << 30)
         self.rng = random.Random(self.seed)
+        self.terminals = []
         # One set of ports for every run: each run must have let them go.
         self.use_ports(rig.free_base())
 
@@ -175,6 +179,10 @@ class CtrlCAtStart(unittest.TestCase):
         return terminal.status == 1 and rig.refused_for_its_ports(terminal.text())
 
     def tearDown(self):
+        # What a run left (the checks report it), on every way out of the test.
+        for terminal in self.terminals:
+            terminal.close()
+        rig.end_processes_below(self.work)
         shutil.rmtree(self.work, ignore_errors=True)
 
     def ctrl_c(self, case, flash, headless, moment, after=None, again=None):
@@ -186,6 +194,7 @@ class CtrlCAtStart(unittest.TestCase):
         ports, which the later runs keep."""
         for attempt in range(5):
             terminal = Terminal(flash, self.base, headless)
+            self.terminals.append(terminal)
             try:
                 self.assertTrue(rig.within(60, terminal.handlers_set, 0.002),
                                 case + ": the script never set its traps")
@@ -260,6 +269,7 @@ class CtrlCAtStart(unittest.TestCase):
         flash = os.path.join(self.work, "flash-timing")
         for attempt in range(5):
             timing = Terminal(flash, self.base, True)
+            self.terminals.append(timing)
             try:
                 self.assertTrue(rig.within(60, timing.handlers_set, 0.002), "the script never set its traps")
                 started = time.monotonic()

@@ -164,6 +164,22 @@ def unit_processes(flash):
     return found
 
 
+def end_processes_below(folder):
+    """Kills every process whose flash root is the folder or lies below it:
+    what a test's units started, which a unit that failed may have left
+    running (the script starts each program in a session of its own)."""
+    below = os.path.join(folder, "")
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                roots = [entry.split(b"=", 1)[1].decode(errors="replace") for entry in f.read().split(b"\0")
+                         if entry.startswith(b"PELKO_FLASH_ROOT=")]
+            if any(root == folder or root.startswith(below) for root in roots):
+                os.kill(int(pid), signal.SIGKILL)
+        except (OSError, IndexError):
+            pass
+
+
 def tree(folder):
     """Every file and folder below folder, with size and change time."""
     listing = {}
@@ -424,8 +440,11 @@ class RunUnit(unittest.TestCase):
                     unit.process.wait(60)
                 except subprocess.TimeoutExpired:
                     unit.process.kill()
+                    unit.process.wait()
             if unit.process.stdin:
                 unit.process.stdin.close()
+        # Whatever a unit left, on every way out of the test.
+        end_processes_below(self.work)
         shutil.rmtree(self.work, ignore_errors=True)
 
     def start(self, name, *options, stdin=subprocess.PIPE, flash=None, base=None, feed=None):

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Key lines on the whole unit, as tools/run-unit.sh runs it headless: lines
 sent many at once each take effect once, in order (counted by the model's
-console, which reports every change of the output mute a key toggles), the
-lock-out screen of RTA held at power-up stays until a key leaves it, and
-lines the panel refuses (control bytes, numbers that are not plain decimal,
-a line of 100 kB, bytes that are no UTF-8) are reported and turn no knob, on
-standard input, the key-line port and the terminal panel alike (typed on a
-pseudo-terminal too, in each locale the system has of C, C.UTF-8 and
-en_US.UTF-8), each of which goes on; and the terminal panel, resized again
-and again while its writes wait for the terminal, draws on and goes on.
+console, which reports every change of the output mute a key toggles), a
+second tap of a mute waits for the model's report of the first through a
+stall of the model of 15 s, the lock-out screen of RTA held at power-up
+stays until a key leaves it, and lines the panel refuses (control bytes,
+numbers that are not plain decimal, a line of 100 kB, bytes that are no
+UTF-8) are reported and turn no knob, on standard input, the key-line port
+and the terminal panel alike (typed on a pseudo-terminal too, in each locale
+the system has of C, C.UTF-8 and en_US.UTF-8), each of which goes on; and
+the terminal panel, resized again and again while its writes wait for the
+terminal, draws on and goes on.
 
   unit_keys_test.py BUILD_FOLDER    (a build holding Pelko_Model,
                                      Pelko_Controller and panel_simulator)
@@ -295,6 +297,36 @@ class UnitKeys(unittest.TestCase):
             key_port.close()
             console.close()
             mirror.close()
+        unit.keys("quit")
+        self.assertEqual(0, unit.end(), unit.errors())
+
+    def test_a_mute_press_waits_for_the_report_of_a_model_that_stalls(self):
+        # A loaded machine may keep the model from answering for well over
+        # ten seconds: a second tap of a mute that went on before the model
+        # reported the first would toggle from the old state, setting the
+        # same value again.
+        unit = self.start("stalled-model")
+        unit.wait_running()
+        console = Console(unit.base)
+        model = [int(entry.split()[0]) for entry in rig.unit_processes(unit.flash)
+                 if "Pelko_Model" in entry.split()[1]]
+        self.assertEqual(1, len(model), rig.unit_processes(unit.flash))
+        key_port = socket.create_connection(("127.0.0.1", unit.base + 8), timeout=60)
+        try:
+            key_port.sendall(b"hold MuteHighR 0.2\n")
+            self.assertEqual(1, console.wait_toggles(1))
+            os.kill(model[0], signal.SIGSTOP)
+            try:
+                key_port.sendall(b"hold MuteHighR 0.2\n" * 2)
+                # The stall: well over ten seconds, well short of the
+                # panel's wait for the LED.
+                time.sleep(15)
+            finally:
+                os.kill(model[0], signal.SIGCONT)
+            self.assertEqual(3, console.wait_toggles(3))
+        finally:
+            key_port.close()
+            console.close()
         unit.keys("quit")
         self.assertEqual(0, unit.end(), unit.errors())
 

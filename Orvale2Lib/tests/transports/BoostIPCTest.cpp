@@ -1,5 +1,7 @@
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <future>
@@ -15,6 +17,7 @@
 #include "exceptions/Exceptions.h"
 #include "shm/SharedMemory.h"
 #include "streams/PyxSocketStream.h"
+#include "tests/support/FailingSharedMemoryOpen.h"
 #include "transports/BoostIPC.h"
 
 namespace OV2 {
@@ -58,9 +61,9 @@ std::vector<uint8_t> pattern(size_t length)
 }
 
 // Waits (boundedly) until the condition holds.
-template <typename Condition> bool eventually(Condition condition)
+template <typename Condition> bool eventually(Condition condition, int milliseconds = 2000)
 {
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < milliseconds; ++i) {
         if (condition())
             return true;
         std::this_thread::sleep_for(1ms);
@@ -80,6 +83,24 @@ std::future<bool> failsAsync(std::function<void()> call)
         }
         return false;
     });
+}
+
+// Whether the call has ended within the limit. One that has not is ended
+// by wayOut (a close, which fails blocked calls), so that the test, which
+// then fails, does not wait for ever in the call's future; when even that
+// does not end it, nothing can, and the test program ends with a failure.
+template <typename T>
+bool endsWithin(std::future<T>& call, std::chrono::milliseconds limit, const std::function<void()>& wayOut)
+{
+    if (call.wait_for(limit) == std::future_status::ready)
+        return true;
+    wayOut();
+    if (call.wait_for(10s) != std::future_status::ready) {
+        std::fprintf(stderr, "FAILED: a blocked channel call did not end\n");
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    return false;
 }
 
 struct ChannelPair : ::testing::Test {
@@ -170,7 +191,7 @@ TEST_F(ChannelPair, StalledPeerTimesTheWriterOutAndWakesItsReader)
     EXPECT_THROW(server.blockingWrite(block.data(), 1), SocketException);
     EXPECT_TRUE(server.timedOut());
     EXPECT_FALSE(server.isOpen());
-    ASSERT_EQ(reader.wait_for(2s), std::future_status::ready);
+    ASSERT_TRUE(endsWithin(reader, 2s, [&] { server.close(); }));
     EXPECT_TRUE(reader.get());
     EXPECT_THROW(server.blockingWrite(block.data(), 1), SocketException);
 }
@@ -188,7 +209,7 @@ TEST_F(ChannelPair, ReopenAfterStallLetsTheClientConnectAgain)
     server.reopen();
     EXPECT_TRUE(server.isOpen());
     EXPECT_FALSE(server.timedOut());
-    ASSERT_EQ(clientRead.wait_for(2s), std::future_status::ready);
+    ASSERT_TRUE(endsWithin(clientRead, 2s, [&] { client.close(); }));
     EXPECT_TRUE(clientRead.get());
     EXPECT_FALSE(client.isOpen());
 
@@ -208,7 +229,7 @@ TEST_F(ChannelPair, ClientNoticesAVanishedServer)
         client.blockingRead(buffer, sizeof buffer);
     });
     ::shm_unlink(objectName(base, BoostIPC::SERVER_TX).c_str());
-    ASSERT_EQ(clientRead.wait_for(2s), std::future_status::ready);
+    ASSERT_TRUE(endsWithin(clientRead, 2s, [&] { client.close(); }));
     EXPECT_TRUE(clientRead.get());
 }
 
@@ -252,7 +273,7 @@ TEST_F(ChannelPair, PeerDyingWhileHoldingTheLockDoesNotHangTheChannel)
 
     auto writer =
         std::async(std::launch::async, [&] { return client.blockingWrite(reinterpret_cast<const uint8_t*>("ok"), 2); });
-    ASSERT_EQ(writer.wait_for(2s), std::future_status::ready);
+    ASSERT_TRUE(endsWithin(writer, 2s, [&] { client.close(); }));
     EXPECT_EQ(writer.get(), 2u);
     uint8_t buffer[4];
     EXPECT_EQ(server.blockingRead(buffer, sizeof buffer), 2u);
@@ -282,7 +303,7 @@ TEST_F(ChannelPair, CloseFailsBlockedAndLaterCallsAndMayBeRepeated)
     });
     std::this_thread::sleep_for(5ms);
     server.close();
-    ASSERT_EQ(reader.wait_for(2s), std::future_status::ready);
+    ASSERT_TRUE(endsWithin(reader, 2s, [&] { client.close(); }));
     EXPECT_TRUE(reader.get());
     EXPECT_FALSE(objectExists(objectName(base, BoostIPC::SERVER_TX)));
     EXPECT_FALSE(objectExists(objectName(base, BoostIPC::CLIENT_TX)));
@@ -321,9 +342,93 @@ TEST_F(ChannelPair, WriteIntoAClosedSegmentIsAFailure)
     auto writer = failsAsync([&] { server.blockingWrite(block.data(), 10); });
     std::this_thread::sleep_for(5ms);
     server.close();
-    ASSERT_EQ(writer.wait_for(2s), std::future_status::ready);
+    ASSERT_TRUE(endsWithin(writer, 2s, [&] { client.close(); }));
     EXPECT_TRUE(writer.get());
     EXPECT_FALSE(server.timedOut());
+}
+
+// A look at the names that the system cannot make for want of descriptors
+// (a burst of connections may take them all for a while) is no sign that the
+// peer has gone: readers and writers that wait meanwhile, on either side,
+// stay, and what comes afterwards crosses.
+TEST(BoostIPCTest, ALookWithoutAFreeDescriptorLeavesTheChannelOpen)
+{
+    const struct {
+        const char* what;
+        int error;
+        bool writersWait;
+    } cases[] = {
+        {"readers wait, the process has no descriptor free", EMFILE, false},
+        {"writers wait, the system has no descriptor free", ENFILE, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PyxString base = uniqueBase();
+        // Waits that outlast the looks by far.
+        const BoostIPC::Timings patient{30s, 5ms, 10ms};
+        BoostIPC server(base, true, patient);
+        BoostIPC client(base, false, patient);
+        client.connect();
+        ASSERT_TRUE(client.isOpen());
+        const auto block = pattern(2000);
+        if (c.writersWait) {
+            // Full slots both ways: the next writes wait for room.
+            ASSERT_EQ(server.blockingWrite(block.data(), 2000), 2000u);
+            ASSERT_EQ(client.blockingWrite(block.data(), 2000), 2000u);
+        }
+        const auto transfer = [&c](BoostIPC& channel, const char* text) {
+            return std::async(std::launch::async, [&channel, &c, text] {
+                try {
+                    if (c.writersWait)
+                        return channel.blockingWrite(reinterpret_cast<const uint8_t*>(text), 1) == 1u;
+                    uint8_t byte = 0;
+                    return channel.blockingRead(&byte, 1) == 1u && byte == static_cast<uint8_t>(*text);
+                } catch (const SocketException&) {
+                    return false;
+                }
+            });
+        };
+        std::future<bool> atServer;
+        std::future<bool> atClient;
+        // Whichever way the case ends, no wait outlasts it.
+        struct Close {
+            BoostIPC& server;
+            BoostIPC& client;
+            ~Close()
+            {
+                server.close();
+                client.close();
+            }
+        } close{server, client};
+        {
+            test::FailingSharedMemoryOpen looks(base.c_str(), test::FailingSharedMemoryOpen::Kind::Look, c.error);
+            looks.arm(40);
+            atServer = transfer(server, "s");
+            atClient = transfer(client, "c");
+            const auto ended = [](std::future<bool>& transferred) {
+                return transferred.wait_for(0ms) == std::future_status::ready;
+            };
+            // A side that gives up ends the wait.
+            ASSERT_TRUE(eventually([&] { return looks.failed() == 40 || ended(atServer) || ended(atClient); }, 30000));
+        }
+        EXPECT_EQ(std::future_status::timeout, atServer.wait_for(0ms)) << "the server gave the channel up";
+        EXPECT_EQ(std::future_status::timeout, atClient.wait_for(0ms)) << "the client gave the channel up";
+        uint8_t buffer[2000];
+        if (c.writersWait) {
+            // Taking the full slots lets the waiting writes in.
+            ASSERT_EQ(client.blockingRead(buffer, sizeof buffer), 2000u);
+            ASSERT_EQ(server.blockingRead(buffer, sizeof buffer), 2000u);
+        } else {
+            ASSERT_EQ(client.blockingWrite(reinterpret_cast<const uint8_t*>("s"), 1), 1u);
+            ASSERT_EQ(server.blockingWrite(reinterpret_cast<const uint8_t*>("c"), 1), 1u);
+        }
+        ASSERT_EQ(std::future_status::ready, atServer.wait_for(10s));
+        ASSERT_EQ(std::future_status::ready, atClient.wait_for(10s));
+        EXPECT_TRUE(atServer.get());
+        EXPECT_TRUE(atClient.get());
+        EXPECT_TRUE(server.isOpen());
+        EXPECT_TRUE(client.isOpen());
+    }
 }
 
 TEST(BoostIPCTest, ClientBeforeServerStaysClosedAndFailsAfterTheDelay)

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <atomic>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -7,6 +9,7 @@
 #include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -58,7 +61,10 @@ TEST_F(TcpPair, WriteSendsEveryByteOfALargeBuffer)
         boost::asio::read(peer, boost::asio::buffer(received));
         return received;
     });
-    EXPECT_EQ(transport->blockingWrite(data.data(), static_cast<uint32_t>(data.size())), data.size());
+    const uint32_t written = transport->blockingWrite(data.data(), static_cast<uint32_t>(data.size()));
+    if (written != data.size())
+        transport->close(); // ends the reader, which waits for the rest
+    EXPECT_EQ(written, data.size());
     EXPECT_EQ(reader.get(), data);
 }
 
@@ -86,7 +92,10 @@ TEST_F(TcpPair, CloseWakesABlockedReadAndIsRepeatable)
     });
     EXPECT_EQ(reader.wait_for(10ms), std::future_status::timeout);
     transport->close();
-    ASSERT_EQ(reader.wait_for(2s), std::future_status::ready);
+    const bool woken = reader.wait_for(2s) == std::future_status::ready;
+    if (!woken)
+        peer.close(); // the peer's end ends the read, so the reader can be waited for
+    ASSERT_TRUE(woken);
     EXPECT_TRUE(reader.get());
     EXPECT_FALSE(transport->isOpen());
     transport->close();
@@ -142,11 +151,65 @@ struct SizedPair {
     std::unique_ptr<BoostSocket> transport;
 };
 
+// Writes the bytes on a thread of its own; the future tells whether the write
+// failed with SocketException.
+std::future<bool> writeFailsAsync(BoostSocket& transport, const std::vector<uint8_t>& bytes)
+{
+    return std::async(std::launch::async, [&transport, &bytes] {
+        try {
+            transport.blockingWrite(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        } catch (const SocketException&) {
+            return true;
+        }
+        return false;
+    });
+}
+
+// The longest time the transport's progress stayed the same while it is
+// watched: from the start until stop().
+class ProgressWatch {
+public:
+    explicit ProgressWatch(const BoostSocket& transport)
+        : m_watch(std::async(std::launch::async, [this, &transport] {
+              using Clock = std::chrono::steady_clock;
+              uint64_t seen = transport.progress();
+              auto since = Clock::now();
+              Clock::duration longest{0};
+              while (!m_stop) {
+                  std::this_thread::sleep_for(2ms);
+                  const auto now = Clock::now();
+                  if (transport.progress() != seen) {
+                      seen = transport.progress();
+                      since = now;
+                  }
+                  longest = std::max(longest, now - since);
+              }
+              return std::chrono::duration_cast<std::chrono::milliseconds>(longest);
+          }))
+    {
+    }
+    ~ProgressWatch() { m_stop = true; }
+
+    std::chrono::milliseconds stop()
+    {
+        m_stop = true;
+        return m_watch.get();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::future<std::chrono::milliseconds> m_watch;
+};
+
 // With a stall limit, a write fails once the peer has taken nothing for it,
 // and says so; a peer that keeps taking a little, if slowly, is waited for
-// however long the whole write takes. That holds also where the peer takes
-// far less per limit than the kernel waits to have free before it reports
-// room: a send buffer of 208 KiB read 4 kB every 25 ms.
+// however long the whole write takes, and its progress shows within each
+// limit. That holds also where the peer takes far less per limit than the
+// kernel waits to have free before it reports room: a send buffer of 208 KiB
+// read 4 kB every 25 ms (some kernels report room only every 400 ms or so
+// then), and a send buffer cut once the kernel holds what the write gave it
+// first, so that the kernel has room again only once nearly all of it has
+// gone (some two seconds of the peer's reading).
 TEST(BoostSocketStall, AWriteFailsOnlyWhenThePeerTakesNothingForTheStallLimit)
 {
     const struct {
@@ -156,9 +219,12 @@ TEST(BoostSocketStall, AWriteFailsOnlyWhenThePeerTakesNothingForTheStallLimit)
         size_t bytes;
         std::chrono::milliseconds limit;
         std::chrono::milliseconds pause;
+        bool cutSendBuffer;
     } cases[] = {
-        {"small buffers", 4096, 4096, 128 * 1024, 1000ms, 60ms},
-        {"a large send buffer", 212992, 4096, 640 * 1024, 600ms, 25ms},
+        {"small buffers", 4096, 4096, 128 * 1024, 1000ms, 60ms, false},
+        {"a large send buffer", 212992, 4096, 640 * 1024, 600ms, 25ms, false},
+        {"a large send buffer, a short limit", 212992, 4096, 640 * 1024, 300ms, 25ms, false},
+        {"the kernel's room held back past the limit", 212992, 4096, 640 * 1024, 300ms, 25ms, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -180,7 +246,17 @@ TEST(BoostSocketStall, AWriteFailsOnlyWhenThePeerTakesNothingForTheStallLimit)
         });
         const auto begin = std::chrono::steady_clock::now();
         const uint64_t progress = transport.progress();
-        EXPECT_NO_THROW(transport.blockingWrite(data.data(), static_cast<uint32_t>(data.size())));
+        ProgressWatch watch(transport);
+        auto writeFails = writeFailsAsync(transport, data);
+        if (c.cutSendBuffer) {
+            const auto taken = std::chrono::steady_clock::now() + 10s;
+            while (transport.progress() == progress && std::chrono::steady_clock::now() < taken)
+                std::this_thread::sleep_for(1ms);
+            const int small = 4096;
+            ASSERT_EQ(0, ::setsockopt(transport.socket().native_handle(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small));
+        }
+        EXPECT_FALSE(writeFails.get()) << "the write failed";
+        EXPECT_LT(watch.stop().count(), c.limit.count()) << "the longest time without progress, in ms";
         EXPECT_GT(std::chrono::steady_clock::now() - begin, c.limit) << "the write waited for the reader";
         EXPECT_GE(transport.progress() - progress, data.size());
         if (transport.writeStalled())
@@ -191,15 +267,11 @@ TEST(BoostSocketStall, AWriteFailsOnlyWhenThePeerTakesNothingForTheStallLimit)
         // Now the peer reads nothing.
         transport.setWriteStallLimit(200ms);
         std::vector<uint8_t> more(8 * 1024 * 1024, 'y');
-        auto writer = std::async(std::launch::async, [&] {
-            try {
-                transport.blockingWrite(more.data(), static_cast<uint32_t>(more.size()));
-            } catch (const SocketException&) {
-                return true;
-            }
-            return false;
-        });
-        ASSERT_EQ(std::future_status::ready, writer.wait_for(30s));
+        auto writer = writeFailsAsync(transport, more);
+        const bool ended = writer.wait_for(30s) == std::future_status::ready;
+        if (!ended)
+            pair.peer.close(); // the peer's end ends the write, so the writer can be waited for
+        ASSERT_TRUE(ended);
         EXPECT_TRUE(writer.get());
         EXPECT_TRUE(transport.writeStalled());
     }

@@ -1,18 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ip/udp.hpp>
 #include <boost/asio/write.hpp>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fcntl.h>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <stdexcept>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
@@ -23,6 +30,7 @@
 #include "settings/HostSettings.h"
 #include "streams/PyxSocketStream.h"
 #include "tests/console/ConsoleTestSupport.h"
+#include "tests/support/FailingSharedMemoryOpen.h"
 #include "tests/support/HeapBytes.h"
 #include "transports/BoostIPC.h"
 #include "transports/ConsoleManager.h"
@@ -177,6 +185,7 @@ public:
         manager = std::make_unique<ConsoleManager>(
             service,
             [this](Console* console, std::string* line) {
+                ++linesEntered;
                 std::lock_guard<std::mutex> model(modelLock);
                 *line = console->parseCommand(PyxString(*line));
             },
@@ -186,6 +195,8 @@ public:
 
     boost::asio::io_context service;
     std::mutex modelLock;
+    // Lines that reached the handler, whether or not they have the lock yet.
+    std::atomic<unsigned> linesEntered{0};
     std::unique_ptr<ConsoleManager> manager;
     int port = 0;
 };
@@ -297,6 +308,9 @@ TEST_F(Manager, APeerThatDoesNotReadIsCutOffAtTheOutputCap)
     EXPECT_TRUE(eventually([&] { return manager->getConsoleCount() == 1; }, 5s));
     EXPECT_TRUE(eventually([&] { return manager->getConsoleCount() == 0; }, 30s));
     done = true;
+    // A console never cut off leaves the sender blocked in a write the
+    // server does not take: the end of the connection ends that write.
+    ::shutdown(slow.socket.native_handle(), SHUT_RDWR);
     sender.join();
     // The service goes on for others.
     TcpClient next(port);
@@ -305,23 +319,60 @@ TEST_F(Manager, APeerThatDoesNotReadIsCutOffAtTheOutputCap)
 
 // Sends the lines in one burst from a thread of its own, so the test may read
 // (or not) meanwhile.
+// A burst still being written when the test ends (a check failed before the
+// test read the replies, so the server no longer takes the lines) is ended
+// by the end of the connection, so that its thread can be joined.
 class Burst {
 public:
     Burst(TcpClient& client, const std::string& line, int count)
-        : thread([&client, line, count] {
+        : socket(client.socket.native_handle()), thread([this, &client, line, count] {
               std::string burst;
               for (int i = 0; i < count; ++i)
                   burst += line;
               boost::system::error_code error;
               boost::asio::write(client.socket, boost::asio::buffer(burst), error);
+              written = true;
           })
     {
     }
-    ~Burst() { thread.join(); }
+    ~Burst()
+    {
+        if (!eventually([this] { return written.load(); }, 60s))
+            ::shutdown(socket, SHUT_RDWR);
+        thread.join();
+    }
 
 private:
+    const int socket;
+    std::atomic<bool> written{false};
     std::thread thread;
 };
+
+// Reads at most chunk bytes every pause until count replies (each ending with
+// the text) have come, the server closes or the time is up: the replies read.
+size_t readRepliesSlowly(TcpClient& client, const std::string& end, size_t count, size_t chunk,
+                         std::chrono::milliseconds pause, std::chrono::seconds limit)
+{
+    const int descriptor = client.socket.native_handle();
+    std::vector<char> buffer(chunk);
+    std::string tail;
+    size_t replies = 0;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (replies < count && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(pause);
+        if (!readable(descriptor, 0ms))
+            continue;
+        const ssize_t got = ::recv(descriptor, buffer.data(), buffer.size(), 0);
+        if (got <= 0)
+            break; // closed
+        tail.append(buffer.data(), static_cast<size_t>(got));
+        for (size_t at = tail.find(end); at != std::string::npos; at = tail.find(end)) {
+            ++replies;
+            tail.erase(0, at + end.size());
+        }
+    }
+    return replies;
+}
 
 TEST_F(Manager, APeerThatReadsItsRepliesIsNeverCutOffForSendingFast)
 {
@@ -351,7 +402,8 @@ TEST_F(Manager, APeerThatStopsReadingIsCutOffWhenItTakesNothingForTheStallTime)
     client.readUntil(BANNER);
     Burst burst(client, "?\n", 40000); // some 24 MB of replies; none read
     EXPECT_TRUE(eventually([&] { return manager->getConsoleCount() == 0; }, 30s));
-    client.socket.close(); // ends the burst if it still waits
+    // Ends the burst if it still waits (a close would not wake its write).
+    ::shutdown(client.socket.native_handle(), SHUT_RDWR);
     Platform::resetHostSettings();
 }
 
@@ -664,76 +716,186 @@ TEST_F(Manager, UdpDelaysPostponeTheRestOfTheirDatagram)
     EXPECT_EQ(other.receive(200ms), "(none)");
 }
 
-// The channel console of the controller: no banner, no login, and a channel
-// that stalls is reopened for the next connection.
-TEST_F(Manager, ChannelConsoleServesTheControllerAndSurvivesAStall)
-{
-    struct Settings {
-        Settings() { Platform::setIpcSendTimeoutMs(200); }
-        ~Settings() { Platform::resetHostSettings(); }
-    } settings;
-    start(false);
-    const std::string name = "PelkoConsoleTest" + std::to_string(::getpid());
-    SocketConsole server(manager.get(), facade(), name.c_str(), true);
-    server.start();
+// The controller's end of a channel console of the test's manager.
+class ChannelController {
+public:
+    explicit ChannelController(const std::string& channelName)
+        : name(channelName), client(PyxString(channelName), false),
+          serverSegment("/dev/shm/" + Platform::sharedMemoryPrefix() + channelName + BoostIPC::SERVER_TX + "Shared")
+    {
+        client.connect();
+    }
 
-    BoostIPC client{PyxString(name), false};
-    client.connect();
-    ASSERT_TRUE(client.isOpen());
-    auto ask = [&](const std::string& line) {
-        client.blockingWrite(reinterpret_cast<const uint8_t*>(line.data()), static_cast<uint32_t>(line.size()));
-        PyxSocketStream stream(client, 2000, 2000);
-        std::string reply;
-        stream.readLine(reply, '\n');
-        return reply;
-    };
-    EXPECT_EQ(ask("get \\\\V\\Amp\\SV\\Level\\f\n"), "get \"\\\\V\\Amp\\SV\\Level\\f\" \"0\"\n");
-    EXPECT_EQ(ask("connect admin x\n"), "error security is not enabled\n");
+    // One line there and its reply back; "(channel failed)" when the
+    // channel fails on the way.
+    std::string ask(const std::string& line)
+    {
+        try {
+            client.blockingWrite(reinterpret_cast<const uint8_t*>(line.data()), static_cast<uint32_t>(line.size()));
+            PyxSocketStream stream(client, 2000, 2000);
+            std::string reply;
+            stream.readLine(reply, '\n');
+            return reply;
+        } catch (const SocketException&) {
+            return "(channel failed)";
+        }
+    }
 
-    // The server's segment under the channel's name; a new object once the
-    // server has given the channel up and made a new one.
-    const std::string serverSegment =
-        "/dev/shm/" + Platform::sharedMemoryPrefix() + name + BoostIPC::SERVER_TX + "Shared";
-    auto segmentObject = [&serverSegment] {
+    // The object behind the server's segment name (0: none), a new one once
+    // the server has given the channel up and made a new one.
+    ino_t serverObject() const
+    {
         struct stat status {};
         return ::stat(serverSegment.c_str(), &status) == 0 ? status.st_ino : ino_t{0};
-    };
-    const ino_t firstSegment = segmentObject();
-    ASSERT_NE(ino_t{0}, firstSegment) << serverSegment;
+    }
 
-    // Replies the controller does not take stall the channel.
-    const std::string many(20, '?');
-    std::string lines;
-    for (char c : many)
-        lines += std::string(1, c) + "\n";
-    client.blockingWrite(reinterpret_cast<const uint8_t*>(lines.data()), static_cast<uint32_t>(lines.size()));
-    // The server gives the channel up after its send time-out and makes a new
-    // one; only then does the client read (a read before would take the
-    // stalled replies and end the stall), finds its segments replaced and
-    // connects again. No reply to the old lines may reach the new channel.
-    ASSERT_TRUE(eventually(
-        [&] {
-            const ino_t now = segmentObject();
-            return now != 0 && now != firstSegment;
-        },
-        60s));
-    uint8_t buffer[2000];
-    EXPECT_TRUE(eventually([&] {
-        try {
-            client.blockingRead(buffer, sizeof buffer);
+    // Lines whose replies the controller does not take, so that the server's
+    // send times out and it gives the channel up.
+    void stall()
+    {
+        std::string lines;
+        for (int i = 0; i < 20; ++i)
+            lines += "?\n";
+        client.blockingWrite(reinterpret_cast<const uint8_t*>(lines.data()), static_cast<uint32_t>(lines.size()));
+    }
+
+    // Once the server has made a new channel in place of the first: the
+    // client reads (a read before would take the stalled replies and end
+    // the stall), finds its segments replaced, and connects again. No reply
+    // to the old lines may reach the new channel. A server console that
+    // ends instead ends the wait.
+    bool reconnectAfterStall(ino_t first, const SocketConsole& server)
+    {
+        if (!eventually(
+                [&] {
+                    const ino_t now = serverObject();
+                    return server.isDead() || (now != 0 && now != first);
+                },
+                60s) ||
+            server.isDead())
             return false;
-        } catch (const SocketException&) {
-            return true;
+        uint8_t buffer[2000];
+        const bool failed = eventually([&] {
+            try {
+                client.blockingRead(buffer, sizeof buffer);
+                return false;
+            } catch (const SocketException&) {
+                return true;
+            }
+        });
+        return failed && eventually([&] {
+            client.connect();
+            return client.isOpen();
+        });
+    }
+
+    const std::string name;
+    BoostIPC client;
+    const std::string serverSegment;
+};
+
+const std::string GET_LEVEL = "get \\\\V\\Amp\\SV\\Level\\f\n";
+const std::string LEVEL_REPLY = "get \"\\\\V\\Amp\\SV\\Level\\f\" \"0\"\n";
+
+// A manager without security, the server side of a channel console on it
+// and the controller's end, with a send time-out short enough for a stall.
+class ChannelConsole : public Manager {
+protected:
+    ChannelConsole()
+    {
+        Platform::setIpcSendTimeoutMs(200);
+        start(false);
+        server = std::make_unique<SocketConsole>(manager.get(), facade(), name.c_str(), true);
+        server->start();
+        controller = std::make_unique<ChannelController>(name);
+    }
+    ~ChannelConsole() override
+    {
+        server.reset(); // stops it unless the test did
+        controller.reset();
+        Platform::resetHostSettings();
+    }
+
+    const std::string name = "PelkoConsoleTest" + std::to_string(::getpid());
+    std::unique_ptr<SocketConsole> server;
+    std::unique_ptr<ChannelController> controller;
+};
+
+// The channel console of the controller: no banner, no login, and a channel
+// that stalls is reopened for the next connection.
+TEST_F(ChannelConsole, ServesTheControllerAndSurvivesAStall)
+{
+    ASSERT_TRUE(controller->client.isOpen());
+    EXPECT_EQ(controller->ask(GET_LEVEL), LEVEL_REPLY);
+    EXPECT_EQ(controller->ask("connect admin x\n"), "error security is not enabled\n");
+
+    const ino_t firstSegment = controller->serverObject();
+    ASSERT_NE(ino_t{0}, firstSegment) << controller->serverSegment;
+    controller->stall();
+    ASSERT_TRUE(controller->reconnectAfterStall(firstSegment, *server));
+    EXPECT_EQ(controller->ask(GET_LEVEL), LEVEL_REPLY);
+    EXPECT_FALSE(server->isDead());
+    server->stop();
+    EXPECT_TRUE(server->isDead());
+}
+
+// A burst of connections may take every descriptor of the model for a while.
+// A look at the channel's names that cannot be made then is no sign that the
+// controller has gone: the channel stays as it is. A reopen that cannot
+// create the names is tried again until it can. Either way the controller's
+// lines reach the model again once descriptors are free.
+TEST_F(ChannelConsole, OutlastsATimeWithoutFreeDescriptors)
+{
+    ASSERT_TRUE(controller->client.isOpen());
+    ASSERT_EQ(controller->ask(GET_LEVEL), LEVEL_REPLY);
+    const ino_t firstSegment = controller->serverObject();
+    ASSERT_NE(ino_t{0}, firstSegment);
+
+    using Kind = test::FailingSharedMemoryOpen::Kind;
+    {
+        // The server's input thread looks at the names every 250 ms while
+        // it waits for a line: eight failed opens are four looks at least.
+        test::FailingSharedMemoryOpen looks(name, Kind::Look);
+        looks.arm(8);
+        ASSERT_TRUE(eventually([&] { return looks.failed() == 8; }, 60s));
+    }
+    EXPECT_EQ(controller->ask(GET_LEVEL), LEVEL_REPLY) << "the channel stayed as it was";
+    EXPECT_EQ(firstSegment, controller->serverObject());
+
+    {
+        // Nine tries fail: the waits between them double from the first and
+        // stop growing at the last, which the eighth wait would pass.
+        test::FailingSharedMemoryOpen creations(name, Kind::Create);
+        creations.arm(9);
+        controller->stall();
+        ASSERT_TRUE(controller->reconnectAfterStall(firstSegment, *server));
+        EXPECT_EQ(9, creations.failed());
+        const auto times = creations.failureTimes();
+        ASSERT_EQ(9u, times.size());
+        const auto gap = [&times](size_t k) {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(times[k] - times[k - 1]).count();
+        };
+        auto wait = SocketConsole::CHANNEL_RETRY_FIRST;
+        for (size_t k = 1; k < times.size(); ++k) {
+            EXPECT_GE(gap(k), wait.count()) << "wait " << k;
+            wait = std::min(wait * 2, SocketConsole::CHANNEL_RETRY_LAST);
         }
-    }));
-    ASSERT_TRUE(eventually([&] {
-        client.connect();
-        return client.isOpen();
-    }));
-    EXPECT_EQ(ask("get \\\\V\\Amp\\SV\\Level\\f\n"), "get \"\\\\V\\Amp\\SV\\Level\\f\" \"0\"\n");
-    EXPECT_FALSE(server.isDead());
-    server.stop();
-    EXPECT_TRUE(server.isDead());
+        EXPECT_LT(gap(times.size() - 1), 2 * SocketConsole::CHANNEL_RETRY_LAST.count()) << "a bounded wait";
+    }
+    EXPECT_EQ(controller->ask(GET_LEVEL), LEVEL_REPLY);
+    EXPECT_FALSE(server->isDead());
+
+    // A console that stops while its reopens fail stops at once.
+    test::FailingSharedMemoryOpen creations(name, Kind::Create);
+    creations.arm(1000);
+    controller->stall();
+    ASSERT_TRUE(eventually([&] { return creations.failed() >= 2; }, 60s));
+    auto stopped = std::async(std::launch::async, [this] { server->stop(); });
+    const bool inTime = stopped.wait_for(10s) == std::future_status::ready;
+    creations.arm(0); // lets a stop that waited for a reopen end
+    EXPECT_TRUE(inTime) << "the stop waited for the channel";
+    stopped.get();
+    EXPECT_TRUE(server->isDead());
 }
 
 // The meter answers one pass of the model's tick makes reach the controller
@@ -1312,27 +1474,112 @@ TEST_F(WideManager, APeerThatReadsSlowlyButSteadilyIsNotCutOff)
     for (size_t i = first; i < lines; ++i)
         second += LIST_WIDE;
     auto client = playUnread("connect admin \"\"\n", LIST_WIDE, first, second + "play\n");
-    const int descriptor = client->socket.native_handle();
-    std::string tail;
-    size_t replies = 0;
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (replies < lines && std::chrono::steady_clock::now() < deadline) {
+    // A listing ends with its last SV's line.
+    EXPECT_EQ(lines, readRepliesSlowly(*client, "AParameterWithAQuiteLongName39", lines, 2048, 10ms, 60s));
+    EXPECT_EQ(1u, manager->getConsoleCount());
+    EXPECT_TRUE(reports.containing("closed:").empty());
+}
+
+// A client on the loopback with the system's own buffers, reading steadily:
+// the system lets more through to it only once it has read some 64 to 128 KB,
+// so it is kept while it reads that much within each stall limit. The
+// README's rate, 96 KB/s at the 2 s default, is 192 KB per limit: here 384
+// KB/s at a limit of 500 ms, for 15 s (30 limits, as 60 s at 2 s). Once it
+// stops taking its output it is closed within the limit and one slice of the
+// write's wait (a tenth of the limit), give or take the machine's load.
+TEST_F(WideManager, AReaderAtTheReadmesRateIsKeptAndClosedSoonAfterItStops)
+{
+    HostSettingsOfTheTest restore;
+    const auto limit = 500ms;
+    Platform::setConsoleStallTimeoutMs(static_cast<unsigned>(limit.count()));
+    Reports reports;
+    const ManagerEnd managerEnd{manager};
+    start();
+    TcpClient client(port);
+    client.send("connect admin \"\"\n");
+    ASSERT_EQ(std::string::npos, client.readUntil("logged in as admin\n", 30s).find("(timeout or end)"));
+    const int descriptor = client.socket.native_handle();
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) | O_NONBLOCK);
+    Burst burst(client, LIST_WIDE, 20000); // far more listings than the reader takes
+
+    using Clock = std::chrono::steady_clock;
+    const double bytesPerSecond = 2 * 96 * 1024 * (2000.0 / static_cast<double>(limit.count()));
+    const auto begin = Clock::now();
+    size_t taken = 0;
+    bool closed = false;
+    while (!closed && Clock::now() - begin < 15s) {
         std::this_thread::sleep_for(10ms);
-        if (!readable(descriptor, 0ms))
-            continue;
-        char buffer[2048];
-        const ssize_t got = ::recv(descriptor, buffer, sizeof buffer, 0);
-        ASSERT_GT(got, 0) << "closed after " << replies << " replies";
-        tail.append(buffer, static_cast<size_t>(got));
-        // A listing ends with its last SV's line.
-        const std::string last = "AParameterWithAQuiteLongName39";
-        for (size_t at = tail.find(last); at != std::string::npos; at = tail.find(last)) {
-            ++replies;
-            tail.erase(0, at + last.size());
+        // The rate holds on average, also where this thread is woken late.
+        const double due = bytesPerSecond * std::chrono::duration<double>(Clock::now() - begin).count();
+        while (!closed && static_cast<double>(taken) < due) {
+            char buffer[16384];
+            const size_t want = std::min(sizeof buffer, static_cast<size_t>(due - static_cast<double>(taken)) + 1);
+            const ssize_t got = ::recv(descriptor, buffer, want, 0);
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                break;
+            closed = got <= 0;
+            taken += got > 0 ? static_cast<size_t>(got) : 0;
         }
     }
-    EXPECT_EQ(lines, replies);
-    EXPECT_EQ(1u, manager->getConsoleCount());
+    EXPECT_FALSE(closed) << "closed after " << taken << " bytes";
+    EXPECT_GT(taken, 4u * 1024 * 1024);
+    EXPECT_TRUE(reports.containing("closed:").empty());
+
+    // Now it takes nothing.
+    const auto stopped = Clock::now();
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    ASSERT_TRUE(eventually([&] { return !reports.containing("closed: it took none of its output").empty(); }, 30s))
+        << taken << " bytes taken";
+    const auto after = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stopped);
+    // A loaded machine may hold the writer's next look back by seconds (4 s
+    // seen on two busy cores): the close still comes well before a rule that
+    // never judged it stalled would let the wait above run out.
+    EXPECT_LT(after, limit + std::chrono::seconds(10));
+    EXPECT_TRUE(client.closedByServer(30s));
+}
+
+// The same where the kernel holds its room back for longer than the stall
+// limit while the peer takes bytes all along: a send buffer of 208 KiB, cut
+// once the kernel holds a good part of the output, so that it has room again
+// only once nearly all of that has gone (some two seconds of a peer that
+// reads 4 kB every 25 ms through a 4 kB receive buffer). The bytes the kernel
+// still holds show the peer's progress, to the write and to the console's
+// wait for room alike.
+TEST_F(Manager, ASteadyPeerIsKeptWhileTheKernelHoldsItsRoomBack)
+{
+    HostSettingsOfTheTest restore;
+    Platform::setConsoleStallTimeoutMs(500);
+    Reports reports;
+    start(false);
+    tcp::acceptor listener(service);
+    listener.open(tcp::v4());
+    listener.set_option(boost::asio::socket_base::send_buffer_size(212992));
+    listener.bind(tcp::endpoint(address_v4::loopback(), 0));
+    listener.listen();
+    TcpClient client(listener.local_endpoint().port(), 4096);
+    auto* accepted = new tcp::socket(service);
+    listener.accept(*accepted);
+    const int serverSide = accepted->native_handle();
+    SocketConsole console(manager.get(), facade(), accepted, true);
+    console.start();
+    const struct Stop {
+        SocketConsole& console;
+        ~Stop() { console.stop(); }
+    } stop{console};
+    ASSERT_EQ(BANNER, client.readUntil("\r\n"));
+
+    const size_t lines = 2000; // some 1.2 MB of replies, past half a console's cap
+    Burst burst(client, "?\n", static_cast<int>(lines));
+    const auto held = [serverSide] {
+        int unsent = 0;
+        return ::ioctl(serverSide, SIOCOUTQ, &unsent) == 0 ? unsent : -1;
+    };
+    ASSERT_TRUE(eventually([&] { return held() >= 200 * 1024; }, 30s));
+    const int small = 4096;
+    ASSERT_EQ(0, ::setsockopt(serverSide, SOL_SOCKET, SO_SNDBUF, &small, sizeof small));
+
+    EXPECT_EQ(lines, readRepliesSlowly(client, "end?\n", lines, 4096, 25ms, 120s));
+    EXPECT_FALSE(console.isClosing());
     EXPECT_TRUE(reports.containing("closed:").empty());
 }
 
@@ -1477,6 +1724,7 @@ TEST_F(Manager, OneAddressHoldsAFewConnectionsWithoutALogin)
 {
     Reports reports;
     start();
+    manager->setLoginGrace(0ms); // every connection without a login is stale at once
     const char* address = "127.0.0.9";
     TcpClient loggedIn(port, 0, 0, address);
     loggedIn.send("connect reader r-pass\n");
@@ -1509,6 +1757,7 @@ TEST_F(Manager, AtTheBoundANewConnectionTakesThePlaceOfTheOldestWithoutALogin)
 {
     Reports reports;
     start();
+    manager->setLoginGrace(0ms); // every connection without a login is stale at once
     manager->setConnectionLimit(4);
     TcpClient loggedIn(port, 0, 0, "127.0.0.20");
     loggedIn.send("connect reader r-pass\n");
@@ -1541,6 +1790,7 @@ TEST_F(Manager, AGuessingAddressTakesNoPlaceOfAnother)
 {
     Reports reports;
     start();
+    manager->setLoginGrace(0ms); // every connection without a login is stale at once
     manager->setLoginWait(30s);
     manager->setConnectionLimit(3);
     TcpClient guesser(port, 0, 0, "127.0.0.30");
@@ -1624,6 +1874,310 @@ TEST_F(Manager, EachLineOfAConnectionWithoutALoginStartsItsIdleTimeAgain)
         std::this_thread::sleep_for(100ms);
     }
     EXPECT_TRUE(client.closedByServer(30s));
+}
+
+// --- The connections' places and descriptors -------------------------------------------
+
+// Clients of one address that connect together and log in as soon as they
+// are greeted all get in: younger connections without a login do not count
+// against their address's cap.
+TEST_F(Manager, ClientsOfOneAddressThatLogInAtOnceAllGetIn)
+{
+    Reports reports;
+    const ManagerEnd managerEnd{manager};
+    start();
+    std::vector<std::unique_ptr<TcpClient>> clients;
+    for (int i = 0; i < 100; ++i)
+        clients.push_back(std::make_unique<TcpClient>(port, 0, 0, "127.0.0.50"));
+    for (auto& client : clients)
+        client->send("connect reader r-pass\n");
+    for (size_t i = 0; i < clients.size(); ++i)
+        ASSERT_EQ(BANNER + "connect logged in as reader\n", clients[i]->readUntil("reader\n", 30s)) << i;
+    for (size_t i = 0; i < clients.size(); ++i) {
+        clients[i]->send("get \\\\V\\Amp\\SV\\Level\n");
+        EXPECT_EQ("get \"\\\\V\\Amp\\SV\\Level\" \"0\"\n", clients[i]->readUntil("\n", 30s)) << i;
+    }
+    EXPECT_TRUE(reports.containing(ConsoleManager::GAVE_WAY).empty());
+    EXPECT_EQ(clients.size(), manager->getConsoleCount());
+}
+
+// One address that holds every place with connections that never log in
+// keeps a right login of another address out while they are younger than the
+// grace, and no longer: that client, connecting again whenever it is refused,
+// is in within the grace and a second of its first try.
+TEST_F(Manager, OneAddressHoldingEveryPlaceKeepsOthersOutForTheGraceAtMost)
+{
+    const ManagerEnd managerEnd{manager};
+    start();
+    const auto grace = 2000ms;
+    manager->setLoginGrace(grace);
+    const size_t bound = 20;
+    manager->setConnectionLimit(bound);
+    const auto floodBegan = std::chrono::steady_clock::now();
+    std::vector<std::unique_ptr<TcpClient>> flood;
+    for (size_t i = 0; i < bound; ++i) {
+        flood.push_back(std::make_unique<TcpClient>(port, 0, 0, "127.0.0.60"));
+        ASSERT_EQ(BANNER, flood.back()->readUntil("\r\n")) << i;
+    }
+    const auto firstTry = std::chrono::steady_clock::now();
+    const bool tooEarly = firstTry - floodBegan < grace / 2;
+    size_t refusals = 0;
+    bool in = false;
+    while (!in && std::chrono::steady_clock::now() - firstTry < 30s) {
+        TcpClient right(port, 0, 0, "127.0.0.61");
+        const std::string first = right.readUntil("\n", 30s);
+        if (first == ConsoleManager::TOO_MANY_CONNECTIONS) {
+            ++refusals;
+            std::this_thread::sleep_for(50ms); // the client's pace
+            continue;
+        }
+        ASSERT_EQ(BANNER, first);
+        right.send("connect setter s-pass\n");
+        ASSERT_EQ("connect logged in as setter\n", right.readUntil("\n", 30s));
+        in = true;
+    }
+    EXPECT_TRUE(in);
+    EXPECT_LT(std::chrono::steady_clock::now() - firstTry, grace + 1s) << refusals << " refusals";
+    if (tooEarly) {
+        EXPECT_GT(refusals, 0u) << "a connection younger than the grace gave its place up";
+    }
+}
+
+// Every refused connection and every console that has gone leaves the count
+// of held connections (far more of them than may be held ahead), and a
+// client that connects again as soon as its login is answered finds its
+// console with that login at the bound: it is the new connection that is
+// refused, never the console that has just logged in.
+TEST_F(Manager, RefusedAndGoneConnectionsLeaveTheCountAndALoginHoldsItsPlace)
+{
+    Reports reports;
+    const ManagerEnd managerEnd{manager};
+    start();
+    manager->setLoginGrace(0ms);
+    manager->setConnectionLimit(1);
+    for (size_t i = 0; i < 3 * ConsoleManager::MAX_ACCEPTED_AHEAD; ++i) {
+        SCOPED_TRACE(i);
+        TcpClient first(port);
+        first.send("connect reader r-pass\n");
+        ASSERT_EQ(BANNER + "connect logged in as reader\n", first.readUntil("reader\n"));
+        TcpClient next(port);
+        ASSERT_EQ(ConsoleManager::TOO_MANY_CONNECTIONS, next.readUntil("\n"));
+        first.socket.close();
+        ASSERT_TRUE(eventually([&] { return manager->getConsoleCount() == 0; }));
+    }
+    EXPECT_TRUE(reports.containing(ConsoleManager::GAVE_WAY).empty());
+}
+
+// While the reaper cannot keep up (64 connections closing, their lines
+// waiting for the model lock), no place changes hands any more: a
+// connection without a login of an address that holds its cap of stale ones
+// is refused; one of another address still gets in.
+TEST_F(Manager, WhileManyAreClosingAnAddressAtItsCapIsRefused)
+{
+    const ManagerEnd managerEnd{manager};
+    start();
+    manager->setLoginGrace(0ms);
+    const size_t cap = ConsoleManager::MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS;
+    const size_t closing = 2 * ConsoleManager::MAX_CONNECTIONS_GIVING_WAY;
+    const char* address = "127.0.0.40";
+    std::vector<std::unique_ptr<TcpClient>> clients;
+    std::unique_lock<std::mutex> model(modelLock);
+    for (size_t i = 0; i < cap + closing; ++i) {
+        clients.push_back(std::make_unique<TcpClient>(port, 0, 0, address));
+        ASSERT_EQ(BANNER, clients.back()->readUntil("\r\n", 30s)) << i;
+        // Its line holds its console in the handler once it gives way.
+        clients.back()->send("?\n");
+        ASSERT_TRUE(eventually([&] { return linesEntered == i + 1; }, 30s)) << i;
+    }
+    for (size_t i = 0; i < closing; ++i)
+        EXPECT_TRUE(clients[i]->closedByServer(30s)) << i << " gave way";
+    TcpClient again(port, 0, 0, address);
+    EXPECT_EQ(ConsoleManager::TOO_MANY_CONNECTIONS, again.readUntil("\n", 30s));
+    TcpClient other(port, 0, 0, "127.0.0.41");
+    EXPECT_EQ(BANNER, other.readUntil("\r\n", 30s));
+}
+
+// What sockets of the TCP port the process holds: accepted connections,
+// and those waiting in the listen backlog.
+struct PortSockets {
+    size_t accepted = 0;
+    size_t backlog = 0;
+};
+
+PortSockets socketsOfPort(int port)
+{
+    PortSockets found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        int type = 0;
+        socklen_t typeLength = sizeof type;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 || address.sin_family != AF_INET ||
+            ntohs(address.sin_port) != port || ::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0 ||
+            type != SOCK_STREAM)
+            continue;
+        int listening = 0;
+        socklen_t flagLength = sizeof listening;
+        ::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &flagLength);
+        if (listening == 0) {
+            ++found.accepted;
+            continue;
+        }
+        tcp_info info{};
+        socklen_t infoLength = sizeof info;
+        if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &infoLength) == 0)
+            found.backlog = info.tcpi_unacked; // a listener's queue of connections
+    }
+    return found;
+}
+
+// With the builder stalled (the reaper holds the consoles while a dying
+// console's last line waits for the model lock), a burst far past the bound
+// takes no more than the bound and the connections it may take ahead: the
+// rest wait in the listen backlog.
+TEST_F(Manager, AStalledBuilderLeavesABurstPastTheBoundInTheBacklog)
+{
+    const ManagerEnd managerEnd{manager};
+    start();
+    const size_t bound = 10;
+    manager->setConnectionLimit(bound);
+    std::unique_lock<std::mutex> model(modelLock);
+    {
+        TcpClient gone(port);
+        ASSERT_EQ(BANNER, gone.readUntil("\r\n"));
+    }
+    // Its console's exit line, run by the reaper as it stops the console.
+    ASSERT_TRUE(eventually([&] { return linesEntered == 1; }, 30s));
+    // Connects without waiting for the handshakes; closed however the test ends.
+    struct Connects {
+        std::vector<int> fds;
+        ~Connects()
+        {
+            for (const int fd : fds)
+                ::close(fd);
+        }
+    } burst;
+    for (int i = 0; i < 300; ++i) {
+        burst.fds.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        (void)::connect(burst.fds.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    const size_t most = bound + ConsoleManager::MAX_ACCEPTED_AHEAD;
+    PortSockets seen;
+    EXPECT_TRUE(eventually(
+        [&] {
+            seen = socketsOfPort(port);
+            return seen.accepted >= most && seen.backlog > 0;
+        },
+        30s))
+        << seen.accepted << " accepted, " << seen.backlog << " in the backlog";
+    EXPECT_LE(seen.accepted, most);
+}
+
+// The consoles' total past its bound: the holders that hold the most give
+// their output up first, until the total and the new bytes fit, and never
+// more than that; the holder that asks is among them only by what it holds
+// already, and once it has given up, its new bytes are not held either.
+class FakeHolder : public ConsoleOutputTotal::Holder {
+public:
+    FakeHolder(std::string name_, size_t held, std::vector<std::string>& closed_)
+        : name(std::move(name_)), closed(closed_)
+    {
+        ConsoleOutputTotal::enter(*this);
+        ConsoleOutputTotal::account(*this, held);
+    }
+    ~FakeHolder() override
+    {
+        ConsoleOutputTotal::account(*this, 0);
+        ConsoleOutputTotal::leave(*this);
+    }
+    void giveUpOutput(const std::string&) override
+    {
+        closed.push_back(name);
+        ConsoleOutputTotal::account(*this, 0);
+    }
+
+    const std::string name;
+
+private:
+    std::vector<std::string>& closed;
+};
+
+TEST(ConsoleOutputTotalRoom, TheHoldersThatHoldTheMostGiveUpUntilTheNewBytesFit)
+{
+    const struct {
+        std::vector<std::pair<const char*, size_t>> holders;
+        const char* asker;
+        size_t more;
+        std::vector<std::string> closed;
+    } cases[] = {
+        // It holds the most: once it has given up, nothing more is needed.
+        {{{"A", 5}, {"B", 4}, {"C", 4}, {"D", 3}}, "A", 1, {"A"}},
+        {{{"A", 5}, {"B", 4}, {"C", 3}, {"D", 2}}, "D", 1, {"A"}},
+        {{{"A", 5}, {"B", 4}, {"C", 3}, {"D", 2}}, "D", 3, {"A", "B"}},
+        {{{"A", 5}, {"B", 4}, {"C", 3}, {"D", 2}}, "D", 6, {"A", "B", "C"}},
+        // Its turn comes before the bytes fit: its own are not held, so
+        // the one after it stays.
+        {{{"A", 5}, {"B", 4}, {"C", 3}, {"D", 2}}, "C", 9, {"A", "B", "C"}},
+        // Within the bound: nobody.
+        {{{"A", 5}, {"B", 3}}, "B", 2, {}},
+    };
+    ASSERT_EQ(0u, ConsoleOutputTotal::total());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.asker) + " +" + std::to_string(c.more));
+        std::vector<std::string> closed;
+        std::vector<std::unique_ptr<FakeHolder>> holders;
+        FakeHolder* asker = nullptr;
+        for (const auto& [name, held] : c.holders) {
+            holders.push_back(std::make_unique<FakeHolder>(name, held, closed));
+            if (holders.back()->name == c.asker)
+                asker = holders.back().get();
+        }
+        ASSERT_NE(nullptr, asker);
+        ConsoleOutputTotal::makeRoom(*asker, c.more, 10, "closed");
+        EXPECT_EQ(c.closed, closed);
+    }
+    EXPECT_EQ(0u, ConsoleOutputTotal::total());
+}
+
+// A console that the total closes adds nothing after its cut: right after
+// it, the total is what the others hold, and its peer finds the connection
+// closed.
+TEST_F(Manager, AConsoleClosedForTheTotalHoldsNothingAfterItsCut)
+{
+    const ManagerEnd managerEnd{manager};
+    start();
+    tcp::acceptor acceptor(service, tcp::endpoint(address_v4::loopback(), 0));
+    tcp::socket peer(service);
+    peer.connect(acceptor.local_endpoint());
+    auto accepted = std::make_unique<tcp::socket>(service);
+    acceptor.accept(*accepted);
+    // Not started: nothing it holds goes out, and no other thread touches it.
+    SocketConsole console(manager.get(), facade(), accepted.release(), true);
+    const size_t own = 1000000;
+    console.outputString(std::string(own, 'x'));
+    ASSERT_EQ(own, SocketConsole::totalQueuedBytes());
+    std::vector<std::string> closed;
+    std::vector<std::unique_ptr<FakeHolder>> others;
+    size_t othersHold = 0;
+    // Each below the console, together past the bound with it.
+    while (othersHold + own <= SocketConsole::MAX_QUEUED_BYTES_TOTAL) {
+        others.push_back(std::make_unique<FakeHolder>(std::to_string(others.size()), own - 1000, closed));
+        othersHold += own - 1000;
+    }
+    console.outputString("more\n");
+    EXPECT_TRUE(closed.empty());
+    EXPECT_EQ(othersHold, SocketConsole::totalQueuedBytes());
+    char byte = 0;
+    boost::system::error_code end;
+    if (readable(peer.native_handle(), 10s))
+        peer.read_some(boost::asio::buffer(&byte, 1), end);
+    EXPECT_EQ(boost::asio::error::eof, end) << "the connection was not closed";
+    console.stop();
 }
 
 } // namespace

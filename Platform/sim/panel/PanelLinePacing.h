@@ -31,10 +31,14 @@ class SimulatedPanel;
 // since the key's previous press was taken, so that it toggles from the new
 // state. A press the controller refuses (the mutes locked) changes no LED:
 // that wait ends at the latest ledWait after the refused press was taken,
-// and holds up no other line.
+// and holds up no other line. Nothing on the line tells a refused press from
+// one whose change the model has not reported yet, so the default is long:
+// on a loaded machine the model may not answer for well over ten seconds,
+// and a press that went on before its LED changed would toggle from the old
+// state, setting the same value again.
 class PanelLinePacing {
 public:
-    explicit PanelLinePacing(SimulatedPanel& panel, std::chrono::milliseconds ledWait = std::chrono::seconds(10));
+    explicit PanelLinePacing(SimulatedPanel& panel, std::chrono::milliseconds ledWait = std::chrono::seconds(60));
 
     bool run(const std::string& line, std::string& error);
 

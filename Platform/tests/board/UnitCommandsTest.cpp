@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "process/ProgramLauncher.h"
@@ -191,11 +193,19 @@ pid_t startSleeper(const std::string& programPath)
     return pid;
 }
 
+// Whether the child ends by the signal within a minute; one that runs on is
+// killed then, so that no sleeper outlives the test.
 bool endedBySignal(pid_t pid, int signalNumber)
 {
     int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) {
-        return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (::waitpid(pid, &status, WNOHANG) != pid) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return WIFSIGNALED(status) && WTERMSIG(status) == signalNumber;
 }

@@ -774,7 +774,7 @@ TEST(PanelLinePacing, AReleaseThatCameBeforeTheNextLineIsReadBeforeIt)
 TEST(PanelLinePacing, WithoutAControllerAMutePressWaitsForNoLed)
 {
     SimulatedPanel panel;
-    Platform::PanelLinePacing pacing(panel); // the LED wait: 10 s
+    Platform::PanelLinePacing pacing(panel); // the LED wait: 60 s
     auto lines = std::async(std::launch::async, [&] {
         return runLines(pacing, {"press MuteLowL", "release MuteLowL", "press MuteLowL"});
     });

@@ -1,19 +1,17 @@
 #ifndef PLATFORM_TESTS_TOOLRUN_H
 #define PLATFORM_TESTS_TOOLRUN_H
 
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tests/support/ChildProcess.h"
 
 namespace Platform {
 namespace test {
@@ -34,39 +32,20 @@ inline ToolResult runTool(const std::string& program, const std::vector<std::str
                           std::chrono::seconds limit = std::chrono::seconds(120))
 {
     const std::string log = flashRoot + "/tool-output.log";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::setenv("PELKO_FLASH_ROOT", flashRoot.c_str(), 1);
-        for (const auto& setting : settings) {
-            ::setenv(setting.first.c_str(), setting.second.c_str(), 1);
-        }
-        // Both streams append, so neither overwrites what the other wrote.
-        if (std::freopen(log.c_str(), "w", stdout) == nullptr || std::freopen(log.c_str(), "a", stdout) == nullptr ||
-            std::freopen(log.c_str(), "a", stderr) == nullptr) {
-            ::_exit(126);
-        }
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& a : args) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-        }
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
+    std::ofstream(log, std::ios::trunc).close();
+    std::map<std::string, std::string> environment = settings;
+    environment["PELKO_FLASH_ROOT"] = flashRoot;
+    std::vector<std::string> command{program};
+    command.insert(command.end(), args.begin(), args.end());
     ToolResult result;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child) {
-            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            break;
+    {
+        // Killed with its group at the limit, or on any way out of here.
+        ChildProcess tool;
+        if (tool.startLogged(command, log, environmentWith(environment))) {
+            const std::optional<int> status = tool.waitForEnd(limit);
+            if (status)
+                result.status = WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
         }
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     std::ifstream in(log);
     result.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -237,7 +237,8 @@ TEST_F(FileRequestsTest, HandlesReadWriteAndSeekAsSpecified)
     client.suspend();
     ASSERT_TRUE(program->waitForOutput("USB Removed\n")) << program->output();
     client.resume();
-    ASSERT_TRUE(program->waitForOutput("USB Inserted\nUSB Removed\nUSB Inserted\n")) << program->output();
+    // Back again: the first "USB Inserted" may have come before the banner.
+    ASSERT_TRUE(program->waitForOutput("USB Removed\nUSB Inserted\n")) << program->output();
     EXPECT_EQ("!Invalid file descriptor.", readHandle(first, 1));
 }
 

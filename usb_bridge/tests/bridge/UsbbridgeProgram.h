@@ -1,10 +1,8 @@
 #ifndef USBBRIDGE_TESTS_USBBRIDGEPROGRAM_H
 #define USBBRIDGE_TESTS_USBBRIDGEPROGRAM_H
 
-#include <signal.h>
-#include <spawn.h>
+#include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +10,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/ChildProcess.h"
 
 extern char** environ;
 
@@ -24,39 +24,25 @@ public:
     UsbbridgeProgram(const std::string& flashRoot, const std::string& socketPath, rlim_t fileSizeLimit = 0)
     {
         int pipeEnds[2];
-        if (::pipe(pipeEnds) != 0) {
+        if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
             return;
         }
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-        ::posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        std::vector<std::string> environment = {"TZ=UTC", "PELKO_FLASH_ROOT=" + flashRoot, "PELKO_USB_SOCKET=" + socketPath};
+        Platform::test::ChildProcess::Start how;
+        how.output = pipeEnds[1];
+        how.environment = {"TZ=UTC", "PELKO_FLASH_ROOT=" + flashRoot, "PELKO_USB_SOCKET=" + socketPath};
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string text = *entry;
             if (text.rfind("PELKO_", 0) != 0) {
-                environment.push_back(text);
+                how.environment.push_back(text);
             }
         }
-        std::vector<char*> envp;
-        for (std::string& entry : environment) {
-            envp.push_back(&entry[0]);
-        }
-        envp.push_back(nullptr);
-        std::string program = USBBRIDGE_PROGRAM;
-        char* argv[] = {&program[0], nullptr};
-        rlimit previous{};
-        ::getrlimit(RLIMIT_FSIZE, &previous);
-        if (fileSizeLimit != 0) { // inherited by the program only: set around its start
-            rlimit limited = previous;
+        if (fileSizeLimit != 0) { // the program's alone
+            rlimit limited{};
+            ::getrlimit(RLIMIT_FSIZE, &limited);
             limited.rlim_cur = fileSizeLimit;
-            ::setrlimit(RLIMIT_FSIZE, &limited);
+            how.limits.push_back({RLIMIT_FSIZE, limited});
         }
-        if (::posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
-            m_pid = -1;
-        }
-        ::setrlimit(RLIMIT_FSIZE, &previous);
-        ::posix_spawn_file_actions_destroy(&actions);
+        m_program.start({USBBRIDGE_PROGRAM}, how);
         ::close(pipeEnds[1]);
         m_reader = std::thread([this, fd = pipeEnds[0]] {
             char buffer[512];
@@ -70,14 +56,11 @@ public:
     }
     ~UsbbridgeProgram()
     {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            int status = 0;
-            ::waitpid(m_pid, &status, 0);
-        }
+        // The end of its group closes the pipe's last writer, which ends the reader.
+        m_program.kill();
         m_reader.join();
     }
-    bool started() const { return m_pid > 0; }
+    bool started() const { return m_program.pid() > 0; }
     std::string output()
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -97,7 +80,7 @@ public:
     }
 
 private:
-    pid_t m_pid = -1;
+    Platform::test::ChildProcess m_program;
     std::thread m_reader;
     std::mutex m_lock;
     std::string m_output;

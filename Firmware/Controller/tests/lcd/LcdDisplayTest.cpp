@@ -23,6 +23,7 @@
 #include "sim/SimulatedLcd.h"
 #include "tests/support/HeldPort.h"
 #include "tests/servers/LoopbackClient.h"
+#include "tests/support/Watchdog.h"
 #include "threads/BoardDelay.h"
 #include "window/window.h"
 
@@ -408,7 +409,7 @@ TEST_F(LcdDisplayTest, ViewersComingAndGoingDuringFlushesLeaveDrawingAlone)
         }
     }
     done = true;
-    EXPECT_EQ(std::future_status::ready, flushes.wait_for(std::chrono::seconds(10)));
+    MustBeDoneWithin(flushes, std::chrono::seconds(10), "the flushes beside the brief viewers");
     EXPECT_EQ(flushed + 1, sim->frames());
 
     LoopbackClient last(lcd->GetMirrorPort());
@@ -424,7 +425,7 @@ TEST_F(LcdDisplayTest, AFlushWaitsForTheFigureBeingDrawn)
     EXPECT_EQ(std::future_status::timeout, flush.wait_for(std::chrono::milliseconds(20)));
     w.LineDraw(0, 0, 127, 63);
     w.Unlock();
-    EXPECT_EQ(std::future_status::ready, flush.wait_for(std::chrono::seconds(5)));
+    MustBeDoneWithin(flush, std::chrono::seconds(5), "the flush after the figure");
     EXPECT_TRUE(sim->pixel(0, 0));
     EXPECT_TRUE(sim->pixel(127, 63));
 }

@@ -60,7 +60,18 @@ private:
 
 using ControllerTest::HeldPort;
 
-// A listening socket on 127.0.0.1 and a free port; accept() takes one peer.
+// Takes the next peer of a listening acceptor into peer, waiting at most a
+// minute: a test whose client never came (a check before it failed) gets an
+// unconnected socket back, and the thread that waited ends.
+inline void acceptWithin(boost::asio::ip::tcp::acceptor& acceptor, boost::asio::ip::tcp::socket& peer)
+{
+    pollfd waiting{acceptor.native_handle(), POLLIN, 0};
+    if (::poll(&waiting, 1, 60000) == 1)
+        acceptor.accept(peer);
+}
+
+// A listening socket on 127.0.0.1 and a free port; accept() takes one peer
+// (bounded, as acceptWithin).
 class LoopbackListener {
 public:
     LoopbackListener() : acceptor(io, {boost::asio::ip::address_v4::loopback(), 0})
@@ -71,7 +82,7 @@ public:
     std::unique_ptr<boost::asio::ip::tcp::socket> accept()
     {
         auto peer = std::make_unique<boost::asio::ip::tcp::socket>(io);
-        acceptor.accept(*peer);
+        acceptWithin(acceptor, *peer);
         return peer;
     }
     boost::asio::io_context io;

@@ -208,7 +208,7 @@ TEST(TextSocketClient, WaitOpenRetriesUntilTheServerListens)
         std::this_thread::sleep_for(std::chrono::milliseconds(120));
         server.listen();
         peer = std::make_unique<boost::asio::ip::tcp::socket>(server.io);
-        server.acceptor.accept(*peer);
+        NetTest::acceptWithin(server.acceptor, *peer);
     });
     TextSocketClient client;
     const auto started = std::chrono::steady_clock::now();

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "tests/program/FrontPanelSession.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ModelProgramRig.h"
 #include "tests/support/PrintedPort.h"
 
@@ -35,10 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        if (controller > 0) {
-            ::kill(controller, SIGKILL);
-            ::waitpid(controller, nullptr, 0);
-        }
+        controller.kill();
     }
     // The controller on the model's shared-memory channel, or, given a
     // port, on the TCP console there (the model's or a relay's). Its LCD
@@ -54,9 +52,7 @@ protected:
         const std::string log = root + "/controller.log";
         const std::size_t from = logSize(log);
         mirrorPort = [log, from] { return printedPort(log, "LCD mirror: TCP port ", from); };
-        controller = spawnProgram({PELKO_CONTROLLER_PROGRAM, "127.0.0.1", "0", host, "19272"},
-                                  model.environment(extras), log);
-        ASSERT_GT(controller, 0);
+        ASSERT_TRUE(controller.startLogged({PELKO_CONTROLLER_PROGRAM, "127.0.0.1", "0", host, "19272"}, log, model.environment(extras)));
     }
     // The viewer on the mirror of the controller started last; on a miss,
     // what the controller printed.
@@ -81,7 +77,7 @@ protected:
 
     ModelProgramRig model;
     const std::string root;
-    pid_t controller = 0;
+    Platform::test::ChildProcess controller;
 };
 
 } // namespace ControllerTest

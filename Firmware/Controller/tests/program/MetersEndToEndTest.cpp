@@ -21,6 +21,7 @@
 #include "frontpanel/FrontPanelIds.h"
 #include "sim/panel/SimulatedPanel.h"
 #include "tests/program/PanelMeterLeds.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FakeModelConsole.h"
 #include "tests/support/ModelProgramRig.h"
 
@@ -107,17 +108,12 @@ protected:
         std::map<std::string, std::string> settings = fake.programSettings();
         settings["PELKO_PANEL_SERIAL"] = panel.devicePath();
         const std::vector<std::string> environment = unit.environment(settings);
-        controller = ControllerTest::spawnProgram({PELKO_CONTROLLER_PROGRAM, "127.0.0.1", "0", "JunctraIPC", "19272"},
-                                                  environment, unit.flashRoot() + "/controller.log");
-        ASSERT_GT(controller, 0);
+        ASSERT_TRUE(controller.startLogged({PELKO_CONTROLLER_PROGRAM, "127.0.0.1", "0", "JunctraIPC", "19272"}, unit.flashRoot() + "/controller.log", environment));
         ASSERT_TRUE(metersPolled()) << log();
     }
     void TearDown() override
     {
-        if (controller > 0) {
-            ::kill(controller, SIGKILL);
-            ::waitpid(controller, nullptr, 0);
-        }
+        controller.kill();
     }
 
     std::string log() const
@@ -157,7 +153,7 @@ protected:
     // The flash root, ports and host settings of a unit; no model runs.
     ControllerTest::ModelProgramRig unit{"meters"};
     Platform::SimulatedPanel panel;
-    pid_t controller = 0;
+    Platform::test::ChildProcess controller;
 };
 
 // One level source stepped across every threshold: each value gives the

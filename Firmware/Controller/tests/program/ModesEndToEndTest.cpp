@@ -25,6 +25,7 @@
 #include "fonts/Fonts.h"
 #include "frontpanel/FrontPanelIds.h"
 #include "sim/panel/SimulatedPanel.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FrameCompare.h"
 #include "tests/support/LcdFrame.h"
 #include "tests/support/LcdTextReader.h"
@@ -39,10 +40,7 @@ protected:
     {
         if (viewer >= 0)
             ::close(viewer);
-        if (controller > 0) {
-            ::kill(controller, SIGKILL);
-            ::waitpid(controller, nullptr, 0);
-        }
+        controller.kill();
     }
     // The controller, its LCD mirror on a port of the system's choice.
     void StartController()
@@ -52,9 +50,7 @@ protected:
                                {"PELKO_PANEL_SERIAL", panel.devicePath()},
                                {"PELKO_MODEL_PID", std::to_string(model.pid())}});
         logFrom = ControllerTest::logSize(root + "/controller.log");
-        controller = ControllerTest::spawnProgram({PELKO_CONTROLLER_PROGRAM, "127.0.0.1", "0", "JunctraIPC", "19272"},
-                                                  environment, root + "/controller.log");
-        ASSERT_GT(controller, 0);
+        ASSERT_TRUE(controller.startLogged({PELKO_CONTROLLER_PROGRAM, "127.0.0.1", "0", "JunctraIPC", "19272"}, root + "/controller.log", environment));
     }
     std::string Read(const std::string& name) const
     {
@@ -142,7 +138,7 @@ protected:
     // Where the output of the controller started last begins in its log.
     std::size_t logFrom = 0;
     int viewer = -1;
-    pid_t controller = 0;
+    Platform::test::ChildProcess controller;
 };
 
 TEST_F(ModesEndToEnd, RtaHeldAtPowerUpChoosesAndSavesTheLevelThatTheMainModeApplies)

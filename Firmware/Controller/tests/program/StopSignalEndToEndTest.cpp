@@ -31,14 +31,10 @@ protected:
     // it ran on or was ended by a signal.
     std::optional<int> EndStatus()
     {
-        int status = 0;
-        const bool ended = Within(std::chrono::seconds(60), [&] { return ::waitpid(controller, &status, WNOHANG) == controller; });
-        if (!ended)
+        const std::optional<int> status = controller.waitForEnd(std::chrono::seconds(60));
+        if (!status || !WIFEXITED(*status))
             return std::nullopt;
-        controller = 0;
-        if (!WIFEXITED(status))
-            return std::nullopt;
-        return WEXITSTATUS(status);
+        return WEXITSTATUS(*status);
     }
     // The utility menu with the time-out row marked, then its page.
     ::testing::AssertionResult OpenTheTimeOutPage(const std::string& shown)
@@ -107,7 +103,7 @@ TEST_F(StopSignalEndToEnd, AStopSignalInTheUtilityMenuSavesItsSettingsAndEndsWit
         ASSERT_TRUE(FrameShowing({"Home Screen Timeout", c.after}, Font7x13Font)) << LastTexts();
         const std::string saved = "<HomeTimeOut>" + std::to_string(c.saved) + "</HomeTimeOut>";
         ASSERT_EQ(std::string::npos, Read("PelkoController.xml").find(saved)) << "saved before the menu was left";
-        ASSERT_EQ(0, ::kill(controller, c.signal));
+        ASSERT_TRUE(controller.signal(c.signal));
         EXPECT_EQ(std::optional<int>(0), EndStatus()) << Read("controller.log");
         EXPECT_NE(std::string::npos, Read("PelkoController.xml").find(saved)) << Read("PelkoController.xml");
     }

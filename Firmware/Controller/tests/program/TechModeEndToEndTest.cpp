@@ -32,6 +32,7 @@ extern char** environ;
 #include "frontpanel/FrontPanelIds.h"
 #include "frontpanel/FrontPanelMailBox.h"
 #include "sim/panel/SimulatedPanel.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FactoryLedSteps.h"
 #include "tests/support/LcdFrame.h"
 #include "tests/support/LcdTextReader.h"
@@ -131,17 +132,11 @@ protected:
         for (const auto& setting : settings)
             environment.push_back(setting.first + "=" + setting.second);
         logFrom = ControllerTest::logSize(root + "/controller.log");
-        controller = ControllerTest::spawnProgram({PELKO_CONTROLLER_PROGRAM, "127.0.0.1", "0", "JunctraIPC", "19272"},
-                                                  environment, root + "/controller.log");
-        ASSERT_GT(controller, 0);
+        ASSERT_TRUE(controller.startLogged({PELKO_CONTROLLER_PROGRAM, "127.0.0.1", "0", "JunctraIPC", "19272"}, root + "/controller.log", environment));
     }
     void stopController()
     {
-        if (controller > 0) {
-            ::kill(controller, SIGKILL);
-            ::waitpid(controller, nullptr, 0);
-            controller = 0;
-        }
+        controller.kill();
     }
     std::string controllerLog() const
     {
@@ -286,7 +281,7 @@ protected:
     // Where the output of the controller started last begins in its log.
     std::size_t logFrom = 0;
     int viewer = -1;
-    pid_t controller = 0;
+    Platform::test::ChildProcess controller;
     std::optional<ControllerTest::LcdFrame> lastFrame;
 };
 

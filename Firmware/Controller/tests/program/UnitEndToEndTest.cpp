@@ -28,6 +28,7 @@
 #include "fonts/Fonts.h"
 #include "frontpanel/FrontPanelIds.h"
 #include "sim/panel/SimulatedPanel.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FakeModelConsole.h"
 #include "tests/support/FrameCompare.h"
 #include "tests/support/HeldPort.h"
@@ -53,10 +54,7 @@ protected:
     void TearDown() override
     {
         closeViewer();
-        if (controller > 0) {
-            ::kill(controller, SIGKILL);
-            ::waitpid(controller, nullptr, 0);
-        }
+        controller.kill();
     }
 
     void startModel() { ASSERT_TRUE(modelRig.start()) << modelRig.log(); }
@@ -83,8 +81,7 @@ protected:
         // An empty recorded id stands for none given.
         environment.erase(std::remove(environment.begin(), environment.end(), "PELKO_MODEL_PID="), environment.end());
         logFrom = ControllerTest::logSize(root + "/controller.log");
-        controller = ControllerTest::spawnProgram(arguments, environment, root + "/controller.log");
-        ASSERT_GT(controller, 0);
+        ASSERT_TRUE(controller.startLogged(arguments, root + "/controller.log", environment));
     }
     std::string controllerLog() const
     {
@@ -243,16 +240,9 @@ protected:
     // did not end normally or in time.
     int controllerExit()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(controller, &status, WNOHANG) == controller) {
-                controller = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
+        const std::optional<int> status = controller.waitForEnd(std::chrono::seconds(30));
+        controller.kill();
+        return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
     }
     // Bounded wait for a file the programs make.
     bool appears(const std::string& path) const
@@ -274,7 +264,7 @@ protected:
     // Where the output of the controller started last begins in its log.
     std::size_t logFrom = 0;
     int viewer = -1;
-    pid_t controller = 0;
+    Platform::test::ChildProcess controller;
     // The model's process id given to the controller; unset: the rig's model.
     std::optional<std::string> recordedModelPid;
 };
@@ -301,7 +291,7 @@ TEST_F(UnitEndToEnd, NormalStartConnectsAndShowsTheStartUpPicture)
     EXPECT_TRUE(ControllerTest::eventually([&] { return panel.ledImage() == expected; }))
         << "LED image byte 9: " << int(panel.ledImage()[9]);
     // The model program runs on.
-    EXPECT_EQ(0, ::kill(modelRig.pid(), 0));
+    EXPECT_TRUE(modelRig.isRunning());
     // The LCD keeps the boot screen: picture 0 with the firmware's name and
     // version beside it, drawn here with the display library itself.
     ControllerTest::ReferenceDisplay reference;
@@ -422,9 +412,7 @@ TEST_F(UnitEndToEnd, AHeldMuteKeyShowsTheForcedMuteScreenUnlessLockedOut)
         EXPECT_EQ(c.forced, shows(*frame, "All outputs will be")) << ControllerTest::FrameArt(*frame, rectangle(0, 0, 127, 63));
         EXPECT_EQ(!c.forced, shows(*frame, "V 1.2.0")) << ControllerTest::FrameArt(*frame, rectangle(0, 0, 127, 63));
         closeViewer();
-        ::kill(controller, SIGKILL);
-        ::waitpid(controller, nullptr, 0);
-        controller = 0;
+        controller.kill();
     }
 }
 
@@ -449,20 +437,17 @@ TEST_F(UnitEndToEnd, TheViewServerPrintsThePortTheSystemChose)
         const int printed = printedPort("View server: TCP port ");
         EXPECT_EQ(c.printed, printed != 0) << controllerLog();
         EXPECT_TRUE(viewServerAccepts(c.printed ? printed : c.port)) << controllerLog();
-        ::kill(controller, SIGKILL);
-        ::waitpid(controller, nullptr, 0);
-        controller = 0;
+        controller.kill();
     }
 }
 
 TEST_F(UnitEndToEnd, OneArgumentGivesTheUsageLines)
 {
     startController({"only"});
-    int status = 0;
-    ASSERT_EQ(controller, ::waitpid(controller, &status, 0));
-    controller = 0;
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(1, WEXITSTATUS(status));
+    const std::optional<int> status = controller.waitForEnd(std::chrono::seconds(120));
+    ASSERT_TRUE(status) << "the controller did not end";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(1, WEXITSTATUS(*status));
     EXPECT_NE(std::string::npos,
               controllerLog().find("Useage: Pelko_Controller ViewHost ViewPort ModelHost ModelPort\nType exit to exit\n"))
         << controllerLog();
@@ -505,10 +490,8 @@ TEST_F(UnitEndToEnd, SelectAndBackEndTheModelAndSkipTheMainMode)
         EXPECT_EQ(std::string::npos, log.find("slay Pelko_Model")) << log;
         EXPECT_EQ(ledFramesBefore, panel.ledFrames()) << "no start-up picture in a test mode";
         // The controller runs on in its test mode.
-        EXPECT_EQ(0, ::kill(controller, 0));
-        ::kill(controller, SIGKILL);
-        ::waitpid(controller, nullptr, 0);
-        controller = 0;
+        EXPECT_TRUE(controller.running());
+        controller.kill();
     }
 }
 
@@ -517,9 +500,9 @@ TEST_F(UnitEndToEnd, SelectAndBackEndTheModelAndSkipTheMainMode)
 // ends nothing, and the start-up goes on into the test mode.
 TEST_F(UnitEndToEnd, TheSlayEndsNoProcessButTheRecordedModel)
 {
-    const pid_t bystander = ControllerTest::spawnProgram({"/bin/sleep", "120"}, modelRig.environment(),
-                                                         root + "/bystander.log");
-    ASSERT_GT(bystander, 0);
+    Platform::test::ChildProcess bystanderProgram;
+    ASSERT_TRUE(bystanderProgram.startLogged({"/bin/sleep", "120"}, root + "/bystander.log", modelRig.environment()));
+    const pid_t bystander = bystanderProgram.pid();
     struct SlayCase {
         const char* name;
         std::string recordedPid; // empty: not given
@@ -543,14 +526,10 @@ TEST_F(UnitEndToEnd, TheSlayEndsNoProcessButTheRecordedModel)
         ASSERT_TRUE(controllerPrinted("Starting Server")) << controllerLog();
         EXPECT_NE(std::string::npos, controllerLog().find(c.report)) << controllerLog();
         EXPECT_EQ(std::string::npos, controllerLog().find("Enter Main Mode")) << controllerLog();
-        EXPECT_EQ(0, ::waitpid(bystander, nullptr, WNOHANG)) << "the other program runs on";
-        EXPECT_EQ(0, ::kill(modelRig.pid(), 0)) << "the model was not the recorded process";
-        ::kill(controller, SIGKILL);
-        ::waitpid(controller, nullptr, 0);
-        controller = 0;
+        EXPECT_TRUE(bystanderProgram.running()) << "the other program runs on";
+        EXPECT_TRUE(modelRig.isRunning()) << "the model was not the recorded process";
+        controller.kill();
     }
-    ::kill(bystander, SIGKILL);
-    ::waitpid(bystander, nullptr, 0);
 }
 
 // With no key held a missing tuning folder is refilled from its factory copy
@@ -604,9 +583,7 @@ TEST_F(UnitEndToEnd, AMissingTuningFolderIsRestoredAtStartUp)
                   namesIn("pelkoftp/SpeakerTunings"));
         EXPECT_EQ(c.amplifierData ? factoryAmps : std::vector<std::string>{"StaleAmp.hdf"},
                   namesIn("pelkoftp/AmplifierData"));
-        ::kill(controller, SIGKILL);
-        ::waitpid(controller, nullptr, 0);
-        controller = 0;
+        controller.kill();
     }
 }
 
@@ -655,11 +632,10 @@ TEST_F(UnitEndToEnd, TheTcpFormLogsInToTheModel)
 TEST_F(UnitEndToEnd, ABadPortIsRefusedWithTheUsageLines)
 {
     startController({"127.0.0.1", "12ab", "JunctraIPC", "19272"});
-    int status = 0;
-    ASSERT_EQ(controller, ::waitpid(controller, &status, 0));
-    controller = 0;
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(1, WEXITSTATUS(status));
+    const std::optional<int> status = controller.waitForEnd(std::chrono::seconds(120));
+    ASSERT_TRUE(status) << "the controller did not end";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(1, WEXITSTATUS(*status));
     EXPECT_NE(std::string::npos, controllerLog().find("Useage: Pelko_Controller")) << controllerLog();
 }
 

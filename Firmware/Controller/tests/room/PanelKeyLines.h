@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/program/FrontPanelSession.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ModelProgramRig.h"
 
 namespace ControllerTest {
@@ -29,16 +30,12 @@ class PanelKeyLines {
 public:
     PanelKeyLines(const std::vector<std::string>& environment, std::string logPath) : log(std::move(logPath))
     {
-        program = spawnProgram({PELKO_PANEL_SIMULATOR_PROGRAM}, environment, log);
+        program.startLogged({PELKO_PANEL_SIMULATOR_PROGRAM}, log, environment);
     }
     ~PanelKeyLines()
     {
         if (connection >= 0)
             ::close(connection);
-        if (program > 0) {
-            ::kill(program, SIGKILL);
-            ::waitpid(program, nullptr, 0);
-        }
     }
     PanelKeyLines(const PanelKeyLines&) = delete;
     PanelKeyLines& operator=(const PanelKeyLines&) = delete;
@@ -92,7 +89,7 @@ public:
 
 private:
     std::string log;
-    pid_t program = -1;
+    Platform::test::ChildProcess program;
     int connection = -1;
 };
 

@@ -24,8 +24,6 @@
 #include "tests/support/PrintedPort.h"
 #include "transports/SocketConsole.h"
 
-extern char** environ;
-
 namespace ControllerTest {
 
 namespace {
@@ -192,17 +190,8 @@ std::vector<std::string> ModelProgramRig::environment(const std::map<std::string
         settings[name] = value;
     for (const auto& [name, value] : extras)
         settings[name] = value;
-    std::vector<std::string> entries;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string text = *entry;
-        const std::string name = text.substr(0, text.find('='));
-        // The caller's own shutdown command never runs from a test.
-        if (settings.count(name) == 0 && name != "PELKO_SHUTDOWN_COMMAND")
-            entries.push_back(text);
-    }
-    for (const auto& [name, value] : settings)
-        entries.push_back(name + "=" + value);
-    return entries;
+    // The caller's own shutdown command never runs from a test.
+    return Platform::test::environmentWith(settings, {"PELKO_SHUTDOWN_COMMAND"});
 }
 
 void ModelProgramRig::copyWholeFlashTree()
@@ -225,8 +214,10 @@ void ModelProgramRig::useInThisProcess()
 
 bool ModelProgramRig::start(const std::vector<std::string>& startArguments)
 {
-    if (program > 0)
+    if (running > 0)
         return false;
+    // What the run before left of its group (a program it started) goes now.
+    program.kill();
     arguments = startArguments;
     std::vector<std::string> command{PELKO_MODEL_PROGRAM};
     command.insert(command.end(), arguments.begin(), arguments.end());
@@ -237,23 +228,24 @@ bool ModelProgramRig::start(const std::vector<std::string>& startArguments)
     release(heldConsoleUdp);
     endStatus.reset();
     logStart = logSize(root + "/model.log");
-    program = spawnProgram(command, settings, root + "/model.log");
-    if (program < 0) {
-        program = 0;
+    if (!program.startLogged(command, root + "/model.log", settings))
         return false;
-    }
+    running = program.pid();
     return true;
 }
 
-bool ModelProgramRig::reaped(int options)
+bool ModelProgramRig::reaped(bool wait)
 {
-    if (program <= 0)
+    if (running <= 0)
         return true;
-    int status = 0;
-    if (::waitpid(program, &status, options) != program)
+    if (wait)
+        program.kill();
+    else if (!program.ended())
         return false;
-    program = 0;
-    endStatus = status;
+    // One that ended by itself stays the child's until the next start or
+    // the rig's end, which kill what it left in its group.
+    running = 0;
+    endStatus = program.status();
     // Until the next start, no other program takes the ports.
     holdPorts();
     return true;
@@ -279,7 +271,7 @@ bool ModelProgramRig::waitUntilReady(std::chrono::milliseconds limit)
     const bool given = console != 0;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (reaped(WNOHANG)) {
+        if (reaped(false)) {
             // A given port taken in the meantime is soon free again (it was
             // an outgoing datagram's, most likely): the model starts again.
             // What it printed as it ended says whether its console's bind
@@ -297,7 +289,7 @@ bool ModelProgramRig::waitUntilReady(std::chrono::milliseconds limit)
         if ((console != 0 || readPrintedPorts()) && greetingOn(console) == banner) {
             release(heldConsoleTcp);
             release(heldDspcmdTcp);
-            return !reaped(WNOHANG);
+            return !reaped(false);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -307,7 +299,7 @@ bool ModelProgramRig::waitUntilReady(std::chrono::milliseconds limit)
 std::optional<int> ModelProgramRig::waitForEnd(std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!reaped(WNOHANG)) {
+    while (!reaped(false)) {
         if (std::chrono::steady_clock::now() >= deadline)
             return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -315,13 +307,7 @@ std::optional<int> ModelProgramRig::waitForEnd(std::chrono::milliseconds limit)
     return endStatus;
 }
 
-void ModelProgramRig::stop()
-{
-    if (program > 0) {
-        ::kill(program, SIGKILL);
-        reaped(0);
-    }
-}
+void ModelProgramRig::stop() { reaped(true); }
 
 std::string ModelProgramRig::log() const
 {
@@ -371,34 +357,6 @@ bool ModelProgramRig::steerDspMeter(const std::string& meterPath, float value, i
     for (const auto& [element, reading] : steeredMeters)
         readings.push_back({std::get<0>(element), std::get<1>(element), std::get<2>(element), reading});
     return Platform::SimMeterReadings::write(meterFileIn(root), readings);
-}
-
-pid_t spawnProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                   const std::string& logPath)
-{
-    if (arguments.empty())
-        return -1;
-    const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (log < 0)
-        return -1;
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const std::string& entry : environment)
-        envp.push_back(const_cast<char*>(entry.c_str()));
-    envp.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // Only async-signal-safe calls between fork and exec.
-        ::dup2(log, STDOUT_FILENO);
-        ::dup2(log, STDERR_FILENO);
-        ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
-    ::close(log);
-    return pid;
 }
 
 } // namespace ControllerTest

@@ -23,8 +23,9 @@
 //     model.askDspcmd("module \"OA\" modules");    // the blocks the design made
 //     model.steerDspMeter("OA/<block>/<meter>", 2.5f);
 // Another program of the unit on the same root, ports and names:
-//     spawnProgram({PELKO_CONTROLLER_PROGRAM, ...},
-//                  model.environment({{"PELKO_PANEL_SERIAL", path}}), logPath);
+//     Platform::test::ChildProcess controller;
+//     controller.startLogged({PELKO_CONTROLLER_PROGRAM, ...}, logPath,
+//                            model.environment({{"PELKO_PANEL_SERIAL", path}}));
 // The destructor ends the model, removes the flash root and the
 // shared-memory objects under the prefix, and resets this process's host
 // settings if useInThisProcess was called.
@@ -41,6 +42,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "tests/support/ChildProcess.h"
 
 namespace ControllerTest {
 
@@ -59,8 +62,11 @@ public:
     // come up.
     int consolePort() const { return console; }
     int dspcmdPort() const { return dspcmd; }
-    // The running model's process id, 0 when none runs.
-    pid_t pid() const { return program; }
+    // The running model's process id, 0 when none runs (as far as the rig
+    // has seen: isRunning() looks again).
+    pid_t pid() const { return running; }
+    // Whether the model runs now.
+    bool isRunning() { return !reaped(false); }
 
     // An extra host setting for the model (and in environment()).
     void setEnvironment(const std::string& name, const std::string& value);
@@ -110,7 +116,8 @@ public:
     bool steerDspMeter(const std::string& meterPath, float value, int row = 0, int column = 0);
 
 private:
-    bool reaped(int options);
+    // Whether no model runs (any more); wait: ends one that runs first.
+    bool reaped(bool wait);
     // Holds the known ports from the end of a run until the next start.
     void holdPorts();
     // The ports the model printed since its start; false while it has not.
@@ -133,16 +140,11 @@ private:
     std::map<std::string, std::string> extraEnvironment;
     // The readings the simulated DSP answers with, by meter path, row and column.
     std::map<std::tuple<std::string, int, int>, float> steeredMeters;
-    pid_t program = 0;
+    Platform::test::ChildProcess program;
+    pid_t running = 0;
     std::optional<int> endStatus;
     bool settingsApplied = false;
 };
-
-// Runs arguments[0] with the arguments and the environment, its standard
-// output and error appended to logPath; the child's process id, or -1. All
-// is prepared before the fork, so a threaded test forks safely.
-pid_t spawnProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                   const std::string& logPath);
 
 } // namespace ControllerTest
 

@@ -8,10 +8,13 @@
 #include <atomic>
 #include <cstdlib>
 #include <unistd.h>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -93,6 +96,10 @@ std::vector<GateCase> GateCases()
     };
 }
 
+// Each test's mode lives on the heap. Its mutexes are never destroyed as far
+// as ThreadSanitizer can tell, so a mode on the stack would share its lock
+// history with a later test's mode at the same address, and locks taken in
+// orders that never met in one mode would show as an inversion.
 class MainModeTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -119,7 +126,8 @@ protected:
 
 TEST_F(MainModeTest, TheLockOutGateByLevelAndKey)
 {
-    EventRecordingMode mode;
+    const auto owned = std::make_unique<EventRecordingMode>();
+    EventRecordingMode& mode = *owned;
     for (int level = 0; level <= 3; ++level) {
         FrontPanelLockout.value = level;
         for (const GateCase& c : GateCases()) {
@@ -139,7 +147,8 @@ TEST_F(MainModeTest, TheLockOutGateByLevelAndKey)
 
 TEST_F(MainModeTest, ALockedReleaseShowsThePopUpAgainWithItsFullTime)
 {
-    MainMode mode;
+    const auto owned = std::make_unique<MainMode>();
+    MainMode& mode = *owned;
     FrontPanelLockout.value = 1;
     mode.OnStoreKey(KEY_PRESS, 0);
     mode.SetPopUp(MainMode::PopUpLockOut, 300);
@@ -150,7 +159,8 @@ TEST_F(MainModeTest, ALockedReleaseShowsThePopUpAgainWithItsFullTime)
 
 TEST_F(MainModeTest, EachKeyStateRaisesItsChartEvent)
 {
-    EventRecordingMode mode;
+    const auto owned = std::make_unique<EventRecordingMode>();
+    EventRecordingMode& mode = *owned;
     struct EventCase {
         const char* name;
         std::function<bool(MainMode&, KEY_STATE)> call;
@@ -213,7 +223,8 @@ TEST_F(MainModeTest, EachKeyStateRaisesItsChartEvent)
 
 TEST_F(MainModeTest, KeysThatRestartTheHomeTimer)
 {
-    MainMode mode;
+    const auto owned = std::make_unique<MainMode>();
+    MainMode& mode = *owned;
     struct TimerCase {
         const char* name;
         std::function<void(MainMode&)> press;
@@ -245,7 +256,8 @@ TEST_F(MainModeTest, KeysThatRestartTheHomeTimer)
 
 TEST_F(MainModeTest, AWizardStateChangeOfZeroIsRefusedOutsideTheWizard)
 {
-    MainMode mode;
+    const auto owned = std::make_unique<MainMode>();
+    MainMode& mode = *owned;
     EXPECT_FALSE(mode.WizardStateChangeFxn(0));
     EXPECT_EQ(0, mode.getWizardEntry());
     EXPECT_TRUE(mode.WizardStateChangeFxn(3));
@@ -269,7 +281,8 @@ TEST_F(MainModeTest, MuteKeysToggleTheModelsMuteOnAPressOnly)
         }, Junctra::SV_ASPECT_UNITS);
     }
     ASSERT_TRUE(ControllerTest::eventually([&] { return reported.load() == 1; }));
-    MainMode mode;
+    const auto owned = std::make_unique<MainMode>();
+    MainMode& mode = *owned;
     const std::string unmute = "set \"" + path + "\\f\" \"0\"\n";
     const std::string mute = "set \"" + path + "\\f\" \"1\"\n";
     for (KEY_STATE s : {KEY_RELEASE, KEY_HELD, KEY_REPEAT})
@@ -294,7 +307,8 @@ TEST_F(MainModeTest, AfterAConfigurationAMuteKeyReachesTheModelAndItsEchoTheLed)
     for (const OutputMuteEntry& mute : outputMutes)
         rig.fake.addVariable(std::string("\\\\Preset\\OutputGains\\SV\\") + mute.svName,
                              {"Muted", 1, 1, "1", {"Unmuted", "Muted"}});
-    MainMode mode;
+    const auto owned = std::make_unique<MainMode>();
+    MainMode& mode = *owned;
     {
         std::lock_guard<std::recursive_mutex> guard(getStateMutex());
         mode.OnConfigurationChangeDone(true, true, 4, false);
@@ -320,7 +334,8 @@ TEST_F(MainModeTest, AfterAConfigurationAMuteKeyReachesTheModelAndItsEchoTheLed)
 TEST_F(MainModeTest, TheSettingsFileIsReadAfterALateFirstConfiguration)
 {
     std::ofstream(root + "/PelkoController.xml") << "<Pelko><HomeTimeOut>5</HomeTimeOut><LcdContrast>0</LcdContrast></Pelko>";
-    MainMode mode;
+    const auto owned = std::make_unique<MainMode>();
+    MainMode& mode = *owned;
     LcdContrast.max = 0; // the records before the utility menu's initialise
     HomeTimeOut.value = 0;
     EXPECT_FALSE(mode.OnWizardStateChange(3)) << "the wizard's reports wait for the end of the start-up";
@@ -348,7 +363,8 @@ TEST_F(MainModeTest, TheSettingsFileIsReadAfterALateFirstConfiguration)
 
 TEST_F(MainModeTest, ThePopUpShowsLockedAndGoesAfterItsTime)
 {
-    EventRecordingMode mode;
+    const auto owned = std::make_unique<EventRecordingMode>();
+    EventRecordingMode& mode = *owned;
     FrontPanelLockout.value = 1;
     mode.OnGEQKey(KEY_PRESS, 0);
     mode.DisplayCycle();
@@ -380,15 +396,19 @@ TEST_F(MainModeTest, ThePopUpShowsLockedAndGoesAfterItsTime)
 
 TEST_F(MainModeTest, DisplayCycleSkipsWhileAKeyStepHoldsTheDisplayMutex)
 {
-    MainMode mode;
+    const auto owned = std::make_unique<MainMode>();
+    MainMode& mode = *owned;
     const int before = LcdSingletonRig::Get().FramesSent();
     mode.SetDisplayFlush();
     std::thread holder;
     {
         std::unique_lock<std::recursive_mutex> held(mode.getDisplayMutex());
-        std::thread cycle([&] { mode.DisplayCycle(); });
-        cycle.join();
+        auto cycle = std::async(std::launch::async, [&] { mode.DisplayCycle(); });
+        EXPECT_EQ(std::future_status::ready, cycle.wait_for(std::chrono::seconds(30))) << "it waited for the mutex";
         EXPECT_EQ(before, LcdSingletonRig::Get().FramesSent()) << "busy: nothing drawn, nothing waited for";
+        // A cycle that waits for the mutex gets it now, so it ends and is joined.
+        held.unlock();
+        cycle.get();
     }
     mode.DisplayCycle();
     EXPECT_EQ(before + 1, LcdSingletonRig::Get().FramesSent());
@@ -413,7 +433,8 @@ TEST_F(MainModeTest, MeterThresholds)
 
 TEST_F(MainModeTest, MetersClipAndThresholdLedsReachThePanelOnChangeOnly)
 {
-    MainMode mode;
+    const auto owned = std::make_unique<MainMode>();
+    MainMode& mode = *owned;
     fakes.panel->log.clear();
     mode.OnOutputMeterChange(4, -10.0f); // low left, 4 segments
     mode.OnOutputMeterChange(4, -9.0f);  // the same state: nothing sent
@@ -436,7 +457,8 @@ TEST_F(MainModeTest, MetersClipAndThresholdLedsReachThePanelOnChangeOnly)
 // find nothing to send; a change still goes out at the next cycle.
 TEST_F(MainModeTest, TheLedThreadSleepsWhileNothingChangesAndSendsAChangeAtItsNextCycle)
 {
-    MainMode mode;
+    const auto owned = std::make_unique<MainMode>();
+    MainMode& mode = *owned;
     mode.Initialize();
     ASSERT_TRUE(mode.Initialized());
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -456,7 +478,8 @@ TEST_F(MainModeTest, TheLedThreadSleepsWhileNothingChangesAndSendsAChangeAtItsNe
 
 TEST_F(MainModeTest, ConfigurationReportsInitialiseOnceAndRecordTheChain)
 {
-    MainMode mode;
+    const auto owned = std::make_unique<MainMode>();
+    MainMode& mode = *owned;
     mode.OnConfigurationChangeDone(false, false, 7, false);
     EXPECT_TRUE(mode.Configured());
     EXPECT_EQ(1u, InputConfig.value);
@@ -482,7 +505,8 @@ TEST_F(MainModeTest, ConfigurationReportsInitialiseOnceAndRecordTheChain)
 
 TEST_F(MainModeTest, TheOutputMuteEcho)
 {
-    MainMode mode;
+    const auto owned = std::make_unique<MainMode>();
+    MainMode& mode = *owned;
     fakes.panel->log.clear();
     EXPECT_FALSE(mode.OnOutputMuteChange(0, 0, 0)) << "before the first configuration";
     EXPECT_TRUE(fakes.panel->log.all().empty());
@@ -510,7 +534,8 @@ TEST_F(MainModeTest, TheOutputMuteEcho)
 
 TEST_F(MainModeTest, PresetOperationsOutsideTheirRangeDoNothing)
 {
-    MainMode mode;
+    const auto owned = std::make_unique<MainMode>();
+    MainMode& mode = *owned;
     EXPECT_EQ(1u, mode.getCurrentPreset()) << "unbound reads as no current preset";
     EXPECT_EQ("", mode.getPresetName(0));
     EXPECT_EQ("", mode.getPresetName(101));
@@ -524,7 +549,8 @@ TEST_F(MainModeTest, PresetOperationsOutsideTheirRangeDoNothing)
 
 TEST_F(MainModeTest, TheDeviceNameIsCutTo39Bytes)
 {
-    MainMode mode;
+    const auto owned = std::make_unique<MainMode>();
+    MainMode& mode = *owned;
     mode.DeviceNameChanged(OV2::PyxString("Stage left"));
     EXPECT_EQ("Stage left", mode.DeviceName());
     mode.DeviceNameChanged(OV2::PyxString(std::string(60, 'n')));
@@ -563,7 +589,8 @@ TEST(RtaLevelsTextTest, NumbersFillTheLevelsInOrder)
 
 TEST_F(MainModeTest, TheRtaTextReachesTheChartWithItsLevels)
 {
-    EventRecordingMode mode;
+    const auto owned = std::make_unique<EventRecordingMode>();
+    EventRecordingMode& mode = *owned;
     mode.OnAllRtaMetersChange("-10 -20 -30");
     mode.OnAllRtaMetersChange("-1");
     EXPECT_EQ(-1.0f, mode.RtaLevels()[0]);
@@ -576,7 +603,8 @@ TEST_F(MainModeTest, TheRtaTextReachesTheChartWithItsLevels)
 // serialised by the mode's two mutexes (run under ThreadSanitizer too).
 TEST_F(MainModeTest, KeysEncoderAndModelReportsOnManyThreads)
 {
-    MainMode mode;
+    const auto owned = std::make_unique<MainMode>();
+    MainMode& mode = *owned;
     mode.OnConfigurationChangeDone(true, true, 4, false);
     mode.setCMainState(CMain::Home);
     std::atomic<bool> go{false};

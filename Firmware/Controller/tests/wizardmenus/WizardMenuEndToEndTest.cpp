@@ -128,11 +128,15 @@ protected:
 
 TEST_F(WizardMenuEndToEnd, TheWizardScreenFollowsTheModelsWizard)
 {
-    ASSERT_TRUE(eventually(
-        [&] {
-            return hooks.done.load() > 0 && Locked([] { return MicResponse.Display(static_cast<eMicResponse>(0)) != "EMPTY"; });
-        },
-        std::chrono::seconds(60)))
+    // Every model value the checks below read: the microphone response's
+    // texts and the option values, without which a long option has no
+    // second line.
+    const auto valuesIn = [] {
+        return MicResponse.Display(static_cast<eMicResponse>(0)) != "EMPTY" && !MicResponse.Display().empty() &&
+               !TargetCurve.Display().empty() && !LevelAssistAutoTrim.Display().empty() &&
+               !SetupAutoNaming.Display().empty();
+    };
+    ASSERT_TRUE(eventually([&] { return hooks.done.load() > 0 && Locked(valuesIn); }, std::chrono::seconds(60)))
         << model.log();
     ASSERT_EQ(0u, Locked([] { return WizardState.GetValue(); }));
 

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <functional>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,6 +27,7 @@
 #include "tests/menus/ProxyTestRig.h"
 #include "tests/support/FakeModelConsole.h"
 #include "tests/support/GoldenFrame.h"
+#include "tests/support/Watchdog.h"
 #include "tests/wizardmenus/WizardPageRig.h"
 
 namespace WizardPagesTest {
@@ -309,13 +309,6 @@ TEST_F(WizardPages, GeneratedTextIsTakenOnceAndSpeakerStackTextsAtEveryDraw)
 
 // --- Timed prompt ----------------------------------------------------------------------
 
-// Runs f on another thread; false when it has not returned within the limit.
-bool ReturnsWithin(std::function<void()> f, std::chrono::seconds limit = std::chrono::seconds(10))
-{
-    auto done = std::async(std::launch::async, std::move(f));
-    return done.wait_for(limit) == std::future_status::ready;
-}
-
 TEST_F(WizardPages, TimedPromptFillsOneSecondAtATimeAndStaysFull)
 {
     auto ticks = std::make_shared<ManualTickSource>();
@@ -357,10 +350,11 @@ TEST_F(WizardPages, TimedPromptJoinsAtOnceWithTheMutexesHeldAndRestartsFromZero)
 
     // No tick will come: only the interrupt ends the wait. The caller holds
     // the state mutex, as the flow editor's callers do.
-    ASSERT_TRUE(ReturnsWithin([&] {
+    // A call that never returns ends the run (it cannot be joined).
+    MustFinishWithin(std::chrono::seconds(10), "the timed prompt's deactivation", [&] {
         StateGuard guard(getStateMutex());
         page.Deactivate();
-    }));
+    });
     EXPECT_FALSE(page.TimerRunning());
     EXPECT_EQ(3u, page.ElapsedSeconds()) << "kept until the next activation";
 
@@ -369,7 +363,7 @@ TEST_F(WizardPages, TimedPromptJoinsAtOnceWithTheMutexesHeldAndRestartsFromZero)
     ticks->Tick();
     ASSERT_TRUE(eventually([&] { return ticks->Idle(); }));
     EXPECT_EQ(1u, page.ElapsedSeconds());
-    ASSERT_TRUE(ReturnsWithin([&] { page.Deactivate(); }));
+    MustFinishWithin(std::chrono::seconds(10), "the timed prompt's second deactivation", [&] { page.Deactivate(); });
 }
 
 TEST_F(WizardPages, TimedPromptOnTheMonotonicClockStopsAtOnceAndItsDestructorJoinsARunningThread)
@@ -384,7 +378,8 @@ TEST_F(WizardPages, TimedPromptOnTheMonotonicClockStopsAtOnceAndItsDestructorJoi
 
     page->Activate();
     ASSERT_TRUE(page->TimerRunning());
-    ASSERT_TRUE(ReturnsWithin([&] { page.reset(); })) << "never deactivated: the destructor stops the thread";
+    // Never deactivated: the destructor stops the thread.
+    MustFinishWithin(std::chrono::seconds(10), "the running timed prompt's destructor", [&] { page.reset(); });
 }
 
 // --- Picture page ----------------------------------------------------------------------

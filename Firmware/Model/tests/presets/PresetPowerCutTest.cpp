@@ -108,13 +108,16 @@ TEST(PresetPowerCut, EveryPresetAndTheCurrentSettingsAreWholeOldOrNewAfterAKill)
             ::_exit(0);
         }
         char go = 0;
-        ASSERT_EQ(1, ::read(ready[0], &go, 1));
+        const ssize_t told = ::read(ready[0], &go, 1);
         ::close(ready[0]);
         ::close(ready[1]);
-        std::this_thread::sleep_for(std::chrono::duration<double>(moment(random)));
+        if (told == 1)
+            std::this_thread::sleep_for(std::chrono::duration<double>(moment(random)));
+        // Killed and reaped before any check can end the test.
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
+        ASSERT_EQ(1, told);
         const std::vector<std::vector<uint8_t>> afterCut = cut.snapshot();
 
         // The same writer, uninterrupted, gives the new content.

@@ -1,8 +1,9 @@
 // A console's current path across a design reload: the chain is built again
 // from a configuration string and its objects take the numbers of the new
 // string. A path resolved before the reload reaches only the object it
-// named; once that object is gone its relative commands fail as for a path
-// that does not exist, and the console moves on from there as before.
+// named; once that object is gone (its name leads to another number, or to
+// an object of another class) its relative commands fail as for a path that
+// does not exist, and the console moves on from there as before.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -50,6 +51,23 @@ std::string withoutObject(const std::string& config, const std::string& name)
     for (size_t k = 0; k < kept.size(); ++k)
         out += (k == 0 ? "" : ",") + kept[k];
     return out;
+}
+
+// The configuration string with the two names' places swapped: each object
+// keeps its name and takes the other's place, and so its number.
+std::string withNamesSwapped(const std::string& config, const std::string& first, const std::string& second)
+{
+    std::string out;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = config.find(',', start);
+        const std::string field = config.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        out += field == first ? second : field == second ? first : field;
+        if (comma == std::string::npos)
+            return out;
+        out += ',';
+        start = comma + 1;
+    }
 }
 
 class ConsolePathReload : public ::testing::Test, public modeltest::LoadedModel {
@@ -164,6 +182,79 @@ TEST_F(ConsolePathReload, APathBelowAnObjectThatWentFailsLikeTheObject)
     ASSERT_FALSE(preset().hasProcessingObject("RoomEQ", Admin, true));
     for (size_t k = 0; k < placed.size(); ++k)
         EXPECT_EQ(cases[k].reply, run(*placed[k], cases[k].line)) << cases[k].place << " " << cases[k].line;
+}
+
+// A reload may bring the object's name back at its number as another kind
+// of block, whose SVs are not this one's even where their names are the
+// same: the path reaches it no more than another object.
+TEST_F(ConsolePathReload, ASameNamedObjectOfAnotherClassAtTheNumberIsNotThePathsObject)
+{
+    Console& a = admin();
+    Console& b = admin();
+    const std::string original = value(b, kLoaded);
+    const std::string tunora = "CLASS,TarvoxPelkoTunoraPEQ,RoomEQ,NumBands,8,NumChans,2,";
+    const size_t at = original.find(tunora);
+    ASSERT_NE(std::string::npos, at);
+    std::string plain = original;
+    plain.replace(at, tunora.size(), "CLASS,TarvoxPEQ,RoomEQ,NumBands,8,NumChans,2,PEQType,2,");
+    const uint32_t roomNumber = objectNumber("RoomEQ");
+
+    ASSERT_EQ("cd \"\\\\Preset\\RoomEQ\"\n", run(a, "cd \"\\\\Preset\\RoomEQ\""));
+    ASSERT_EQ(0u, run(a, "get SV\\Flatten").rfind("get \"\\\\Preset\\RoomEQ\\SV\\Flatten\" \"", 0));
+    load(b, plain);
+    // The fault needs the same name at the same number, of another class
+    // that has an SV of the same name.
+    ASSERT_EQ(roomNumber, objectNumber("RoomEQ"));
+    ASSERT_EQ("Peq", value(b, "\\\\Preset\\RoomEQ\\AT\\Class_Name"));
+    const std::string flatten = value(b, "\\\\Preset\\RoomEQ\\SV\\Flatten");
+    ASSERT_EQ(std::string::npos, flatten.find("error")) << "the other class has the SV too";
+
+    struct Case {
+        const char* line;
+        const char* reply;
+    };
+    const Case stale[] = {
+        {"get AT\\Class_Name", "error \"AT\\Class_Name\"\n"},
+        {"get SV\\Flatten", "error \"SV\\Flatten\"\n"},
+        {"set SV\\Flatten 1", "error \"SV\\Flatten\"\n"},
+        {"sub SV\\Flatten", "error \"SV\\Flatten\"\n"},
+        {"ls SV", "error \"SV\"\n"},
+        {"ls", "error \n"},
+    };
+    for (const Case& c : stale)
+        EXPECT_EQ(c.reply, run(a, c.line)) << c.line;
+    EXPECT_EQ(flatten, value(b, "\\\\Preset\\RoomEQ\\SV\\Flatten"));
+    EXPECT_EQ("endsubs\n", run(a, "subs"));
+    // Named again, the new block is reached.
+    EXPECT_EQ("cd \"\\\\Preset\\RoomEQ\"\n", run(a, "cd \"\\\\Preset\\RoomEQ\""));
+    EXPECT_EQ("get \"\\\\Preset\\RoomEQ\\AT\\Class_Name\" \"Peq\"\n", run(a, "get AT\\Class_Name"));
+}
+
+// The object a console is in keeps its name but takes another number, and an
+// object of the same class (the same SV names) takes its old one: the path's
+// number no longer belongs to its name, and the path reaches neither.
+TEST_F(ConsolePathReload, AnObjectThatTookAnotherNumberIsNotReachedAtItsOldOne)
+{
+    Console& a = admin();
+    Console& b = admin();
+    const std::string original = value(b, kLoaded);
+    const std::string swapped = withNamesSwapped(original, "Back Line Delay", "High Outputs Delay");
+    ASSERT_NE(original, swapped);
+    const uint32_t backLine = objectNumber("Back Line Delay");
+    const uint32_t highOutputs = objectNumber("High Outputs Delay");
+
+    ASSERT_EQ("cd \"\\\\Preset\\Back Line Delay\"\n", run(a, "cd \"\\\\Preset\\Back Line Delay\""));
+    load(b, swapped);
+    ASSERT_EQ(highOutputs, objectNumber("Back Line Delay"));
+    ASSERT_EQ(backLine, objectNumber("High Outputs Delay"));
+    const std::string other = value(b, "\\\\Preset\\High Outputs Delay\\SV\\Delay");
+    ASSERT_EQ(std::string::npos, other.find("error")) << "both objects have the SV";
+
+    EXPECT_EQ("error \"SV\\Delay\"\n", run(a, "get SV\\Delay"));
+    EXPECT_EQ("error \"SV\\Delay\"\n", run(a, "set SV\\Delay 1"));
+    EXPECT_EQ(other, value(b, "\\\\Preset\\High Outputs Delay\\SV\\Delay"));
+    EXPECT_EQ("cd \"\\\\Preset\\Back Line Delay\"\n", run(a, "cd \"\\\\Preset\\Back Line Delay\""));
+    EXPECT_EQ(0u, run(a, "get SV\\Delay").rfind("get \"\\\\Preset\\Back Line Delay\\SV\\Delay\" \"", 0));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // may open, a connection past the bound being told so.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -32,6 +33,13 @@ bool printedWithin(const std::function<std::string()>& printed, const std::strin
     return true;
 }
 
+// Whether the client had the banner and then logged in as admin.
+bool loggedIn(Client& client)
+{
+    return client.connected() && client.line() == "Rodevi Console\r\n" &&
+           client.ask("connect admin \"\"") == "connect logged in as admin\n";
+}
+
 // Logged in, 1000 listings of the wizard's SVs (some 4 MB of replies) while
 // paused, then play, and nothing read: only the output cap can close the
 // console before the stall time of ten minutes.
@@ -42,9 +50,7 @@ TEST_F(ModelProgram, RepliesAPausedConsoleNeverReadsCloseItAtOnce)
     const int console = consolePort();
     ASSERT_NE(0, console) << printed();
     Client client(console);
-    ASSERT_TRUE(client.connected());
-    ASSERT_EQ("Rodevi Console\r\n", client.line());
-    ASSERT_EQ("connect logged in as admin\n", client.ask("connect admin \"\""));
+    ASSERT_TRUE(loggedIn(client));
     ASSERT_EQ("cd \"\\\\Node\\Wizard\\SV\"\n", client.ask("cd \\\\Node\\Wizard\\SV"));
     ASSERT_EQ("paused\n", client.ask("pause"));
     std::string lines;
@@ -56,9 +62,7 @@ TEST_F(ModelProgram, RepliesAPausedConsoleNeverReadsCloseItAtOnce)
     EXPECT_TRUE(printedWithin(output, "closed: its output passed 1048576 bytes", 60s)) << printed();
     EXPECT_TRUE(client.endsWithin(30s));
     Client other(console);
-    ASSERT_TRUE(other.connected());
-    EXPECT_EQ("Rodevi Console\r\n", other.line());
-    EXPECT_EQ("connect logged in as admin\n", other.ask("connect admin \"\""));
+    EXPECT_TRUE(loggedIn(other));
     EXPECT_EQ("get \"\\\\Node\\SV\\DeviceName\" \"Pelko\"\n", other.ask("get \\\\Node\\SV\\DeviceName"));
 }
 
@@ -98,6 +102,80 @@ TEST_F(ModelProgram, ConsoleConnectionsStayWithinTheDescriptorLimit)
             std::this_thread::sleep_for(100ms);
     }
     EXPECT_TRUE(taken);
+}
+
+// Bursts of connections that never log in, opened without waiting for them
+// (each burst closed when the next is opened), for as long as it runs.
+class ConnectionBursts {
+public:
+    ConnectionBursts(int port, size_t size) : thread([this, port, size] { run(port, size); }) {}
+    ~ConnectionBursts()
+    {
+        stopping = true;
+        thread.join();
+    }
+    unsigned bursts() const { return count; }
+
+private:
+    void run(int port, size_t size)
+    {
+        std::vector<int> open;
+        while (!stopping) {
+            for (const int fd : open)
+                ::close(fd);
+            open.clear();
+            for (size_t i = 0; i < size; ++i) {
+                const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                sockaddr_in address{};
+                address.sin_family = AF_INET;
+                address.sin_port = htons(static_cast<uint16_t>(port));
+                address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                (void)::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+                open.push_back(fd);
+            }
+            ++count;
+            std::this_thread::sleep_for(400ms); // the pace of the bursts
+        }
+        for (const int fd : open)
+            ::close(fd);
+    }
+
+    std::atomic<bool> stopping{false};
+    std::atomic<unsigned> count{0};
+    std::thread thread;
+};
+
+// While bursts of connections far past the bound come in, the consoles hold
+// no more descriptors than are set aside for them: every store of a
+// logged-in console, which opens a file of its own, is answered.
+TEST_F(ModelProgram, ConnectionBurstsLeaveTheRestOfTheModelItsDescriptors)
+{
+    descriptorLimit = 200;
+    start({"nodsp"});
+    const int console = consolePort();
+    ASSERT_NE(0, console) << printed();
+    Client client(console);
+    ASSERT_TRUE(loggedIn(client));
+    const std::string store = "\\\\Storage\\Presets\\SV\\Store";
+    size_t stored = 0;
+    std::vector<std::string> failed;
+    {
+        ConnectionBursts bursts(console, 600);
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while ((stored < 150 || bursts.bursts() < 10) && std::chrono::steady_clock::now() < deadline) {
+            const std::string preset = std::to_string(stored % 75 + 1);
+            const std::string reply = client.ask("set " + store + " " + preset);
+            ++stored;
+            if (reply != "setr \"" + store + "\" \"" + preset + "\"\n")
+                failed.push_back(reply);
+            if (reply.empty())
+                break; // the connection has gone
+        }
+        EXPECT_GE(bursts.bursts(), 10u);
+    }
+    EXPECT_GE(stored, 150u);
+    EXPECT_TRUE(failed.empty()) << failed.size() << " of " << stored << " stores failed, the first: " << failed.front();
+    EXPECT_EQ(std::string::npos, printed().find("Too many open files")) << printed();
 }
 
 } // namespace

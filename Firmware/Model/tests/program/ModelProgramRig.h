@@ -25,12 +25,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "tests/productdata/ProductDataSupport.h"
+#include "tests/support/ChildProcess.h"
 
 namespace modelprogram {
 
@@ -145,40 +148,37 @@ protected:
 
     // Starts the program with its arguments (for example "nodsp"), on the
     // ports given (0, as at first: the system's choice, which the program
-    // prints).
+    // prints). Each program started is the rig's to the end of the test: one
+    // a test gave up on, still running, is killed then with its group.
     void start(const std::vector<std::string>& arguments = {})
     {
         const std::string log = root + "/program.log";
         // Emptied here, not in the child: a look at the log right after the
         // start must not find the ports of a run before.
         std::ofstream(log, std::ios::trunc).close();
-        program = ::fork();
-        ASSERT_GE(program, 0);
-        if (program > 0)
-            started.push_back(program);
-        if (program == 0) {
-            ::setenv("PELKO_FLASH_ROOT", root.c_str(), 1);
-            ::setenv("PELKO_CONSOLE_PORT", std::to_string(port).c_str(), 1);
-            ::setenv("PELKO_DSPCMD_PORT", std::to_string(dspcmdPort).c_str(), 1);
-            ::setenv("PELKO_LCD_MIRROR_PORT", "0", 1);
-            // Its own shared-memory names, so programs of tests running side by side never meet.
-            ::setenv("PELKO_SHM_PREFIX", shmPrefix(::getpid()).c_str(), 1);
-            ::unsetenv("PELKO_SHUTDOWN_COMMAND");
-            for (const auto& setting : environment)
-                ::setenv(setting.first.c_str(), setting.second.c_str(), 1);
-            if (descriptorLimit != 0) {
-                const rlimit limit{descriptorLimit, descriptorLimit};
-                ::setrlimit(RLIMIT_NOFILE, &limit);
-            }
-            freopen(log.c_str(), "a", stdout);
-            freopen(log.c_str(), "a", stderr);
-            std::vector<char*> argv{const_cast<char*>(PELKO_MODEL_PROGRAM)};
-            for (const std::string& argument : arguments)
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            ::execv(PELKO_MODEL_PROGRAM, argv.data());
-            ::_exit(127);
-        }
+        std::map<std::string, std::string> settings = {
+            {"PELKO_FLASH_ROOT", root},
+            {"PELKO_CONSOLE_PORT", std::to_string(port)},
+            {"PELKO_DSPCMD_PORT", std::to_string(dspcmdPort)},
+            {"PELKO_LCD_MIRROR_PORT", "0"},
+        };
+        for (const auto& setting : environment)
+            settings[setting.first] = setting.second;
+        Platform::test::ChildProcess::Start how;
+        if (descriptorLimit != 0)
+            how.limits.push_back({RLIMIT_NOFILE, rlimit{descriptorLimit, descriptorLimit}});
+        std::vector<std::string> command{PELKO_MODEL_PROGRAM};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        started.push_back(std::make_unique<Platform::test::ChildProcess>());
+        Platform::test::ChildProcess& child = *started.back();
+        // Its own shared-memory names, so programs of tests running side by
+        // side never meet: named by a number of the rig's, as the child's
+        // process id is not known before its environment is made.
+        settings["PELKO_SHM_PREFIX"] = shmPrefix(started.size());
+        // The caller's own shutdown command never runs from a test.
+        how.environment = Platform::test::environmentWith(settings, {"PELKO_SHUTDOWN_COMMAND"});
+        ASSERT_TRUE(child.startLogged(command, log, how));
+        program = child.pid();
     }
 
     // Starts the program on console and dspcmd ports the rig picks, each held
@@ -205,21 +205,27 @@ protected:
 
     void TearDown() override
     {
-        if (program > 0) {
-            ::kill(program, SIGKILL);
-            ::waitpid(program, nullptr, 0);
-        }
+        // Every program started, the one that ran last and any a test gave
+        // up on, is killed with its group before the flash root goes.
+        for (const auto& child : started)
+            child->kill();
+        program = 0;
         std::system(("rm -rf '" + root + "'").c_str());
         // What a program killed here, or one that left its names behind, kept.
-        for (const pid_t pid : started) {
+        for (std::size_t run = 1; run <= started.size(); ++run) {
             std::error_code error;
             for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", error))
-                if (entry.path().filename().string().rfind(shmPrefix(pid), 0) == 0)
+                if (entry.path().filename().string().rfind(shmPrefix(run), 0) == 0)
                     ::shm_unlink(("/" + entry.path().filename().string()).c_str());
         }
     }
 
-    static std::string shmPrefix(pid_t pid) { return "mp" + std::to_string(pid) + "_"; }
+    // The shared-memory prefix of the rig's run-th start (from 1), unique
+    // to this test process.
+    static std::string shmPrefix(std::size_t run)
+    {
+        return "mp" + std::to_string(::getpid()) + "_" + std::to_string(run) + "_";
+    }
 
     // The program's exit status, or -1 when it has not ended in time.
     int waitForEnd(std::chrono::seconds limit = kProgramLimit)
@@ -255,17 +261,22 @@ protected:
     rlim_t descriptorLimit = 0;
     int port = 0;
     int dspcmdPort = 0;
+    // The program started last, 0 once it has ended.
     pid_t program = 0;
     // The wait status of the program that ended last.
     int endStatus = 0;
-    std::vector<pid_t> started;
+    std::vector<std::unique_ptr<Platform::test::ChildProcess>> started;
 
 private:
     // Whether the program has ended (it is reaped then).
     bool reaped()
     {
-        if (program <= 0 || ::waitpid(program, &endStatus, WNOHANG) != program)
-            return program <= 0;
+        if (program <= 0)
+            return true;
+        Platform::test::ChildProcess& last = *started.back();
+        if (!last.ended())
+            return false;
+        endStatus = *last.status();
         program = 0;
         return true;
     }
