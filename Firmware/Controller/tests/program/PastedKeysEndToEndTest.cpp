@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "fonts/Fonts.h"
-#include "menus/utility/DeviceNameEditor.h"
 #include "modes/PageKeyHold.h"
 #include "sim/panel/PanelLinePacing.h"
 #include "sim/panel/PanelLineReader.h"
@@ -222,7 +221,7 @@ TEST_F(PastedKeysEndToEnd, ANameThatNeverCameIsUnknownAndItsSaveSendsNothing)
     // closes the page and sends nothing.
     ASSERT_TRUE(FrameShowing({"Edit Device Name"}, Font7x13Font)) << LastTexts();
     ASSERT_TRUE(UtilityMenuAgain()) << LastTexts();
-    EXPECT_GE(std::chrono::steady_clock::now() - pasted, std::chrono::milliseconds(DeviceNameEditor::kNameWaitMs));
+    EXPECT_GE(std::chrono::steady_clock::now() - pasted, std::chrono::milliseconds(PageKeyHold::kWaitMs));
     // The page again, the name still held back: it says so once the wait
     // is over, and a save then sends nothing either.
     ASSERT_TRUE(EarlierLinesRecorded());
