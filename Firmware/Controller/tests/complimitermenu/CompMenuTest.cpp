@@ -25,6 +25,7 @@ using ControllerTest::eventually;
 using DynamicsMenuTest::AddCompVariables;
 using DynamicsMenuTest::DynamicsRecordHandler;
 using DynamicsMenuTest::kCompEnablePath;
+using DynamicsMenuTest::kCompPrefix;
 using DynamicsMenuTest::kCompTypePath;
 using DynamicsMenuTest::kCompThresholdPath;
 using DynamicsMenuTest::kCompRatioPath;
