@@ -298,26 +298,39 @@ protected:
     // case's values once every line the keys made has reached it.
     void ExpectEdited(const BlockPasteCase& c)
     {
+        ASSERT_TRUE(RowShowsValue(c));
+        ExpectModelHolds(c);
+    }
+    // The model holds the case's values once every line the keys made has
+    // reached it.
+    void ExpectModelHolds(const BlockPasteCase& c)
+    {
+        ASSERT_TRUE(EarlierLinesRecorded());
+        for (const Setting& held : c.held)
+            EXPECT_EQ(held.value, console->get(held.path + held.aspect)) << c.name << ": " << held.path;
+    }
+    // A frame shows the edited row with the case's value.
+    ::testing::AssertionResult RowShowsValue(const BlockPasteCase& c)
+    {
         const std::string row = c.row;
         const std::string value = c.value;
         // The value is the row's first word after the label (a unit may follow).
         std::string seen = "(no row)";
-        ASSERT_TRUE(FrameWhere([&](const LcdTextReader& reader) {
-                        for (const LcdTextReader::Row& shown : reader.Rows(Font3x5Font)) {
-                            const std::string text = shown.Text();
-                            if (text.rfind(row + " ", 0) != 0)
-                                continue;
-                            seen = text;
-                            const std::string rest = text.substr(row.size() + 1);
-                            if (rest == value || rest.rfind(value + " ", 0) == 0)
-                                return true;
-                        }
-                        return false;
-                    }).has_value())
-            << c.name << ": " << seen;
-        ASSERT_TRUE(EarlierLinesRecorded());
-        for (const Setting& held : c.held)
-            EXPECT_EQ(held.value, console->get(held.path + held.aspect)) << c.name << ": " << held.path;
+        const bool shown = FrameWhere([&](const LcdTextReader& reader) {
+                               for (const LcdTextReader::Row& shownRow : reader.Rows(Font3x5Font)) {
+                                   const std::string text = shownRow.Text();
+                                   if (text.rfind(row + " ", 0) != 0)
+                                       continue;
+                                   seen = text;
+                                   const std::string rest = text.substr(row.size() + 1);
+                                   if (rest == value || rest.rfind(value + " ", 0) == 0)
+                                       return true;
+                               }
+                               return false;
+                           }).has_value();
+        if (shown)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << c.name << ": " << seen;
     }
 };
 
@@ -347,16 +360,20 @@ TEST_P(PastedBlockKeys, PastedBeforeTheTypeCameTheKeysEditWhatTypedSlowlyTheyEdi
 {
     const BlockPasteCase& c = GetParam();
     StartUnitWith(c.settings, c.holdFrom);
+    // The page opens, and its wait for the type starts, after this.
+    const auto pasted = std::chrono::steady_clock::now();
     Paste(OneWrite(Lines(c.keys)));
     // Every key has been taken, the page is open, the type still held back.
     ASSERT_TRUE(FrameShowing({c.title}, *c.titleFont)) << LastTexts();
     ASSERT_TRUE(relay->holdingModelLines());
-    const auto released = std::chrono::steady_clock::now();
     relay->releaseModelLines();
-    ExpectEdited(c);
-    // The type's report ended the hold: the keys did not wait out the page's
-    // wait for it.
-    EXPECT_LT(std::chrono::steady_clock::now() - released, std::chrono::milliseconds(PageKeyHold::kWaitMs));
+    ASSERT_TRUE(RowShowsValue(c));
+    // The type's report ended the hold: the keys acted before the page's
+    // wait for it could have run out.
+    const auto acted = std::chrono::steady_clock::now() - pasted;
+    EXPECT_LT(acted, std::chrono::milliseconds(PageKeyHold::kWaitMs))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(acted).count() << " ms";
+    ExpectModelHolds(c);
 }
 
 TEST_F(PastedKeysEndToEnd, ACompressorTypeThatNeverCameLeavesTheKeysToTheRowsShown)
