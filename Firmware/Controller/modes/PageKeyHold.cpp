@@ -5,13 +5,14 @@
 
 #include "modes/MainMode.h"
 #include "process/ProcessObjects.h"
+#include "settings/HostSettings.h"
 
 void PageKeyHold::Begin(bool awaiting, std::function<void()> giveUp)
 {
     MainMode* mode = getMainMode();
     if (!awaiting || mode == nullptr)
         return;
-    mode->HeldInput().Hold(page, HeldKeys::Clock::now() + std::chrono::milliseconds(kWaitMs),
+    mode->HeldInput().Hold(page, HeldKeys::Clock::now() + std::chrono::milliseconds(Platform::pageKeyHoldMs()),
                            [this, giveUp = std::move(giveUp)] {
                                holding = false;
                                if (giveUp)

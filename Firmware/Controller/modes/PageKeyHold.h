@@ -7,14 +7,10 @@
 // value that has not come yet has the main mode hold the keys from its
 // opening until the value's report, so that keys pasted at once edit the
 // rows the same keys typed slowly would. When the value has not come
-// within kWaitMs the keys act on the rows the page shows. Every call holds
-// the state mutex.
+// within the wait (Platform::pageKeyHoldMs) the keys act on the rows the
+// page shows. Every call holds the state mutex.
 class PageKeyHold {
 public:
-    // Below the shortest home time-out (10 s), so a held key is never
-    // overtaken by it.
-    static constexpr long kWaitMs = 5000;
-
     explicit PageKeyHold(const void* holder) : page(holder) {}
     ~PageKeyHold() { End(); }
     PageKeyHold(PageKeyHold const&) = delete;
