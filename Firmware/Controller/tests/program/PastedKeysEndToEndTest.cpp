@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "fonts/Fonts.h"
-#include "modes/PageKeyHold.h"
 #include "sim/panel/PanelLinePacing.h"
 #include "sim/panel/PanelLineReader.h"
 #include "tests/program/FrontPanelUnit.h"
@@ -31,6 +31,16 @@ const std::string kDeviceName = "\\\\Node\\SV\\DeviceName";
 const std::string kStoredName = "Stage Left";
 // The controller's set of the name, up to its value.
 const std::string kNameSet = "set \"" + kDeviceName + "\\$\" ";
+
+// The pages' wait for their values, as the controller is started with.
+// Long where the model's report must end the hold however slowly the keys
+// come on a loaded machine: each check of what the keys did after the
+// report waits well under it (60 s). Short where the value never comes.
+constexpr unsigned kLongHoldMs = 300000;
+constexpr unsigned kShortHoldMs = 2000;
+// Past the unit's own wait (5 s) and well under the long one: a controller
+// that kept the unit's wait would have let the held keys act by then.
+constexpr std::chrono::seconds kPastTheUnitsWait{8};
 
 // A value the model holds before the controller starts.
 struct Setting {
@@ -51,16 +61,18 @@ protected:
 
     // The model with the stored name, the relay (holding the model's lines
     // from the first about the name on, when asked), the controller on it
-    // and Home on the LCD.
-    void StartUnit(bool slowModel)
+    // (its pages waiting holdMs for their values, 0 the unit's wait) and
+    // Home on the LCD.
+    void StartUnit(bool slowModel, unsigned holdMs = 0)
     {
-        StartUnitWith({{kDeviceName, kStoredName, ""}}, slowModel ? "DeviceName" : "");
+        StartUnitWith({{kDeviceName, kStoredName, ""}}, slowModel ? "DeviceName" : "", holdMs);
     }
 
     // The model holding the settings, the relay holding the model's lines
     // from the first that names holdFrom on (none when empty), the
-    // controller on it and Home on the LCD.
-    void StartUnitWith(const std::vector<Setting>& settings, const std::string& holdFrom)
+    // controller on it (its pages waiting holdMs for their values, 0 the
+    // unit's wait) and Home on the LCD.
+    void StartUnitWith(const std::vector<Setting>& settings, const std::string& holdFrom, unsigned holdMs = 0)
     {
         ASSERT_TRUE(model.start()) << model.log();
         ASSERT_TRUE(model.waitUntilReady()) << model.log();
@@ -73,7 +85,10 @@ protected:
         relay = std::make_unique<ControllerTest::ConsoleRelay>(model.consolePort());
         if (!holdFrom.empty())
             relay->holdModelLinesFrom(holdFrom);
-        StartController(relay->port());
+        std::map<std::string, std::string> controllerSettings;
+        if (holdMs != 0)
+            controllerSettings["PELKO_PAGE_KEY_HOLD_MS"] = std::to_string(holdMs);
+        StartController(relay->port(), controllerSettings);
         ASSERT_TRUE(ViewerOpen());
         ASSERT_TRUE(FrameWhere([](const LcdTextReader& reader) {
                         return reader.Find("USER", Font3x5Font) || reader.Find("EDIT", Font3x5Font);
@@ -129,13 +144,15 @@ protected:
         return ::testing::AssertionFailure() << "the mute's set never came";
     }
 
-    // The utility menu, in a frame after those read so far.
-    bool UtilityMenuAgain()
+    // The utility menu, in a frame after those read so far, within the limit.
+    bool UtilityMenuAgain(std::chrono::seconds limit = std::chrono::seconds(60))
     {
-        return FrameWhere([](const LcdTextReader& reader) {
-                   return reader.Find("UTILITY MENU", Font5x8Font).has_value() &&
-                          !reader.Find("Edit Device Name", Font7x13Font).has_value();
-               })
+        return FrameWhere(
+                   [](const LcdTextReader& reader) {
+                       return reader.Find("UTILITY MENU", Font5x8Font).has_value() &&
+                              !reader.Find("Edit Device Name", Font7x13Font).has_value();
+                   },
+                   limit)
             .has_value();
     }
 
@@ -194,15 +211,19 @@ TEST_P(PastedDeviceName, TypedSlowlyTheKeysSaveTheName)
 TEST_P(PastedDeviceName, PastedBeforeTheNameCameTheKeysSaveWhatTypedSlowlyTheySave)
 {
     const PasteCase& c = GetParam();
-    StartUnit(true);
+    StartUnit(true, kLongHoldMs);
     Paste(OneWrite(c.keys));
     // Every key has been taken; the page shows, without the name, the
     // model's answer still held back.
     const auto page = FrameWhere(Showing({"Edit Device Name"}, Font7x13Font));
     ASSERT_TRUE(page.has_value()) << LastTexts();
     EXPECT_FALSE(LcdTextReader(*page).Find("tage Left", Font8x16Font).has_value());
+    // Nothing acts before the name comes, also past the unit's wait.
+    EXPECT_FALSE(UtilityMenuAgain(kPastTheUnitsWait)) << LastTexts();
     ASSERT_TRUE(relay->holdingModelLines());
     relay->releaseModelLines();
+    // The name's report ended the hold: the keys act within the bounds of
+    // these waits, well before the page's wait could run out.
     ExpectSavedOnce(c);
 }
 
@@ -214,14 +235,15 @@ INSTANTIATE_TEST_SUITE_P(FirstOpenAfterAStart, PastedDeviceName, ::testing::Valu
 
 TEST_F(PastedKeysEndToEnd, ANameThatNeverCameIsUnknownAndItsSaveSendsNothing)
 {
-    StartUnit(true);
+    StartUnit(true, kShortHoldMs);
+    // The page opens, and its wait for the name starts, after this.
     const auto pasted = std::chrono::steady_clock::now();
     Paste(OneWrite(kPasteCases[0].keys));
     // The held keys act once the page has given up on the name: the save
     // closes the page and sends nothing.
     ASSERT_TRUE(FrameShowing({"Edit Device Name"}, Font7x13Font)) << LastTexts();
     ASSERT_TRUE(UtilityMenuAgain()) << LastTexts();
-    EXPECT_GE(std::chrono::steady_clock::now() - pasted, std::chrono::milliseconds(PageKeyHold::kWaitMs));
+    EXPECT_GE(std::chrono::steady_clock::now() - pasted, std::chrono::milliseconds(kShortHoldMs));
     // The page again, the name still held back: it says so once the wait
     // is over, and a save then sends nothing either.
     ASSERT_TRUE(EarlierLinesRecorded());
@@ -359,27 +381,23 @@ TEST_P(PastedBlockKeys, TypedSlowlyTheKeysEditTheRowOfTheType)
 TEST_P(PastedBlockKeys, PastedBeforeTheTypeCameTheKeysEditWhatTypedSlowlyTheyEdit)
 {
     const BlockPasteCase& c = GetParam();
-    StartUnitWith(c.settings, c.holdFrom);
-    // The page opens, and its wait for the type starts, after this.
-    const auto pasted = std::chrono::steady_clock::now();
+    StartUnitWith(c.settings, c.holdFrom, kLongHoldMs);
     Paste(OneWrite(Lines(c.keys)));
     // Every key has been taken, the page is open, the type still held back.
     ASSERT_TRUE(FrameShowing({c.title}, *c.titleFont)) << LastTexts();
     ASSERT_TRUE(relay->holdingModelLines());
     relay->releaseModelLines();
+    // The type's report ended the hold: the row shows the value within
+    // this wait's bound, well before the page's wait could run out.
     ASSERT_TRUE(RowShowsValue(c));
-    // The type's report ended the hold: the keys acted before the page's
-    // wait for it could have run out.
-    const auto acted = std::chrono::steady_clock::now() - pasted;
-    EXPECT_LT(acted, std::chrono::milliseconds(PageKeyHold::kWaitMs))
-        << std::chrono::duration_cast<std::chrono::milliseconds>(acted).count() << " ms";
     ExpectModelHolds(c);
 }
 
 TEST_F(PastedKeysEndToEnd, ACompressorTypeThatNeverCameLeavesTheKeysToTheRowsShown)
 {
     const BlockPasteCase& c = kBlockCases[1];
-    StartUnitWith(c.settings, c.holdFrom);
+    StartUnitWith(c.settings, c.holdFrom, kShortHoldMs);
+    // The page opens, and its wait for the type starts, after this.
     const auto pasted = std::chrono::steady_clock::now();
     Paste(OneWrite(Lines(c.keys)));
     // Once the page has given up on the type, the keys act on the hand-set
@@ -387,7 +405,7 @@ TEST_F(PastedKeysEndToEnd, ACompressorTypeThatNeverCameLeavesTheKeysToTheRowsSho
     const std::string threshold = kCompressor + "Threshold\\f";
     EXPECT_TRUE(Within(std::chrono::seconds(60), [&] { return console->get(threshold) == "-15"; }))
         << console->get(threshold);
-    EXPECT_GE(std::chrono::steady_clock::now() - pasted, std::chrono::milliseconds(PageKeyHold::kWaitMs));
+    EXPECT_GE(std::chrono::steady_clock::now() - pasted, std::chrono::milliseconds(kShortHoldMs));
     EXPECT_TRUE(relay->holdingModelLines());
     relay->releaseModelLines();
 }
