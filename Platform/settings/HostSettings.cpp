@@ -22,6 +22,7 @@ struct Overrides {
     std::optional<std::string> earlierProduct;
     std::optional<unsigned> consolePort;
     std::optional<unsigned> svWaitTimeoutMs;
+    std::optional<unsigned> pageKeyHoldMs;
     std::optional<std::string> shmPrefix;
     std::optional<unsigned> consoleStallMs;
     std::optional<unsigned> consoleLoginIdleMs;
@@ -173,6 +174,13 @@ unsigned svWaitTimeoutMs()
 
 void setSvWaitTimeoutMs(unsigned milliseconds) { setNumberSetting(&Overrides::svWaitTimeoutMs, milliseconds); }
 
+unsigned pageKeyHoldMs()
+{
+    return numberSetting(&Overrides::pageKeyHoldMs, "PELKO_PAGE_KEY_HOLD_MS", 5000, 1, 600000);
+}
+
+void setPageKeyHoldMs(unsigned milliseconds) { setNumberSetting(&Overrides::pageKeyHoldMs, milliseconds); }
+
 std::string earlierProductName()
 {
     return textSetting(&Overrides::earlierProduct, "PELKO_EARLIER_PRODUCT", "TarvoxPX");
@@ -295,6 +303,7 @@ void resetHostSettings()
     overrides().earlierProduct.reset();
     overrides().consolePort.reset();
     overrides().svWaitTimeoutMs.reset();
+    overrides().pageKeyHoldMs.reset();
     overrides().shmPrefix.reset();
     overrides().consoleStallMs.reset();
     overrides().consoleLoginIdleMs.reset();

@@ -57,6 +57,12 @@ void setEarlierProductName(const std::string& name);
 int consolePort();
 void setConsolePort(int port);
 
+// PELKO_PAGE_KEY_HOLD_MS: how long a front-panel page that opened before the
+// model sent its value holds the keys that come meanwhile before it goes on
+// without the value (5000, below the shortest home time-out).
+unsigned pageKeyHoldMs();
+void setPageKeyHoldMs(unsigned milliseconds);
+
 // PELKO_SV_WAIT_MS: how long the controller's waiting read of a model value
 // waits for the value to arrive before it gives the copy it has (2000).
 unsigned svWaitTimeoutMs();

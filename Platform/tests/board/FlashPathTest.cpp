@@ -48,7 +48,7 @@ TEST_F(FlashPathTest, UnitValuesHoldWithoutOverrides)
     ::unsetenv("PELKO_SPI_ACK_TIMEOUT_MS");
 }
 
-TEST_F(FlashPathTest, ConsoleChannelTimesComeFromOverrideEnvironmentOrUnit)
+TEST_F(FlashPathTest, ChannelAndPageTimesComeFromOverrideEnvironmentOrUnit)
 {
     struct Setting {
         const char* variable;
@@ -59,12 +59,18 @@ TEST_F(FlashPathTest, ConsoleChannelTimesComeFromOverrideEnvironmentOrUnit)
     const Setting settings[] = {
         {"PELKO_IPC_SEND_TIMEOUT_MS", ipcSendTimeoutMs, setIpcSendTimeoutMs, 10000},
         {"PELKO_IPC_RETRY_DELAY_MS", ipcRetryDelayMs, setIpcRetryDelayMs, 100},
+        {"PELKO_PAGE_KEY_HOLD_MS", pageKeyHoldMs, setPageKeyHoldMs, 5000},
     };
     for (const auto& s : settings) {
         ::unsetenv(s.variable);
         EXPECT_EQ(s.unitValue, s.read()) << s.variable;
-        ::setenv(s.variable, "0", 1); // out of range: the unit's value
-        EXPECT_EQ(s.unitValue, s.read()) << s.variable;
+        // Out of range or not a number: the unit's value.
+        for (const char* bad : {"0", "-1", "600001", "99999999999999999999", "5s", "x"}) {
+            ::setenv(s.variable, bad, 1);
+            EXPECT_EQ(s.unitValue, s.read()) << s.variable << "=" << bad;
+        }
+        ::setenv(s.variable, "600000", 1);
+        EXPECT_EQ(600000u, s.read()) << s.variable;
         ::setenv(s.variable, "40", 1);
         EXPECT_EQ(40u, s.read()) << s.variable;
         s.set(7);

@@ -40,6 +40,12 @@ public:
     // The model's enumeration text number v, in capitals unless it holds a
     // unit; "EMPTY" past the list.
     std::string Display(T v) override { return Proxy::Uppercase(proxy.GetEnum(EnumIndex(v))); }
+    // Bound, and nothing received yet at the proxy's own aspect.
+    bool Awaiting() override
+    {
+        Junctra::GuiSV* sv = proxy.registration.getSV();
+        return sv != nullptr && !sv->isCurrentValueValid(proxy.Aspect());
+    }
     // Asks the model for the enumeration texts again (a meter has none).
     void refresh() override
     {

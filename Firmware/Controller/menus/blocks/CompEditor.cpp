@@ -73,12 +73,22 @@ CompEditor::RuleSet CompEditor::Rules() const
 
 IEditor::eEditorRc CompEditor::Event(unsigned int id, std::any const&)
 {
-    if (id == 1)
+    if (id == 1) {
         FollowType();
+        if (!CompType.Awaiting())
+            keyHold.End();
+    }
     return eEditorRcNone;
 }
 
-void CompEditor::ActivateEditor() { FollowType(); }
+void CompEditor::ActivateEditor()
+{
+    FollowType();
+    // The rows of a type still unknown would take keys meant for others.
+    keyHold.Begin(CompType.Awaiting());
+}
+
+void CompEditor::DeactivateEditor() { keyHold.End(); }
 
 std::string CompEditor::EntryLabel(unsigned int entry)
 {

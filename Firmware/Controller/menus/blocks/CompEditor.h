@@ -3,6 +3,7 @@
 
 #include "menus/blocks/BlockRowListPage.h"
 #include "menus/blocks/DynamicsPanel.h"
+#include "modes/PageKeyHold.h"
 
 struct CompParamList;
 
@@ -12,7 +13,9 @@ struct CompParamList;
 // Glidek; the one-knob type: enable and MORE; a type with no list: none),
 // and what the encoder does follows that list: the enable switches by
 // direction, the threshold bumps by dB, the ratio by its step, the gain by
-// percent when turned fast, the Glidek by one, MORE changes here.
+// percent when turned fast, the Glidek by one, MORE changes here. A page
+// that opens before the model has reported the type has the keys held
+// until it has (see PageKeyHold).
 class CompEditor : public BlockRowListPage {
 public:
     // Full screen, three rows from y 8.
@@ -34,6 +37,7 @@ protected:
     // Entering the menu: a type that changed while the page was not shown
     // brings its list.
     void ActivateEditor() override;
+    void DeactivateEditor() override;
     std::string EntryLabel(unsigned int entry) override;
     std::string EntryValue(unsigned int entry) override;
     void EditEntry(unsigned int entry, int steps, unsigned long time) override;
@@ -50,6 +54,7 @@ private:
     unsigned int listCount;
     unsigned int shownType = 0;
     DynamicsPanel panel;
+    PageKeyHold keyHold{this};
 };
 
 #endif

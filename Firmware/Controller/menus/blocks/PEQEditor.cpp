@@ -52,10 +52,32 @@ void PEQEditor::BuildRows()
     SetEntryCount(static_cast<unsigned int>(visibleIndex.size()));
 }
 
+bool PEQEditor::TypesAwaited() const
+{
+    for (unsigned int band = 1; band <= kPeqBandCount; ++band) {
+        const unsigned int position = PeqListIndex(PeqKind::Type, band);
+        if (position < paramCount && Ops(position).awaiting(Record(position)))
+            return true;
+    }
+    return false;
+}
+
+void PEQEditor::ActivateEditor()
+{
+    // Rows laid out from types still unknown would take keys meant for
+    // other rows.
+    keyHold.Begin(TypesAwaited());
+}
+
+void PEQEditor::DeactivateEditor() { keyHold.End(); }
+
 IEditor::eEditorRc PEQEditor::Event(unsigned int id, std::any const&)
 {
-    if (id == 0)
+    if (id == 0) {
         BuildRows();
+        if (!TypesAwaited())
+            keyHold.End();
+    }
     return eEditorRcNone;
 }
 

@@ -7,6 +7,7 @@
 
 #include "menus/blocks/BlockRowListPage.h"
 #include "menus/blocks/PEQMenuParams.h"
+#include "modes/PageKeyHold.h"
 #include "widgets/PeqGraph.h"
 
 // The page of one PEQ block: "PARAMETRIC EQ MENU" with the block's name in
@@ -15,7 +16,9 @@
 // band's Q row shows while it is a bell (type 0), its slope row while it
 // is a shelf (types 1 and 2); an unknown type shows both. The rows follow
 // the model's types: they are built again on event 0 (a type reported)
-// and after every type change made here.
+// and after every type change made here. A page that opens before the
+// model has reported its block's types has the keys held until it has
+// (see PageKeyHold).
 //
 // Editing: the enable switches on for a step up and off for any other;
 // flatten and type step by the detents at the value aspect; slope,
@@ -31,6 +34,8 @@ public:
     PEQEditor(IEditorHost* editorHost, std::string pageTitle, void** table, unsigned int count, bool withDone);
 
     eEditorRc Event(unsigned int id, std::any const& value) override;
+    void ActivateEditor() override;
+    void DeactivateEditor() override;
 
     // The table position of each shown parameter row, in order.
     std::vector<unsigned int> const& VisibleIndex() const { return visibleIndex; }
@@ -49,6 +54,8 @@ private:
     // The shown rows from the types as the model holds them now.
     void BuildRows();
     unsigned int BandType(unsigned int band) const;
+    // A band type of the block the model has not reported yet.
+    bool TypesAwaited() const;
     bool Known(unsigned int entry) const { return entry < visibleIndex.size(); }
     PeqRowOps const& Ops(unsigned int position) const { return *ops[position]; }
     void* Record(unsigned int position) const { return params[position]; }
@@ -59,6 +66,7 @@ private:
     unsigned int paramCount;
     std::vector<unsigned int> visibleIndex;
     PeqGraph graph;
+    PageKeyHold keyHold{this};
 };
 
 #endif

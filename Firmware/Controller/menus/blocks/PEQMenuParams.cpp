@@ -59,7 +59,8 @@ struct PeqRowAccess {
     {
         Record(record)->BumpValue(From(delta), aspect);
     }
-    static constexpr PeqRowOps ops{&Label, &Display, &Value, &Set, &Bump};
+    static bool Awaiting(void* record) { return Record(record)->Awaiting(); }
+    static constexpr PeqRowOps ops{&Label, &Display, &Value, &Set, &Bump, &Awaiting};
 };
 
 #define PEQ_ROW_OPS_ENTRY(B, Name, Kind, Record, band) &PeqRowAccess<Record>::ops,

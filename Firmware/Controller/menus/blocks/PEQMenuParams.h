@@ -69,6 +69,8 @@ struct PeqRowOps {
     double (*value)(void* record);
     void (*set)(void* record, double v, Junctra::SV_ASPECT_TYPE aspect);
     void (*bump)(void* record, double delta, Junctra::SV_ASPECT_TYPE aspect);
+    // The model's first value has not come yet.
+    bool (*awaiting)(void* record);
 };
 
 // The entry operations of one of the four lists, in its order; null for

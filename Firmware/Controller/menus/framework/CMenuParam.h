@@ -34,6 +34,9 @@ public:
     virtual std::string Display(T v) { return MenuFormat::print(format, v); }
     // Hook where a model-bound entry asks for its enumeration texts again.
     virtual void refresh() {}
+    // Whether a model-bound entry still waits for the model's first value
+    // (a local setting always holds one).
+    virtual bool Awaiting() { return false; }
 
     T value{};
     T defaultValue{};

@@ -1,6 +1,5 @@
 #include "menus/utility/DeviceNameEditor.h"
 
-#include <chrono>
 #include <exception>
 
 #include "fonts/Fonts.h"
@@ -29,7 +28,7 @@ DeviceNameEditor::DeviceNameEditor(IEditorHost* editorHost)
 
 DeviceNameEditor::~DeviceNameEditor()
 {
-    ReleaseKeys();
+    keyHold.End();
     if (activeDeviceNamePage == this)
         activeDeviceNamePage = nullptr;
 }
@@ -50,36 +49,19 @@ void DeviceNameEditor::ActivateEditor()
     InitEditWindow();
     // Keys meant for the name must not edit an entry that lacks it: the
     // main mode holds them until the name is in.
-    MainMode* mode = getMainMode();
-    if (awaitingName && mode != nullptr) {
-        mode->HeldInput().Hold(this, HeldKeys::Clock::now() + std::chrono::milliseconds(kNameWaitMs),
-                               [this] { GiveUpOnName(); });
-        holdingKeys = true;
-    }
+    keyHold.Begin(awaitingName, [this] { GiveUpOnName(); });
 }
 
 void DeviceNameEditor::DeactivateEditor()
 {
     awaitingName = false;
-    ReleaseKeys();
+    keyHold.End();
     if (activeDeviceNamePage == this)
         activeDeviceNamePage = nullptr;
 }
 
-void DeviceNameEditor::ReleaseKeys()
-{
-    // Only a page that holds reaches for the mode (a page destroyed at the
-    // program's end may outlive it).
-    if (!holdingKeys)
-        return;
-    holdingKeys = false;
-    if (MainMode* mode = getMainMode())
-        mode->HeldInput().Release(this);
-}
-
 void DeviceNameEditor::GiveUpOnName()
 {
-    holdingKeys = false;
     awaitingName = false;
     nameUnknown = true;
     if (MainMode* mode = getMainMode())
@@ -98,7 +80,7 @@ void DeviceNameEditor::TakeLateName(std::string const& name)
     if (!awaitingName)
         return;
     awaitingName = false;
-    ReleaseKeys();
+    keyHold.End();
     // Only an entry the operator has left as it opened takes the name (with
     // the main mode holding the keys, no key has reached it).
     if (confirming || !editWindow.GetString().empty() || editWindow.GetCursorPos() != 0)

@@ -5,23 +5,20 @@
 
 #include "menus/framework/CSVParam.h"
 #include "menus/utility/NodeTextEditor.h"
+#include "modes/PageKeyHold.h"
 
 // The page of the utility item "DEVICE NAME": edits the unit's device name.
 // It opens with the name the proxy holds. Its activation runs under the
 // state mutex, so it never waits for the model: without a value yet it opens
 // with an empty entry and has the main mode hold the keys that come (see
-// HeldKeys), and the first name the model then reports is put in before
-// they act. When no name has come within kNameWaitMs the page says the name
+// PageKeyHold), and the first name the model then reports is put in before
+// they act. When no name has come within its wait the page says the name
 // is unknown, the held keys act on the empty entry, and its save sends
 // nothing, so the stored name is kept.
 class DeviceNameEditor : public NodeTextEditor {
 public:
     explicit DeviceNameEditor(IEditorHost* host);
     ~DeviceNameEditor() override;
-
-    // How long the page waits for the model's name: below the shortest
-    // home time-out (10 s), so a held key is never overtaken by it.
-    static constexpr long kNameWaitMs = 5000;
 
     void ActivateEditor() override;
     void DeactivateEditor() override;
@@ -44,11 +41,10 @@ private:
     void TakeLateName(std::string const& name);
     // No name within the wait: the page says so and saves nothing.
     void GiveUpOnName();
-    void ReleaseKeys();
 
     bool awaitingName = false;
     bool nameUnknown = false;
-    bool holdingKeys = false;
+    PageKeyHold keyHold{this};
 };
 
 #endif

@@ -16,40 +16,27 @@
 #include "menus/blocks/CompMenu.h"
 #include "menus/blocks/CompMenuParams.h"
 #include "tests/blockmenus/BlockMenuDriver.h"
+#include "tests/complimitermenu/CompMenuVariables.h"
 #include "tests/complimitermenu/DynamicsMenuRig.h"
 #include "tests/menus/ProxyTestRig.h"
 
 using BlockMenuTest::BlockMenuDriver;
 using ControllerTest::eventually;
+using DynamicsMenuTest::AddCompVariables;
 using DynamicsMenuTest::DynamicsRecordHandler;
+using DynamicsMenuTest::kCompEnablePath;
+using DynamicsMenuTest::kCompPrefix;
+using DynamicsMenuTest::kCompTypePath;
+using DynamicsMenuTest::kCompThresholdPath;
+using DynamicsMenuTest::kCompRatioPath;
+using DynamicsMenuTest::kCompGainPath;
+using DynamicsMenuTest::kCompGlidekPath;
+using DynamicsMenuTest::kCompMeterPath;
+using DynamicsMenuTest::kCompReductionPath;
 using DynamicsMenuTest::ThreeRows;
 using MenuTest::ProxyRig;
 
 namespace {
-
-const std::string kCompPrefix = "\\\\Preset\\Compressor\\SV\\";
-const std::string kCompEnablePath = kCompPrefix + "Compressor";
-const std::string kCompTypePath = kCompPrefix + "CompressorType";
-const std::string kCompThresholdPath = kCompPrefix + "Threshold";
-const std::string kCompRatioPath = kCompPrefix + "Ratio";
-const std::string kCompGainPath = kCompPrefix + "Gain";
-const std::string kCompGlidekPath = kCompPrefix + "Glidek";
-const std::string kCompMeterPath = kCompPrefix + "ThresholdMeter";
-const std::string kCompReductionPath = kCompPrefix + "GainReductionMeter";
-
-void AddCompVariables(ControllerTest::FakeModelConsole& fake, int type, bool on)
-{
-    fake.addVariable(kCompEnablePath, {on ? "On" : "Off", on ? 1.0 : 0.0, on ? 100.0 : 0.0, on ? "1" : "0",
-                                       {"Off", "On"}});
-    fake.addVariable(kCompTypePath, {std::to_string(type), double(type), 0, std::to_string(type),
-                                     {"Manual", "One Knob"}});
-    fake.addVariable(kCompThresholdPath, {"-20.0 dBu", -20, 50, "-20", {}});
-    fake.addVariable(kCompRatioPath, {"4.0:1", 4, 3, "4", {}});
-    fake.addVariable(kCompGainPath, {"3.0 dBu", 3, 57, "3", {}});
-    fake.addVariable(kCompGlidekPath, {"2", 2, 20, "2", {"Off", "1", "2", "3"}});
-    fake.addVariable(kCompMeterPath, {"Over", 2, 100, "2", {"Under", "At", "Over"}});
-    fake.addVariable(kCompReductionPath, {"-12.0", -12, 44, "-12", {}});
-}
 
 class CompMenuTest : public ::testing::Test {
 protected:

@@ -33,7 +33,9 @@
 #include "menus/wizard/WizardMenuType.h"
 #include "modes/MainModeKeyStates.h"
 #include "modes/MenuConfigMapping.h"
+#include "tests/complimitermenu/CompMenuVariables.h"
 #include "tests/modes/MainModeRig.h"
+#include "tests/peqmenu/PeqMenuRig.h"
 
 using ControllerTest::eventually;
 using ControllerTest::LcdTextReader;
@@ -431,12 +433,35 @@ TEST_F(MainModeStates, LeavingUtilityOrRtaWritesTheSettingsFile)
     }
 }
 
+// Whether the model has reported the values the PEQ and compressor pages
+// lay out their rows from: until then a page that opens holds the keys.
+bool RowLayoutValuesReported()
+{
+    std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+    if (CompType.Awaiting())
+        return false;
+    for (unsigned int block = 0; block < kPeqBlockCount; ++block) {
+        void** list = PeqParamList(block);
+        PeqRowOps const* const* ops = PeqRowOpsOf(list);
+        for (unsigned int band = 1; band <= kPeqBandCount; ++band) {
+            const unsigned int position = PeqListIndex(PeqKind::Type, band);
+            if (ops[position]->awaiting(list[position]))
+                return false;
+        }
+    }
+    return true;
+}
+
 // Keys, encoder steps and model changes from several threads while the
 // display cycles: the locks keep the menus whole (run under ThreadSanitizer
-// as well).
+// as well). The model has reported the pages' values, as it has long before
+// an operator's keys, so no page holds the keys.
 TEST_F(MainModeStates, KeysEncoderAndModelChangesTogether)
 {
+    PeqMenuTest::AddPeqVariables(rig->fake);
+    DynamicsMenuTest::AddCompVariables(rig->fake, 0, true);
     Configure();
+    ASSERT_TRUE(eventually(RowLayoutValuesReported));
     GoHome();
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
@@ -479,6 +504,7 @@ TEST_F(MainModeStates, KeysEncoderAndModelChangesTogether)
     });
     for (std::thread& t : threads)
         t.join();
+    EXPECT_FALSE(mode->HeldInput().Pending());
     mode->OnBackKey(KEY_PRESS, 0);
     GoHome();
     EXPECT_EQ(CMain::Home, mode->getCMainState());

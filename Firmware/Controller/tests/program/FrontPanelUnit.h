@@ -18,6 +18,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "tests/program/FrontPanelSession.h"
 #include "tests/support/ChildProcess.h"
@@ -41,11 +42,13 @@ protected:
     // The controller on the model's shared-memory channel, or, given a
     // port, on the TCP console there (the model's or a relay's). Its LCD
     // mirror serves on a port of the system's choice, which it prints.
-    void StartController(int consolePort = 0)
+    // settings: more of its environment.
+    void StartController(int consolePort = 0, std::map<std::string, std::string> settings = {})
     {
-        std::map<std::string, std::string> extras{{"PELKO_LCD_MIRROR_PORT", "0"},
-                                                  {"PELKO_PANEL_SERIAL", panel.devicePath()},
-                                                  {"PELKO_MODEL_PID", std::to_string(model.pid())}};
+        std::map<std::string, std::string> extras = std::move(settings);
+        extras["PELKO_LCD_MIRROR_PORT"] = "0";
+        extras["PELKO_PANEL_SERIAL"] = panel.devicePath();
+        extras["PELKO_MODEL_PID"] = std::to_string(model.pid());
         if (consolePort != 0)
             extras["PELKO_CONSOLE_PORT"] = std::to_string(consolePort);
         const std::string host = consolePort != 0 ? "127.0.0.1" : "JunctraIPC";

@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "fonts/Fonts.h"
-#include "menus/utility/DeviceNameEditor.h"
 #include "sim/panel/PanelLinePacing.h"
 #include "sim/panel/PanelLineReader.h"
 #include "tests/program/FrontPanelUnit.h"
@@ -32,6 +32,23 @@ const std::string kStoredName = "Stage Left";
 // The controller's set of the name, up to its value.
 const std::string kNameSet = "set \"" + kDeviceName + "\\$\" ";
 
+// The pages' wait for their values, as the controller is started with.
+// Long where the model's report must end the hold however slowly the keys
+// come on a loaded machine: each check of what the keys did after the
+// report waits well under it (60 s). Short where the value never comes.
+constexpr unsigned kLongHoldMs = 300000;
+constexpr unsigned kShortHoldMs = 2000;
+// Past the unit's own wait (5 s) and well under the long one: a controller
+// that kept the unit's wait would have let the held keys act by then.
+constexpr std::chrono::seconds kPastTheUnitsWait{8};
+
+// A value the model holds before the controller starts.
+struct Setting {
+    std::string path;
+    std::string value;
+    std::string aspect; // read back at this aspect ("\\f" for a number)
+};
+
 class PastedKeysEndToEnd : public ControllerTest::FrontPanelUnit {
 protected:
     PastedKeysEndToEnd() : FrontPanelUnit("pastedkeys") {}
@@ -44,19 +61,34 @@ protected:
 
     // The model with the stored name, the relay (holding the model's lines
     // from the first about the name on, when asked), the controller on it
-    // and Home on the LCD.
-    void StartUnit(bool slowModel)
+    // (its pages waiting holdMs for their values, 0 the unit's wait) and
+    // Home on the LCD.
+    void StartUnit(bool slowModel, unsigned holdMs = 0)
+    {
+        StartUnitWith({{kDeviceName, kStoredName, ""}}, slowModel ? "DeviceName" : "", holdMs);
+    }
+
+    // The model holding the settings, the relay holding the model's lines
+    // from the first that names holdFrom on (none when empty), the
+    // controller on it (its pages waiting holdMs for their values, 0 the
+    // unit's wait) and Home on the LCD.
+    void StartUnitWith(const std::vector<Setting>& settings, const std::string& holdFrom, unsigned holdMs = 0)
     {
         ASSERT_TRUE(model.start()) << model.log();
         ASSERT_TRUE(model.waitUntilReady()) << model.log();
         console = std::make_unique<ControllerTest::ModelConsoleClient>(model.consolePort());
         ASSERT_TRUE(console->connected());
-        console->set(kDeviceName, kStoredName);
-        ASSERT_EQ(kStoredName, console->get(kDeviceName));
+        for (const Setting& setting : settings) {
+            console->set(setting.path, setting.value);
+            ASSERT_EQ(setting.value, console->get(setting.path + setting.aspect)) << setting.path;
+        }
         relay = std::make_unique<ControllerTest::ConsoleRelay>(model.consolePort());
-        if (slowModel)
-            relay->holdModelLinesFrom("DeviceName");
-        StartController(relay->port());
+        if (!holdFrom.empty())
+            relay->holdModelLinesFrom(holdFrom);
+        std::map<std::string, std::string> controllerSettings;
+        if (holdMs != 0)
+            controllerSettings["PELKO_PAGE_KEY_HOLD_MS"] = std::to_string(holdMs);
+        StartController(relay->port(), controllerSettings);
         ASSERT_TRUE(ViewerOpen());
         ASSERT_TRUE(FrameWhere([](const LcdTextReader& reader) {
                         return reader.Find("USER", Font3x5Font) || reader.Find("EDIT", Font3x5Font);
@@ -112,13 +144,15 @@ protected:
         return ::testing::AssertionFailure() << "the mute's set never came";
     }
 
-    // The utility menu, in a frame after those read so far.
-    bool UtilityMenuAgain()
+    // The utility menu, in a frame after those read so far, within the limit.
+    bool UtilityMenuAgain(std::chrono::seconds limit = std::chrono::seconds(60))
     {
-        return FrameWhere([](const LcdTextReader& reader) {
-                   return reader.Find("UTILITY MENU", Font5x8Font).has_value() &&
-                          !reader.Find("Edit Device Name", Font7x13Font).has_value();
-               })
+        return FrameWhere(
+                   [](const LcdTextReader& reader) {
+                       return reader.Find("UTILITY MENU", Font5x8Font).has_value() &&
+                              !reader.Find("Edit Device Name", Font7x13Font).has_value();
+                   },
+                   limit)
             .has_value();
     }
 
@@ -177,15 +211,19 @@ TEST_P(PastedDeviceName, TypedSlowlyTheKeysSaveTheName)
 TEST_P(PastedDeviceName, PastedBeforeTheNameCameTheKeysSaveWhatTypedSlowlyTheySave)
 {
     const PasteCase& c = GetParam();
-    StartUnit(true);
+    StartUnit(true, kLongHoldMs);
     Paste(OneWrite(c.keys));
     // Every key has been taken; the page shows, without the name, the
     // model's answer still held back.
     const auto page = FrameWhere(Showing({"Edit Device Name"}, Font7x13Font));
     ASSERT_TRUE(page.has_value()) << LastTexts();
     EXPECT_FALSE(LcdTextReader(*page).Find("tage Left", Font8x16Font).has_value());
+    // Nothing acts before the name comes, also past the unit's wait.
+    EXPECT_FALSE(UtilityMenuAgain(kPastTheUnitsWait)) << LastTexts();
     ASSERT_TRUE(relay->holdingModelLines());
     relay->releaseModelLines();
+    // The name's report ended the hold: the keys act within the bounds of
+    // these waits, well before the page's wait could run out.
     ExpectSavedOnce(c);
 }
 
@@ -197,14 +235,15 @@ INSTANTIATE_TEST_SUITE_P(FirstOpenAfterAStart, PastedDeviceName, ::testing::Valu
 
 TEST_F(PastedKeysEndToEnd, ANameThatNeverCameIsUnknownAndItsSaveSendsNothing)
 {
-    StartUnit(true);
+    StartUnit(true, kShortHoldMs);
+    // The page opens, and its wait for the name starts, after this.
     const auto pasted = std::chrono::steady_clock::now();
     Paste(OneWrite(kPasteCases[0].keys));
     // The held keys act once the page has given up on the name: the save
     // closes the page and sends nothing.
     ASSERT_TRUE(FrameShowing({"Edit Device Name"}, Font7x13Font)) << LastTexts();
     ASSERT_TRUE(UtilityMenuAgain()) << LastTexts();
-    EXPECT_GE(std::chrono::steady_clock::now() - pasted, std::chrono::milliseconds(DeviceNameEditor::kNameWaitMs));
+    EXPECT_GE(std::chrono::steady_clock::now() - pasted, std::chrono::milliseconds(kShortHoldMs));
     // The page again, the name still held back: it says so once the wait
     // is over, and a save then sends nothing either.
     ASSERT_TRUE(EarlierLinesRecorded());
@@ -226,5 +265,155 @@ TEST_F(PastedKeysEndToEnd, ANameThatNeverCameIsUnknownAndItsSaveSendsNothing)
     EXPECT_TRUE(Within(std::chrono::seconds(60), [&] { return !relay->holdingModelLines(); }));
     EXPECT_EQ(kStoredName, console->get(kDeviceName));
 }
+
+// The block pages whose rows follow a type: the room EQ's band 1 a shelf,
+// whose slope row stands where a bell's Q row does, and the compressor's
+// one-knob type, whose local MORE row stands where the hand-set type's
+// threshold does. The model's lines are held from its first about the type.
+const std::string kRoomEq = "\\\\Preset\\RoomEQ\\SV\\";
+const std::string kCompressor = "\\\\Preset\\Compressor\\SV\\";
+
+struct KeyStep {
+    std::string line;
+    std::vector<std::string> shows; // typed slowly, what the screen shows once it acted (3 x 5 font)
+};
+
+struct BlockPasteCase {
+    const char* tag;
+    const char* name;
+    std::vector<Setting> settings;
+    const char* holdFrom;
+    std::vector<KeyStep> keys; // from Home; keys[1] is the first the open page takes
+    const char* title;         // the open page's
+    sFont const* titleFont;
+    const char* row;           // the row the keys edit and its value, as typed slowly
+    const char* value;
+    std::vector<Setting> held; // what the model then holds
+};
+
+const BlockPasteCase kBlockCases[] = {
+    {"PeqShelfSlope",
+     "a shelf's slope stepped up",
+     {{kRoomEq + "Band_1_Type", "1", "\\f"}},
+     "RoomEQ\\SV\\Band_1_Type",
+     {{"PEQ", {}}, {"Select", {"FLATTEN"}}, {"5", {"BAND1 SLOPE"}}, {"Select", {}}, {"1", {}}, {"Select", {}}},
+     "FLATTEN",
+     &Font3x5Font,
+     "BAND1 SLOPE",
+     "3.15",
+     {{kRoomEq + "Band_1_Type", "1", "\\f"}, {kRoomEq + "Band_1_Q", "1", "\\f"}}},
+    {"CompressorMore",
+     "the one-knob amount raised",
+     {{kCompressor + "CompressorType", "1", "\\f"}, {kCompressor + "Threshold", "-20", "\\f"}},
+     "CompressorType",
+     {{"Compressor", {"COMPRESSOR"}}, {"1", {"MORE"}}, {"Select", {}}, {"5", {}}, {"Select", {}}},
+     "COMPRESSOR MENU",
+     &Font5x8Font,
+     "MORE",
+     "5",
+     {{kCompressor + "CompressorType", "1", "\\f"}, {kCompressor + "Threshold", "-20", "\\f"}}},
+};
+
+class PastedBlockKeys : public PastedKeysEndToEnd, public ::testing::WithParamInterface<BlockPasteCase> {
+protected:
+    // The edited row shows the case's value, and the model holds the
+    // case's values once every line the keys made has reached it.
+    void ExpectEdited(const BlockPasteCase& c)
+    {
+        ASSERT_TRUE(RowShowsValue(c));
+        ExpectModelHolds(c);
+    }
+    // The model holds the case's values once every line the keys made has
+    // reached it.
+    void ExpectModelHolds(const BlockPasteCase& c)
+    {
+        ASSERT_TRUE(EarlierLinesRecorded());
+        for (const Setting& held : c.held)
+            EXPECT_EQ(held.value, console->get(held.path + held.aspect)) << c.name << ": " << held.path;
+    }
+    // A frame shows the edited row with the case's value.
+    ::testing::AssertionResult RowShowsValue(const BlockPasteCase& c)
+    {
+        const std::string row = c.row;
+        const std::string value = c.value;
+        // The value is the row's first word after the label (a unit may follow).
+        std::string seen = "(no row)";
+        const bool shown = FrameWhere([&](const LcdTextReader& reader) {
+                               for (const LcdTextReader::Row& shownRow : reader.Rows(Font3x5Font)) {
+                                   const std::string text = shownRow.Text();
+                                   if (text.rfind(row + " ", 0) != 0)
+                                       continue;
+                                   seen = text;
+                                   const std::string rest = text.substr(row.size() + 1);
+                                   if (rest == value || rest.rfind(value + " ", 0) == 0)
+                                       return true;
+                               }
+                               return false;
+                           }).has_value();
+        if (shown)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << c.name << ": " << seen;
+    }
+};
+
+std::vector<std::string> Lines(const std::vector<KeyStep>& keys)
+{
+    std::vector<std::string> lines;
+    for (const KeyStep& key : keys)
+        lines.push_back(key.line);
+    return lines;
+}
+
+TEST_P(PastedBlockKeys, TypedSlowlyTheKeysEditTheRowOfTheType)
+{
+    const BlockPasteCase& c = GetParam();
+    StartUnitWith(c.settings, "");
+    for (const KeyStep& key : c.keys) {
+        std::string error;
+        ASSERT_TRUE(pacing.run(key.line, error)) << key.line << ": " << error;
+        if (!key.shows.empty()) {
+            ASSERT_TRUE(FrameShowing(key.shows, Font3x5Font)) << key.line << ": " << LastTexts();
+        }
+    }
+    ExpectEdited(c);
+}
+
+TEST_P(PastedBlockKeys, PastedBeforeTheTypeCameTheKeysEditWhatTypedSlowlyTheyEdit)
+{
+    const BlockPasteCase& c = GetParam();
+    StartUnitWith(c.settings, c.holdFrom, kLongHoldMs);
+    Paste(OneWrite(Lines(c.keys)));
+    // Every key has been taken, the page is open, the type still held back.
+    ASSERT_TRUE(FrameShowing({c.title}, *c.titleFont)) << LastTexts();
+    ASSERT_TRUE(relay->holdingModelLines());
+    relay->releaseModelLines();
+    // The type's report ended the hold: the row shows the value within
+    // this wait's bound, well before the page's wait could run out.
+    ASSERT_TRUE(RowShowsValue(c));
+    ExpectModelHolds(c);
+}
+
+TEST_F(PastedKeysEndToEnd, ACompressorTypeThatNeverCameLeavesTheKeysToTheRowsShown)
+{
+    const BlockPasteCase& c = kBlockCases[1];
+    StartUnitWith(c.settings, c.holdFrom, kShortHoldMs);
+    // The page opens, and its wait for the type starts, after this.
+    const auto pasted = std::chrono::steady_clock::now();
+    Paste(OneWrite(Lines(c.keys)));
+    // Once the page has given up on the type, the keys act on the hand-set
+    // rows it shows: the row below the enable is the threshold.
+    const std::string threshold = kCompressor + "Threshold\\f";
+    EXPECT_TRUE(Within(std::chrono::seconds(60), [&] { return console->get(threshold) == "-15"; }))
+        << console->get(threshold);
+    EXPECT_GE(std::chrono::steady_clock::now() - pasted, std::chrono::milliseconds(kShortHoldMs));
+    EXPECT_TRUE(relay->holdingModelLines());
+    relay->releaseModelLines();
+}
+
+void PrintTo(const BlockPasteCase& c, std::ostream* out) { *out << c.name; }
+
+std::string BlockCaseTag(const ::testing::TestParamInfo<BlockPasteCase>& param) { return param.param.tag; }
+
+INSTANTIATE_TEST_SUITE_P(FirstOpenAfterAStart, PastedBlockKeys, ::testing::ValuesIn(kBlockCases), BlockCaseTag);
 
 } // namespace
