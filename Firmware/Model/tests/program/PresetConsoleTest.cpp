@@ -101,8 +101,9 @@ TEST_F(PresetConsole, AnOperationIsAnsweredAsItsPresetFileWasWritten)
             if (setUp.presetWritten) {
                 EXPECT_TRUE(answeredAsDone(reply)) << reply;
                 EXPECT_EQ(1u, diagnostics.count(failedSave)) << testing::PrintToString(diagnostics.texts());
-                if (store)
+                if (store) {
                     EXPECT_EQ(n, value(console, kPresets + "CurrentPreset"));
+                }
                 // Saved again by the autosave, now that it can: the new name
                 // with them.
                 EXPECT_FALSE(currentSettingsHold("Show " + n));
