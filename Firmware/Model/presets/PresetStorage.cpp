@@ -468,7 +468,7 @@ void PresetStorage::saveCurrentSettingsWithin(const std::string& done)
         const uint64_t collection = collectCurrent(scene, configString);
         if (writeCurrentFile(scene, configString, collection))
             countSave();
-    } catch (const std::exception& error) {
+    } catch (const OV2::OV2Exception& error) {
         // The preset file is written and stays: answered with an error, the
         // operation would seem not to have happened while a recall brings
         // back what it wrote. Still to be saved: the next tick tries again.
