@@ -287,7 +287,7 @@ void PresetStorage::store(uint16_t number)
     storeInto(number, _presetConfiguration.presetPath(number));
     // The names come back after a restart only with the current settings:
     // the stored name is on flash there, too, before the store is answered.
-    saveCurrentSettingsWithin();
+    saveCurrentSettingsWithin("the store of preset " + std::to_string(number));
 }
 
 void PresetStorage::storeInto(uint16_t number, const std::string& path)
@@ -367,7 +367,7 @@ void PresetStorage::renamePreset(uint16_t number)
     writeFile(path, file.configString, renamed);
     // As for a store: the list names the preset as its file does, also
     // after a power cut.
-    saveCurrentSettingsWithin();
+    saveCurrentSettingsWithin("the rename of preset " + std::to_string(number));
 }
 
 void PresetStorage::restorePresets()
@@ -456,7 +456,7 @@ void PresetStorage::saveCurrentSettingsNow()
     storeCurrentSettings(scene, configString, collection);
 }
 
-void PresetStorage::saveCurrentSettingsWithin()
+void PresetStorage::saveCurrentSettingsWithin(const std::string& done)
 {
     // Switched off while the wizard rebuilds the chain; the autosave saves
     // once it is switched on again.
@@ -469,9 +469,12 @@ void PresetStorage::saveCurrentSettingsWithin()
         if (writeCurrentFile(scene, configString, collection))
             countSave();
     } catch (const OV2::OV2Exception& error) {
-        // Still to be saved: the next tick tries again.
+        // The preset file is written and stays: answered with an error, the
+        // operation would seem not to have happened while a recall brings
+        // back what it wrote. Still to be saved: the next tick tries again.
         m_currentDirty = 1;
-        throw OV2::OV2Exception(std::string("Current settings not saved: ") + error.what());
+        OV2::ObjectOutput::handleText(OV2::ObjectOutputType::App, getObjectId(),
+                                      "Current settings not saved after " + done + ": " + error.what());
     }
 }
 

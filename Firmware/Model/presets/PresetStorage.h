@@ -46,7 +46,10 @@ private:
 // Every file is written durably (temporary file, sync, rename), and a file is
 // read and checked whole before anything is changed from it. A failed
 // operation raises an OV2Exception, so the SV write that asked for it gets an
-// error reply; what was done before the failure stays done.
+// error reply; what was done before the failure stays done. A store or a
+// rename whose preset file is written is done: a save of the current
+// settings that fails after it is reported on the model's output and left
+// to the autosave, and the write is answered as done.
 class PresetStorage : public OV2::PyxObject {
 public:
     static constexpr uint16_t CLASS_ID = 1710;
@@ -159,7 +162,10 @@ private:
     void storeInto(uint16_t number, const std::string& path);
     // Saves the current settings within an SV write (the model lock held),
     // so that what it changed is on flash before the write is answered.
-    void saveCurrentSettingsWithin();
+    // Called once the operation's preset file is written, so it never
+    // throws: a failed save is reported, naming the operation done (as
+    // "the store of preset 9"), and left to the next autosave tick.
+    void saveCurrentSettingsWithin(const std::string& done);
     uint64_t collectCurrent(OV2::Scene& scene, OV2::PyxString& configString);
     bool writeCurrentFile(const OV2::Scene& scene, const OV2::PyxString& configString, uint64_t collection);
     void countSave();

@@ -2,14 +2,19 @@
 // dead at one call (nothing after it happens, no cleanup runs), then a fresh
 // store started on the same flash. The rebuild of the presets leaves all of
 // them or none, no temporary file of a cut write stays, and a store or a
-// rename that was answered keeps its name.
+// rename that was answered keeps its name, also when the save of the current
+// settings after it failed.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "PresetTestSupport.h"
+#include "tests/support/FailingFile.h"
 
 // Its own namespace: the test files of a folder are built as one unit.
 namespace cut_at_a_step {
@@ -610,29 +615,96 @@ TEST_F(NamesAcrossACut, AnAutosaveCollectedBeforeAStoreDoesNotReplaceWhatTheStor
     EXPECT_EQ("MyShow", restart().name(17));
 }
 
-// A store whose preset is written but whose current settings cannot be saved
-// is answered with an error, and the autosave saves them later.
-TEST_F(NamesAcrossACut, AStoreWhoseCurrentSettingsFailIsReportedAndLeftToTheAutosave)
+using modeltest::FailingFile;
+
+// The store and the rename, as a console writes them.
+const struct Operation {
+    const char* name;
+    uint16_t svId;
+} kOperations[] = {{"store", PresetStorage::SV_ID_STORE}, {"rename", PresetStorage::SV_ID_RENAME}};
+
+// A store or a rename whose preset file is written is done, also when the
+// save of the current settings after it fails: answered as done, the failed
+// save named on the model's output, and saved again by the autosave.
+TEST_F(NamesAcrossACut, AnOperationWhoseCurrentSettingsFailIsDoneReportedAndLeftToTheAutosave)
 {
-    class FailingCurrentSettings : public Platform::FileOperations {
-    public:
-        int createTemporary(std::string& pathTemplate, unsigned mode) override
-        {
-            if (pathTemplate.find("Current.preset") != std::string::npos) {
-                errno = ENOSPC;
-                return -1;
+    const std::string folder = root.path("/usr/currentpreset");
+    const std::string aside = folder + ".aside";
+    FailingFile failing("Current.preset");
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        std::function<void()> mend;
+    } setUps[] = {
+        {"folder moved aside", [&] { std::filesystem::rename(folder, aside); },
+         [&] { std::filesystem::rename(aside, folder); }},
+        {"write fails", [&] { model.store->setFileOperations(failing); },
+         [&] { model.store->setFileOperations(Platform::systemFileOperations()); }},
+    };
+    uint16_t number = 20;
+    std::vector<std::pair<uint16_t, std::string>> names;
+    for (const auto& setUp : setUps) {
+        for (const Operation& operation : kOperations) {
+            SCOPED_TRACE(std::string(setUp.name) + ", " + operation.name);
+            ++number;
+            const std::string name = "Show " + std::to_string(number);
+            names.emplace_back(number, name);
+            model.setName(number, name);
+            model.setLevel(static_cast<float>(number));
+            const uint16_t current = model.word(PresetStorage::SV_ID_CURRENT);
+            const uint16_t saves = model.storeCount();
+            OV2::test::OutputCapture output;
+            setUp.fail();
+            EXPECT_NO_THROW(model.write(operation.svId, number));
+            setUp.mend();
+
+            const PresetFile written = readPreset(presetPath(root, number));
+            EXPECT_EQ(name, written.scene.getName());
+            const std::string done = std::string("Current settings not saved after the ") + operation.name +
+                                     " of preset " + std::to_string(number) + ": ";
+            EXPECT_EQ(1u, output.count(done)) << testing::PrintToString(output.texts());
+            EXPECT_EQ(saves, model.storeCount()) << "no save counted";
+            EXPECT_TRUE(model.store->isCurrentDirty());
+            if (operation.svId == PresetStorage::SV_ID_STORE) {
+                EXPECT_FLOAT_EQ(number, written.scene.at(levelAddress()).get<float>());
+                EXPECT_EQ(number, model.word(PresetStorage::SV_ID_CURRENT));
+                EXPECT_EQ(0, model.changed());
+            } else {
+                EXPECT_EQ(current, model.word(PresetStorage::SV_ID_CURRENT));
             }
-            return FileOperations::createTemporary(pathTemplate, mode);
+            // The autosave saves them once the folder or the descriptors are back.
+            model.store->tick();
+            EXPECT_EQ(saves + 1, model.storeCount());
+            EXPECT_FALSE(model.store->isCurrentDirty());
         }
-    } failing;
-    model.store->setFileOperations(failing);
-    model.setName(17, "MyShow");
-    EXPECT_THROW(model.write(PresetStorage::SV_ID_STORE, 17), OV2Exception);
-    EXPECT_EQ("MyShow", readPreset(presetPath(root, 17)).scene.getName());
-    EXPECT_TRUE(model.store->isCurrentDirty());
-    model.store->setFileOperations(Platform::systemFileOperations());
-    model.store->tick();
-    EXPECT_EQ("MyShow", restart().name(17));
+    }
+    PresetModel& restarted = restart();
+    for (const auto& [n, name] : names)
+        EXPECT_EQ(name, restarted.name(n)) << n;
+}
+
+// A store or a rename whose preset file cannot be written has done nothing:
+// answered with an error, and neither the preset, the current preset, its
+// changed mark nor the current settings change.
+TEST_F(NamesAcrossACut, AnOperationWhosePresetFileFailsIsAnErrorAndChangesNothing)
+{
+    const std::string currentFile = root.path("/usr/currentpreset/Current.preset");
+    FailingFile failing("Preset_22.preset");
+    model.write(PresetStorage::SV_ID_STORE, 21);
+    for (const Operation& operation : kOperations) {
+        SCOPED_TRACE(operation.name);
+        model.setName(22, "Never stored");
+        model.setLevel(5.0f);
+        const std::vector<uint8_t> preset = readBytes(presetPath(root, 22));
+        const std::vector<uint8_t> current = readBytes(currentFile);
+        model.store->setFileOperations(failing);
+        EXPECT_THROW(model.write(operation.svId, 22), OV2Exception);
+        model.store->setFileOperations(Platform::systemFileOperations());
+        EXPECT_EQ(preset, readBytes(presetPath(root, 22)));
+        EXPECT_EQ(current, readBytes(currentFile));
+        EXPECT_EQ(21, model.word(PresetStorage::SV_ID_CURRENT));
+        EXPECT_EQ(1, model.changed());
+    }
 }
 
 } // namespace cut_at_a_step

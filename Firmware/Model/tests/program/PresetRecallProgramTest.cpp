@@ -1,11 +1,15 @@
 // The real model program on the simulated DSP: a preset holding fixed Fenrix
 // filters, recalled after another preset, comes back unchanged once the DSP
 // has reported the filters the recall sent; a user's change after it marks
-// it changed.
+// it changed. Without the DSP: a recall of a file without a chain, and a
+// store and a rename whose current settings cannot be saved.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,6 +26,7 @@ using modelprogram::ModelProgram;
 const std::string kFenrixSvs = "\\\\Preset\\Fenrix\\SV\\";
 const std::string kPresetStore = "\\\\Storage\\Presets\\SV\\";
 const std::string kLowLeftGain = "\\\\Preset\\OutputGains\\SV\\LowLeftOutputGain";
+const std::string kThreshold = "\\\\Preset\\Compressor\\SV\\Threshold";
 
 // The quoted value at the end of an answer line.
 std::string valueOf(const std::string& answer)
@@ -146,6 +151,54 @@ TEST_F(PresetRecallProgram, ARecallOfAPresetFileWithoutAChainIsAnsweredWithAnErr
     EXPECT_EQ(gain, get(*client, kLowLeftGain));
     EXPECT_EQ("MyShow", get(*client, kPresetStore + "Name_7")) << "the rename kept";
     EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+// With the current settings' folder moved aside, a store and a rename write
+// their preset files and cannot save the current settings: each is answered
+// as done, its failed save named on the output, and once the folder is back
+// the autosave saves the current settings and a recall brings back what was
+// stored.
+TEST_F(PresetRecallProgram, AStoreAndARenameWhoseCurrentSettingsFailAreAnsweredAsDone)
+{
+    std::unique_ptr<Client> client;
+    ASSERT_NO_FATAL_FAILURE(startLoggedIn({"nodsp"}, client));
+    ASSERT_EQ(0u, set(*client, kThreshold, "-11").rfind("setr ", 0));
+    ASSERT_EQ(0u, set(*client, kPresetStore + "Store", "9").rfind("setr ", 0));
+    const std::string stored = get(*client, kThreshold);
+
+    const std::string folder = root + "/usr/currentpreset";
+    const std::string current = folder + "/Current.preset";
+    std::filesystem::rename(folder, folder + ".aside");
+    ASSERT_EQ(0u, set(*client, kThreshold, "-33").rfind("setr ", 0));
+    const std::string changed = get(*client, kThreshold);
+    ASSERT_NE(stored, changed);
+    EXPECT_EQ(0u, set(*client, kPresetStore + "Store", "9").rfind("setr ", 0));
+    ASSERT_EQ(0u, set(*client, kPresetStore + "Name_10", "Renamed Ten").rfind("setr ", 0));
+    EXPECT_EQ(0u, set(*client, kPresetStore + "Rename", "10").rfind("setr ", 0));
+    const auto logged = [&](const std::string& text) { return printed().find(text) != std::string::npos; };
+    EXPECT_TRUE(within(std::chrono::seconds(30), [&] {
+        return logged("Current settings not saved after the store of preset 9: ") &&
+               logged("Current settings not saved after the rename of preset 10: ");
+    })) << printed();
+    EXPECT_EQ("9", get(*client, kPresetStore + "CurrentPreset"));
+    EXPECT_EQ("0", get(*client, kPresetStore + "Changed"));
+
+    // Back in place, the autosave saves what the store and the rename left
+    // unsaved (the new name of preset 10 among it).
+    std::filesystem::rename(folder + ".aside", folder);
+    const auto holds = [](const std::string& path, const std::string& text) {
+        std::ifstream file(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        return bytes.find(text) != std::string::npos;
+    };
+    EXPECT_TRUE(within(std::chrono::seconds(60), [&] { return holds(current, "Renamed Ten"); })) << printed();
+
+    ASSERT_EQ(0u, set(*client, kThreshold, "0").rfind("setr ", 0));
+    ASSERT_EQ(0u, set(*client, kPresetStore + "Recall", "9").rfind("setr ", 0));
+    EXPECT_EQ(changed, get(*client, kThreshold));
+    EXPECT_EQ(0u, set(*client, kPresetStore + "Name_10", "Other").rfind("setr ", 0));
+    ASSERT_EQ(0u, set(*client, kPresetStore + "Recall", "10").rfind("setr ", 0));
+    EXPECT_EQ("Renamed Ten", get(*client, kPresetStore + "Name_10"));
 }
 
 } // namespace
