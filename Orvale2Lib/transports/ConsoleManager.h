@@ -217,7 +217,8 @@ private:
     void releaseConnections(size_t count);
     void builderThread();
     // With consolesMutex held: makes room for a connection of the address
-    // (closing a stale connection when the address or the bound is full);
+    // (closing a stale connection when the address or the bound is full, or
+    // at the bound one of the address holding the most without a login);
     // false when there is none to close.
     bool makeRoomLocked(const std::string& address);
     // With consolesMutex held: the oldest open connection without a login of

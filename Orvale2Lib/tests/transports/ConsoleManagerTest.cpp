@@ -907,7 +907,8 @@ TEST(ChannelRetryWait, DoublesFromFiftyMillisecondsUpToTwoSeconds)
         long long waitMs;
     } cases[] = {{1, 50}, {2, 100}, {3, 200}, {4, 400}, {5, 800}, {6, 1600}, {7, 2000}, {8, 2000}, {100, 2000}};
     for (const auto& c : cases)
-        EXPECT_EQ(c.waitMs, SocketConsole::channelRetryWait(c.failures).count()) << "after " << c.failures << " failures";
+        EXPECT_EQ(c.waitMs, SocketConsole::channelRetryWait(c.failures).count())
+            << "after " << c.failures << " failures";
 }
 
 // The meter answers one pass of the model's tick makes reach the controller
@@ -1951,7 +1952,9 @@ public:
         const size_t perThread = (connections + THREADS - 1) / THREADS;
         for (size_t first = 0; first < connections; first += perThread) {
             const size_t count = std::min(perThread, connections - first);
-            threads.emplace_back([=] { run(port, address, count, hold, first, connections); });
+            threads.emplace_back([this, port, address, count, hold, first, connections] {
+                run(port, address, count, hold, first, connections);
+            });
         }
     }
     ~Churn()
@@ -2087,12 +2090,12 @@ TEST_F(Manager, AtTheBoundTheAddressHoldingTheMostWithoutALoginGivesWay)
         const char* address;
         const char* gone; // the connection that gave way; none: refused
     } steps[] = {
-        {"G1", guesser, nullptr},       // guessing, though A and B hold more
-        {"B2", b, nullptr},             // B holds as many as A
-        {"E0", "127.0.0.75", "B0"},     // A and B hold as many; B's oldest came first
-        {"B3", b, "A0"},                // A holds 2, B 1
-        {"A2", a, "B1"},                // B holds 2, A 1
-        {"A3", a, nullptr},             // A holds 2, the most
+        {"G1", guesser, nullptr},   // guessing, though A and B hold more
+        {"B2", b, nullptr},         // B holds as many as A
+        {"E0", "127.0.0.75", "B0"}, // A and B hold as many; B's oldest came first
+        {"B3", b, "A0"},            // A holds 2, B 1
+        {"A2", a, "B1"},            // B holds 2, A 1
+        {"A3", a, nullptr},         // A holds 2, the most
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
