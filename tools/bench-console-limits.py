@@ -60,6 +60,11 @@ names of its own, all removed at the end) and prints:
     never log in, holding every place; a right login from 127.0.0.1,
     connecting again 0.1 s after each refusal: the time from its first try
     to its answer.
+  - churn: on a model that may open 140 descriptors (12 connections), 40
+    connections of 127.0.0.2 that never log in, each closed and opened
+    again 4 s after it opened (before the login grace); a right login from
+    127.0.0.1, connecting again 0.5 s after each refusal, ten times: the
+    time from its first try to its answer, and the refusals.
   - slow: clients that log in, send 3,000 "ls \\\\Storage\\Presets\\SV" at
     once and then read steadily at 16 to 96 KB/s (one client a rate, all at
     once): for each, whether it was still served after 60 s, or when it was
@@ -803,7 +808,8 @@ def bench_hold(port, sources, what, samples):
     held = open_held(port, sources)
     logins, refused = [], 0
     for _ in range(samples):
-        # Refused while every place is younger than the login grace.
+        # At the bound, one of the address that holds the most connections
+        # without a login gives way.
         took, refusals = login_until_in(port)
         logins.append(took)
         refused += refusals
@@ -1062,9 +1068,10 @@ def greeted_at_once(port, source, count, limit=30.0):
     return greeted
 
 
-def login_until_in(port):
-    """A right login from 127.0.0.1 that connects again 0.1 s after each
-    refusal: the seconds until its answer, and the refusals."""
+def login_until_in(port, pace=0.1):
+    """A right login from 127.0.0.1 that connects again the pace after each
+    refusal (or a connection closed before its answer): the seconds until
+    its answer, and the refusals."""
     begin = time.monotonic()
     refusals = 0
     while True:
@@ -1072,13 +1079,16 @@ def login_until_in(port):
         first, rest = first_line(sock)
         if first.startswith(b"Rodevi Console"):
             sock.sendall(RIGHT)
-            while b"\n" not in rest:
-                rest += sock.recv(4096)
-            sock.close()
-            return time.monotonic() - begin, refusals
+            data = b"-"
+            while b"\n" not in rest and data:
+                data = sock.recv(4096)
+                rest += data
+            if b"\n" in rest:
+                sock.close()
+                return time.monotonic() - begin, refusals
         sock.close()
         refusals += 1
-        time.sleep(0.1)
+        time.sleep(pace)
 
 
 def bench_hold_bound(port, samples):
@@ -1095,6 +1105,55 @@ def bench_hold_bound(port, samples):
             sock.close()
         time.sleep(3)
     print(f"hold-bound: {spread(waits)}")
+
+
+class Churn(threading.Thread):
+    """Connections of one address that never log in, each closed and opened
+    again the hold after it opened; the first openings spread over a hold."""
+
+    def __init__(self, port, source, count, hold):
+        super().__init__(daemon=True)
+        self.port, self.source, self.count, self.hold = port, source, count, hold
+        self.ending = False
+
+    def run(self):
+        begin = time.monotonic()
+        due = [begin + self.hold * i / self.count for i in range(self.count)]
+        socks = [None] * self.count
+        while not self.ending:
+            now = time.monotonic()
+            for i in range(self.count):
+                if now < due[i]:
+                    continue
+                if socks[i] is not None:
+                    socks[i].close()
+                socks[i] = open_at_once(self.port, [self.source])[0]
+                due[i] = now + self.hold
+            time.sleep(0.01)
+        for sock in socks:
+            if sock is not None:
+                sock.close()
+
+    def stop(self):
+        self.ending = True
+        self.join()
+
+
+def bench_churn(port, samples):
+    churn = Churn(port, "127.0.0.2", 40, 4.0)
+    churn.start()
+    time.sleep(5.0)  # every place taken, each connection opened again once
+    waits, refused = [], 0
+    for _ in range(samples):
+        took, refusals = login_until_in(port, pace=0.5)
+        waits.append(took)
+        refused += refusals
+        time.sleep(1.0)
+    churn.stop()
+    within = sum(1 for wait in waits if wait <= 6.0)
+    print(f"churn: 40 connections of 127.0.0.2 opened again 4 s after they opened, 12 places: a right login from "
+          f"127.0.0.1 {spread(waits)} from its first try to its answer, {within} of {samples} within 6 s, "
+          f"{refused} refusals")
 
 
 def bench_slow(port, rates_kb=(16, 24, 32, 48, 64, 96), seconds=60.0):
@@ -1136,7 +1195,7 @@ def bench_slow(port, rates_kb=(16, 24, 32, 48, 64, 96), seconds=60.0):
 
 
 BOUND_BENCHES = ("total", "hold-one", "hold-many", "guess-5000", "burst", "burst-stores", "login-at-once",
-                 "hold-bound", "slow")
+                 "hold-bound", "churn", "slow")
 
 
 def bound_benches(args):
@@ -1151,11 +1210,12 @@ def bound_benches(args):
             ("login-at-once", lambda p, port, log: (bench_login_at_once(port, 100), time.sleep(3),
                                                     bench_login_at_once(port, 400))),
             ("hold-bound", lambda p, port, log: bench_hold_bound(port, min(args.samples, 3))),
+            ("churn", lambda p, port, log: bench_churn(port, args.samples)),
             ("slow", lambda p, port, log: bench_slow(port)))
 
 
 # The descriptor limit some of them run the model under.
-NOFILE = {"burst-stores": 400}
+NOFILE = {"burst-stores": 400, "churn": 140}
 
 
 def main():
@@ -1166,7 +1226,7 @@ def main():
                                            "guesses-udp1", *LOGIN_BENCHES, *[name for name, _ in UNREAD_BENCHES],
                                            "connections", *BOUND_BENCHES])
     parser.add_argument("--addresses", type=int, default=990, help="login-many: the guessing addresses")
-    parser.add_argument("--samples", type=int, default=10, help="login-many, login-one: right logins timed")
+    parser.add_argument("--samples", type=int, default=10, help="login-many, login-one, churn: right logins timed")
     args = parser.parse_args()
     # One descriptor per guessing connection, here and in the model.
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)

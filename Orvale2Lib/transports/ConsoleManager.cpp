@@ -224,6 +224,12 @@ size_t ConsoleManager::getConsoleCount()
     return consoles.size();
 }
 
+size_t ConsoleManager::getHeldConnections()
+{
+    std::lock_guard<std::mutex> lock(acceptedMutex);
+    return heldConnections;
+}
+
 void ConsoleManager::setRandomSource(RandomSource source)
 {
     boost::asio::post(udpService, [this, source] { random = source; });
@@ -411,10 +417,52 @@ bool ConsoleManager::makeRoomLocked(const std::string& address)
     }
     if (open < connectionLimit)
         return true;
-    if (oldest == nullptr || guessing)
+    if (guessing)
+        return false;
+    if (oldest == nullptr)
+        oldest = oldestOfTheAddressHoldingMostLocked(address);
+    if (oldest == nullptr)
         return false;
     oldest->giveWay(GAVE_WAY);
     return true;
+}
+
+SocketConsole* ConsoleManager::oldestOfTheAddressHoldingMostLocked(const std::string& address)
+{
+    struct Held {
+        size_t count = 0;
+        SocketConsole* oldest = nullptr;
+        // Where its oldest stands in the list: of two addresses that hold as
+        // many, the one whose oldest waited longer gives way.
+        size_t rank = 0;
+    };
+    std::map<std::string, Held> held;
+    size_t rank = 0;
+    for (SocketConsole* console : consoles) {
+        ++rank;
+        if (console->isClosing() || console->hasLogin())
+            continue;
+        Held& of = held[console->getPeerAddress()];
+        if (of.count++ == 0) {
+            of.oldest = console;
+            of.rank = rank;
+        }
+    }
+    const auto own = held.find(address);
+    const size_t ownCount = own == held.end() ? 0 : own->second.count;
+    const Held* most = nullptr;
+    for (const auto& entry : held) {
+        const Held& of = entry.second;
+        if (most == nullptr || of.count > most->count || (of.count == most->count && of.rank < most->rank))
+            most = &of;
+    }
+    // Only an address that holds more than the new connection's own gives
+    // way, so never the new connection's own: the new connections of an
+    // address that holds every place are refused (clients of it that
+    // connected together keep their places until they log in), and those of
+    // a flood never close the one connection of another address on its way
+    // to a login.
+    return most != nullptr && most->count > ownCount ? most->oldest : nullptr;
 }
 
 bool ConsoleManager::takeConnection(std::unique_ptr<tcp::socket> socket)
@@ -447,8 +495,26 @@ bool ConsoleManager::takeConnection(std::unique_ptr<tcp::socket> socket)
     for (PyxInterface* added : addedInterfaces)
         console->addInterface(added);
     consoles.push_back(console.get());
-    console.release()->start();
+    try {
+        console->start();
+    } catch (const std::exception& e) {
+        abandonLocked(std::move(console), e.what());
+        return false;
+    } catch (...) {
+        abandonLocked(std::move(console), "unknown exception");
+        return false;
+    }
+    console.release();
     return true;
+}
+
+void ConsoleManager::abandonLocked(std::unique_ptr<SocketConsole> console, const std::string& why)
+{
+    // Off the list before it closes: the reaper never sees it, so its place
+    // and descriptor leave the count once, with the builder's refused ones.
+    consoles.erase(std::find(consoles.begin(), consoles.end(), console.get()));
+    report("a console could not start (" + why + "); its connection is closed");
+    console->stop();
 }
 
 void ConsoleManager::refuseConnection(tcp::socket& socket)

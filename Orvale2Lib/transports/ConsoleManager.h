@@ -44,10 +44,15 @@ class SocketConsole;
 // of the oldest stale connection of its own address when that address holds
 // MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS of them, and at the bound,
 // unless its address is guessing, the place of the oldest stale connection;
-// when there is none to take, it is answered with an error line and closed.
-// A younger connection without a login gives way to none and counts against
-// the bound alone, so clients of one address that log in as soon as they are
-// greeted all get in.
+// when none is stale, the place of the oldest connection without a login of
+// the address that holds the most of them, if that is another address and it
+// holds more than the new connection's own. When there is none to take, the
+// new connection is answered with an error line and closed. A younger
+// connection without a login counts against the bound alone, and its own
+// address's new connections never take its place, so clients of one address
+// that log in as soon as they are greeted all get in; an address that keeps
+// its connections younger than the grace by connecting again still gives way
+// to one that holds fewer.
 //
 // The descriptors of the connections (taken, being built, listed, closing
 // and not yet reaped, a refused one until it is closed) are counted in one
@@ -98,13 +103,14 @@ public:
     // guesses within 4.5 s, and 125 addresses are needed to fill the bound.
     // Only stale connections count against it, so the unit's controller
     // (from 127.0.0.1) and clients of one address that log in at once are
-    // never refused for this cap.
+    // never refused for this cap (at the bound, the address that holds the
+    // most connections without a login gives way).
     static constexpr size_t MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS = 8;
     // How long a connection may wait for its login before it counts against
-    // its address's cap and may give its place up: a few times the time from
-    // the banner to a login's answer on a loaded machine, and what a right
-    // login from another address may wait, with a second, while one address
-    // holds every place.
+    // its address's cap and may give its place up to any new connection: a
+    // few times the time from the banner to a login's answer on a loaded
+    // machine. Younger, it gives its place up only as one of the address that
+    // holds the most connections without a login.
     static constexpr std::chrono::milliseconds LOGIN_GRACE{5000};
     // Connections closed to make room that may still wait for the reaper
     // while new ones take their places; past them one more is refused,
@@ -177,6 +183,8 @@ public:
     int getPort() const { return boundPort; }
     // TCP consoles listed now.
     size_t getConsoleCount();
+    // For tests: the descriptors of connections the manager holds now.
+    size_t getHeldConnections();
     // For tests: another bound on TCP consoles than MAX_CONSOLE_CONNECTIONS
     // (or what the descriptor limit leaves room for).
     void setConnectionLimit(size_t limit) { connectionLimit = limit; }
@@ -209,11 +217,22 @@ private:
     void releaseConnections(size_t count);
     void builderThread();
     // With consolesMutex held: makes room for a connection of the address
-    // (closing a stale connection when the address or the bound is full);
+    // (closing a stale connection when the address or the bound is full, or
+    // at the bound one of the address holding the most without a login);
     // false when there is none to close.
     bool makeRoomLocked(const std::string& address);
-    // Lists a console for the connection, or refuses it (false).
+    // With consolesMutex held: the oldest open connection without a login of
+    // the address that holds the most of them (of two that hold as many, the
+    // one whose oldest came first), when that holds more than this address
+    // (so it is another one); else none.
+    SocketConsole* oldestOfTheAddressHoldingMostLocked(const std::string& address);
+    // Lists a console for the connection, or refuses it (false). A console
+    // that cannot start is closed at once, not listed (false as well).
     bool takeConnection(std::unique_ptr<boost::asio::ip::tcp::socket> socket);
+    // With consolesMutex held: takes the listed console that could not start
+    // off the list, reports why, stops it (what of it did start) and
+    // deletes it, which closes its connection.
+    void abandonLocked(std::unique_ptr<SocketConsole> console, const std::string& why);
     // Answers a connection past the bound with the error line and closes it.
     void refuseConnection(boost::asio::ip::tcp::socket& socket);
     void reapDeadConsoles();

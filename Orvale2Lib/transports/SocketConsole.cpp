@@ -8,6 +8,7 @@
 #include "settings/HostSettings.h"
 #include "streams/PyxSocketStream.h"
 #include "threads/ThreadName.h"
+#include "threads/ThreadStart.h"
 #include "transports/BoostIPC.h"
 #include "transports/BoostSocket.h"
 #include "transports/ConsoleManager.h"
@@ -190,8 +191,8 @@ void SocketConsole::start()
     // text the peer receives. The channel to the controller has no banner.
     if (plainText && !channel)
         outputString(BANNER);
-    outThread = std::make_unique<std::thread>(&SocketConsole::outputThread, this);
-    inThread = std::make_unique<std::thread>(&SocketConsole::inputThread, this);
+    outThread = Platform::startThread([this] { outputThread(); });
+    inThread = Platform::startThread([this] { inputThread(); });
 }
 
 void SocketConsole::stop()
@@ -598,8 +599,7 @@ bool SocketConsole::recoverChannel()
     // The controller has no other way to the model: a reopen that fails (no
     // descriptor free for a while, say) is tried again for as long as the
     // console runs, each wait longer up to a bound.
-    std::chrono::milliseconds backOff = CHANNEL_RETRY_FIRST;
-    for (;;) {
+    for (unsigned failures = 1;; ++failures) {
         bool reopened = false;
         guarded("channel", [this, &reopened] {
             std::lock_guard<std::mutex> writeGuard(writeMutex);
@@ -614,10 +614,17 @@ bool SocketConsole::recoverChannel()
         if (reopened)
             return true;
         std::unique_lock<std::mutex> lock(queueMutex);
-        if (queueCondition.wait_for(lock, backOff, [this] { return stopping.load(); }))
+        if (queueCondition.wait_for(lock, channelRetryWait(failures), [this] { return stopping.load(); }))
             return false;
-        backOff = std::min(backOff * 2, CHANNEL_RETRY_LAST);
     }
+}
+
+std::chrono::milliseconds SocketConsole::channelRetryWait(unsigned failures)
+{
+    std::chrono::milliseconds wait = CHANNEL_RETRY_FIRST;
+    for (unsigned k = 1; k < failures && wait < CHANNEL_RETRY_LAST; ++k)
+        wait *= 2;
+    return std::min(wait, CHANNEL_RETRY_LAST);
 }
 
 std::string SocketConsole::encode(const std::string& text) const

@@ -76,6 +76,9 @@ public:
     // doubled after each failure up to the last.
     static constexpr std::chrono::milliseconds CHANNEL_RETRY_FIRST{50};
     static constexpr std::chrono::milliseconds CHANNEL_RETRY_LAST{2000};
+    // The wait after that many failed reopens of the channel in a row (at
+    // least one).
+    static std::chrono::milliseconds channelRetryWait(unsigned failures);
 
     // The server side of the channel of that base name (both segments are
     // created at once; the failure passes to the caller).
@@ -86,6 +89,8 @@ public:
     // Call stop first.
     ~SocketConsole() override;
 
+    // Starts the output thread, then the input thread; throws when a thread
+    // cannot be made (stop then ends what did start).
     void start();
     // Ends the conversation, closes the transport and waits for both
     // threads. What the console holds (subscriptions, locks, held-back

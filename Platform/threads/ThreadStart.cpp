@@ -1,23 +1,36 @@
 #include "threads/ThreadStart.h"
 
-#include <atomic>
 #include <cerrno>
+#include <mutex>
+#include <system_error>
 
 namespace Platform {
 namespace {
 
-std::atomic<int> refusedStarts{0};
+std::mutex refusalLock;
+int passingStarts = 0;
+int refusedStarts = 0;
+
+// Whether a test refuses this start.
+bool refused()
+{
+    std::lock_guard<std::mutex> guard(refusalLock);
+    if (passingStarts > 0) {
+        --passingStarts;
+        return false;
+    }
+    if (refusedStarts == 0)
+        return false;
+    --refusedStarts;
+    return true;
+}
 
 } // namespace
 
 int startThread(pthread_t& thread, void* (*body)(void*), void* argument, bool detached)
 {
-    int left = refusedStarts.load();
-    while (left > 0) {
-        if (refusedStarts.compare_exchange_weak(left, left - 1)) {
-            return EAGAIN;
-        }
-    }
+    if (refused())
+        return EAGAIN;
     pthread_attr_t attributes;
     ::pthread_attr_init(&attributes);
     ::pthread_attr_setdetachstate(&attributes, detached ? PTHREAD_CREATE_DETACHED : PTHREAD_CREATE_JOINABLE);
@@ -26,6 +39,18 @@ int startThread(pthread_t& thread, void* (*body)(void*), void* argument, bool de
     return result;
 }
 
-void failNextThreadStarts(int count) { refusedStarts = count; }
+std::unique_ptr<std::thread> startThread(std::function<void()> body)
+{
+    if (refused())
+        throw std::system_error(EAGAIN, std::generic_category(), "thread not started");
+    return std::make_unique<std::thread>(std::move(body));
+}
+
+void failNextThreadStarts(int count, int passing)
+{
+    std::lock_guard<std::mutex> guard(refusalLock);
+    passingStarts = passing;
+    refusedStarts = count;
+}
 
 } // namespace Platform

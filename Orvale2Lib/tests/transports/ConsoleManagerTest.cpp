@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fcntl.h>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <linux/sockios.h>
@@ -32,6 +33,7 @@
 #include "tests/console/ConsoleTestSupport.h"
 #include "tests/support/FailingSharedMemoryOpen.h"
 #include "tests/support/HeapBytes.h"
+#include "threads/ThreadStart.h"
 #include "transports/BoostIPC.h"
 #include "transports/ConsoleManager.h"
 #include "transports/ConsoleOutputPass.h"
@@ -875,11 +877,8 @@ TEST_F(ChannelConsole, OutlastsATimeWithoutFreeDescriptors)
         const auto gap = [&times](size_t k) {
             return std::chrono::duration_cast<std::chrono::milliseconds>(times[k] - times[k - 1]).count();
         };
-        auto wait = SocketConsole::CHANNEL_RETRY_FIRST;
-        for (size_t k = 1; k < times.size(); ++k) {
-            EXPECT_GE(gap(k), wait.count()) << "wait " << k;
-            wait = std::min(wait * 2, SocketConsole::CHANNEL_RETRY_LAST);
-        }
+        for (size_t k = 1; k < times.size(); ++k)
+            EXPECT_GE(gap(k), SocketConsole::channelRetryWait(static_cast<unsigned>(k)).count()) << "wait " << k;
         EXPECT_LT(gap(times.size() - 1), 2 * SocketConsole::CHANNEL_RETRY_LAST.count()) << "a bounded wait";
     }
     EXPECT_EQ(controller->ask(GET_LEVEL), LEVEL_REPLY);
@@ -896,6 +895,20 @@ TEST_F(ChannelConsole, OutlastsATimeWithoutFreeDescriptors)
     EXPECT_TRUE(inTime) << "the stop waited for the channel";
     stopped.get();
     EXPECT_TRUE(server->isDead());
+}
+
+// The waits between failed reopens of the channel: soon after a short
+// shortage of descriptors, doubling, and never longer than two seconds for a
+// controller that has no other way to the model.
+TEST(ChannelRetryWait, DoublesFromFiftyMillisecondsUpToTwoSeconds)
+{
+    const struct {
+        unsigned failures;
+        long long waitMs;
+    } cases[] = {{1, 50}, {2, 100}, {3, 200}, {4, 400}, {5, 800}, {6, 1600}, {7, 2000}, {8, 2000}, {100, 2000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.waitMs, SocketConsole::channelRetryWait(c.failures).count())
+            << "after " << c.failures << " failures";
 }
 
 // The meter answers one pass of the model's tick makes reach the controller
@@ -1901,46 +1914,233 @@ TEST_F(Manager, ClientsOfOneAddressThatLogInAtOnceAllGetIn)
     EXPECT_EQ(clients.size(), manager->getConsoleCount());
 }
 
-// One address that holds every place with connections that never log in
-// keeps a right login of another address out while they are younger than the
-// grace, and no longer: that client, connecting again whenever it is refused,
-// is in within the grace and a second of its first try.
-TEST_F(Manager, OneAddressHoldingEveryPlaceKeepsOthersOutForTheGraceAtMost)
+// One address that holds every place with connections that never log in,
+// none of them stale yet, gives way to a right login of another address at
+// its first try, its oldest first; its own new connections are refused.
+TEST_F(Manager, OneAddressHoldingEveryPlaceGivesWayToAnotherAtOnce)
 {
     const ManagerEnd managerEnd{manager};
     start();
-    const auto grace = 2000ms;
+    const auto grace = 60s; // none of the flood's connections gets stale
     manager->setLoginGrace(grace);
     const size_t bound = 20;
     manager->setConnectionLimit(bound);
-    const auto floodBegan = std::chrono::steady_clock::now();
     std::vector<std::unique_ptr<TcpClient>> flood;
     for (size_t i = 0; i < bound; ++i) {
         flood.push_back(std::make_unique<TcpClient>(port, 0, 0, "127.0.0.60"));
         ASSERT_EQ(BANNER, flood.back()->readUntil("\r\n")) << i;
     }
-    const auto firstTry = std::chrono::steady_clock::now();
-    const bool tooEarly = firstTry - floodBegan < grace / 2;
-    size_t refusals = 0;
-    bool in = false;
-    while (!in && std::chrono::steady_clock::now() - firstTry < 30s) {
-        TcpClient right(port, 0, 0, "127.0.0.61");
-        const std::string first = right.readUntil("\n", 30s);
-        if (first == ConsoleManager::TOO_MANY_CONNECTIONS) {
-            ++refusals;
-            std::this_thread::sleep_for(50ms); // the client's pace
+    TcpClient again(port, 0, 0, "127.0.0.60");
+    EXPECT_EQ(ConsoleManager::TOO_MANY_CONNECTIONS, again.readUntil("\n"));
+    TcpClient right(port, 0, 0, "127.0.0.61");
+    right.send("connect setter s-pass\n");
+    EXPECT_EQ(BANNER + "connect logged in as setter\n", right.readUntil("setter\n"));
+    EXPECT_TRUE(flood.front()->closedByServer()) << "the oldest gave way";
+    for (size_t i = 1; i < bound; ++i) {
+        flood[i]->send("?\n");
+        EXPECT_EQ(std::string::npos, flood[i]->readUntil("end?\n").find("(timeout or end)")) << i << " closed";
+    }
+}
+
+// The flood of connections of one address that close and connect again
+// before the grace, so that none of them is ever stale, in a few threads of
+// their own; it counts the connections refused for the bound.
+class Churn {
+public:
+    Churn(int port, const char* address, size_t connections, std::chrono::milliseconds hold)
+    {
+        const size_t perThread = (connections + THREADS - 1) / THREADS;
+        for (size_t first = 0; first < connections; first += perThread) {
+            const size_t count = std::min(perThread, connections - first);
+            threads.emplace_back([this, port, address, count, hold, first, connections] {
+                run(port, address, count, hold, first, connections);
+            });
+        }
+    }
+    ~Churn()
+    {
+        ending = true;
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    Churn(const Churn&) = delete;
+    Churn& operator=(const Churn&) = delete;
+
+    std::atomic<unsigned> refused{0};
+
+private:
+    static constexpr size_t THREADS = 4;
+
+    struct Connection {
+        std::unique_ptr<TcpClient> client;
+        std::chrono::steady_clock::time_point due;
+        bool answered = false;
+    };
+
+    // Each connection opens at its due time and is closed and opened again
+    // the hold later; the first openings are spread over one hold.
+    void run(int port, const char* address, size_t count, std::chrono::milliseconds hold, size_t first, size_t all)
+    {
+        const auto begin = std::chrono::steady_clock::now();
+        std::vector<Connection> connections(count);
+        for (size_t i = 0; i < count; ++i)
+            connections[i].due = begin + hold * (first + i) / all;
+        while (!ending) {
+            const auto now = std::chrono::steady_clock::now();
+            for (Connection& connection : connections) {
+                if (connection.client && !connection.answered &&
+                    readable(connection.client->socket.native_handle(), 0ms)) {
+                    connection.answered = true;
+                    if (connection.client->readUntil("\n", 1s) == ConsoleManager::TOO_MANY_CONNECTIONS)
+                        ++refused;
+                }
+                if (now < connection.due)
+                    continue;
+                connection.client.reset();
+                connection.answered = false;
+                connection.due = now + hold;
+                try {
+                    connection.client = std::make_unique<TcpClient>(port, 0, 0, address);
+                } catch (const std::exception&) {
+                    // Tried again at its next time.
+                }
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+    }
+
+    std::atomic<bool> ending{false};
+    std::vector<std::thread> threads;
+};
+
+// 40 connections of one address, each closed and opened again before the
+// grace without a login, hold the bound's every place: a right login from
+// another address is in at its first try, each of ten times, within the
+// grace and a second at the most.
+TEST_F(Manager, AnAddressThatConnectsAgainBeforeTheGraceKeepsNoRightLoginOut)
+{
+    const ManagerEnd managerEnd{manager};
+    start();
+    const auto grace = 1000ms;
+    manager->setLoginGrace(grace);
+    manager->setConnectionLimit(12);
+    Churn churn(port, "127.0.0.2", 40, grace * 4 / 5);
+    unsigned refusedBefore = 0;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        SCOPED_TRACE(attempt);
+        // The flood has every place again, the last right login's too.
+        ASSERT_TRUE(eventually([&] { return churn.refused > refusedBefore; }, 30s));
+        const auto firstTry = std::chrono::steady_clock::now();
+        unsigned refusals = 0;
+        bool in = false;
+        while (!in && std::chrono::steady_clock::now() - firstTry < grace + 1s) {
+            TcpClient right(port, 0, 0, "127.0.0.1");
+            const std::string first = right.readUntil("\n", 30s);
+            if (first == ConsoleManager::TOO_MANY_CONNECTIONS) {
+                ++refusals;
+                std::this_thread::sleep_for(100ms); // the client's pace
+                continue;
+            }
+            ASSERT_EQ(BANNER, first);
+            right.send("connect setter s-pass\n");
+            ASSERT_EQ("connect logged in as setter\n", right.readUntil("\n", 30s));
+            in = true;
+        }
+        ASSERT_TRUE(in) << refusals << " refusals";
+        EXPECT_EQ(0u, refusals);
+        refusedBefore = churn.refused;
+    }
+}
+
+// At the bound, with no connection stale, the address that holds the most
+// connections without a login gives way to a new connection of another
+// address that holds fewer, its oldest first (of two that hold as many, the
+// one whose oldest came first). A guessing address, and one that holds as
+// many as any other, take no place; connections with a login keep theirs.
+TEST_F(Manager, AtTheBoundTheAddressHoldingTheMostWithoutALoginGivesWay)
+{
+    const ManagerEnd managerEnd{manager};
+    start();
+    manager->setLoginGrace(60s); // none gets stale
+    manager->setLoginWait(30s);
+    std::map<std::string, std::unique_ptr<TcpClient>> clients;
+    const auto connect = [&](const std::string& name, const char* address) {
+        clients[name] = std::make_unique<TcpClient>(port, 0, 0, address);
+        return clients[name]->readUntil("\n");
+    };
+    const char* const withLogin = "127.0.0.70";
+    const char* const a = "127.0.0.71";
+    const char* const b = "127.0.0.72";
+    const char* const guesser = "127.0.0.73";
+    for (const char* name : {"C0", "C1", "C2"}) {
+        clients[name] = std::make_unique<TcpClient>(port, 0, 0, withLogin);
+        clients[name]->send("connect reader r-pass\n");
+        ASSERT_EQ(BANNER + "connect logged in as reader\n", clients[name]->readUntil("reader\n")) << name;
+    }
+    // B's connections come before A's: A comes first in the order of addresses.
+    for (const auto& [name, address] : {std::pair{"B0", b}, {"B1", b}, {"A0", a}, {"A1", a}})
+        ASSERT_EQ(BANNER, connect(name, address)) << name;
+    ASSERT_EQ(BANNER, connect("G0", guesser));
+    clients["G0"]->send("connect reader wrong\n");
+    ASSERT_TRUE(eventually([&] { return manager->getLoginThrottle().isHeldBack(guesser); }));
+    manager->setConnectionLimit(clients.size());
+
+    const struct {
+        const char* name;
+        const char* address;
+        const char* gone; // the connection that gave way; none: refused
+    } steps[] = {
+        {"G1", guesser, nullptr},   // guessing, though A and B hold more
+        {"B2", b, nullptr},         // B holds as many as A
+        {"E0", "127.0.0.75", "B0"}, // A and B hold as many; B's oldest came first
+        {"B3", b, "A0"},            // A holds 2, B 1
+        {"A2", a, "B1"},            // B holds 2, A 1
+        {"A3", a, nullptr},         // A holds 2, the most
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::string first = connect(step.name, step.address);
+        if (step.gone == nullptr) {
+            EXPECT_EQ(ConsoleManager::TOO_MANY_CONNECTIONS, first);
+            clients.erase(step.name);
             continue;
         }
-        ASSERT_EQ(BANNER, first);
-        right.send("connect setter s-pass\n");
-        ASSERT_EQ("connect logged in as setter\n", right.readUntil("\n", 30s));
-        in = true;
+        EXPECT_EQ(BANNER, first);
+        EXPECT_TRUE(clients[step.gone]->closedByServer());
+        clients.erase(step.gone);
     }
-    EXPECT_TRUE(in);
-    EXPECT_LT(std::chrono::steady_clock::now() - firstTry, grace + 1s) << refusals << " refusals";
-    if (tooEarly) {
-        EXPECT_GT(refusals, 0u) << "a connection younger than the grace gave its place up";
+    clients.erase("G0"); // its refused login waits for its answer
+    for (auto& [name, client] : clients) {
+        client->send("?\n");
+        EXPECT_EQ(std::string::npos, client->readUntil("end?\n").find("(timeout or end)")) << name << " closed";
     }
+}
+
+// A connection that gave its place up no longer counts for its address,
+// also while its console is still closing (here: its line waits for the
+// model lock): the next new connection finds its address holding as many as
+// the others, and the oldest of them gives way.
+TEST_F(Manager, AConnectionGivingWayCountsNoMoreForItsAddress)
+{
+    const ManagerEnd managerEnd{manager};
+    start();
+    manager->setLoginGrace(60s); // none gets stale
+    manager->setConnectionLimit(3);
+    std::unique_lock<std::mutex> model(modelLock);
+    std::vector<std::unique_ptr<TcpClient>> clients;
+    for (const char* address : {"127.0.0.80", "127.0.0.80", "127.0.0.81"}) {
+        clients.push_back(std::make_unique<TcpClient>(port, 0, 0, address));
+        ASSERT_EQ(BANNER, clients.back()->readUntil("\r\n")) << clients.size();
+        // Its line holds its console in the handler once it gives way.
+        clients.back()->send("?\n");
+        ASSERT_TRUE(eventually([&] { return linesEntered == clients.size(); })) << clients.size();
+    }
+    TcpClient third(port, 0, 0, "127.0.0.82");
+    EXPECT_EQ(BANNER, third.readUntil("\r\n"));
+    EXPECT_TRUE(clients[0]->closedByServer()) << "127.0.0.80 held the most";
+    TcpClient fourth(port, 0, 0, "127.0.0.83");
+    EXPECT_EQ(BANNER, fourth.readUntil("\r\n"));
+    EXPECT_TRUE(clients[1]->closedByServer()) << "three addresses held one each: the oldest gave way";
 }
 
 // Every refused connection and every console that has gone leaves the count
@@ -2076,6 +2276,35 @@ TEST_F(Manager, AStalledBuilderLeavesABurstPastTheBoundInTheBacklog)
         30s))
         << seen.accepted << " accepted, " << seen.backlog << " in the backlog";
     EXPECT_LE(seen.accepted, most);
+}
+
+// A console whose input thread cannot be made (its output thread was) is
+// closed at once and not listed: its place and its descriptor are given
+// back, once, and the next connection is served.
+TEST_F(Manager, AConsoleThatCannotStartIsClosedAndTheNextConnectionServed)
+{
+    Reports reports;
+    const ManagerEnd managerEnd{manager};
+    start();
+    struct Refusals {
+        ~Refusals() { Platform::failNextThreadStarts(0); }
+    } refusals;
+    TcpClient first(port);
+    first.send("connect reader r-pass\n");
+    ASSERT_EQ(BANNER + "connect logged in as reader\n", first.readUntil("reader\n"));
+    Platform::failNextThreadStarts(1, 1);
+    TcpClient failed(port);
+    EXPECT_TRUE(failed.closedByServer());
+    EXPECT_TRUE(eventually([&] { return reports.containing("a console could not start").size() == 1; }));
+    EXPECT_TRUE(eventually([&] { return socketsOfPort(port).accepted == 1; })) << "its descriptor stays open";
+    EXPECT_EQ(1u, manager->getConsoleCount());
+
+    TcpClient next(port);
+    next.send("connect reader r-pass\n");
+    EXPECT_EQ(BANNER + "connect logged in as reader\n", next.readUntil("reader\n"));
+    EXPECT_EQ(2u, manager->getConsoleCount());
+    EXPECT_EQ(2u, manager->getHeldConnections()) << "the failed console's place given back never or twice";
+    EXPECT_EQ(2u, socketsOfPort(port).accepted);
 }
 
 // The consoles' total past its bound: the holders that hold the most give
