@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the host build needs, and any further
-# packages named as arguments. Safe to run again.
+# Installs every Debian package the host build and its scripts need, and any
+# further packages named as arguments. Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -12,6 +12,9 @@ packages=(
   libtinyxml-dev
   zlib1g-dev
   python3
+  # nc, for the consoles that tools/run-unit.sh and tools/run-model.sh name
+  # when they start (the README's console examples use it too).
+  netcat-openbsd
   "$@"
 )
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build and the console example lack (netcat-openbsd for
-# "nc"), builds the model program and starts it on the host with the
+# Installs what the build and the console example lack (tools/install-deps.sh),
+# builds the model program and starts it on the host with the
 # simulated DSP. Its flash root is build-model/flash, laid from the
 # repository's flash tree (Firmware/Model/flash) and kept between runs, so
 # presets and the current settings survive a restart (see tools/unit-flash.sh).
@@ -14,7 +14,7 @@ source tools/unit-flash.sh
 flash="$PWD/build-model/flash"
 lock_flash_root "$flash"
 
-bash tools/install-deps.sh netcat-openbsd
+bash tools/install-deps.sh
 cmake -S . -B build-model -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELKO_TESTS=OFF
 cmake --build build-model --target Pelko_Model
 

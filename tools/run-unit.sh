@@ -318,7 +318,7 @@ logs=$folder
 stop_point
 
 if [ "$build_here" = 1 ]; then
-  bash tools/install-deps.sh netcat-openbsd
+  bash tools/install-deps.sh
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELKO_TESTS=OFF -DPELKO_EXTRAS=ON
   cmake --build "$build" -j "${PELKO_BUILD_JOBS:-$(nproc)}" --target Pelko_Model Pelko_Controller panel_simulator
   stop_point
