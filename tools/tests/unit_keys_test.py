@@ -5,7 +5,9 @@ console, which reports every change of the output mute a key toggles), a
 second tap of a mute waits for the model's report of the first through a
 stall of the model of 15 s, and the count of toggles through one of 45 s
 (a slow model is no lost toggle), the lock-out screen of RTA held at power-up
-stays until a key leaves it, and lines the panel refuses (control bytes,
+stays until a key leaves it, lines sent the moment the key-line port answers
+act on the controller's first screen that takes keys (Home, the lock-out
+chooser, Home after the forced-mute notice), and lines the panel refuses (control bytes,
 numbers that are not plain decimal, a line of 100 kB, bytes that are no
 UTF-8) are reported and turn no knob, on standard input, the key-line port
 and the terminal panel alike (typed on a pseudo-terminal too, in each locale

@@ -53,20 +53,36 @@ std::string keyLineVerb(const std::string& line)
     return verb == "press" || verb == "release" || verb == "hold" || verb == "turn" ? verb : std::string();
 }
 
-int connectToLoopback(int port)
+// A connection to the loopback port; -1 when it is refused, or when the
+// stop event came first (a port that takes no connection may keep a
+// blocking connect waiting for minutes).
+int connectToLoopback(int port, int stopEvent)
 {
-    const int connection = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int connection = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (connection < 0)
         return -1;
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(connection);
-        return -1;
+    if (::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+        return connection;
+    if (errno == EINPROGRESS) {
+        pollfd fds[2] = {{connection, POLLOUT, 0}, {stopEvent, POLLIN, 0}};
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (::poll(fds, 2, -1) > 0 && (fds[1].revents & POLLIN) == 0 &&
+            ::getsockopt(connection, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0)
+            return connection;
     }
-    return connection;
+    ::close(connection);
+    return -1;
+}
+
+bool stopped(int stopEvent)
+{
+    pollfd stop{stopEvent, POLLIN, 0};
+    return ::poll(&stop, 1, 0) > 0;
 }
 
 } // namespace
@@ -109,8 +125,8 @@ bool PanelFirstScreen::done() const
 
 void PanelFirstScreen::watch(int port)
 {
-    while (!done()) {
-        const int connection = connectToLoopback(port);
+    while (!done() && !stopped(m_stopEvent)) {
+        const int connection = connectToLoopback(port, m_stopEvent);
         if (connection >= 0) {
             readFrames(connection);
             ::close(connection);
@@ -136,7 +152,7 @@ void PanelFirstScreen::readFrames(int connection)
         if ((fds[1].revents & POLLIN) != 0)
             return;
         const ssize_t n = ::read(connection, frame.data() + filled, frame.size() - filled);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (n <= 0)
             return; // the mirror went: tried again
