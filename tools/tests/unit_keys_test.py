@@ -325,6 +325,14 @@ class UnitKeys(unittest.TestCase):
         ]
         unit = self.start("stalled-model")
         unit.wait_running()
+        # Counted from Home on: at the first start the controller mutes every
+        # output as it starts, a change the count must not take for a tap's.
+        mirror = rig.Mirror(unit.base + 4)
+        try:
+            self.expect_screen(mirror, "home", 0)
+        finally:
+            mirror.close()
+        self.assertTrue(rig.within(60, lambda: console_value(unit.base, MUTE) == "1"), console_value(unit.base, MUTE))
         console = Console(unit.base)
         model = [int(entry.split()[0]) for entry in rig.unit_processes(unit.flash)
                  if "Pelko_Model" in entry.split()[1]]

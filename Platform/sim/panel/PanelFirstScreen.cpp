@@ -101,6 +101,8 @@ PanelFirstScreen::PanelFirstScreen(const SimulatedPanel& panel, int mirrorPort, 
             watch(mirrorPort);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "panel simulator: watching the LCD failed: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "panel simulator: watching the LCD failed\n");
         }
     });
 }

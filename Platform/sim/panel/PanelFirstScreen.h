@@ -25,17 +25,21 @@ class SimulatedPanel;
 // the technician menu, a reset prompt), but for the forced-mute notice,
 // drawn when an output-mute key was held at power-up (and neither Store nor
 // Utility, whose reset prompts come first): then the screen after it does.
-// Blank frames (the LCD cleared) and a screen drawn again are no new screen.
+// (With the mutes locked out the controller shows no notice, and the lines
+// wait out their bound.) Blank frames (the LCD cleared) and a screen drawn
+// again are no new screen.
 //
 // Key lines (press, release, hold, turn and their short forms) wait; any
-// other line (an amp line, a line refused for its bytes or its length) does
-// not. A press that comes before the controller has first read the keys is
-// a key held at power-up (tools/run-unit.sh's --hold presses so) and runs at
-// once. Each caller waits on its own, so a client's waiting lines hold up
-// neither another client's presses at power-up nor its amp lines. A line
-// waits at most `wait`; once one has waited that long, or the first screen
-// has shown, no line waits any more. A mirror port of 0 (the controller
-// chooses one) leaves nothing to watch: no line waits.
+// other line (an amp line, an unknown word, a line refused for its bytes or
+// its length) does not. A press that comes before the controller has first
+// read the keys is a key held at power-up (tools/run-unit.sh's --hold
+// presses so) and runs at once. Each client's lines wait in that client's
+// own thread, before they are run one at a time, so a waiting client holds
+// up no other one: the presses at power-up that another connection sends
+// still come before the controller reads the keys. A line waits at most
+// `wait`; once one has waited that long, or the first screen has shown, no
+// line waits any more. A mirror port of 0 (the controller chooses one)
+// leaves nothing to watch: no line waits.
 class PanelFirstScreen {
 public:
     static constexpr std::chrono::seconds kWait{120};
