@@ -5,7 +5,9 @@ console, which reports every change of the output mute a key toggles), a
 second tap of a mute waits for the model's report of the first through a
 stall of the model of 15 s, and the count of toggles through one of 45 s
 (a slow model is no lost toggle), the lock-out screen of RTA held at power-up
-stays until a key leaves it, and lines the panel refuses (control bytes,
+stays until a key leaves it, lines sent the moment the key-line port answers
+act on the controller's first screen that takes keys (Home, the lock-out
+chooser, Home after the forced-mute notice), and lines the panel refuses (control bytes,
 numbers that are not plain decimal, a line of 100 kB, bytes that are no
 UTF-8) are reported and turn no knob, on standard input, the key-line port
 and the terminal panel alike (typed on a pseudo-terminal too, in each locale
@@ -323,6 +325,14 @@ class UnitKeys(unittest.TestCase):
         ]
         unit = self.start("stalled-model")
         unit.wait_running()
+        # Counted from Home on: at the first start the controller mutes every
+        # output as it starts, a change the count must not take for a tap's.
+        mirror = rig.Mirror(unit.base + 4)
+        try:
+            self.expect_screen(mirror, "home", 0)
+        finally:
+            mirror.close()
+        self.assertTrue(rig.within(60, lambda: console_value(unit.base, MUTE) == "1"), console_value(unit.base, MUTE))
         console = Console(unit.base)
         model = [int(entry.split()[0]) for entry in rig.unit_processes(unit.flash)
                  if "Pelko_Model" in entry.split()[1]]
@@ -399,13 +409,18 @@ class UnitKeys(unittest.TestCase):
         unit.keys(" quit ")
         self.assertEqual(0, unit.end(), unit.errors())
 
-    def test_the_lock_out_screen_stays_until_rta_saves_the_level(self):
-        # A lock-out file of level 0, so that the lock-out mode only reads it.
-        subprocess.run(["bash", "-c", 'source tools/unit-flash.sh && lay_flash_root "$1"', "lay", self.flash],
+    def lay_lock_out_file(self, flash):
+        """The flash root laid as the script lays it, with a lock-out file of
+        level 0, so that the lock-out mode only reads it; the file's path."""
+        subprocess.run(["bash", "-c", 'source tools/unit-flash.sh && lay_flash_root "$1"', "lay", flash],
                        cwd=rig.TOP, check=True, stdout=subprocess.DEVNULL)
-        lockout = os.path.join(self.flash, LOCKOUT_FILE)
+        lockout = os.path.join(flash, LOCKOUT_FILE)
         with open(lockout, "w") as f:
             f.write('<?xml version="1.0" encoding="UTF-8"?>\n<Pelko><FrontPanelLockout>0</FrontPanelLockout></Pelko>\n')
+        return lockout
+
+    def test_the_lock_out_screen_stays_until_rta_saves_the_level(self):
+        lockout = self.lay_lock_out_file(self.flash)
         before = self.file_state(lockout)
         unit = self.start("lockout", "--hold", "RTA")
         unit.wait_running()
@@ -444,6 +459,63 @@ class UnitKeys(unittest.TestCase):
         mirror.close()
         unit.keys("quit")
         self.assertEqual(0, unit.end(), unit.errors())
+
+    def test_key_lines_sent_the_moment_the_port_answers_act_on_the_first_screen(self):
+        # Each case's lines in one write the moment the key-line port
+        # answers, long before the controller draws anything: they wait for
+        # its first screen that takes keys, and keys held at power-up still
+        # choose the mode. The GEQ lines set the 20 Hz band to +0.5 dB; the
+        # lock-out lines choose level 2 and leave the chooser for Home.
+        geq = b"hold GEQ 0.2\nturn 2\nhold Select 0.2\nturn 5\n"
+        band = r"\\Preset\StereoGEQ\SV\20 Hz"
+        cases = [
+            # name, --hold keys, lines, the band's value after, the lock-out level after
+            ("Home", [], geq, "0.5dB", None),
+            ("the lock-out chooser of RTA held", ["RTA"], b"turn 2\nhold Select 0.2\nrelease RTA\npress RTA\n",
+             None, "2"),
+            # Home comes after the notice that the outputs will be muted.
+            ("Home after the forced-mute notice", ["MuteHighR"], b"release MuteHighR\n" + geq, "0.5dB", None),
+        ]
+        for name, holds, lines, value, level in cases:
+            with self.subTest(case=name):
+                flash = os.path.join(self.work, "flash-%d" % len(self.units))
+                lockout = self.lay_lock_out_file(flash)
+                options = [option for key in holds for option in ("--hold", key)]
+                unit = self.start("first-screen-%d" % len(self.units), *options, flash=flash)
+                key_port = self.connect_at_once(unit)
+                try:
+                    key_port.sendall(lines)
+                    unit.wait_running()
+                    mirror = rig.Mirror(unit.base + 4)
+                    try:
+                        if value is not None:
+                            self.assertTrue(rig.within(120, lambda: console_value(unit.base, band) == value, 1.0),
+                                            console_value(unit.base, band))
+                        if level is not None:
+                            self.assertTrue(rig.within(120, lambda: self.file_level(lockout) == level),
+                                            self.file_level(lockout))
+                            self.expect_screen(mirror, "home", 0)
+                            key_port.sendall(b"release RTA\n")
+                    finally:
+                        mirror.close()
+                finally:
+                    key_port.close()
+                log = self.controller_log(unit)
+                self.assertEqual("RTA" in holds, "Enter LockOut Mode" in log, log)
+                unit.keys("quit")
+                self.assertEqual(0, unit.end(), unit.errors())
+
+    def connect_at_once(self, unit):
+        """The unit's key-line port, connected the moment it answers."""
+        deadline = time.monotonic() + 600
+        while time.monotonic() < deadline:
+            try:
+                return socket.create_connection(("127.0.0.1", unit.base + 8), timeout=60)
+            except OSError:
+                if unit.process.poll() is not None:
+                    unit.wait_running()  # made again on other ports, or reported
+                time.sleep(0.002)
+        raise AssertionError("the key-line port never answered:\n" + unit.output() + unit.errors())
 
     def panel_answers(self, unit, since):
         """The panel's answers to key lines (reasons, and the knobs after an

@@ -8,6 +8,10 @@
 // sim/panel/PanelAmpLine.h). A line it refuses (sim/panel/
 // PanelLineWords.h: a control byte, too long, a word that does not read) is
 // answered with its reason on the standard output, and the client stays.
+// Key lines that come before the controller's first screen that takes keys
+// wait for it, as the LCD mirror shows it (sim/panel/PanelFirstScreen.h),
+// then act in order; presses before the controller has read the keys are
+// keys held at power-up and act at once.
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -25,6 +29,7 @@
 
 #include "settings/HostSettings.h"
 #include "sim/panel/PanelAmpLine.h"
+#include "sim/panel/PanelFirstScreen.h"
 #include "sim/panel/PanelKeys.h"
 #include "sim/panel/PanelLinePacing.h"
 #include "sim/panel/PanelLineReader.h"
@@ -58,14 +63,26 @@ void runLine(Platform::PanelLinePacing& pacing, const std::string& line)
         say(error + "\n");
 }
 
+// The lines of one client, each once the controller's first screen allows
+// it; the one line whose wait ran out says so.
+void runWhenShown(Platform::PanelFirstScreen& firstScreen, Platform::PanelLinePacing& pacing, const std::string& line)
+{
+    if (!firstScreen.waitToRun(line)) {
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Platform::PanelFirstScreen::kWait);
+        say("key lines: the controller has shown no screen that takes keys within " + std::to_string(seconds.count()) +
+            " s; the lines run as they come from now on\n");
+    }
+    runLine(pacing, line);
+}
+
 // Key lines from a file descriptor (a TCP client, standard input) until it
 // ends; a line refused for its length leaves the client connected. A last
 // line without its end is run from standard input, as a file may end so,
 // but not from a client whose connection broke off in the middle of a line.
-void serveLines(Platform::PanelLinePacing& pacing, int fd, bool runUnended)
+void serveLines(Platform::PanelFirstScreen& firstScreen, Platform::PanelLinePacing& pacing, int fd, bool runUnended)
 {
     Platform::PanelLineReader reader;
-    const auto run = [&pacing](const std::string& line) { runLine(pacing, line); };
+    const auto run = [&firstScreen, &pacing](const std::string& line) { runWhenShown(firstScreen, pacing, line); };
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -79,10 +96,10 @@ void serveLines(Platform::PanelLinePacing& pacing, int fd, bool runUnended)
         reader.finish(run);
 }
 
-void serveClient(Platform::PanelLinePacing& pacing, int client)
+void serveClient(Platform::PanelFirstScreen& firstScreen, Platform::PanelLinePacing& pacing, int client)
 {
     Platform::nameThread("key-lines");
-    serveLines(pacing, client, false);
+    serveLines(firstScreen, pacing, client, false);
     ::close(client);
 }
 
@@ -114,6 +131,7 @@ int main()
     try {
         Platform::SimulatedPanel panel;
         Platform::PanelLinePacing pacing(panel);
+        Platform::PanelFirstScreen firstScreen(panel, Platform::lcdMirrorPort());
         panel.setFrameListener([](const std::array<uint8_t, 12>& image) { say(Platform::describeLedImage(image)); });
         say("Front panel on " + panel.devicePath() + "\n");
         say("Keys:");
@@ -130,17 +148,17 @@ int main()
                 std::cerr << "panel simulator: TCP port " << port << " cannot be opened\n";
                 return 1;
             }
-            std::thread([&pacing, server] {
+            std::thread([&firstScreen, &pacing, server] {
                 Platform::nameThread("key-listen");
                 for (;;) {
                     const int client = ::accept(server, nullptr, nullptr);
                     if (client < 0)
                         return;
-                    std::thread(serveClient, std::ref(pacing), client).detach();
+                    std::thread(serveClient, std::ref(firstScreen), std::ref(pacing), client).detach();
                 }
             }).detach();
         }
-        serveLines(pacing, STDIN_FILENO, true);
+        serveLines(firstScreen, pacing, STDIN_FILENO, true);
         if (port >= 0) {
             for (;;)
                 ::pause(); // standard input closed: the TCP clients still steer the panel

@@ -1,0 +1,221 @@
+#include "sim/panel/PanelFirstScreen.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdio>
+#include <exception>
+#include <netinet/in.h>
+#include <optional>
+#include <poll.h>
+#include <sstream>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "sim/panel/PanelCommandLine.h"
+#include "sim/panel/PanelKeys.h"
+#include "sim/panel/PanelLineWords.h"
+#include "sim/panel/SimulatedPanel.h"
+#include "threads/ThreadName.h"
+
+namespace Platform {
+namespace {
+
+// How often a mirror that does not answer yet is tried again: the
+// controller opens it a moment after the panel has started.
+constexpr int kRetryMs = 20;
+
+uint32_t keyMask(const char* name) { return 1u << panelKeyBit(panelKeyIdByName(name)); }
+
+// Whether the controller shows its forced-mute notice after the boot
+// picture, for the keys it read at power-up.
+bool forcedMuteNoticeFirst(uint32_t powerUp)
+{
+    if ((powerUp & (keyMask("Store") | keyMask("Utility"))) != 0)
+        return false; // a reset prompt comes first
+    for (const PanelKey& key : panelKeys()) {
+        if (panelKeyTogglesItsLed(key.id) && (powerUp & (1u << key.bit)) != 0)
+            return true;
+    }
+    return false;
+}
+
+// The verb of a key line (its short forms written out); empty for any other
+// line.
+std::string keyLineVerb(const std::string& line)
+{
+    if (!panelLineFault(line).empty())
+        return {};
+    std::istringstream words(longPanelLine(line));
+    std::string verb;
+    words >> verb;
+    return verb == "press" || verb == "release" || verb == "hold" || verb == "turn" ? verb : std::string();
+}
+
+// A connection to the loopback port; -1 when it is refused, or when the
+// stop event came first (a port that takes no connection may keep a
+// blocking connect waiting for minutes).
+int connectToLoopback(int port, int stopEvent)
+{
+    const int connection = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (connection < 0)
+        return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+        return connection;
+    if (errno == EINPROGRESS) {
+        pollfd fds[2] = {{connection, POLLOUT, 0}, {stopEvent, POLLIN, 0}};
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (::poll(fds, 2, -1) > 0 && (fds[1].revents & POLLIN) == 0 &&
+            ::getsockopt(connection, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0)
+            return connection;
+    }
+    ::close(connection);
+    return -1;
+}
+
+bool stopped(int stopEvent)
+{
+    pollfd stop{stopEvent, POLLIN, 0};
+    return ::poll(&stop, 1, 0) > 0;
+}
+
+} // namespace
+
+PanelFirstScreen::PanelFirstScreen(const SimulatedPanel& panel, int mirrorPort, std::chrono::milliseconds wait)
+    : m_panel(panel), m_wait(wait)
+{
+    m_stopEvent = ::eventfd(0, EFD_CLOEXEC);
+    if (mirrorPort <= 0 || m_stopEvent < 0) {
+        m_open = true; // nothing to watch
+        return;
+    }
+    m_thread = std::thread([this, mirrorPort] {
+        nameThread("lcd-watch");
+        try {
+            watch(mirrorPort);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "panel simulator: watching the LCD failed: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "panel simulator: watching the LCD failed\n");
+        }
+    });
+}
+
+PanelFirstScreen::~PanelFirstScreen()
+{
+    const uint64_t one = 1;
+    if (m_stopEvent >= 0 && ::write(m_stopEvent, &one, sizeof one) < 0) {
+        // the count is at its maximum: it is readable anyway
+    }
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_stopEvent >= 0)
+        ::close(m_stopEvent);
+}
+
+bool PanelFirstScreen::done() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_open;
+}
+
+void PanelFirstScreen::watch(int port)
+{
+    while (!done() && !stopped(m_stopEvent)) {
+        const int connection = connectToLoopback(port, m_stopEvent);
+        if (connection >= 0) {
+            readFrames(connection);
+            ::close(connection);
+            continue;
+        }
+        pollfd stop{m_stopEvent, POLLIN, 0};
+        if (::poll(&stop, 1, kRetryMs) > 0)
+            return;
+    }
+}
+
+void PanelFirstScreen::readFrames(int connection)
+{
+    std::array<uint8_t, kFrameBytes> frame{};
+    std::size_t filled = 0;
+    while (!done()) {
+        pollfd fds[2] = {{connection, POLLIN, 0}, {m_stopEvent, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if ((fds[1].revents & POLLIN) != 0)
+            return;
+        const ssize_t n = ::read(connection, frame.data() + filled, frame.size() - filled);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n <= 0)
+            return; // the mirror went: tried again
+        filled += static_cast<std::size_t>(n);
+        if (filled == frame.size()) {
+            take(frame);
+            filled = 0;
+        }
+    }
+}
+
+void PanelFirstScreen::take(const std::array<uint8_t, kFrameBytes>& frame)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    ++m_frames;
+    const bool blank = std::all_of(frame.begin(), frame.end(), [](uint8_t byte) { return byte == 0; });
+    if (!blank && (m_screens == 0 || frame != m_latest)) {
+        m_latest = frame;
+        ++m_screens;
+        if (firstScreenDrawn())
+            m_open = true;
+    }
+    m_changed.notify_all();
+}
+
+bool PanelFirstScreen::firstScreenDrawn() const
+{
+    // The boot picture, then the first screen; with a notice, one more.
+    if (m_screens < 2)
+        return false;
+    const std::optional<uint32_t> powerUp = m_panel.firstKeyImageRead();
+    return m_screens >= (powerUp && forcedMuteNoticeFirst(*powerUp) ? 3u : 2u);
+}
+
+bool PanelFirstScreen::waitToRun(const std::string& line)
+{
+    const std::string verb = keyLineVerb(line);
+    if (verb.empty())
+        return true;
+    std::unique_lock<std::mutex> lock(m_lock);
+    if (m_open)
+        return true;
+    if (verb == "press" && !m_panel.firstKeyImageRead())
+        return true; // held at power-up
+    if (m_changed.wait_for(lock, m_wait, [this] { return m_open; }))
+        return true;
+    m_open = true;
+    m_changed.notify_all();
+    return false;
+}
+
+bool PanelFirstScreen::shown() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return firstScreenDrawn();
+}
+
+unsigned PanelFirstScreen::framesTaken() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_frames;
+}
+
+} // namespace Platform
