@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
+#include "menus/utility/UtilityParams.h"
 #include "modes/HeldKeys.h"
+#include "settings/HostSettings.h"
 
 namespace {
 
@@ -245,6 +249,21 @@ TEST(HeldKeys, PastTheBoundKeysAreDroppedAndTold)
     EXPECT_EQ("Held keys: 3 dropped, more than 1000 held\n", rig.logged);
     rig.Key('c');
     EXPECT_EQ('c', rig.ran.back());
+}
+
+// On the unit a page's wait ends before the shortest home time-out could
+// close the page (a longer wait is for slow hosts and tests: the page's
+// close then drops its keys).
+TEST(HeldKeys, TheUnitsPageWaitIsBelowTheShortestHomeTimeOut)
+{
+    ::unsetenv("PELKO_PAGE_KEY_HOLD_MS");
+    Platform::resetHostSettings();
+    int32_t shortest = 0;
+    for (int32_t timeOut : timerValues)
+        if (timeOut > 0 && (shortest == 0 || timeOut < shortest))
+            shortest = timeOut;
+    ASSERT_GT(shortest, 0);
+    EXPECT_LT(static_cast<int64_t>(Platform::pageKeyHoldMs()), shortest);
 }
 
 } // namespace
