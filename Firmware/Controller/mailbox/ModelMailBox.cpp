@@ -98,7 +98,8 @@ std::shared_ptr<GuiSV> ModelMailBox::getSV(const NetPath& path, bool polled, OV2
     return m_manager.getSV(onModel, flags, type);
 }
 
-bool ModelMailBox::LinkUp() { return !m_withoutModel && m_manager.isConnected(nodePath()); }
+// Without the model no console device is made, and none is connected.
+bool ModelMailBox::LinkUp() { return m_manager.isConnected(nodePath()); }
 
 void ModelMailBox::initSubscriptions() { m_manager.start("127.0.0.1"); }
 

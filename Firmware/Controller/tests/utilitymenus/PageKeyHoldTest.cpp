@@ -8,6 +8,7 @@
 #include "modes/MainMode.h"
 #include "modes/PageKeyHold.h"
 #include "process/ProcessObjects.h"
+#include "settings/HostSettings.h"
 #include "tests/support/PublishedFakes.h"
 #include "tests/utilitymenus/UtilityMenusRig.h"
 
@@ -28,11 +29,16 @@ protected:
             return PageKeyHold::ValueCanCome();
         })) << "the rig's model link never came up";
     }
-    // The rig's model comes back whatever the test did.
-    void TearDown() override { publishModelDriver(ModelRig::Get().mailbox); }
+    // The rig's model and the unit's wait come back whatever the test did.
+    void TearDown() override
+    {
+        publishModelDriver(ModelRig::Get().mailbox);
+        Platform::setPageKeyHoldMs(wait);
+    }
     static void DropTheLink() { publishModelDriver(std::make_shared<ControllerTest::RecordingModelDriver>()); }
 
     MainMode& mode = MainModeRig::Get().Mode();
+    const unsigned wait = Platform::pageKeyHoldMs();
     const int firstPage = 0;
     const int secondPage = 0;
     int firstGaveUp = 0;
@@ -72,6 +78,7 @@ TEST_F(PageKeyHoldTest, APageHoldsOnlyWhileTheModelsLinkIsUp)
     EXPECT_FALSE(mode.HeldInput().Pending());
 
     publishModelDriver(ModelRig::Get().mailbox);
+    Platform::setPageKeyHoldMs(300000);
     page.Begin(true, [this] { ++firstGaveUp; });
     ASSERT_TRUE(page.Holding());
     // The link goes while the page holds: the display thread's next cycle
