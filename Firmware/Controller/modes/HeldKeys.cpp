@@ -11,6 +11,13 @@ void printLine(const std::string& line)
     std::fflush(stdout);
 }
 
+// "Held keys: 3 events dropped, " and the reason: a key's press and its
+// release are two events, a turn one or more.
+std::string dropped(std::size_t count, const std::string& why)
+{
+    return "Held keys: " + std::to_string(count) + (count == 1 ? " event" : " events") + " dropped, " + why + "\n";
+}
+
 } // namespace
 
 HeldKeys::HeldKeys(Log logLine) : log(logLine ? std::move(logLine) : Log(printLine)) {}
@@ -128,7 +135,7 @@ void HeldKeys::Drop(const char* why)
     const std::size_t count = steps.size();
     steps.clear();
     if (count != 0)
-        log("Held keys: " + std::to_string(count) + " dropped, " + why + "\n");
+        log(dropped(count, why));
     TellOverflow();
 }
 
@@ -136,6 +143,6 @@ void HeldKeys::TellOverflow()
 {
     if (overflow == 0)
         return;
-    log("Held keys: " + std::to_string(overflow) + " dropped, more than " + std::to_string(kMaxSteps) + " held\n");
+    log(dropped(overflow, "more than " + std::to_string(kMaxSteps) + " held"));
     overflow = 0;
 }

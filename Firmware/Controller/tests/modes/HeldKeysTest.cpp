@@ -156,7 +156,7 @@ TEST(HeldKeys, KeysAfterAHeldKeyThatClosesOrOpensAPageFollowIt)
     EXPECT_EQ("axbo", rig.ran);
     EXPECT_EQ("", rig.logged);
     rig.keys.Leave(&rig.otherPage);
-    EXPECT_EQ("Held keys: 1 dropped, their page closed\n", rig.logged);
+    EXPECT_EQ("Held keys: 1 event dropped, their page closed\n", rig.logged);
     rig.keys.Replay(rig.opened);
     EXPECT_EQ("axbo", rig.ran);
 }
@@ -175,24 +175,24 @@ TEST(HeldKeys, KeysHeldForAPageThatClosesAreDroppedAndTold)
     };
     const CloseCase cases[] = {
         {"the page closes while it holds", [](HeldKeysRig& rig) { rig.keys.Leave(&rig.page); },
-         "Held keys: 2 dropped, their page closed\n", 0},
+         "Held keys: 2 events dropped, their page closed\n", 0},
         {"the page closes after its value came, before the replay",
          [](HeldKeysRig& rig) {
              rig.keys.Release(&rig.page);
              rig.keys.Leave(&rig.page);
          },
-         "Held keys: 2 dropped, their page closed\n", 0},
-        {"the mode ends", [](HeldKeysRig& rig) { rig.keys.DropAll(); }, "Held keys: 2 dropped, the main mode ended\n",
+         "Held keys: 2 events dropped, their page closed\n", 0},
+        {"the mode ends", [](HeldKeysRig& rig) { rig.keys.DropAll(); }, "Held keys: 2 events dropped, the main mode ended\n",
          0},
         // A second page's hold ends the first's: its give-up runs.
         {"another page holds", [](HeldKeysRig& rig) { rig.Hold(&rig.otherPage); },
-         "Held keys: 2 dropped, another page holds the keys\n", 1},
+         "Held keys: 2 events dropped, another page holds the keys\n", 1},
         {"another page holds once the first page's value came",
          [](HeldKeysRig& rig) {
              rig.keys.Release(&rig.page);
              rig.Hold(&rig.otherPage);
          },
-         "Held keys: 2 dropped, their page closed\n", 0},
+         "Held keys: 2 events dropped, their page closed\n", 0},
     };
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,7 +246,7 @@ TEST(HeldKeys, PastTheBoundKeysAreDroppedAndTold)
     EXPECT_EQ(HeldKeys::kMaxSteps, rig.ran.size());
     EXPECT_EQ('a', rig.ran.front());
     EXPECT_EQ(std::string::npos, rig.ran.find('z'));
-    EXPECT_EQ("Held keys: 3 dropped, more than 1000 held\n", rig.logged);
+    EXPECT_EQ("Held keys: 3 events dropped, more than 1000 held\n", rig.logged);
     rig.Key('c');
     EXPECT_EQ('c', rig.ran.back());
 }

@@ -140,7 +140,7 @@ protected:
     int KeysDroppedAsTheirPageClosed()
     {
         const std::string log = Read("controller.log");
-        const std::string tail = " dropped, their page closed";
+        const std::string tail = " events dropped, their page closed";
         const std::size_t end = log.find(tail);
         const std::string head = "Held keys: ";
         const std::size_t start = end == std::string::npos ? end : log.rfind(head, end);
