@@ -182,8 +182,8 @@ TEST(HeldKeys, KeysHeldForAPageThatClosesAreDroppedAndTold)
              rig.keys.Leave(&rig.page);
          },
          "Held keys: 2 events dropped, their page closed\n", 0},
-        {"the mode ends", [](HeldKeysRig& rig) { rig.keys.DropAll(); }, "Held keys: 2 events dropped, the main mode ended\n",
-         0},
+        {"the mode ends", [](HeldKeysRig& rig) { rig.keys.DropAll(); },
+         "Held keys: 2 events dropped, the main mode ended\n", 0},
         // A second page's hold ends the first's: its give-up runs.
         {"another page holds", [](HeldKeysRig& rig) { rig.Hold(&rig.otherPage); },
          "Held keys: 2 events dropped, another page holds the keys\n", 1},

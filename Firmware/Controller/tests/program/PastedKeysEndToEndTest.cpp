@@ -444,7 +444,10 @@ TEST_P(PastedBlockKeys, PastedBeforeTheTypeCameTheKeysEditWhatTypedSlowlyTheyEdi
 // The cases whose keys typed slowly are another case's.
 class PastedBlockKeysOnly : public PastedBlockKeys {};
 
-TEST_P(PastedBlockKeysOnly, PastedBeforeTheTypeCameTheKeysEditWhatTypedSlowlyTheyEdit) { PasteBeforeTheType(GetParam()); }
+TEST_P(PastedBlockKeysOnly, PastedBeforeTheTypeCameTheKeysEditWhatTypedSlowlyTheyEdit)
+{
+    PasteBeforeTheType(GetParam());
+}
 
 void PastedBlockKeys::PasteBeforeTheType(const BlockPasteCase& c)
 {
@@ -500,8 +503,7 @@ struct CloseCase {
 const CloseCase kCloseCases[] = {
     {"HomeTimeOut", "the home time-out", "0", [](ControllerTest::ModelConsoleClient&) {}, "1"},
     {"ChainRecalled", "a console's recall of another preset, which loads its chain", "8",
-     [](ControllerTest::ModelConsoleClient& console) { console.set("\\\\Storage\\Presets\\SV\\Recall", "2"); },
-     "2"},
+     [](ControllerTest::ModelConsoleClient& console) { console.set("\\\\Storage\\Presets\\SV\\Recall", "2"); }, "2"},
 };
 
 class HeldKeysOfAClosedPage : public PastedKeysEndToEnd, public ::testing::WithParamInterface<CloseCase> {};
@@ -517,7 +519,8 @@ TEST_P(HeldKeysOfAClosedPage, AreDroppedAndToldAndActOnNoOtherPage)
     c.close(*console);
     const std::string preset = c.preset;
     ASSERT_TRUE(FrameWhere([&](const LcdTextReader& reader) {
-                    return ProgramTest::HomeHeader(reader, preset, "USER") || ProgramTest::HomeHeader(reader, preset, "EDIT");
+                    return ProgramTest::HomeHeader(reader, preset, "USER") ||
+                           ProgramTest::HomeHeader(reader, preset, "EDIT");
                 }).has_value())
         << c.name << ": " << LastTexts();
     // The turn (one step or more) and the Select's press and release.
@@ -526,9 +529,9 @@ TEST_P(HeldKeysOfAClosedPage, AreDroppedAndToldAndActOnNoOtherPage)
     // Home still shows the chain: a Select typed now steps it to the meters.
     Paste("Select\n");
     EXPECT_TRUE(FrameShowing({"COMPRESSOR", "HIGH LIMITER"}, Font3x5Font)) << c.name << ": " << LastTexts();
-    EXPECT_TRUE(Within(std::chrono::seconds(30), [&] {
-        return Read("PelkoController.xml").find("<HomeView>1</HomeView>") != std::string::npos;
-    })) << c.name << ": " << Read("PelkoController.xml");
+    EXPECT_TRUE(Within(std::chrono::seconds(30),
+                       [&] { return Read("PelkoController.xml").find("<HomeView>1</HomeView>") != std::string::npos; }))
+        << c.name << ": " << Read("PelkoController.xml");
 }
 
 void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }

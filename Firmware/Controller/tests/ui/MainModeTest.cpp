@@ -1,5 +1,6 @@
 // The main mode in process, without its start-up wait: the lock-out gate
-// (levels by keys), which chart event each key state raises, the mute keys,
+// (levels by keys, held keys passing it as they act), which chart event each
+// key state raises, the mute keys (acting before held keys),
 // the encoder, the pop-up's life, the meters and LEDs, the configuration
 // reports, the output-mute echo, presets, the device name and the RTA text,
 // and keys, encoder steps and model reports on many threads at once.
@@ -192,7 +193,8 @@ TEST_F(MainModeTest, HeldKeysPassTheLockOutGateAsTheyAct)
             EXPECT_FALSE(mode.HeldInput().Pending());
             const bool locked = level < c.freeFrom;
             EXPECT_EQ(locked ? MainMode::PopUpLockOut : MainMode::PopUpNone, mode.PopUpState());
-            EXPECT_EQ(locked, LcdTextReader(LcdSingletonRig::Get().LastFrame()).Find("LOCKED", Font8x16Font).has_value());
+            EXPECT_EQ(locked,
+                      LcdTextReader(LcdSingletonRig::Get().LastFrame()).Find("LOCKED", Font8x16Font).has_value());
             EXPECT_EQ(locked, mode.raised.empty());
         }
     }
@@ -225,7 +227,8 @@ TEST_F(MainModeTest, AMuteActsAtOnceBeforeHeldKeysAndTheModesEndDropsThem)
     }
     mode.OnGEQKey(KEY_PRESS, 0);
     mode.OnMuteMidRKey(KEY_PRESS, 0);
-    EXPECT_TRUE(ControllerTest::eventually([&] { return rig.fake.countLines("set \"" + path + "\\f\" \"0\"\n") == 1; }));
+    EXPECT_TRUE(
+        ControllerTest::eventually([&] { return rig.fake.countLines("set \"" + path + "\\f\" \"0\"\n") == 1; }));
     EXPECT_TRUE(mode.raised.empty()) << "the held key acted before the mute";
     mode.CleanUp();
     EXPECT_FALSE(mode.HeldInput().Pending());
