@@ -59,7 +59,12 @@ void setConsolePort(int port);
 
 // PELKO_PAGE_KEY_HOLD_MS: how long a front-panel page that opened before the
 // model sent its value holds the keys that come meanwhile before it goes on
-// without the value (5000, below the shortest home time-out).
+// without the value (1 to 600000; 5000). It holds only while the model's
+// link is up. The unit's 5000 is below the shortest home time-out (10 s),
+// so there a page's wait always ends before the page can time out. A longer
+// wait, which a slow host or a test may set, lets no held key outlive its
+// page either: a page that closes by anything but its own held keys drops
+// them.
 unsigned pageKeyHoldMs();
 void setPageKeyHoldMs(unsigned milliseconds);
 

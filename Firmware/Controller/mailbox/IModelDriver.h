@@ -31,6 +31,9 @@ public:
     // the model host. A polled handle is read on request, not subscribed.
     virtual std::shared_ptr<Junctra::GuiSV> getSV(const Junctra::NetPath& path, bool polled,
                                                   OV2::PyxDataType type) = 0;
+    // Whether the link to the model is up now, so that a value asked for
+    // can still come.
+    virtual bool LinkUp() = 0;
 
 protected:
     // Not deleted through this interface.

@@ -43,12 +43,18 @@ NetPath ModelMailBox::wizardPath(const char* sv) const
     return path;
 }
 
+NetPath ModelMailBox::nodePath() const
+{
+    NetPath node(NetPath::NP_CONSOLE);
+    node.setNode(m_host);
+    return node;
+}
+
 void ModelMailBox::startup()
 {
     if (m_withoutModel)
         return;
-    NetPath node(NetPath::NP_CONSOLE);
-    node.setNode(m_host);
+    const NetPath node = nodePath();
     m_manager.connectDevice(node);
     while (!m_manager.isConnected(node))
         std::this_thread::sleep_until(std::chrono::steady_clock::now() + kConnectPoll);
@@ -91,6 +97,9 @@ std::shared_ptr<GuiSV> ModelMailBox::getSV(const NetPath& path, bool polled, OV2
     }
     return m_manager.getSV(onModel, flags, type);
 }
+
+// Without the model no console device is made, and none is connected.
+bool ModelMailBox::LinkUp() { return m_manager.isConnected(nodePath()); }
 
 void ModelMailBox::initSubscriptions() { m_manager.start("127.0.0.1"); }
 

@@ -45,6 +45,8 @@ public:
     void addListener(IListener* listener) override;
     void removeListener(IListener* listener) override;
     std::shared_ptr<Junctra::GuiSV> getSV(const Junctra::NetPath& path, bool polled, OV2::PyxDataType type) override;
+    // The console device is connected (never without the model).
+    bool LinkUp() override;
 
     void initSubscriptions();
     void configSVChange(Junctra::GuiSV& sv, Junctra::SV_ASPECT_TYPE aspect);
@@ -55,6 +57,7 @@ public:
 
 private:
     Junctra::NetPath wizardPath(const char* sv) const;
+    Junctra::NetPath nodePath() const;
     std::vector<IListener*> listenersCopy();
 
     Junctra::ControllerManager m_manager;

@@ -150,6 +150,8 @@ void MainMode::CleanUp()
     StopThreads();
     setCMainState(Main_Idle_Do_Nothing);
     std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+    // Keys held for a page of this mode act on no other.
+    _heldKeys.DropAll();
     UnsubscribeFromMeters();
     UnbindPresets();
 }
@@ -199,10 +201,6 @@ bool MainMode::DispatchKey(KEY_STATE state, int freeFromLevel, bool (CMain::*pre
 {
     std::lock_guard<std::recursive_mutex> display(m_displayMutex);
     std::lock_guard<std::recursive_mutex> stateLock(getStateMutex());
-    if (Locked(freeFromLevel))
-        return false;
-    if (state == KEY_PRESS)
-        InterruptBanner();
     bool (CMain::*event)() = nullptr;
     switch (state) {
     case KEY_PRESS:
@@ -218,12 +216,24 @@ bool MainMode::DispatchKey(KEY_STATE state, int freeFromLevel, bool (CMain::*pre
         event = repeat;
         break;
     }
-    // A page still waiting for its value takes the key once it has it.
-    if (event != nullptr && !_heldKeys.Defer([this, event] { (this->*event)(); }))
-        (this->*event)();
+    // The key passes the lock-out gate as it acts: now, or, while a page
+    // waits for its value, in its turn once the page has it (a held key
+    // before it may have locked it meanwhile).
+    const HeldKeys::Step act = [this, state, freeFromLevel, event] {
+        if (Locked(freeFromLevel))
+            return;
+        if (state == KEY_PRESS)
+            InterruptBanner();
+        if (event != nullptr)
+            (this->*event)();
+    };
+    if (!_heldKeys.Defer(act))
+        act();
     return false;
 }
 
+// A mute never waits behind a page: it acts at once, before keys held
+// earlier.
 bool MainMode::MuteKey(KEY_STATE state, int mute)
 {
     std::lock_guard<std::recursive_mutex> display(m_displayMutex);
@@ -294,12 +304,16 @@ bool MainMode::OnMainEncoder(int steps, unsigned long time)
     // that a key step is deleting.
     std::lock_guard<std::recursive_mutex> display(m_displayMutex);
     std::lock_guard<std::recursive_mutex> stateLock(getStateMutex());
-    if (Locked(kFreeUnlocked))
+    // Through the lock-out gate as the step acts, as a key.
+    const auto act = [this, steps, time] {
+        if (Locked(kFreeUnlocked))
+            return false;
+        InterruptBanner();
+        return MainEncoder(steps, time);
+    };
+    if (_heldKeys.Defer([act] { act(); }))
         return false;
-    InterruptBanner();
-    if (_heldKeys.Defer([this, steps, time] { MainEncoder(steps, time); }))
-        return false;
-    return MainEncoder(steps, time);
+    return act();
 }
 
 bool MainMode::OnHomeTimer()

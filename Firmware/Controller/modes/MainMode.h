@@ -29,6 +29,9 @@ class SalesBanner;
 // The main operating mode: keys and the encoder pass the lock-out gate into
 // the main-mode chart (its CMain base), the mute keys toggle the model's
 // output mutes, and the model's reports reach the chart and the front panel.
+// While a page waits for its model value, keys and encoder steps are held
+// (HeldKeys) and each passes the gate as it acts; the mute keys are never
+// held: a mute acts at once, also before keys held earlier.
 // It takes the model driver, the front-panel driver and the home timer at
 // construction, so all three exist before the supervisor is built.
 //
@@ -451,7 +454,7 @@ public:
     unsigned int PopUpTime() const { return _popUpTime.load(); }
     bool DisplayDirty() const { return _displayDirty.load() != 0; }
     // The keys held while a page waits for its value; the display cycle
-    // replays them.
+    // replays them, CleanUp drops them.
     HeldKeys& HeldInput() { return _heldKeys; }
 
     // --- Meters ---------------------------------------------------------------

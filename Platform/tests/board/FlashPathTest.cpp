@@ -69,8 +69,11 @@ TEST_F(FlashPathTest, ChannelAndPageTimesComeFromOverrideEnvironmentOrUnit)
             ::setenv(s.variable, bad, 1);
             EXPECT_EQ(s.unitValue, s.read()) << s.variable << "=" << bad;
         }
+        // The range's two edges.
         ::setenv(s.variable, "600000", 1);
         EXPECT_EQ(600000u, s.read()) << s.variable;
+        ::setenv(s.variable, "1", 1);
+        EXPECT_EQ(1u, s.read()) << s.variable;
         ::setenv(s.variable, "40", 1);
         EXPECT_EQ(40u, s.read()) << s.variable;
         s.set(7);

@@ -88,7 +88,7 @@ void CompEditor::ActivateEditor()
     keyHold.Begin(CompType.Awaiting());
 }
 
-void CompEditor::DeactivateEditor() { keyHold.End(); }
+void CompEditor::DeactivateEditor() { keyHold.Leave(); }
 
 std::string CompEditor::EntryLabel(unsigned int entry)
 {

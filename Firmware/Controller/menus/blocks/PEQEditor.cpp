@@ -69,7 +69,7 @@ void PEQEditor::ActivateEditor()
     keyHold.Begin(TypesAwaited());
 }
 
-void PEQEditor::DeactivateEditor() { keyHold.End(); }
+void PEQEditor::DeactivateEditor() { keyHold.Leave(); }
 
 IEditor::eEditorRc PEQEditor::Event(unsigned int id, std::any const&)
 {

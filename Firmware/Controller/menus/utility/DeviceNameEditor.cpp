@@ -28,7 +28,7 @@ DeviceNameEditor::DeviceNameEditor(IEditorHost* editorHost)
 
 DeviceNameEditor::~DeviceNameEditor()
 {
-    keyHold.End();
+    keyHold.Leave();
     if (activeDeviceNamePage == this)
         activeDeviceNamePage = nullptr;
 }
@@ -55,7 +55,7 @@ void DeviceNameEditor::ActivateEditor()
 void DeviceNameEditor::DeactivateEditor()
 {
     awaitingName = false;
-    keyHold.End();
+    keyHold.Leave();
     if (activeDeviceNamePage == this)
         activeDeviceNamePage = nullptr;
 }

@@ -12,9 +12,10 @@
 // state mutex, so it never waits for the model: without a value yet it opens
 // with an empty entry and has the main mode hold the keys that come (see
 // PageKeyHold), and the first name the model then reports is put in before
-// they act. When no name has come within its wait the page says the name
-// is unknown, the held keys act on the empty entry, and its save sends
-// nothing, so the stored name is kept.
+// they act. When no name has come within its wait, or none can come (the
+// model's link is down), the page says the name is unknown, the held keys
+// act on the empty entry, and its save sends nothing, so the stored name is
+// kept; a name that comes after that is the page's at its next opening.
 class DeviceNameEditor : public NodeTextEditor {
 public:
     explicit DeviceNameEditor(IEditorHost* host);

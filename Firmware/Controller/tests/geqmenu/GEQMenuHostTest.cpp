@@ -179,6 +179,7 @@ public:
             throw std::runtime_error("refused");
         return inner->getSV(path, polled, type);
     }
+    bool LinkUp() override { return inner->LinkUp(); }
 
 private:
     std::shared_ptr<IModelDriver> inner;

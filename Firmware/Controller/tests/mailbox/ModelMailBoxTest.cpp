@@ -175,6 +175,28 @@ TEST_F(ModelMailBoxOnFakeConsole, AReportWithoutAValidValueReachesNoListener)
     EXPECT_TRUE(listener.log.all().empty());
 }
 
+// The link is up while the console device is connected: not before the
+// first listener starts the client, not once the model is gone, and never
+// without a model.
+TEST_F(ModelMailBoxOnFakeConsole, TheLinkIsUpWhileTheConsoleIsConnected)
+{
+    FakeModelConsole::Options options;
+    options.channel = false;
+    FakeModelConsole fake(options);
+    Platform::setConsolePort(fake.port());
+    EXPECT_FALSE(ModelMailBox("127.0.0.1", 0).LinkUp());
+    ModelMailBox mailbox("127.0.0.1", static_cast<uint32_t>(fake.port()));
+    EXPECT_FALSE(mailbox.LinkUp());
+    RecordingModelListener listener;
+    mailbox.addListener(&listener);
+    mailbox.startup();
+    EXPECT_TRUE(mailbox.LinkUp());
+    fake.refuseLogins(true);
+    fake.dropConnections();
+    EXPECT_TRUE(eventually([&] { return !mailbox.LinkUp(); }));
+    mailbox.removeListener(&listener);
+}
+
 TEST_F(ModelMailBoxOnFakeConsole, TheFirstListenerStartsTheClientOnce)
 {
     int starts = 0;

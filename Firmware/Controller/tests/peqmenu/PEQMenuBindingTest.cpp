@@ -280,6 +280,7 @@ public:
         ++asked;
         throw std::runtime_error("no such state variable");
     }
+    bool LinkUp() override { return false; }
     int asked = 0;
 };
 

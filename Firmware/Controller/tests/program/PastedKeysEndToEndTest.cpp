@@ -1,14 +1,18 @@
 // Keys pasted at once at the first open of a page after a start, on the
 // whole unit: the model program, the controller on its TCP console through a
 // relay that plays a slow model (it keeps the model's lines back from the
-// first one about the page's value on, until the test lets them go), and the
-// simulated panel, which takes the key lines of one write as the panel
-// simulator's key-line port does. The keys act on the page as the same keys
-// typed one at a time after the page showed its value; a value that never
-// comes leaves the stored one alone.
+// first one about the page's value on, or only those about it, until the
+// test lets them go), and the simulated panel, which takes the key lines of
+// one write as the panel simulator's key-line port does. The keys act on the
+// page as the same keys typed one at a time after the page showed its value;
+// a value that never comes leaves the stored one alone. Held keys act on no
+// other page: the page's close by the home time-out or a model report drops
+// them; without the model a page holds nothing.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -72,7 +76,9 @@ protected:
     // from the first that names holdFrom on (none when empty), the
     // controller on it (its pages waiting holdMs for their values, 0 the
     // unit's wait) and Home on the LCD.
-    void StartUnitWith(const std::vector<Setting>& settings, const std::string& holdFrom, unsigned holdMs = 0)
+    // holdAlone: only the model's lines that name holdFrom are held back.
+    void StartUnitWith(const std::vector<Setting>& settings, const std::string& holdFrom, unsigned holdMs = 0,
+                       bool holdAlone = false)
     {
         ASSERT_TRUE(model.start()) << model.log();
         ASSERT_TRUE(model.waitUntilReady()) << model.log();
@@ -83,7 +89,9 @@ protected:
             ASSERT_EQ(setting.value, console->get(setting.path + setting.aspect)) << setting.path;
         }
         relay = std::make_unique<ControllerTest::ConsoleRelay>(model.consolePort());
-        if (!holdFrom.empty())
+        if (!holdFrom.empty() && holdAlone)
+            relay->holdModelLinesWith(holdFrom);
+        else if (!holdFrom.empty())
             relay->holdModelLinesFrom(holdFrom);
         std::map<std::string, std::string> controllerSettings;
         if (holdMs != 0)
@@ -119,6 +127,30 @@ protected:
                 ASSERT_TRUE(FrameShowing({"tage Left"}, Font8x16Font)) << LastTexts();
             }
         }
+    }
+
+    // The controller's settings file, before the start (the mutes as the
+    // settings' defaults leave them).
+    void WriteControllerSettings(const std::string& elements)
+    {
+        std::ofstream(root + "/PelkoController.xml") << "<Pelko>" << elements << "</Pelko>";
+    }
+    // How many held keys the controller's log says it dropped as their page
+    // closed (-1: none told).
+    int KeysDroppedAsTheirPageClosed()
+    {
+        const std::string log = Read("controller.log");
+        const std::string tail = " events dropped, their page closed";
+        const std::size_t end = log.find(tail);
+        const std::string head = "Held keys: ";
+        const std::size_t start = end == std::string::npos ? end : log.rfind(head, end);
+        if (start == std::string::npos)
+            return -1;
+        return std::stoi(log.substr(start + head.size(), end - start - head.size()));
+    }
+    static bool ShowsHome(const LcdTextReader& reader)
+    {
+        return ProgramTest::HomeHeader(reader, "1", "USER") || ProgramTest::HomeHeader(reader, "1", "EDIT");
     }
 
     // The names the controller has sent the model so far.
@@ -289,6 +321,7 @@ struct BlockPasteCase {
     const char* row;           // the row the keys edit and its value, as typed slowly
     const char* value;
     std::vector<Setting> held; // what the model then holds
+    bool holdAlone = false;    // only the lines that name holdFrom are held back
 };
 
 const BlockPasteCase kBlockCases[] = {
@@ -312,7 +345,31 @@ const BlockPasteCase kBlockCases[] = {
      "MORE",
      "5",
      {{kCompressor + "CompressorType", "1", "\\f"}, {kCompressor + "Threshold", "-20", "\\f"}}},
+    // The last band's type alone held back, the others reported: the page
+    // holds for that band too.
+    {"PeqLastBandAloneShelfSlope",
+     "the last band's type alone held back: its shelf's slope stepped up",
+     {{kRoomEq + "Band_8_Type", "1", "\\f"}},
+     "RoomEQ\\SV\\Band_8_Type",
+     {{"PEQ", {}}, {"Select", {"FLATTEN"}}, {"33", {"BAND8 SLOPE"}}, {"Select", {}}, {"1", {}}, {"Select", {}}},
+     "FLATTEN",
+     &Font3x5Font,
+     "BAND8 SLOPE",
+     "3.15",
+     {{kRoomEq + "Band_8_Type", "1", "\\f"}, {kRoomEq + "Band_8_Q", "1", "\\f"}},
+     true},
 };
+
+// The first band's type alone held back: the first case's keys, which typed
+// slowly edit what that case's typed run shows.
+BlockPasteCase FirstBandAlone()
+{
+    BlockPasteCase c = kBlockCases[0];
+    c.tag = "PeqFirstBandAloneShelfSlope";
+    c.name = "the first band's type alone held back: its shelf's slope stepped up";
+    c.holdAlone = true;
+    return c;
+}
 
 class PastedBlockKeys : public PastedKeysEndToEnd, public ::testing::WithParamInterface<BlockPasteCase> {
 protected:
@@ -331,6 +388,10 @@ protected:
         for (const Setting& held : c.held)
             EXPECT_EQ(held.value, console->get(held.path + held.aspect)) << c.name << ": " << held.path;
     }
+    // The case's keys in one write before the model's type has come; they
+    // act once it has, within the bounds of the waits here, long before the
+    // page's wait could run out.
+    void PasteBeforeTheType(const BlockPasteCase& c);
     // A frame shows the edited row with the case's value.
     ::testing::AssertionResult RowShowsValue(const BlockPasteCase& c)
     {
@@ -378,10 +439,19 @@ TEST_P(PastedBlockKeys, TypedSlowlyTheKeysEditTheRowOfTheType)
     ExpectEdited(c);
 }
 
-TEST_P(PastedBlockKeys, PastedBeforeTheTypeCameTheKeysEditWhatTypedSlowlyTheyEdit)
+TEST_P(PastedBlockKeys, PastedBeforeTheTypeCameTheKeysEditWhatTypedSlowlyTheyEdit) { PasteBeforeTheType(GetParam()); }
+
+// The cases whose keys typed slowly are another case's.
+class PastedBlockKeysOnly : public PastedBlockKeys {};
+
+TEST_P(PastedBlockKeysOnly, PastedBeforeTheTypeCameTheKeysEditWhatTypedSlowlyTheyEdit)
 {
-    const BlockPasteCase& c = GetParam();
-    StartUnitWith(c.settings, c.holdFrom, kLongHoldMs);
+    PasteBeforeTheType(GetParam());
+}
+
+void PastedBlockKeys::PasteBeforeTheType(const BlockPasteCase& c)
+{
+    StartUnitWith(c.settings, c.holdFrom, kLongHoldMs, c.holdAlone);
     Paste(OneWrite(Lines(c.keys)));
     // Every key has been taken, the page is open, the type still held back.
     ASSERT_TRUE(FrameShowing({c.title}, *c.titleFont)) << LastTexts();
@@ -415,5 +485,107 @@ void PrintTo(const BlockPasteCase& c, std::ostream* out) { *out << c.name; }
 std::string BlockCaseTag(const ::testing::TestParamInfo<BlockPasteCase>& param) { return param.param.tag; }
 
 INSTANTIATE_TEST_SUITE_P(FirstOpenAfterAStart, PastedBlockKeys, ::testing::ValuesIn(kBlockCases), BlockCaseTag);
+INSTANTIATE_TEST_SUITE_P(FirstOpenAfterAStart, PastedBlockKeysOnly, ::testing::Values(FirstBandAlone()), BlockCaseTag);
+
+// The room EQ's page holds (its first band's type held back, its wait far
+// longer than any of the waits here) when it closes by something else than
+// the keys held for it: they are dropped, the controller's log says how
+// many, and none acts on Home (a Select there would step its view on from
+// the chain).
+struct CloseCase {
+    const char* tag;
+    const char* name;
+    const char* homeTimeOut; // the settings file's index: 0 is 10 s, 8 never
+    std::function<void(ControllerTest::ModelConsoleClient&)> close;
+    const char* preset; // Home's afterwards
+};
+
+const CloseCase kCloseCases[] = {
+    {"HomeTimeOut", "the home time-out", "0", [](ControllerTest::ModelConsoleClient&) {}, "1"},
+    {"ChainRecalled", "a console's recall of another preset, which loads its chain", "8",
+     [](ControllerTest::ModelConsoleClient& console) { console.set("\\\\Storage\\Presets\\SV\\Recall", "2"); }, "2"},
+};
+
+class HeldKeysOfAClosedPage : public PastedKeysEndToEnd, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(HeldKeysOfAClosedPage, AreDroppedAndToldAndActOnNoOtherPage)
+{
+    const CloseCase& c = GetParam();
+    WriteControllerSettings(std::string("<HomeTimeOut>") + c.homeTimeOut + "</HomeTimeOut><HomeView>0</HomeView>");
+    StartUnitWith({}, "RoomEQ\\SV\\Band_1_Type", kLongHoldMs, true);
+    Paste("PEQ\nSelect\n2\nSelect\n");
+    ASSERT_TRUE(FrameShowing({"FLATTEN"}, Font3x5Font)) << LastTexts();
+    ASSERT_TRUE(relay->holdingModelLines());
+    c.close(*console);
+    const std::string preset = c.preset;
+    ASSERT_TRUE(FrameWhere([&](const LcdTextReader& reader) {
+                    return ProgramTest::HomeHeader(reader, preset, "USER") ||
+                           ProgramTest::HomeHeader(reader, preset, "EDIT");
+                }).has_value())
+        << c.name << ": " << LastTexts();
+    // The turn (one step or more) and the Select's press and release.
+    EXPECT_TRUE(Within(std::chrono::seconds(30), [&] { return KeysDroppedAsTheirPageClosed() >= 3; }))
+        << c.name << ": " << Read("controller.log");
+    // Home still shows the chain: a Select typed now steps it to the meters.
+    Paste("Select\n");
+    EXPECT_TRUE(FrameShowing({"COMPRESSOR", "HIGH LIMITER"}, Font3x5Font)) << c.name << ": " << LastTexts();
+    EXPECT_TRUE(Within(std::chrono::seconds(30),
+                       [&] { return Read("PelkoController.xml").find("<HomeView>1</HomeView>") != std::string::npos; }))
+        << c.name << ": " << Read("PelkoController.xml");
+}
+
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
+std::string CloseCaseTag(const ::testing::TestParamInfo<CloseCase>& param) { return param.param.tag; }
+
+INSTANTIATE_TEST_SUITE_P(DuringAHold, HeldKeysOfAClosedPage, ::testing::ValuesIn(kCloseCases), CloseCaseTag);
+
+// The model goes while the device-name page holds its keys: the name can no
+// longer come, so the page gives up at once (its wait is minutes) and the
+// keys act; opened again without the model, it holds nothing.
+TEST_F(PastedKeysEndToEnd, WithoutTheModelAPageHoldsNoKeys)
+{
+    StartUnit(true, kLongHoldMs);
+    Paste("Utility\n5\nSelect\nUtility\n");
+    ASSERT_TRUE(FrameShowing({"Edit Device Name"}, Font7x13Font)) << LastTexts();
+    ASSERT_TRUE(relay->holdingModelLines());
+    model.stop();
+    const auto askedToSave = [](const LcdTextReader& reader) {
+        return reader.Find("NAME UNKNOWN - NOT SAVED", Font3x5Font).has_value() &&
+               reader.Find("Press <UTILITY> to", Font5x8Font).has_value();
+    };
+    ASSERT_TRUE(FrameWhere(askedToSave).has_value()) << LastTexts();
+    Paste("Utility\n");
+    ASSERT_TRUE(UtilityMenuAgain()) << LastTexts();
+    Paste("Select\nUtility\n");
+    ASSERT_TRUE(FrameWhere(askedToSave).has_value()) << LastTexts();
+    Paste("Utility\n");
+    ASSERT_TRUE(UtilityMenuAgain()) << LastTexts();
+    EXPECT_TRUE(NamesSent().empty()) << NamesSent().front();
+}
+
+// A name that comes once the page has given up is not taken on that visit;
+// the page opened again (here after a block key left the menu with it open)
+// shows it, and its save sends the edited name.
+TEST_F(PastedKeysEndToEnd, ANameThatCameAfterThePageGaveUpIsTheNextVisits)
+{
+    StartUnit(true, kShortHoldMs);
+    Paste("Utility\n5\nSelect\n");
+    ASSERT_TRUE(FrameShowing({"NAME UNKNOWN - NOT SAVED"}, Font3x5Font)) << LastTexts();
+    Paste("GEQ\n");
+    ASSERT_TRUE(FrameShowing({"GRAPHIC EQ MENU"}, Font5x8Font)) << LastTexts();
+    relay->releaseModelLines();
+    Paste("Utility\n");
+    ASSERT_TRUE(FrameWhere([](const LcdTextReader& reader) {
+                    return reader.Find("tage Left", Font8x16Font).has_value() &&
+                           !reader.Find("NAME UNKNOWN - NOT SAVED", Font3x5Font).has_value();
+                }).has_value())
+        << LastTexts();
+    Paste("3\nSelect\n1\nUtility\nUtility\n");
+    ASSERT_TRUE(UtilityMenuAgain()) << LastTexts();
+    ASSERT_TRUE(EarlierLinesRecorded());
+    const std::vector<std::string> expected = {kNameSet + "\"Stahe Left\"\n"};
+    EXPECT_EQ(expected, NamesSent());
+}
 
 } // namespace

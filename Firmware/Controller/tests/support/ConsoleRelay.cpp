@@ -120,7 +120,7 @@ void ConsoleRelay::pump(const std::shared_ptr<Pair>& pair, bool fromController)
                     std::string line = pair->modelPartial.substr(0, end + 1);
                     if (!watchedText.empty() && line.find(watchedText) != std::string::npos)
                         reported.push_back(line);
-                    if (!holdText.empty() && (holding || line.find(holdText) != std::string::npos)) {
+                    if (!holdText.empty() && ((holding && holdAll) || line.find(holdText) != std::string::npos)) {
                         holding = true;
                         held += line;
                     } else {
@@ -161,6 +161,14 @@ void ConsoleRelay::holdModelLinesFrom(const std::string& text)
 {
     std::lock_guard<std::mutex> guard(mutex);
     holdText = text;
+    holdAll = true;
+}
+
+void ConsoleRelay::holdModelLinesWith(const std::string& text)
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    holdText = text;
+    holdAll = false;
 }
 
 void ConsoleRelay::releaseModelLines()

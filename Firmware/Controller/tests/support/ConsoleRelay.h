@@ -41,6 +41,9 @@ public:
     // text on, nothing more reaches the controller until release (the lines
     // are kept, in order); lines before it pass.
     void holdModelLinesFrom(const std::string& text);
+    // A model slow with one value alone: the model's lines that contain the
+    // text are kept until release (in order), every other line passes.
+    void holdModelLinesWith(const std::string& text);
     // Sends the kept lines on and lets every later one pass.
     void releaseModelLines();
     // Whether a line has been kept since the hold began.
@@ -65,6 +68,7 @@ private:
     std::string watchedText;
     std::vector<std::string> reported;
     std::string holdText;
+    bool holdAll = true; // from the first line with holdText on, or those lines alone
     bool holding = false;
     std::string held;
     // Taken before mutex for every send to the controller, so the kept

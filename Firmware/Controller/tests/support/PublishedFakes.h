@@ -12,8 +12,8 @@
 
 namespace ControllerTest {
 
-// A model driver that keeps its listeners (in order, repeats included) and
-// hands out no handles.
+// A model driver that keeps its listeners (in order, repeats included),
+// hands out no handles and has no link.
 class RecordingModelDriver : public IModelDriver {
 public:
     virtual ~RecordingModelDriver() = default;
@@ -28,6 +28,7 @@ public:
         listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
     }
     std::shared_ptr<Junctra::GuiSV> getSV(const Junctra::NetPath&, bool, OV2::PyxDataType) override { return {}; }
+    bool LinkUp() override { return false; }
     std::vector<IListener*> current()
     {
         std::lock_guard<std::mutex> guard(mutex);

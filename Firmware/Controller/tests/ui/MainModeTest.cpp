@@ -1,5 +1,6 @@
 // The main mode in process, without its start-up wait: the lock-out gate
-// (levels by keys), which chart event each key state raises, the mute keys,
+// (levels by keys, held keys passing it as they act), which chart event each
+// key state raises, the mute keys (acting before held keys),
 // the encoder, the pop-up's life, the meters and LEDs, the configuration
 // reports, the output-mute echo, presets, the device name and the RTA text,
 // and keys, encoder steps and model reports on many threads at once.
@@ -155,6 +156,86 @@ TEST_F(MainModeTest, ALockedReleaseShowsThePopUpAgainWithItsFullTime)
     mode.OnStoreKey(KEY_RELEASE, 0);
     EXPECT_EQ(1000u, mode.PopUpTime());
     EXPECT_TRUE(mode.DisplayDirty());
+}
+
+// While a page holds the keys, each held key and encoder step passes the
+// gate as it acts, as a typed one does: a held key before it that locks the
+// panel stops it and shows the pop-up, also when it came unlocked.
+TEST_F(MainModeTest, HeldKeysPassTheLockOutGateAsTheyAct)
+{
+    const auto owned = std::make_unique<EventRecordingMode>();
+    EventRecordingMode& mode = *owned;
+    const int page = 0;
+    for (int level = 1; level <= 3; ++level) {
+        for (const GateCase& c : GateCases()) {
+            if (c.freeFrom == 3)
+                continue; // the mutes are never held
+            SCOPED_TRACE(std::string(c.name) + " held behind a lock-out to level " + std::to_string(level));
+            FrontPanelLockout.value = 0;
+            mode.SetPopUp(MainMode::PopUpNone, 0);
+            mode.raised.clear();
+            {
+                std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+                mode.HeldInput().Hold(
+                    &page, HeldKeys::Clock::now() + std::chrono::minutes(1), [] { return true; }, nullptr);
+                // The held key before it locks the panel.
+                mode.HeldInput().Defer([level] { FrontPanelLockout.value = level; });
+            }
+            c.call(mode, KEY_PRESS);
+            EXPECT_TRUE(mode.raised.empty()) << "held";
+            EXPECT_EQ(MainMode::PopUpNone, mode.PopUpState()) << "unlocked as it came";
+            {
+                std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+                mode.HeldInput().Release(&page);
+            }
+            mode.SetDisplayDirty();
+            mode.DisplayCycle();
+            EXPECT_FALSE(mode.HeldInput().Pending());
+            const bool locked = level < c.freeFrom;
+            EXPECT_EQ(locked ? MainMode::PopUpLockOut : MainMode::PopUpNone, mode.PopUpState());
+            EXPECT_EQ(locked,
+                      LcdTextReader(LcdSingletonRig::Get().LastFrame()).Find("LOCKED", Font8x16Font).has_value());
+            EXPECT_EQ(locked, mode.raised.empty());
+        }
+    }
+}
+
+// A mute never waits behind a page: typed after held keys it reaches the
+// model before they act. The mode's end drops the keys still held.
+TEST_F(MainModeTest, AMuteActsAtOnceBeforeHeldKeysAndTheModesEndDropsThem)
+{
+    publishModelDriver(nullptr);
+    MenuTest::ProxyRig rig;
+    const std::string path = "\\\\Preset\\OutputGains\\SV\\MidRightOutputMute";
+    rig.fake.addVariable(path, {"Muted", 1, 1, "1", {"Unmuted", "Muted"}});
+    std::atomic<int> reported{-1};
+    {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        svMuteMidR.create("Preset", "OutputGains", "MidRightOutputMute", false, [&](int v) {
+            reported = v;
+            return true;
+        }, Junctra::SV_ASPECT_UNITS);
+    }
+    ASSERT_TRUE(ControllerTest::eventually([&] { return reported.load() == 1; }));
+    const auto owned = std::make_unique<EventRecordingMode>();
+    EventRecordingMode& mode = *owned;
+    const int page = 0;
+    {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        mode.HeldInput().Hold(
+            &page, HeldKeys::Clock::now() + std::chrono::minutes(1), [] { return true; }, nullptr);
+    }
+    mode.OnGEQKey(KEY_PRESS, 0);
+    mode.OnMuteMidRKey(KEY_PRESS, 0);
+    EXPECT_TRUE(
+        ControllerTest::eventually([&] { return rig.fake.countLines("set \"" + path + "\\f\" \"0\"\n") == 1; }));
+    EXPECT_TRUE(mode.raised.empty()) << "the held key acted before the mute";
+    mode.CleanUp();
+    EXPECT_FALSE(mode.HeldInput().Pending());
+    mode.DisplayCycle();
+    EXPECT_TRUE(mode.raised.empty()) << "a held key outlived the mode";
+    std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+    svMuteMidR.registration.destroy();
 }
 
 TEST_F(MainModeTest, EachKeyStateRaisesItsChartEvent)

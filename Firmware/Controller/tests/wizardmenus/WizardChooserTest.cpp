@@ -153,6 +153,7 @@ public:
         return sv;
     }
     std::shared_ptr<ChoiceSV> sv;
+    bool LinkUp() override { return false; }
     std::vector<std::string> paths;
 };
 

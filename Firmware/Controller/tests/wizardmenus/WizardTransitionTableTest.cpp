@@ -51,6 +51,7 @@ public:
         paths.push_back(path.getPath(Junctra::NetPath::NP_CONSOLE, false));
         return {};
     }
+    bool LinkUp() override { return false; }
     std::vector<std::string> paths;
 };
 
