@@ -5,6 +5,7 @@
 // menus' records; the Fenrix lock-out; the wizard's held key; and keys,
 // encoder steps and model changes arriving together.
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -452,6 +453,19 @@ bool RowLayoutValuesReported()
     return true;
 }
 
+// Runs one step of a thread that takes the locks again and again, then keeps
+// off them three times as long as the step took. A mutex is not fair: on a
+// machine of many cores three threads that take the locks back at once keep
+// the key thread waiting for minutes; paced so, the locks are free most of
+// the time, whatever the machine's speed, and the threads still meet.
+template <class Step>
+void Paced(Step step)
+{
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    std::this_thread::sleep_for(3 * (std::chrono::steady_clock::now() - start));
+}
+
 // Keys, encoder steps and model changes from several threads while the
 // display cycles: the locks keep the menus whole (run under ThreadSanitizer
 // as well). The model has reported the pages' values, as it has long before
@@ -481,25 +495,29 @@ TEST_F(MainModeStates, KeysEncoderAndModelChangesTogether)
     });
     threads.emplace_back([&] {
         while (!stop.load())
-            mode->OnMainEncoder(1, 0);
+            Paced([&] { mode->OnMainEncoder(1, 0); });
     });
     threads.emplace_back([&] {
         float level = -40.0f;
         while (!stop.load()) {
-            std::lock_guard<std::recursive_mutex> guard(getStateMutex());
-            mode->OnEqBandGainChange(2, 4, level);
-            mode->OnLimiterGainReductionMeterChange(1, level);
-            mode->OnCompressorGainReductionMeterChange(level);
-            mode->OnPeqTypeChange(1, 1, 1);
-            mode->OnRtaMeterChange(3, level);
-            mode->OnAllRtaMetersChange("-10 -20 -30");
+            Paced([&] {
+                std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+                mode->OnEqBandGainChange(2, 4, level);
+                mode->OnLimiterGainReductionMeterChange(1, level);
+                mode->OnCompressorGainReductionMeterChange(level);
+                mode->OnPeqTypeChange(1, 1, 1);
+                mode->OnRtaMeterChange(3, level);
+                mode->OnAllRtaMetersChange("-10 -20 -30");
+            });
             level = level > 0.0f ? -40.0f : level + 1.0f;
         }
     });
     threads.emplace_back([&] {
         while (!stop.load()) {
-            mode->SetDisplayDirty();
-            mode->DisplayCycle();
+            Paced([&] {
+                mode->SetDisplayDirty();
+                mode->DisplayCycle();
+            });
         }
     });
     for (std::thread& t : threads)
