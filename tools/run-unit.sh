@@ -28,10 +28,18 @@ set -euo pipefail
 # lose the signal, or run the trap's text as if it were part of the
 # substitution ("interrupt trap: line 2: unexpected EOF while looking for
 # matching `)'").
+#
+# The signals are counted too: a wait that a signal ended early is told from
+# the end of what it waited for by the count's change (wait_job). Only the
+# first signal ends the waker: by a later one bash may have reaped it, and its
+# id may be another process's (see the jobs below).
 stop=""
 waker=""
+signals=0
 stopped() {
-  [ -n "$stop" ] || stop=$1
+  signals=$((signals + 1))
+  [ -z "$stop" ] || return 0
+  stop=$1
   [ -z "$waker" ] || kill "$waker" 2>/dev/null || true
 }
 trap 'stopped 0' INT
@@ -41,14 +49,79 @@ trap 'stopped 129' HUP
 # Every process the run starts, ended by finish(): the programs (each leads a
 # process group of its own) and the script's own helpers. The shared-memory
 # prefix is set once this run holds the unit's locks (the names are then its
-# own), the log folder once it is made.
+# own), the log folder once it is made (and with it the file through which
+# the shell's record of its jobs is read, job_running).
 pids=()
 names=()
 ended=()
 helpers=()
 logs=""
+jobs_file=""
 prefix=""
 key_lines=""
+
+# Which of the processes it started the run may still signal or wait for.
+# bash reaps a job that ends at once, on its own (whether the script waits
+# for it or not), and from then on the job's id is free: the kernel hands it
+# to the next process that asks, soon where ids are few, and a process group
+# of that id may then be a stranger's. So the run signals, and waits for,
+# only the jobs that bash still records as running: those it has not reaped,
+# whose ids are still their own (a zombie's too: it has ended, but until bash
+# reaps it its id is held). A job it has seen end is never signalled again.
+# The record can only be checked just before a signal is sent: between the
+# two, an id is handed on only if a job ends, bash reaps it and a new process
+# takes that very id, all within those microseconds.
+
+# Whether the process of job PID has ended without being reaped yet (a
+# zombie). Asked only of a job bash still records: its id is still its own.
+zombie() {
+  local stat
+  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+  stat=${stat##*) }
+  [ "${stat%% *}" = Z ]
+}
+
+# Whether job PID still runs: bash still records it as running, and it is no
+# zombie. Builtins only (bash's record written to a file in the log folder:
+# this shell runs no command substitution while signals may come, see above).
+# A record that cannot be written (the folder is gone) counts the job as
+# running: the wait that asks has a bound, or learns the end from wait -n.
+job_running() {
+  local pid found=1
+  jobs -rp >"$jobs_file" 2>/dev/null || return 0
+  { while IFS= read -r pid; do [ "$pid" != "$1" ] || found=0; done <"$jobs_file"; } 2>/dev/null || return 0
+  [ "$found" = 0 ] && ! zombie "$1"
+}
+
+# Sets live (" PID PID ") to the jobs bash still records as running. Only in
+# finish, where signals are ignored, so that a command substitution is safe
+# (it needs no log folder, which a run stopped early has not made yet).
+live_jobs() {
+  local pid
+  live=" "
+  for pid in $(jobs -rp); do live+="$pid "; done
+}
+
+# Sends SIGNAL to each of the jobs PID... that bash still records as running:
+# to the process group it leads, if it leads one (a program, and the login
+# watch), else to it alone. While bash has not reaped a job, a group of its id
+# can only be the one it leads. A program's own children are in its group and
+# so get its signals while the program is such a job. Once bash has reaped the
+# program, the run cannot tell whether a group of its id is still that of
+# children that outlived it or one that a later process leads: it leaves such
+# children as they are. They run on under init until they end by themselves,
+# holding what they hold (the locks of the flash root and the ports, which
+# every program inherits: a later unit on them is refused, naming the lock,
+# until they have ended).
+signal_live() {
+  local signal=$1 pid
+  shift
+  live_jobs
+  for pid in "$@"; do
+    [[ $live == *" $pid "* ]] || continue
+    kill -"$signal" -- "-$pid" 2>/dev/null || kill -"$signal" "$pid" 2>/dev/null || true
+  done
+}
 
 # How long the programs may take to end in order once asked (SIGTERM), in
 # tenths of a second: the model writes the settings it has not saved yet and
@@ -56,19 +129,31 @@ key_lines=""
 # program still running then is killed.
 end_tenths=300
 
-# Asks the processes to end (SIGTERM, to a program's group, so that its own
-# children end too) and waits until they have, for end_tenths at most.
+# Asks the jobs given to end (SIGTERM, signal_live) and waits until they have
+# ended, for end_tenths at most. Each pass waits (wait -n) for the first of
+# the timer and the jobs still running to end: it ends the loop (the timer,
+# or nothing left to wait for), or takes one job's end, which wait -n reports
+# once. So the passes are at most one a job and one more; none spins, and a
+# zombie counts as ended. Signals are ignored here (finish).
 end_in_order() {
-  local pid tries alive
-  for pid in "$@"; do
-    kill -TERM -- "-$pid" 2>/dev/null || kill -TERM "$pid" 2>/dev/null || true
+  [ $# -gt 0 ] || return 0
+  signal_live TERM "$@"
+  local timer pid waiting ended_job
+  sleep "$((end_tenths / 10)).$((end_tenths % 10))" </dev/null >/dev/null 2>&1 &
+  timer=$!
+  while :; do
+    live_jobs
+    waiting=()
+    for pid in "$@"; do
+      if [[ $live == *" $pid "* ]] && ! zombie "$pid"; then waiting+=("$pid"); fi
+    done
+    [ ${#waiting[@]} -gt 0 ] || break
+    ended_job=""
+    wait -n -p ended_job "$timer" "${waiting[@]}" 2>/dev/null || true
+    [ -n "${ended_job-}" ] && [ "$ended_job" != "$timer" ] || break
   done
-  for ((tries = 0; tries < end_tenths; tries++)); do
-    alive=0
-    for pid in "$@"; do kill -0 "$pid" 2>/dev/null && alive=1; done
-    [ "$alive" = 0 ] && break
-    sleep 0.1
-  done
+  signal_live TERM "$timer"
+  wait "$timer" 2>/dev/null || true
 }
 
 # Ends the run: every process it started, the shared memory; then names the
@@ -87,12 +172,13 @@ finish() {
   done
   [ ${#first[@]} -eq 0 ] || end_in_order "${first[@]}"
   end_in_order "${rest[@]}" "${helpers[@]}"
-  for pid in "${pids[@]}" "${helpers[@]}"; do
-    kill -KILL -- "-$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
-  done
+  signal_live KILL "${pids[@]}" "${helpers[@]}"
+  # Each returns once its job has ended: at once for one that has (with its
+  # status, or 127 once the shell has let it go), soon for one just killed.
   for pid in "${pids[@]}" "${helpers[@]}"; do wait "$pid" 2>/dev/null || true; done
   [ -z "$prefix" ] || rm -f /dev/shm/"$prefix"* /dev/shm/sem."$prefix"*
   [ -z "$key_lines" ] || rm -f "$key_lines"
+  [ -z "$jobs_file" ] || rm -f "$jobs_file"
   [ -z "$logs" ] || echo "Logs of this run: $logs"
   exit "$status"
 }
@@ -103,23 +189,32 @@ stop_point() {
   [ -z "$stop" ] || finish
 }
 
+# Waits for job PID to end and sets job_status to its status. A signal ends
+# the shell's wait early, after which its trap has run and counted it: then
+# it waits again. wait returns at once for a job that has ended (its status)
+# or that the shell no longer knows (127), so it waits again only after a new
+# signal, never in a spin.
+wait_job() {
+  local counted
+  while :; do
+    counted=$signals
+    job_status=0
+    wait "$1" 2>/dev/null || job_status=$?
+    [ "$job_status" -gt 128 ] && [ "$signals" != "$counted" ] || return 0
+  done
+}
+
 # Runs a command (or a function) in the background, ignoring Ctrl-C and
-# reading /dev/null, and waits for its end: a signal only ends the shell's
-# wait, which then waits on. So the command is never cut short, and its
-# status is its own (or a signal's, when one came before it started).
+# reading /dev/null, and waits for its end (wait_job): a signal only ends the
+# shell's wait, which then waits on. So the command is never cut short, and
+# its status is its own (or a signal's, when one came before it started).
 step() {
-  local pid status=0
   (
     trap '' INT
     "$@"
   ) &
-  pid=$!
-  wait "$pid" || status=$?
-  while kill -0 "$pid" 2>/dev/null; do
-    status=0
-    wait "$pid" || status=$?
-  done
-  return "$status"
+  wait_job "$!"
+  return "$job_status"
 }
 
 case "$0" in
@@ -308,13 +403,17 @@ helpers+=("$waker")
 mkdir -p "$build/unit-logs"
 printf -v folder '%s/unit-logs/%(%Y%m%d-%H%M%S)T' "$build" -1
 n=1
+# Until mkdir makes one: it tries the next name only while the one it tried
+# is taken, which a folder of finitely many names cannot be forever; any
+# other failure (a folder it may not write, or none) ends the run.
 until mkdir "$folder" 2>/dev/null; do
   stop_point
-  [ -d "$build/unit-logs" ] || { echo "run-unit: cannot make $build/unit-logs" >&2; exit 1; }
+  [ -e "$folder" ] || { echo "run-unit: cannot make $folder" >&2; exit 1; }
   printf -v folder '%s/unit-logs/%(%Y%m%d-%H%M%S)T.%d' "$build" -1 "$n"
   n=$((n + 1))
 done
 logs=$folder
+jobs_file="$logs/.jobs"
 stop_point
 
 if [ "$build_here" = 1 ]; then
@@ -355,22 +454,27 @@ start() {
   ended+=(0)
 }
 
-# Reports a program that ended, once; fails when it did. Builtins only (the
-# headless loop counts on that).
+# Reports a program that ended, once; fails when it did (a zombie has).
+# Builtins only (the headless loop counts on that).
 running() {
   local i=$1
   [ "${ended[$i]}" = 0 ] || return 1
-  kill -0 "${pids[$i]}" 2>/dev/null && return 0
+  if job_running "${pids[$i]}"; then return 0; fi
   stop_point # one the signal ended as it started: not a program's end
-  local status=0
-  wait "${pids[$i]}" 2>/dev/null || status=$?
+  wait_job "${pids[$i]}"
+  program_ended "$i" "$job_status"
+  return 1
+}
+
+# Reports program I's end with its STATUS.
+program_ended() {
+  local i=$1 status=$2
   ended[$i]=1
   if [ "${names[$i]}" = model ] && [ "$technician" = 1 ]; then
     echo "run-unit: model ended (status $status), as the technician mode ends it by design; its log: $logs/model.log" >&2
   else
     echo "run-unit: ${names[$i]} ended (status $status); its log: $logs/${names[$i]}.log" >&2
   fi
-  return 1
 }
 
 starting_failed() {
@@ -381,7 +485,8 @@ starting_failed() {
 
 start model "$logs/model.log" "$model" "${model_args[@]}"
 model_pid=${pids[0]}
-# Ready once its console greets.
+# Ready once its console greets. Until then, or the model's end (running),
+# a signal, or the last of the tries (each waits 5 s at most for a greeting).
 ready=0
 for ((try = 0; try < 1800; try++)); do
   stop_point
@@ -409,6 +514,7 @@ panel_pty() {
 }
 
 start panel "$logs/panel.log" "$panel_simulator"
+# Until it serves key lines, ends (running), a signal comes, or the tries end.
 pty=""
 for ((try = 0; try < 300; try++)); do
   stop_point
@@ -458,13 +564,18 @@ EOF
 # that a signal reaches the trap at once (a foreground one would hold the
 # trap until it ended), and it ignores Ctrl-C, as the shell makes every
 # background command do: the run's end (finish) ends it. The script sleeps
-# until it ends or a signal ends the waker (see the headless loop below).
+# until it ends or a signal ends the waker: wait -n returns the first of the
+# two to end (a zombie reaped), or early for a signal, whose trap has set
+# stop. Each return ends the loop but the waker's end by another hand, after
+# which the panel alone is waited for: two passes at most.
 if [ "$headless" = 0 ]; then
   python3 tools/unit-terminal.py "$mirror_port" "$key_port" "$logs/panel.log" "$logs/controller.log" <&0 &
   terminal=$!
   helpers+=("$terminal")
-  while [ -z "$stop" ] && kill -0 "$terminal" 2>/dev/null; do
-    wait -n "$terminal" "$waker" 2>/dev/null || true
+  while [ -z "$stop" ]; do
+    ended_job=""
+    wait -n -p ended_job "$terminal" "$waker" 2>/dev/null || true
+    [ "${ended_job-}" = "$waker" ] || break
   done
   stop_point
   for i in 0 1 2; do running "$i" || true; done
@@ -519,25 +630,38 @@ helpers+=("$reader")
 exec 4>&- 6<&-
 
 # Sleeps until a program ends, the reader ends or a signal ends the waker.
+# Each pass waits (wait -n) for the first of those still running to end and
+# takes that end: a program's is reported, the controller's ends the loop (so
+# did the unit), the reader's too on quit (status 0; at the end of its input
+# the unit runs on without it). wait -n reports each job's end once, and
+# returns early only for a signal (stop is set); a pass in which it took no
+# job (a signal, or none left to wait for) ends the loop. So there are at
+# most one pass a job and one more: none spins.
 # A job that ended and was already reported to the shell is no longer one
-# that "wait -n" sees: the checks before it find those, and they run builtins
-# only, under which the shell reports nothing.
+# that "wait -n" sees: running and job_running find those, before each
+# wait, and they run builtins only, under which the shell reports nothing.
 while [ -z "$stop" ]; do
   waiting=("$waker")
   for i in 0 1 2; do
     if running "$i"; then waiting+=("${pids[$i]}"); fi
   done
   [ "${ended[2]}" = 0 ] || break # the controller ended: so did the unit
-  if [ -n "$reader" ]; then
-    if kill -0 "$reader" 2>/dev/null; then
-      waiting+=("$reader")
-    else
-      status=0
-      wait "$reader" || status=$?
-      reader=""
-      [ "$status" != 0 ] || break # quit
-    fi
+  if [ -n "$reader" ] && ! job_running "$reader"; then
+    wait_job "$reader"
+    reader=""
+    [ "$job_status" != 0 ] || break # quit
   fi
-  wait -n "${waiting[@]}" 2>/dev/null || true
+  [ -z "$reader" ] || waiting+=("$reader")
+  ended_job=""
+  status=0
+  wait -n -p ended_job "${waiting[@]}" 2>/dev/null || status=$?
+  [ -n "${ended_job-}" ] || break
+  if [ "$ended_job" = "$reader" ]; then
+    reader=""
+    [ "$status" != 0 ] || break # quit
+  fi
+  for i in 0 1 2; do
+    if [ "$ended_job" = "${pids[$i]}" ]; then program_ended "$i" "$status"; fi
+  done
 done
 finish 0
