@@ -54,6 +54,7 @@ trap 'stopped 129' HUP
 pids=()
 names=()
 ended=()
+ends=0 # the programs' ends reported so far
 helpers=()
 logs=""
 jobs_file=""
@@ -130,30 +131,23 @@ signal_live() {
 end_tenths=300
 
 # Asks the jobs given to end (SIGTERM, signal_live) and waits until they have
-# ended, for end_tenths at most. Each pass waits (wait -n) for the first of
-# the timer and the jobs still running to end: it ends the loop (the timer,
-# or nothing left to wait for), or takes one job's end, which wait -n reports
-# once. So the passes are at most one a job and one more; none spins, and a
-# zombie counts as ended. Signals are ignored here (finish).
+# ended, for end_tenths at most: a pass a tenth of a second, until none of
+# them is still running (bash no longer records it, or it is a zombie) or
+# the passes are spent. (Not wait -n: the command substitution that reads
+# bash's record here reports to the shell a job that has just ended, which
+# wait -n then no longer sees.) Signals are ignored here (finish).
 end_in_order() {
-  [ $# -gt 0 ] || return 0
+  local tries pid running_now
   signal_live TERM "$@"
-  local timer pid waiting ended_job
-  sleep "$((end_tenths / 10)).$((end_tenths % 10))" </dev/null >/dev/null 2>&1 &
-  timer=$!
-  while :; do
+  for ((tries = 0; tries < end_tenths; tries++)); do
     live_jobs
-    waiting=()
+    running_now=0
     for pid in "$@"; do
-      if [[ $live == *" $pid "* ]] && ! zombie "$pid"; then waiting+=("$pid"); fi
+      if [[ $live == *" $pid "* ]] && ! zombie "$pid"; then running_now=1; fi
     done
-    [ ${#waiting[@]} -gt 0 ] || break
-    ended_job=""
-    wait -n -p ended_job "$timer" "${waiting[@]}" 2>/dev/null || true
-    [ -n "${ended_job-}" ] && [ "$ended_job" != "$timer" ] || break
+    [ "$running_now" = 1 ] || break
+    sleep 0.1
   done
-  signal_live TERM "$timer"
-  wait "$timer" 2>/dev/null || true
 }
 
 # Ends the run: every process it started, the shared memory; then names the
@@ -466,10 +460,11 @@ running() {
   return 1
 }
 
-# Reports program I's end with its STATUS.
+# Reports program I's end with its STATUS (and counts it: the headless loop).
 program_ended() {
   local i=$1 status=$2
   ended[$i]=1
+  ends=$((ends + 1))
   if [ "${names[$i]}" = model ] && [ "$technician" = 1 ]; then
     echo "run-unit: model ended (status $status), as the technician mode ends it by design; its log: $logs/model.log" >&2
   else
@@ -630,17 +625,21 @@ helpers+=("$reader")
 exec 4>&- 6<&-
 
 # Sleeps until a program ends, the reader ends or a signal ends the waker.
-# Each pass waits (wait -n) for the first of those still running to end and
-# takes that end: a program's is reported, the controller's ends the loop (so
-# did the unit), the reader's too on quit (status 0; at the end of its input
-# the unit runs on without it). wait -n reports each job's end once, and
-# returns early only for a signal (stop is set); a pass in which it took no
-# job (a signal, or none left to wait for) ends the loop. So there are at
-# most one pass a job and one more: none spins.
-# A job that ended and was already reported to the shell is no longer one
-# that "wait -n" sees: running and job_running find those, before each
-# wait, and they run builtins only, under which the shell reports nothing.
+# Each pass first takes the ends that have come (running, and the reader's
+# status), then waits (wait -n) for the first of those still running to end
+# and takes that end: a program's is reported, the controller's ends the loop
+# (so did the unit), the reader's too on quit (status 0; at the end of its
+# input the unit runs on without it). A job that ended and was already
+# reported to the shell is no longer one that wait -n sees; the shell reports
+# a job a signal ended at its next wait or new process. So a pass that took
+# an end (a wait) is made again before it waits; a pass that took none ran
+# builtins only, under which the shell reports nothing, and wait -n sees
+# every end since its checks. Each end is taken once, and wait -n returns
+# early only for a signal (stop is set); a pass in which it took no job (a
+# signal, or none left to wait for) ends the loop. So there are at most two
+# passes a job and one more: none spins.
 while [ -z "$stop" ]; do
+  ends_before=$ends
   waiting=("$waker")
   for i in 0 1 2; do
     if running "$i"; then waiting+=("${pids[$i]}"); fi
@@ -649,8 +648,10 @@ while [ -z "$stop" ]; do
   if [ -n "$reader" ] && ! job_running "$reader"; then
     wait_job "$reader"
     reader=""
+    ends=$((ends + 1))
     [ "$job_status" != 0 ] || break # quit
   fi
+  [ "$ends" = "$ends_before" ] || continue
   [ -z "$reader" ] || waiting+=("$reader")
   ended_job=""
   status=0
