@@ -67,31 +67,26 @@ key_lines=""
 # to the next process that asks, soon where ids are few, and a process group
 # of that id may then be a stranger's. So the run signals, and waits for,
 # only the jobs that bash still records as running: those it has not reaped,
-# whose ids are still their own (a zombie's too: it has ended, but until bash
-# reaps it its id is held). A job it has seen end is never signalled again.
-# The record can only be checked just before a signal is sent: between the
-# two, an id is handed on only if a job ends, bash reaps it and a new process
-# takes that very id, all within those microseconds.
+# whose ids are still their own. A job it has seen end is never signalled
+# again. The record can only be checked just before a signal is sent:
+# between the two, an id is handed on only if a job ends, bash reaps it and a
+# new process takes that very id, all within those microseconds.
+#
+# A job that has ended but is not reaped yet (a zombie) is still recorded as
+# running, and "kill -0" finds it; bash reaps it at its next wait for any
+# process, which every waiting loop here makes in each pass (wait -n, or the
+# sleep between two looks): the pass after its end sees it ended.
 
-# Whether the process of job PID has ended without being reaped yet (a
-# zombie). Asked only of a job bash still records: its id is still its own.
-zombie() {
-  local stat
-  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
-  stat=${stat##*) }
-  [ "${stat%% *}" = Z ]
-}
-
-# Whether job PID still runs: bash still records it as running, and it is no
-# zombie. Builtins only (bash's record written to a file in the log folder:
-# this shell runs no command substitution while signals may come, see above).
-# A record that cannot be written (the folder is gone) counts the job as
-# running: the wait that asks has a bound, or learns the end from wait -n.
+# Whether bash still records job PID as running. Builtins only (its record
+# written to a file in the log folder: this shell runs no command
+# substitution while signals may come, see above). A record that cannot be
+# written (the folder is gone) counts the job as running: the wait that asks
+# has a bound, or learns the end from wait -n.
 job_running() {
   local pid found=1
   jobs -rp >"$jobs_file" 2>/dev/null || return 0
   { while IFS= read -r pid; do [ "$pid" != "$1" ] || found=0; done <"$jobs_file"; } 2>/dev/null || return 0
-  [ "$found" = 0 ] && ! zombie "$1"
+  [ "$found" = 0 ]
 }
 
 # Sets live (" PID PID ") to the jobs bash still records as running. Only in
@@ -131,8 +126,8 @@ signal_live() {
 end_tenths=300
 
 # Asks the jobs given to end (SIGTERM, signal_live) and waits until they have
-# ended, for end_tenths at most: a pass a tenth of a second, until none of
-# them is still running (bash no longer records it, or it is a zombie) or
+# ended, for end_tenths at most: a pass a tenth of a second, until bash
+# records none of them as running (a zombie is reaped at the pass's sleep) or
 # the passes are spent. (Not wait -n: the command substitution that reads
 # bash's record here reports to the shell a job that has just ended, which
 # wait -n then no longer sees.) Signals are ignored here (finish).
@@ -143,7 +138,7 @@ end_in_order() {
     live_jobs
     running_now=0
     for pid in "$@"; do
-      if [[ $live == *" $pid "* ]] && ! zombie "$pid"; then running_now=1; fi
+      if [[ $live == *" $pid "* ]]; then running_now=1; fi
     done
     [ "$running_now" = 1 ] || break
     sleep 0.1
@@ -448,8 +443,7 @@ start() {
   ended+=(0)
 }
 
-# Reports a program that ended, once; fails when it did (a zombie has).
-# Builtins only (the headless loop counts on that).
+# Reports a program that ended, once; fails when it did. Builtins only (the headless loop counts on that).
 running() {
   local i=$1
   [ "${ended[$i]}" = 0 ] || return 1
@@ -560,9 +554,11 @@ EOF
 # trap until it ended), and it ignores Ctrl-C, as the shell makes every
 # background command do: the run's end (finish) ends it. The script sleeps
 # until it ends or a signal ends the waker: wait -n returns the first of the
-# two to end (a zombie reaped), or early for a signal, whose trap has set
-# stop. Each return ends the loop but the waker's end by another hand, after
-# which the panel alone is waited for: two passes at most.
+# two to end (reaping it), or early for a signal, whose trap has set stop.
+# Each return ends the loop but the waker's end by another hand, after which
+# the panel alone is waited for: two passes at most. Only builtins run
+# between the look at stop and wait -n, under which the shell reports no job
+# to itself (see the headless loop): the waker a signal ends is seen.
 if [ "$headless" = 0 ]; then
   python3 tools/unit-terminal.py "$mirror_port" "$key_port" "$logs/panel.log" "$logs/controller.log" <&0 &
   terminal=$!
