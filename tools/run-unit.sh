@@ -66,10 +66,13 @@ key_lines=""
 # for it or not), and from then on the job's id is free: the kernel hands it
 # to the next process that asks, soon where ids are few, and a process group
 # of that id may then be a stranger's. So the run signals, and waits for,
-# only the jobs that bash still records as running: those it has not reaped,
-# whose ids are still their own. A job it has seen end is never signalled
-# again. The record can only be checked just before a signal is sent:
-# between the two, an id is handed on only if a job ends, bash reaps it and a
+# only the jobs that bash still records as running, and of those only the
+# ones that are still children of this shell: bash 5.2 can lose the end of a
+# job whose wait a trapped signal cuts short (it has reaped the job, and
+# records it as running for good). A child not reaped yet holds its id, so
+# the id is still the job's; a job bash has seen end is never signalled
+# again. The two are checked just before a signal is sent: between the check
+# and the signal, an id is handed on only if a job ends, bash reaps it and a
 # new process takes that very id, all within those microseconds.
 #
 # A job that has ended but is not reaped yet (a zombie) is still recorded as
@@ -77,34 +80,63 @@ key_lines=""
 # process, which every waiting loop here makes in each pass (wait -n, or the
 # sleep between two looks): the pass after its end sees it ended.
 
-# Whether bash still records job PID as running. Builtins only (its record
-# written to a file in the log folder: this shell runs no command
-# substitution while signals may come, see above). A record that cannot be
-# written (the folder is gone) counts the job as running: the wait that asks
-# has a bound, or learns the end from wait -n.
-job_running() {
-  local pid found=1
-  jobs -rp >"$jobs_file" 2>/dev/null || return 0
-  { while IFS= read -r pid; do [ "$pid" != "$1" ] || found=0; done <"$jobs_file"; } 2>/dev/null || return 0
-  [ "$found" = 0 ]
+# Whether process PID is a child of this shell (running, or ended and not
+# reaped yet): its parent, in /proc/PID/stat, after the name and the state.
+our_child() {
+  local stat
+  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+  stat=${stat##*) }
+  stat=${stat#* }
+  [ "${stat%% *}" = "$$" ]
 }
 
-# Sets live (" PID PID ") to the jobs bash still records as running. Only in
-# finish, where signals are ignored, so that a command substitution is safe
-# (it needs no log folder, which a run stopped early has not made yet).
+# Whether bash records job PID as running; status 2 when its record cannot
+# be read. Builtins only: the record is written to a file in the log folder,
+# as this shell runs no command substitution while signals may come (see
+# above).
+recorded_running() {
+  local pid
+  jobs -rp >"$jobs_file" 2>/dev/null || return 2
+  { while IFS= read -r pid; do [ "$pid" != "$1" ] || return 0; done <"$jobs_file"; } 2>/dev/null || return 2
+  return 1
+}
+
+# Whether job PID still runs: bash records it as running, and it is still a
+# child of this shell. A record that cannot be read (the folder is gone)
+# counts the job as running: the wait that asks has a bound, or learns the
+# end from wait -n.
+job_running() {
+  local recorded=0
+  recorded_running "$1" || recorded=$?
+  [ "$recorded" = 2 ] || { [ "$recorded" = 0 ] && our_child "$1"; }
+}
+
+# Whether bash records job PID as running though it is no child of this
+# shell any more: bash has reaped it and lost its end, and a wait for it
+# would never return.
+end_lost() {
+  recorded_running "$1" && ! our_child "$1"
+}
+
+# Sets live (" PID PID ") to the jobs bash records as running that are still
+# children of this shell. Only in finish, where signals are ignored, so that
+# a command substitution is safe (it needs no log folder, which a run
+# stopped early has not made yet).
 live_jobs() {
   local pid
   live=" "
-  for pid in $(jobs -rp); do live+="$pid "; done
+  for pid in $(jobs -rp); do
+    if our_child "$pid"; then live+="$pid "; fi
+  done
 }
 
-# Sends SIGNAL to each of the jobs PID... that bash still records as running:
-# to the process group it leads, if it leads one (a program, and the login
-# watch), else to it alone. While bash has not reaped a job, a group of its id
-# can only be the one it leads. A program's own children are in its group and
-# so get its signals while the program is such a job. Once bash has reaped the
-# program, the run cannot tell whether a group of its id is still that of
-# children that outlived it or one that a later process leads: it leaves such
+# Sends SIGNAL to each of the jobs PID... that still run (live_jobs): to the
+# process group it leads, if it leads one (a program, and the login watch),
+# else to it alone. While a job is not reaped, a group of its id can only be
+# the one it leads. A program's own children are in its group and so get its
+# signals while the program is such a job. Once bash has reaped the program,
+# the run cannot tell whether a group of its id is still that of children
+# that outlived it or one that a later process leads: it leaves such
 # children as they are. They run on under init until they end by themselves,
 # holding what they hold (the locks of the flash root and the ports, which
 # every program inherits: a later unit on them is refused, naming the lock,
@@ -126,9 +158,9 @@ signal_live() {
 end_tenths=300
 
 # Asks the jobs given to end (SIGTERM, signal_live) and waits until they have
-# ended, for end_tenths at most: a pass a tenth of a second, until bash
-# records none of them as running (a zombie is reaped at the pass's sleep) or
-# the passes are spent. (Not wait -n: the command substitution that reads
+# ended, for end_tenths at most: a pass a tenth of a second, until none of
+# them still runs (live_jobs; a zombie is reaped at the pass's sleep) or the
+# passes are spent. (Not wait -n: the command substitution that reads
 # bash's record here reports to the shell a job that has just ended, which
 # wait -n then no longer sees.) Signals are ignored here (finish).
 end_in_order() {
@@ -162,9 +194,12 @@ finish() {
   [ ${#first[@]} -eq 0 ] || end_in_order "${first[@]}"
   end_in_order "${rest[@]}" "${helpers[@]}"
   signal_live KILL "${pids[@]}" "${helpers[@]}"
-  # Each returns once its job has ended: at once for one that has (with its
-  # status, or 127 once the shell has let it go), soon for one just killed.
-  for pid in "${pids[@]}" "${helpers[@]}"; do wait "$pid" 2>/dev/null || true; done
+  # Reaps those still children of this shell, each soon (just killed, or
+  # ended); the others bash has reaped (and a wait for one whose end it lost
+  # would never return).
+  for pid in "${pids[@]}" "${helpers[@]}"; do
+    if our_child "$pid"; then wait "$pid" 2>/dev/null || true; fi
+  done
   [ -z "$prefix" ] || rm -f /dev/shm/"$prefix"* /dev/shm/sem."$prefix"*
   [ -z "$key_lines" ] || rm -f "$key_lines"
   [ -z "$jobs_file" ] || rm -f "$jobs_file"
@@ -182,10 +217,13 @@ stop_point() {
 # the shell's wait early, after which its trap has run and counted it: then
 # it waits again. wait returns at once for a job that has ended (its status)
 # or that the shell no longer knows (127), so it waits again only after a new
-# signal, never in a spin.
+# signal, never in a spin; and not at all for a job whose end bash lost
+# (end_lost: then the status is that of the wait the signal cut short).
 wait_job() {
   local counted
+  job_status=0
   while :; do
+    if end_lost "$1"; then return 0; fi
     counted=$signals
     job_status=0
     wait "$1" 2>/dev/null || job_status=$?
