@@ -10,7 +10,7 @@ milliseconds of the headless loop, where the run waits for its programs.
                                                   Pelko_Controller and panel_simulator)
 
 PELKO_CTRL_C_STRESS_RUNS sets the number of runs at the start (120 by
-default; an eighth as many at the headless loop's start), and
+default; a quarter as many at the headless loop's start), and
 PELKO_CTRL_C_STRESS_LOAD the number of busy processes (by default one a core
 but one, 4 at most)."""
 import os
@@ -71,14 +71,14 @@ class CtrlCStress(unittest.TestCase):
             self.ctrl_c("%s, run %d at %.4f s%s (seed %d)" % (
                 mode, run, moment, ", again %.4f s later" % again if again is not None else "", self.seed),
                 self.flash_root(mode, run // 2), mode == "headless", moment, again=again, poll=0.0002)
-        for run in range(RUNS // 8):
+        for run in range(RUNS // 4):
             moment, again = LOOP_SPAN_SECONDS * self.rng.random(), self.again()
             ctrl_cs += 1 if again is None else 2
             self.ctrl_c("headless loop, run %d at %.4f s%s (seed %d)" % (
                 run, moment, ", again %.4f s later" % again if again is not None else "", self.seed),
                 self.flash_root("loop", 0), True, moment, after="Headless: ", again=again)
         print("%d runs, %d Ctrl-Cs, beside %d busy processes, in %.0f s" % (
-            RUNS + RUNS // 8, ctrl_cs, LOAD, time.monotonic() - started))
+            RUNS + RUNS // 4, ctrl_cs, LOAD, time.monotonic() - started))
 
 
 def main():
