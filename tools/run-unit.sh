@@ -54,7 +54,7 @@ trap 'stopped 129' HUP
 pids=()
 names=()
 ended=()
-ends=0 # the programs' ends reported so far
+ends=0 # the ends of programs and the reader taken so far
 helpers=()
 logs=""
 jobs_file=""
@@ -218,7 +218,10 @@ stop_point() {
 # it waits again. wait returns at once for a job that has ended (its status)
 # or that the shell no longer knows (127), so it waits again only after a new
 # signal, never in a spin; and not at all for a job whose end bash lost
-# (end_lost: then the status is that of the wait the signal cut short).
+# (end_lost: then the status is that of the wait the signal cut short, or 0).
+# Once a signal came the run only ends: later Ctrl-Cs are ignored from then
+# on, as finish ignores them, for bash 5.2 can hang in its own handling of
+# SIGINTs that come in quick succession while it waits.
 wait_job() {
   local counted
   job_status=0
@@ -228,6 +231,7 @@ wait_job() {
     job_status=0
     wait "$1" 2>/dev/null || job_status=$?
     [ "$job_status" -gt 128 ] && [ "$signals" != "$counted" ] || return 0
+    trap '' INT
   done
 }
 
@@ -481,7 +485,8 @@ start() {
   ended+=(0)
 }
 
-# Reports a program that ended, once; fails when it did. Builtins only (the headless loop counts on that).
+# Reports a program that ended, once; fails when it did. Builtins only (the
+# headless loop counts on that).
 running() {
   local i=$1
   [ "${ended[$i]}" = 0 ] || return 1

@@ -6,13 +6,11 @@ checks a run (whose rig this shares). About every other run gets a second
 Ctrl-C a few milliseconds after the first, as it ends. And so in the first
 milliseconds of the headless loop, where the run waits for its programs.
 
-  run_unit_ctrl_c_stress_test.py BUILD_FOLDER    (a build holding Pelko_Model,
-                                                  Pelko_Controller and panel_simulator)
-
-PELKO_CTRL_C_STRESS_RUNS sets the number of runs at the start (120 by
-default; a quarter as many at the headless loop's start), and
-PELKO_CTRL_C_STRESS_LOAD the number of busy processes (by default one a core
-but one, 4 at most)."""
+  run_unit_ctrl_c_stress_test.py BUILD_FOLDER [RUNS [LOAD]]
+      BUILD_FOLDER  a build holding Pelko_Model, Pelko_Controller and panel_simulator
+      RUNS          the runs at the start (120 by default; a quarter as many
+                    more at the headless loop's start)
+      LOAD          the busy processes (by default one a core but one, 4 at most)"""
 import os
 import subprocess
 import sys
@@ -22,8 +20,8 @@ import unittest
 import run_unit_ctrl_c_test as single
 import run_unit_test as rig
 
-RUNS = int(os.environ.get("PELKO_CTRL_C_STRESS_RUNS") or 120)
-LOAD = int(os.environ.get("PELKO_CTRL_C_STRESS_LOAD") or max(1, min(4, (os.cpu_count() or 2) - 1)))
+RUNS = 120
+LOAD = max(1, min(4, (os.cpu_count() or 2) - 1))
 # The span the moments lie in, after the traps: the port checks and locks,
 # the waker, the log folder and the laying of the flash root (a fresh one
 # every other run), closer together at its start.
@@ -82,9 +80,14 @@ class CtrlCStress(unittest.TestCase):
 
 
 def main():
+    global RUNS, LOAD
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     rig.BUILD = os.path.abspath(sys.argv.pop(1))
+    if len(sys.argv) > 1 and sys.argv[1].isdigit():
+        RUNS = int(sys.argv.pop(1))
+    if len(sys.argv) > 1 and sys.argv[1].isdigit():
+        LOAD = int(sys.argv.pop(1))
     unittest.main(verbosity=2)
 
 
