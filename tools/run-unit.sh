@@ -28,10 +28,18 @@ set -euo pipefail
 # lose the signal, or run the trap's text as if it were part of the
 # substitution ("interrupt trap: line 2: unexpected EOF while looking for
 # matching `)'").
+#
+# The signals are counted too: a wait that a signal ended early is told from
+# the end of what it waited for by the count's change (wait_job). Only the
+# first signal ends the waker: by a later one bash may have reaped it, and its
+# id may be another process's (see the jobs below).
 stop=""
 waker=""
+signals=0
 stopped() {
-  [ -n "$stop" ] || stop=$1
+  signals=$((signals + 1))
+  [ -z "$stop" ] || return 0
+  stop=$1
   [ -z "$waker" ] || kill "$waker" 2>/dev/null || true
 }
 trap 'stopped 0' INT
@@ -41,14 +49,107 @@ trap 'stopped 129' HUP
 # Every process the run starts, ended by finish(): the programs (each leads a
 # process group of its own) and the script's own helpers. The shared-memory
 # prefix is set once this run holds the unit's locks (the names are then its
-# own), the log folder once it is made.
+# own), the log folder once it is made (and with it the file through which
+# the shell's record of its jobs is read, job_running).
 pids=()
 names=()
 ended=()
+ends=0 # the ends of programs and the reader taken so far
 helpers=()
 logs=""
+jobs_file=""
 prefix=""
 key_lines=""
+
+# Which of the processes it started the run may still signal or wait for.
+# bash reaps a job that ends at once, on its own (whether the script waits
+# for it or not), and from then on the job's id is free: the kernel hands it
+# to the next process that asks, soon where ids are few, and a process group
+# of that id may then be a stranger's. So the run signals, and waits for,
+# only the jobs that bash still records as running, and of those only the
+# ones that are still children of this shell: bash 5.2 can lose the end of a
+# job whose wait a trapped signal cuts short (it has reaped the job, and
+# records it as running for good). A child not reaped yet holds its id, so
+# the id is still the job's; a job bash has seen end is never signalled
+# again. The two are checked just before a signal is sent: between the check
+# and the signal, an id is handed on only if a job ends, bash reaps it and a
+# new process takes that very id, all within those microseconds.
+#
+# A job that has ended but is not reaped yet (a zombie) is still recorded as
+# running, and "kill -0" finds it; bash reaps it at its next wait for any
+# process, which every waiting loop here makes in each pass (wait -n, or the
+# sleep between two looks): the pass after its end sees it ended.
+
+# Whether process PID is a child of this shell (running, or ended and not
+# reaped yet): its parent, in /proc/PID/stat, after the name and the state.
+our_child() {
+  local stat
+  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+  stat=${stat##*) }
+  stat=${stat#* }
+  [ "${stat%% *}" = "$$" ]
+}
+
+# Whether bash records job PID as running; status 2 when its record cannot
+# be read. Builtins only: the record is written to a file in the log folder,
+# as this shell runs no command substitution while signals may come (see
+# above).
+recorded_running() {
+  local pid
+  jobs -rp >"$jobs_file" 2>/dev/null || return 2
+  { while IFS= read -r pid; do [ "$pid" != "$1" ] || return 0; done <"$jobs_file"; } 2>/dev/null || return 2
+  return 1
+}
+
+# Whether job PID still runs: bash records it as running, and it is still a
+# child of this shell. A record that cannot be read (the folder is gone)
+# counts the job as running: the wait that asks has a bound, or learns the
+# end from wait -n.
+job_running() {
+  local recorded=0
+  recorded_running "$1" || recorded=$?
+  [ "$recorded" = 2 ] || { [ "$recorded" = 0 ] && our_child "$1"; }
+}
+
+# Whether bash records job PID as running though it is no child of this
+# shell any more: bash has reaped it and lost its end, and a wait for it
+# would never return.
+end_lost() {
+  recorded_running "$1" && ! our_child "$1"
+}
+
+# Sets live (" PID PID ") to the jobs bash records as running that are still
+# children of this shell. Only in finish, where signals are ignored, so that
+# a command substitution is safe (it needs no log folder, which a run
+# stopped early has not made yet).
+live_jobs() {
+  local pid
+  live=" "
+  for pid in $(jobs -rp); do
+    if our_child "$pid"; then live+="$pid "; fi
+  done
+}
+
+# Sends SIGNAL to each of the jobs PID... that still run (live_jobs): to the
+# process group it leads, if it leads one (a program, and the login watch),
+# else to it alone. While a job is not reaped, a group of its id can only be
+# the one it leads. A program's own children are in its group and so get its
+# signals while the program is such a job. Once bash has reaped the program,
+# the run cannot tell whether a group of its id is still that of children
+# that outlived it or one that a later process leads: it leaves such
+# children as they are. They run on under init until they end by themselves,
+# holding what they hold (the locks of the flash root and the ports, which
+# every program inherits: a later unit on them is refused, naming the lock,
+# until they have ended).
+signal_live() {
+  local signal=$1 pid
+  shift
+  live_jobs
+  for pid in "$@"; do
+    [[ $live == *" $pid "* ]] || continue
+    kill -"$signal" -- "-$pid" 2>/dev/null || kill -"$signal" "$pid" 2>/dev/null || true
+  done
+}
 
 # How long the programs may take to end in order once asked (SIGTERM), in
 # tenths of a second: the model writes the settings it has not saved yet and
@@ -56,17 +157,22 @@ key_lines=""
 # program still running then is killed.
 end_tenths=300
 
-# Asks the processes to end (SIGTERM, to a program's group, so that its own
-# children end too) and waits until they have, for end_tenths at most.
+# Asks the jobs given to end (SIGTERM, signal_live) and waits until they have
+# ended, for end_tenths at most: a pass a tenth of a second, until none of
+# them still runs (live_jobs; a zombie is reaped at the pass's sleep) or the
+# passes are spent. (Not wait -n: the command substitution that reads
+# bash's record here reports to the shell a job that has just ended, which
+# wait -n then no longer sees.) Signals are ignored here (finish).
 end_in_order() {
-  local pid tries alive
-  for pid in "$@"; do
-    kill -TERM -- "-$pid" 2>/dev/null || kill -TERM "$pid" 2>/dev/null || true
-  done
+  local tries pid running_now
+  signal_live TERM "$@"
   for ((tries = 0; tries < end_tenths; tries++)); do
-    alive=0
-    for pid in "$@"; do kill -0 "$pid" 2>/dev/null && alive=1; done
-    [ "$alive" = 0 ] && break
+    live_jobs
+    running_now=0
+    for pid in "$@"; do
+      if [[ $live == *" $pid "* ]]; then running_now=1; fi
+    done
+    [ "$running_now" = 1 ] || break
     sleep 0.1
   done
 }
@@ -87,12 +193,16 @@ finish() {
   done
   [ ${#first[@]} -eq 0 ] || end_in_order "${first[@]}"
   end_in_order "${rest[@]}" "${helpers[@]}"
+  signal_live KILL "${pids[@]}" "${helpers[@]}"
+  # Reaps those still children of this shell, each soon (just killed, or
+  # ended); the others bash has reaped (and a wait for one whose end it lost
+  # would never return).
   for pid in "${pids[@]}" "${helpers[@]}"; do
-    kill -KILL -- "-$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
+    if our_child "$pid"; then wait "$pid" 2>/dev/null || true; fi
   done
-  for pid in "${pids[@]}" "${helpers[@]}"; do wait "$pid" 2>/dev/null || true; done
   [ -z "$prefix" ] || rm -f /dev/shm/"$prefix"* /dev/shm/sem."$prefix"*
   [ -z "$key_lines" ] || rm -f "$key_lines"
+  [ -z "$jobs_file" ] || rm -f "$jobs_file"
   [ -z "$logs" ] || echo "Logs of this run: $logs"
   exit "$status"
 }
@@ -103,23 +213,39 @@ stop_point() {
   [ -z "$stop" ] || finish
 }
 
+# Waits for job PID to end and sets job_status to its status. A signal ends
+# the shell's wait early, after which its trap has run and counted it: then
+# it waits again. wait returns at once for a job that has ended (its status)
+# or that the shell no longer knows (127), so it waits again only after a new
+# signal, never in a spin; and not at all for a job whose end bash lost
+# (end_lost: then the status is that of the wait the signal cut short, or 0).
+# Once a signal came the run only ends: later Ctrl-Cs are ignored from then
+# on, as finish ignores them, for bash 5.2 can hang in its own handling of
+# SIGINTs that come in quick succession while it waits.
+wait_job() {
+  local counted
+  job_status=0
+  while :; do
+    if end_lost "$1"; then return 0; fi
+    counted=$signals
+    job_status=0
+    wait "$1" 2>/dev/null || job_status=$?
+    [ "$job_status" -gt 128 ] && [ "$signals" != "$counted" ] || return 0
+    trap '' INT
+  done
+}
+
 # Runs a command (or a function) in the background, ignoring Ctrl-C and
-# reading /dev/null, and waits for its end: a signal only ends the shell's
-# wait, which then waits on. So the command is never cut short, and its
-# status is its own (or a signal's, when one came before it started).
+# reading /dev/null, and waits for its end (wait_job): a signal only ends the
+# shell's wait, which then waits on. So the command is never cut short, and
+# its status is its own (or a signal's, when one came before it started).
 step() {
-  local pid status=0
   (
     trap '' INT
     "$@"
   ) &
-  pid=$!
-  wait "$pid" || status=$?
-  while kill -0 "$pid" 2>/dev/null; do
-    status=0
-    wait "$pid" || status=$?
-  done
-  return "$status"
+  wait_job "$!"
+  return "$job_status"
 }
 
 case "$0" in
@@ -308,13 +434,17 @@ helpers+=("$waker")
 mkdir -p "$build/unit-logs"
 printf -v folder '%s/unit-logs/%(%Y%m%d-%H%M%S)T' "$build" -1
 n=1
+# Until mkdir makes one: it tries the next name only while the one it tried
+# is taken, which a folder of finitely many names cannot be forever; any
+# other failure (a folder it may not write, or none) ends the run.
 until mkdir "$folder" 2>/dev/null; do
   stop_point
-  [ -d "$build/unit-logs" ] || { echo "run-unit: cannot make $build/unit-logs" >&2; exit 1; }
+  [ -e "$folder" ] || { echo "run-unit: cannot make $folder" >&2; exit 1; }
   printf -v folder '%s/unit-logs/%(%Y%m%d-%H%M%S)T.%d' "$build" -1 "$n"
   n=$((n + 1))
 done
 logs=$folder
+jobs_file="$logs/.jobs"
 stop_point
 
 if [ "$build_here" = 1 ]; then
@@ -360,17 +490,23 @@ start() {
 running() {
   local i=$1
   [ "${ended[$i]}" = 0 ] || return 1
-  kill -0 "${pids[$i]}" 2>/dev/null && return 0
+  if job_running "${pids[$i]}"; then return 0; fi
   stop_point # one the signal ended as it started: not a program's end
-  local status=0
-  wait "${pids[$i]}" 2>/dev/null || status=$?
+  wait_job "${pids[$i]}"
+  program_ended "$i" "$job_status"
+  return 1
+}
+
+# Reports program I's end with its STATUS (and counts it: the headless loop).
+program_ended() {
+  local i=$1 status=$2
   ended[$i]=1
+  ends=$((ends + 1))
   if [ "${names[$i]}" = model ] && [ "$technician" = 1 ]; then
     echo "run-unit: model ended (status $status), as the technician mode ends it by design; its log: $logs/model.log" >&2
   else
     echo "run-unit: ${names[$i]} ended (status $status); its log: $logs/${names[$i]}.log" >&2
   fi
-  return 1
 }
 
 starting_failed() {
@@ -381,7 +517,8 @@ starting_failed() {
 
 start model "$logs/model.log" "$model" "${model_args[@]}"
 model_pid=${pids[0]}
-# Ready once its console greets.
+# Ready once its console greets. Until then, or the model's end (running),
+# a signal, or the last of the tries (each waits 5 s at most for a greeting).
 ready=0
 for ((try = 0; try < 1800; try++)); do
   stop_point
@@ -409,6 +546,7 @@ panel_pty() {
 }
 
 start panel "$logs/panel.log" "$panel_simulator"
+# Until it serves key lines, ends (running), a signal comes, or the tries end.
 pty=""
 for ((try = 0; try < 300; try++)); do
   stop_point
@@ -458,13 +596,20 @@ EOF
 # that a signal reaches the trap at once (a foreground one would hold the
 # trap until it ended), and it ignores Ctrl-C, as the shell makes every
 # background command do: the run's end (finish) ends it. The script sleeps
-# until it ends or a signal ends the waker (see the headless loop below).
+# until it ends or a signal ends the waker: wait -n returns the first of the
+# two to end (reaping it), or early for a signal, whose trap has set stop.
+# Each return ends the loop but the waker's end by another hand, after which
+# the panel alone is waited for: two passes at most. Only builtins run
+# between the look at stop and wait -n, under which the shell reports no job
+# to itself (see the headless loop): the waker a signal ends is seen.
 if [ "$headless" = 0 ]; then
   python3 tools/unit-terminal.py "$mirror_port" "$key_port" "$logs/panel.log" "$logs/controller.log" <&0 &
   terminal=$!
   helpers+=("$terminal")
-  while [ -z "$stop" ] && kill -0 "$terminal" 2>/dev/null; do
-    wait -n "$terminal" "$waker" 2>/dev/null || true
+  while [ -z "$stop" ]; do
+    ended_job=""
+    wait -n -p ended_job "$terminal" "$waker" 2>/dev/null || true
+    [ "${ended_job-}" = "$waker" ] || break
   done
   stop_point
   for i in 0 1 2; do running "$i" || true; done
@@ -519,25 +664,44 @@ helpers+=("$reader")
 exec 4>&- 6<&-
 
 # Sleeps until a program ends, the reader ends or a signal ends the waker.
-# A job that ended and was already reported to the shell is no longer one
-# that "wait -n" sees: the checks before it find those, and they run builtins
-# only, under which the shell reports nothing.
+# Each pass first takes the ends that have come (running, and the reader's
+# status), then waits (wait -n) for the first of those still running to end
+# and takes that end: a program's is reported, the controller's ends the loop
+# (so did the unit), the reader's too on quit (status 0; at the end of its
+# input the unit runs on without it). A job that ended and was already
+# reported to the shell is no longer one that wait -n sees; the shell reports
+# a job a signal ended at its next wait or new process. So a pass that took
+# an end (a wait) is made again before it waits; a pass that took none ran
+# builtins only, under which the shell reports nothing, and wait -n sees
+# every end since its checks. Each end is taken once, and wait -n returns
+# early only for a signal (stop is set); a pass in which it took no job (a
+# signal, or none left to wait for) ends the loop. So there are at most two
+# passes a job and one more: none spins.
 while [ -z "$stop" ]; do
+  ends_before=$ends
   waiting=("$waker")
   for i in 0 1 2; do
     if running "$i"; then waiting+=("${pids[$i]}"); fi
   done
   [ "${ended[2]}" = 0 ] || break # the controller ended: so did the unit
-  if [ -n "$reader" ]; then
-    if kill -0 "$reader" 2>/dev/null; then
-      waiting+=("$reader")
-    else
-      status=0
-      wait "$reader" || status=$?
-      reader=""
-      [ "$status" != 0 ] || break # quit
-    fi
+  if [ -n "$reader" ] && ! job_running "$reader"; then
+    wait_job "$reader"
+    reader=""
+    ends=$((ends + 1))
+    [ "$job_status" != 0 ] || break # quit
   fi
-  wait -n "${waiting[@]}" 2>/dev/null || true
+  [ "$ends" = "$ends_before" ] || continue
+  [ -z "$reader" ] || waiting+=("$reader")
+  ended_job=""
+  status=0
+  wait -n -p ended_job "${waiting[@]}" 2>/dev/null || status=$?
+  [ -n "${ended_job-}" ] || break
+  if [ "$ended_job" = "$reader" ]; then
+    reader=""
+    [ "$status" != 0 ] || break # quit
+  fi
+  for i in 0 1 2; do
+    if [ "$ended_job" = "${pids[$i]}" ]; then program_ended "$i" "$status"; fi
+  done
 done
 finish 0

@@ -185,18 +185,18 @@ class CtrlCAtStart(unittest.TestCase):
         rig.end_processes_below(self.work)
         shutil.rmtree(self.work, ignore_errors=True)
 
-    def ctrl_c(self, case, flash, headless, moment, after=None, again=None):
+    def ctrl_c(self, case, flash, headless, moment, after=None, again=None, poll=0.002):
         """One run, Ctrl-C `moment` seconds after the shell set its traps
         (before them a signal ends bash before it has read a line of the
-        script), or after the text `after` showed, and once more `again`
-        seconds later, as it ends; then what it left. A run refused for a
-        port another program took before the Ctrl-C is made again on other
-        ports, which the later runs keep."""
+        script; they are looked for every `poll` seconds), or after the text
+        `after` showed, and once more `again` seconds later, as it ends; then
+        what it left. A run refused for a port another program took before
+        the Ctrl-C is made again on other ports, which the later runs keep."""
         for attempt in range(5):
             terminal = Terminal(flash, self.base, headless)
             self.terminals.append(terminal)
             try:
-                self.assertTrue(rig.within(60, terminal.handlers_set, 0.002),
+                self.assertTrue(rig.within(60, terminal.handlers_set, poll),
                                 case + ": the script never set its traps")
                 if after:
                     deadline = time.monotonic() + 600

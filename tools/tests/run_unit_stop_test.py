@@ -3,7 +3,8 @@
 made just before `quit`, Ctrl-C or SIGTERM is there after a restart (a
 model value, the password set from the console, a utility-menu setting of
 the controller); the unit's network interface for its MAC address; the
-technician mode's end of the model, reported as that mode's own doing.
+technician mode's end of the model, reported as that mode's own doing; and
+quit typed in the terminal panel.
 
   run_unit_stop_test.py BUILD_FOLDER    (a build holding Pelko_Model,
                                          Pelko_Controller and panel_simulator)
@@ -19,6 +20,7 @@ import tempfile
 import time
 import unittest
 
+import run_unit_ctrl_c_test as single
 import run_unit_test as rig
 
 BAND = r'"\\Preset\StereoGEQ\SV\20 Hz"'
@@ -233,6 +235,19 @@ class RunUnitEnds(unittest.TestCase):
                                      cwd=rig.TOP, capture_output=True, text=True, timeout=60)
                 self.assertEqual(0, run.returncode, run.stderr)
                 self.assertEqual(expected, run.stdout)
+
+    def test_quit_typed_in_the_terminal_panel_ends_the_run(self):
+        # The terminal panel's end ends the run, with everything it started.
+        terminal = single.Terminal(self.flash, rig.free_base(), False)
+        try:
+            self.assertTrue(rig.within(600, lambda: b"keys> " in terminal.output or not terminal.read(0.05), 0),
+                            "the terminal panel never asked for keys\n" + terminal.text()[-2000:])
+            os.write(terminal.fd, b"quit\r")
+            self.assertEqual(0, terminal.wait(60), terminal.text()[-2000:])
+        finally:
+            terminal.close()
+        self.assertIn("Logs of this run: ", terminal.text())
+        self.assertEqual([], rig.unit_processes(self.flash), "processes left")
 
     def test_the_technician_mode_ending_the_model_is_reported_as_its_own_doing(self):
         unit = self.start("technician", "--hold", "Select", "--hold", "Back")

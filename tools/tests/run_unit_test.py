@@ -493,6 +493,18 @@ class RunUnit(unittest.TestCase):
         finally:
             stranger.close()
 
+    def test_a_log_folder_that_cannot_be_made_ends_the_run_at_once(self):
+        # unit-logs is there, but no folder can be made in it (for root too:
+        # a process's folder in /proc), so trying the next name would never
+        # end.
+        logs = os.path.join(self.build, "unit-logs")
+        os.symlink("/proc/1", logs)
+        self.addCleanup(os.remove, logs)
+        unit = self.start("no-logs", stdin=subprocess.DEVNULL)
+        self.assertEqual(1, unit.end(60), unit.output() + unit.errors())
+        self.assertRegex(unit.errors(), r"^run-unit: cannot make %s/unit-logs/\d{8}-\d{6}\n$" % re.escape(self.build))
+        self.assertEqual([], unit_processes(self.flash))
+
     def test_twenty_presses_show_their_screens_a_second_copy_is_refused_and_quit_leaves_nothing(self):
         if not UPDATE:
             # Each press changes the screen, so a lost press cannot pass.

@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Many Ctrl-Cs in the first milliseconds of tools/run-unit.sh after it has
+set its traps, while the machine's other cores are kept busy: each run ends
+within its bound with status 0 and leaves nothing, as run_unit_ctrl_c_test.py
+checks a run (whose rig this shares). About every other run gets a second
+Ctrl-C a few milliseconds after the first, as it ends. And so in the first
+milliseconds of the headless loop, where the run waits for its programs.
+
+  run_unit_ctrl_c_stress_test.py BUILD_FOLDER [RUNS [LOAD]]
+      BUILD_FOLDER  a build holding Pelko_Model, Pelko_Controller and panel_simulator
+      RUNS          the runs at the start (120 by default; a quarter as many
+                    more at the headless loop's start)
+      LOAD          the busy processes (by default one a core but one, 4 at most)"""
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+import run_unit_ctrl_c_test as single
+import run_unit_test as rig
+
+RUNS = 120
+LOAD = max(1, min(4, (os.cpu_count() or 2) - 1))
+# The span the moments lie in, after the traps: the port checks and locks,
+# the waker, the log folder and the laying of the flash root (a fresh one
+# every other run), closer together at its start.
+SPAN_SECONDS = 0.1
+# The span at the headless loop's start, after the script has said it runs
+# headless: the checks of the programs before its first wait, and that wait.
+LOOP_SPAN_SECONDS = 0.01
+# The longest the test may keep the cores busy: each busy process ends by
+# itself then, whatever becomes of the test.
+LOAD_SECONDS = 600
+BUSY = "import sys, time\nend = time.monotonic() + float(sys.argv[1])\nwhile time.monotonic() < end:\n    pass\n"
+
+
+class CtrlCStress(unittest.TestCase):
+    # The single Ctrl-C test's rig: a work folder, one set of ports, a run
+    # and the checks of what it left.
+    setUp = single.CtrlCAtStart.setUp
+    tearDown = single.CtrlCAtStart.tearDown
+    use_ports = single.CtrlCAtStart.use_ports
+    refused_for_its_ports = single.CtrlCAtStart.refused_for_its_ports
+    ctrl_c = single.CtrlCAtStart.ctrl_c
+    flash_root = single.CtrlCAtStart.flash_root
+
+    def busy_cores(self):
+        busy = [subprocess.Popen([sys.executable, "-c", BUSY, str(LOAD_SECONDS)]) for _ in range(LOAD)]
+
+        def stop():
+            for process in busy:
+                process.kill()
+                process.wait()
+        self.addCleanup(stop)
+
+    def again(self):
+        """A second Ctrl-C's delay, for about every other run."""
+        return 0.01 * self.rng.random() if self.rng.random() < 0.5 else None
+
+    def test_many_ctrl_cs_in_the_first_milliseconds_beside_busy_cores_each_end_the_run(self):
+        self.busy_cores()
+        started = time.monotonic()
+        ctrl_cs = 0
+        for run in range(RUNS):
+            mode = ("terminal", "headless")[run % 2]
+            moment, again = SPAN_SECONDS * self.rng.random() ** 2, self.again()
+            ctrl_cs += 1 if again is None else 2
+            self.ctrl_c("%s, run %d at %.4f s%s (seed %d)" % (
+                mode, run, moment, ", again %.4f s later" % again if again is not None else "", self.seed),
+                self.flash_root(mode, run // 2), mode == "headless", moment, again=again, poll=0.0002)
+        for run in range(RUNS // 4):
+            moment, again = LOOP_SPAN_SECONDS * self.rng.random(), self.again()
+            ctrl_cs += 1 if again is None else 2
+            self.ctrl_c("headless loop, run %d at %.4f s%s (seed %d)" % (
+                run, moment, ", again %.4f s later" % again if again is not None else "", self.seed),
+                self.flash_root("loop", 0), True, moment, after="Headless: ", again=again)
+        print("%d runs, %d Ctrl-Cs, beside %d busy processes, in %.0f s" % (
+            RUNS + RUNS // 4, ctrl_cs, LOAD, time.monotonic() - started))
+
+
+def main():
+    global RUNS, LOAD
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    rig.BUILD = os.path.abspath(sys.argv.pop(1))
+    if len(sys.argv) > 1 and sys.argv[1].isdigit():
+        RUNS = int(sys.argv.pop(1))
+    if len(sys.argv) > 1 and sys.argv[1].isdigit():
+        LOAD = int(sys.argv.pop(1))
+    unittest.main(verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
