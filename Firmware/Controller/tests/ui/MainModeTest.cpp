@@ -121,6 +121,21 @@ protected:
         Platform::resetHostSettings();
         std::system(("rm -rf '" + root + "'").c_str());
     }
+    // The mid-right output mute, which the fake model reports muted; true
+    // once the report is in.
+    static bool BindMutedMidR(MenuTest::ProxyRig& rig, std::atomic<int>& reported)
+    {
+        rig.fake.addVariable(kMidRMute, {"Muted", 1, 1, "1", {"Unmuted", "Muted"}});
+        {
+            std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+            svMuteMidR.create("Preset", "OutputGains", "MidRightOutputMute", false, [&reported](int v) {
+                reported = v;
+                return true;
+            }, Junctra::SV_ASPECT_UNITS);
+        }
+        return ControllerTest::eventually([&] { return reported.load() == 1; });
+    }
+    static constexpr const char* kMidRMute = "\\\\Preset\\OutputGains\\SV\\MidRightOutputMute";
     std::string root;
     PublishedFakes fakes;
 };
@@ -206,17 +221,9 @@ TEST_F(MainModeTest, AMuteActsAtOnceBeforeHeldKeysAndTheModesEndDropsThem)
 {
     publishModelDriver(nullptr);
     MenuTest::ProxyRig rig;
-    const std::string path = "\\\\Preset\\OutputGains\\SV\\MidRightOutputMute";
-    rig.fake.addVariable(path, {"Muted", 1, 1, "1", {"Unmuted", "Muted"}});
+    const std::string path = kMidRMute;
     std::atomic<int> reported{-1};
-    {
-        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
-        svMuteMidR.create("Preset", "OutputGains", "MidRightOutputMute", false, [&](int v) {
-            reported = v;
-            return true;
-        }, Junctra::SV_ASPECT_UNITS);
-    }
-    ASSERT_TRUE(ControllerTest::eventually([&] { return reported.load() == 1; }));
+    ASSERT_TRUE(BindMutedMidR(rig, reported));
     const auto owned = std::make_unique<EventRecordingMode>();
     EventRecordingMode& mode = *owned;
     const int page = 0;
@@ -351,17 +358,9 @@ TEST_F(MainModeTest, MuteKeysToggleTheModelsMuteOnAPressOnly)
 {
     publishModelDriver(nullptr);
     MenuTest::ProxyRig rig;
-    const std::string path = "\\\\Preset\\OutputGains\\SV\\MidRightOutputMute";
-    rig.fake.addVariable(path, {"Muted", 1, 1, "1", {"Unmuted", "Muted"}});
+    const std::string path = kMidRMute;
     std::atomic<int> reported{-1};
-    {
-        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
-        svMuteMidR.create("Preset", "OutputGains", "MidRightOutputMute", false, [&](int v) {
-            reported = v;
-            return true;
-        }, Junctra::SV_ASPECT_UNITS);
-    }
-    ASSERT_TRUE(ControllerTest::eventually([&] { return reported.load() == 1; }));
+    ASSERT_TRUE(BindMutedMidR(rig, reported));
     const auto owned = std::make_unique<MainMode>();
     MainMode& mode = *owned;
     const std::string unmute = "set \"" + path + "\\f\" \"0\"\n";
