@@ -667,7 +667,9 @@ stop_point
 exec 6<&0
 LC_ALL=C sed -u 's/\\/\\\\/g; s/\x00/\\0000/g' <&6 >"$key_lines" &
 helpers+=("$!")
-exec 4<>"/dev/tcp/127.0.0.1/$key_port"
+# A signal can cut the connect short: then the run ends as it asks.
+{ exec 4<>"/dev/tcp/127.0.0.1/$key_port"; } 2>/dev/null ||
+  { stop_point; echo "run-unit: the key-line port $key_port cannot be reached" >&2; exit 1; }
 read_keys <"$key_lines" &
 reader=$!
 helpers+=("$reader")
