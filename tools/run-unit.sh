@@ -16,7 +16,10 @@ set -euo pipefail
 # SIGHUP: 129) and ends the waker, a sleep the headless loop waits on beside
 # the programs; the run then ends where it stands, outside the trap. A trap
 # runs between two commands: without the waker, a signal that came just
-# before the loop's wait would leave it waiting.
+# before the loop's wait would leave it waiting. The waker ends with status
+# 0, not by the signal: bash reports to itself at once a job that a signal
+# ended, and such a job, ended before wait -n began, is one wait -n never
+# sees.
 #
 # Ctrl-C reaches the script's whole process group, so it kills the command
 # the script waits for too: a check that fails then first looks whether a
@@ -425,7 +428,14 @@ lock_flash_root "$flash" || exit 1
 prefix="pelko-unit-$console_port-"
 
 stop_point
-sleep infinity >/dev/null 2>&1 &
+# (Its trap runs between two of its commands: once the sleep has started,
+# $! names it.)
+(
+  trap '' INT HUP
+  trap 'kill ${!-} 2>/dev/null || true; exit 0' TERM
+  sleep infinity &
+  wait "$!"
+) </dev/null >/dev/null 2>&1 &
 waker=$!
 helpers+=("$waker")
 
@@ -657,7 +667,9 @@ stop_point
 exec 6<&0
 LC_ALL=C sed -u 's/\\/\\\\/g; s/\x00/\\0000/g' <&6 >"$key_lines" &
 helpers+=("$!")
-exec 4<>"/dev/tcp/127.0.0.1/$key_port"
+# A signal can cut the connect short: then the run ends as it asks.
+{ exec 4<>"/dev/tcp/127.0.0.1/$key_port"; } 2>/dev/null ||
+  { stop_point; echo "run-unit: the key-line port $key_port cannot be reached" >&2; exit 1; }
 read_keys <"$key_lines" &
 reader=$!
 helpers+=("$reader")
