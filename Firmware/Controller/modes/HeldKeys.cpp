@@ -44,9 +44,7 @@ void HeldKeys::Release(const void* page)
 {
     if (page == nullptr || holder != page)
         return;
-    holder = nullptr;
-    coming = nullptr;
-    giveUp = nullptr;
+    EndHold();
     Update();
 }
 
@@ -54,11 +52,8 @@ void HeldKeys::Leave(const void* page)
 {
     if (page == nullptr)
         return;
-    if (holder == page) {
-        holder = nullptr;
-        coming = nullptr;
-        giveUp = nullptr;
-    }
+    if (holder == page)
+        EndHold();
     if (owner == page) {
         if (!replaying)
             Drop("their page closed");
@@ -69,9 +64,7 @@ void HeldKeys::Leave(const void* page)
 
 void HeldKeys::DropAll()
 {
-    holder = nullptr;
-    coming = nullptr;
-    giveUp = nullptr;
+    EndHold();
     Drop("the main mode ended");
     owner = nullptr;
     Update();
@@ -123,11 +116,16 @@ void HeldKeys::Replay(Clock::time_point now)
 void HeldKeys::GiveUp()
 {
     std::function<void()> call = std::move(giveUp);
+    EndHold();
+    if (call)
+        call();
+}
+
+void HeldKeys::EndHold()
+{
     holder = nullptr;
     coming = nullptr;
     giveUp = nullptr;
-    if (call)
-        call();
 }
 
 void HeldKeys::Drop(const char* why)

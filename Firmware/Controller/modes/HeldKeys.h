@@ -72,6 +72,8 @@ private:
     void Update() { pending = holder != nullptr || !steps.empty(); }
     // Ends the standing hold by its give-up.
     void GiveUp();
+    // Clears the hold, its wait and its give-up; the held steps stay.
+    void EndHold();
     // Drops the held steps, telling how many and why.
     void Drop(const char* why);
     // The steps dropped past the bound, told once they stop coming.
