@@ -90,9 +90,11 @@ def helper_defaults(text):
 
 
 def enclosing_function(text, at):
-    """The definition (a line at the left margin to its closing brace) around position at."""
+    """The definition around position at: from its head, a line at the left
+    margin, to the first line there that ends with a brace (its own line,
+    for a definition on one line)."""
     start = max(m.start() for m in re.finditer(r"^[A-Za-z_][\w:<>]*\s+[\w:]+\(", text[:at], re.M))
-    end = re.compile(r"\}$", re.M).search(text, at)
+    end = re.compile(r"^\S.*\}$", re.M).search(text, start)
     return text[start:end.end() if end else len(text)]
 
 
