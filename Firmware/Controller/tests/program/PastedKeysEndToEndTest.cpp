@@ -493,7 +493,8 @@ INSTANTIATE_TEST_SUITE_P(FirstOpenAfterAStart, PastedBlockKeysOnly, ::testing::V
 // they are dropped, the controller's log says how many, and none acts on
 // Home (a Select there would step its view on from the chain). Each page
 // that holds: the room EQ's (its first band's type), the compressor's (its
-// type) and the device name's.
+// type) and the device name's, each closed by what closes its menu (the
+// utility menu, the device name's, has no home time-out).
 struct HoldingPage {
     const char* tag;
     const char* name;
@@ -502,16 +503,17 @@ struct HoldingPage {
     const char* keys;              // from Home, in one write: the page opens and holds the keys after
     const char* title;             // the open page's
     sFont const* titleFont;
+    int dropped; // at least so many events held (a tap is two)
 };
 
-const HoldingPage kHoldingPages[] = {
-    {"RoomEq", "the room EQ's page", {}, "RoomEQ\\SV\\Band_1_Type", "PEQ\nSelect\n2\nSelect\n", "FLATTEN",
-     &Font3x5Font},
-    {"Compressor", "the compressor's page", {{kCompressor + "CompressorType", "1", "\\f"}}, "CompressorType",
-     "Compressor\n1\nSelect\n", "COMPRESSOR MENU", &Font5x8Font},
-    {"DeviceName", "the device name's page", {{kDeviceName, kStoredName, ""}}, "DeviceName",
-     "Utility\n5\nSelect\n3\nSelect\n", "Edit Device Name", &Font7x13Font},
-};
+const HoldingPage kRoomEqPage = {"RoomEq", "the room EQ's page", {}, "RoomEQ\\SV\\Band_1_Type",
+                                 "PEQ\nSelect\n2\nSelect\n", "FLATTEN", &Font3x5Font, 3};
+const HoldingPage kCompressorPage = {"Compressor", "the compressor's page",
+                                     {{kCompressor + "CompressorType", "1", "\\f"}}, "CompressorType",
+                                     "Compressor\n1\nSelect\n", "COMPRESSOR MENU", &Font5x8Font, 3};
+const HoldingPage kDeviceNamePage = {"DeviceName", "the device name's page", {{kDeviceName, kStoredName, ""}},
+                                     "DeviceName", "Utility\n5\nSelect\n3\nSelect\n", "Edit Device Name",
+                                     &Font7x13Font, 2};
 
 struct CloseCase {
     const char* tag;
@@ -521,10 +523,15 @@ struct CloseCase {
     const char* preset; // Home's afterwards
 };
 
-const CloseCase kCloseCases[] = {
-    {"HomeTimeOut", "the home time-out", "0", [](ControllerTest::ModelConsoleClient&) {}, "1"},
-    {"ChainRecalled", "a console's recall of another preset, which loads its chain", "8",
-     [](ControllerTest::ModelConsoleClient& console) { console.set("\\\\Storage\\Presets\\SV\\Recall", "2"); }, "2"},
+const CloseCase kHomeTimeOut = {"HomeTimeOut", "the home time-out", "0", [](ControllerTest::ModelConsoleClient&) {},
+                                "1"};
+const CloseCase kChainRecalled = {
+    "ChainRecalled", "a console's recall of another preset, which loads its chain", "8",
+    [](ControllerTest::ModelConsoleClient& console) { console.set("\\\\Storage\\Presets\\SV\\Recall", "2"); }, "2"};
+
+const std::tuple<HoldingPage, CloseCase> kClosedPages[] = {
+    {kRoomEqPage, kHomeTimeOut},    {kRoomEqPage, kChainRecalled},   {kCompressorPage, kHomeTimeOut},
+    {kCompressorPage, kChainRecalled}, {kDeviceNamePage, kChainRecalled},
 };
 
 class HeldKeysOfAClosedPage : public PastedKeysEndToEnd,
@@ -547,8 +554,7 @@ TEST_P(HeldKeysOfAClosedPage, AreDroppedAndToldAndActOnNoOtherPage)
                            ProgramTest::HomeHeader(reader, preset, "EDIT");
                 }).has_value())
         << LastTexts();
-    // The turn (one step or more) and the Select's press and release.
-    EXPECT_TRUE(Within(std::chrono::seconds(30), [&] { return KeysDroppedAsTheirPageClosed() >= 3; }))
+    EXPECT_TRUE(Within(std::chrono::seconds(30), [&] { return KeysDroppedAsTheirPageClosed() >= page.dropped; }))
         << Read("controller.log");
     // Home still shows the chain: a Select typed now steps it to the meters.
     Paste("Select\n");
@@ -567,7 +573,7 @@ std::string ClosedPageTag(const ::testing::TestParamInfo<std::tuple<HoldingPage,
 }
 
 INSTANTIATE_TEST_SUITE_P(DuringAHold, HeldKeysOfAClosedPage,
-                         ::testing::Combine(::testing::ValuesIn(kHoldingPages), ::testing::ValuesIn(kCloseCases)),
+                         ::testing::ValuesIn(kClosedPages),
                          ClosedPageTag);
 
 // The model goes while the device-name page holds its keys: the name can no
