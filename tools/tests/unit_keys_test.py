@@ -599,10 +599,14 @@ class UnitKeys(unittest.TestCase):
         # with the mutes locked out (level 2: LOCKED WITH FENRIX CLEAR) it
         # draws none. Either way the lines, sent the moment the key-line
         # port answers, act once Home shows, none lost to the notice: Fenrix
-        # opens its menu. They act in well under a second of Home (the
-        # bound allows for a loaded machine); a panel waiting for a notice
-        # that never comes would hold them for its whole bound (120 s).
-        bound = 20
+        # opens its menu. (Locked, the release of the mute key shows LOCKED
+        # over the menu for a second: the menu's title tells it opened.)
+        # They act within 0.05 s of Home in runs here; the bound allows for
+        # a loaded machine, where a panel waiting for a notice that never
+        # comes holds them for its whole bound (120 s).
+        bound = 5
+        fenrix = self.golden("fenrix")
+        title = fenrix[:128]  # the menu's title row (the first 8 pixel lines)
         for level in ("0", "2"):
             with self.subTest(lock_out_level=level):
                 flash = os.path.join(self.work, "flash-mute-%s" % level)
@@ -618,10 +622,14 @@ class UnitKeys(unittest.TestCase):
                     mirror = rig.Mirror(unit.base + 4)
                     home = mirror.first_showing("home", self.golden("home"), 0, 300)
                     self.assertIsNotNone(home, "Home never showed")
-                    fenrix = mirror.first_showing("fenrix", self.golden("fenrix"), home, bound + 60)
-                    self.assertIsNotNone(fenrix, "the Fenrix menu never showed")
-                    after = mirror.times[fenrix] - mirror.times[home]
-                    self.assertLess(after, bound, "the lines acted %.1f s after Home" % after)
+                    with mirror.lock:
+                        opened = mirror.lock.wait_for(
+                            lambda: next((i for i in range(home, len(mirror.frames))
+                                          if mirror.frames[i][:128] == title), None), bound + 120)
+                        after = mirror.times[opened] - mirror.times[home] if opened is not None else None
+                    self.assertIsNotNone(opened, "the Fenrix menu never opened")
+                    self.assertLess(after, bound, "the lines acted %.2f s after Home" % after)
+                    self.assertIsNotNone(mirror.first_showing("fenrix", fenrix, opened), "the Fenrix menu went")
                     if os.environ.get("PELKO_TEST_TIMES"):
                         print("lock-out level %s: the Fenrix menu %.2f s after Home" % (level, after), file=sys.stderr)
                 finally:
