@@ -630,8 +630,6 @@ class UnitKeys(unittest.TestCase):
                     self.assertIsNotNone(opened, "the Fenrix menu never opened")
                     self.assertLess(after, bound, "the lines acted %.2f s after Home" % after)
                     self.assertIsNotNone(mirror.first_showing("fenrix", fenrix, opened), "the Fenrix menu went")
-                    if os.environ.get("PELKO_TEST_TIMES"):
-                        print("lock-out level %s: the Fenrix menu %.2f s after Home" % (level, after), file=sys.stderr)
                 finally:
                     key_port.close()
                     if mirror:
