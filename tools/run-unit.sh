@@ -555,7 +555,11 @@ panel_pty() {
   done <"$logs/panel.log"
 }
 
-start panel "$logs/panel.log" "$panel_simulator"
+# The keys of --hold are the panel simulator's from its start, all held
+# before the controller first reads the keys.
+hold_options=()
+for key in "${holds[@]}"; do hold_options+=(--hold "$key"); done
+start panel "$logs/panel.log" "$panel_simulator" "${hold_options[@]}"
 # Until it serves key lines, ends (running), a signal comes, or the tries end.
 pty=""
 for ((try = 0; try < 300; try++)); do
@@ -567,11 +571,6 @@ for ((try = 0; try < 300; try++)); do
 done
 stop_point
 [ -n "$pty" ] || starting_failed "the panel simulator did not start" "$logs/panel.log"
-for key in "${holds[@]}"; do
-  exec 4<>"/dev/tcp/127.0.0.1/$key_port"
-  printf 'press %s\n' "$key" >&4
-  exec 4>&-
-done
 
 if [ "$tcp" = 1 ]; then
   login="$flash/controller/ModelLogin"

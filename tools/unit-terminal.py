@@ -132,7 +132,7 @@ def watch_logs(panel_log, controller_log):
                 name = next((p for p in PICTURE if line.startswith(p)), None)
                 if name:
                     state["picture"][name] = line
-                elif not re.match(r"(Front panel on|Key lines on|Keys:)", line):
+                elif not re.match(r"(Front panel on|Key lines on|Keys:|Watching the LCD mirror|LCD mirror port)", line):
                     state["notice"] = "panel: " + line
                 changed = True
             for line in more:

@@ -273,10 +273,12 @@ def sheet_folder():
 
 
 class Mirror:
-    """Every frame the controller's LCD mirror sends."""
+    """Every frame the controller's LCD mirror sends, and when each came
+    (time.monotonic())."""
 
     def __init__(self, port):
         self.frames = []
+        self.times = []
         self.lock = threading.Condition()
         self.sock = None
         if not within(120, lambda: self._connect(port), 0.2):
@@ -304,6 +306,7 @@ class Mirror:
             with self.lock:
                 while len(pending) >= FRAME:
                     self.frames.append(pending[:FRAME])
+                    self.times.append(time.monotonic())
                     pending = pending[FRAME:]
                 self.lock.notify_all()
 
@@ -315,6 +318,16 @@ class Mirror:
         """Whether the screen shows after the first `since` frames."""
         with self.lock:
             return self.lock.wait_for(lambda: any(same_screen(name, frame, f) for f in self.frames[since:]), seconds)
+
+    def first_showing(self, name, frame, since, seconds=60):
+        """The index of the first frame after the first `since` that shows
+        the screen; None when none has within the time."""
+        def found():
+            return next((i for i in range(since, len(self.frames)) if same_screen(name, frame, self.frames[i])), None)
+        with self.lock:
+            if self.lock.wait_for(lambda: found() is not None, seconds):
+                return found()
+        return None
 
     def settled(self, since, quiet=3.0, seconds=60):
         """The latest frame once it has not changed for `quiet` seconds (some

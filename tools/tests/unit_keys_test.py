@@ -7,7 +7,10 @@ stall of the model of 15 s, and the count of toggles through one of 45 s
 (a slow model is no lost toggle), the lock-out screen of RTA held at power-up
 stays until a key leaves it, lines sent the moment the key-line port answers
 act on the controller's first screen that takes keys (Home, the lock-out
-chooser, Home after the forced-mute notice), and lines the panel refuses (control bytes,
+chooser, Home after the forced-mute notice, Home with the mutes locked out
+and no notice), press lines among them, which hold no key from power-up:
+keys held at power-up come with the panel simulator's start (--hold, also
+with the programs started by hand), and lines the panel refuses (control bytes,
 numbers that are not plain decimal, a line of 100 kB, bytes that are no
 UTF-8) are reported and turn no knob, on standard input, the key-line port
 and the terminal panel alike (typed on a pseudo-terminal too, in each locale
@@ -29,6 +32,7 @@ import socket
 import struct
 import subprocess
 import sys
+import tempfile
 import termios
 import threading
 import time
@@ -254,6 +258,62 @@ def console_value(port, path):
                 if line.strip().startswith("error"):
                     return ""
     return ""
+
+
+class HandStartedUnit:
+    """The panel simulator (with its options, the lines on its standard
+    input) and then the controller on its line, without a model, started by
+    hand on a mirror port and a flash root of their own."""
+
+    def __init__(self, work, options, lines):
+        self.folder = tempfile.mkdtemp(prefix="by-hand.", dir=work)
+        base = rig.free_base()
+        self.mirror_port = base + 4
+        environment = rig.clean_environment()
+        environment.update(PELKO_FLASH_ROOT=os.path.join(self.folder, "flash"),
+                           PELKO_LCD_MIRROR_PORT=str(self.mirror_port), PELKO_SHM_PREFIX="pelko-hand-%d-" % base)
+        os.makedirs(environment["PELKO_FLASH_ROOT"])
+        self.panel_log = os.path.join(self.folder, "panel.log")
+        self.log = os.path.join(self.folder, "controller.log")
+        self.controller = None
+        with open(self.panel_log, "wb") as out:
+            self.panel = subprocess.Popen([os.path.join(rig.BUILD, "Platform", "panel_simulator")] + options,
+                                          stdin=subprocess.PIPE, stdout=out, stderr=subprocess.STDOUT,
+                                          env=environment)
+        self.panel.stdin.write(lines)
+        self.panel.stdin.flush()
+        if not rig.within(60, lambda: "Keys:" in self.panel_output()):
+            raise AssertionError("the panel simulator did not start:\n" + self.panel_output())
+        device = re.search(r"^Front panel on (.*)$", self.panel_output(), re.M).group(1)
+        # Time for lines that could act at once to have acted, before the
+        # controller first reads the keys.
+        time.sleep(5 if lines else 0)
+        with open(self.log, "wb") as out:
+            self.controller = subprocess.Popen(
+                [os.path.join(rig.BUILD, "Firmware", "Controller", "Pelko_Controller"), "127.0.0.1", "0",
+                 "JunctraIPC", "0"], stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+                env=dict(environment, PELKO_PANEL_SERIAL=device))
+
+    def panel_output(self):
+        with open(self.panel_log, errors="replace") as f:
+            return f.read()
+
+    def controller_log(self):
+        with open(self.log, errors="replace") as f:
+            return f.read()
+
+    def close(self):
+        for program in (self.controller, self.panel):
+            if program is None:
+                continue
+            if program.poll() is None:
+                program.terminate()
+                try:
+                    program.wait(60)
+                except subprocess.TimeoutExpired:
+                    program.kill()
+                    program.wait()
+        self.panel.stdin.close()
 
 
 class UnitKeys(unittest.TestCase):
@@ -504,6 +564,129 @@ class UnitKeys(unittest.TestCase):
                 self.assertEqual("RTA" in holds, "Enter LockOut Mode" in log, log)
                 unit.keys("quit")
                 self.assertEqual(0, unit.end(), unit.errors())
+
+    def test_press_lines_sent_the_moment_the_port_answers_are_no_keys_held_at_power_up(self):
+        # A script's press and release lines, the way to hold keys together,
+        # come long before the controller first reads the keys: they act on
+        # Home as any key line does. Held at power-up, Store and Wizard
+        # would reset the unit, deleting the settings; on Home, Store opens
+        # the preset's name and Wizard the wizard menu.
+        flash = self.flash
+        lockout = self.lay_lock_out_file(flash)
+        settings = os.path.join(flash, "PelkoController.xml")
+        with open(settings, "w") as f:
+            f.write('<?xml version="1.0" encoding="UTF-8"?>\n<Pelko><HomeView>0</HomeView></Pelko>\n')
+        unit = self.start("press-at-start", flash=flash)
+        key_port = self.connect_at_once(unit)
+        try:
+            key_port.sendall(b"press Store\nrelease Store\npress Wizard\nrelease Wizard\n")
+            unit.wait_running()
+            mirror = rig.Mirror(unit.base + 4)
+            try:
+                self.expect_screen(mirror, "wizard", 0)
+            finally:
+                mirror.close()
+        finally:
+            key_port.close()
+        self.assertIsNone(unit.process.poll(), unit.errors())
+        for path in (settings, lockout, os.path.join(flash, "pelkoftp", "presets")):
+            self.assertTrue(os.path.exists(path), "%s was deleted" % path)
+        unit.keys("quit")
+        self.assertEqual(0, unit.end(), unit.errors())
+
+    def test_a_mute_key_held_at_power_up_lets_the_key_lines_act_on_home_whether_or_not_the_mutes_are_locked(self):
+        # Unlocked, the controller draws the forced-mute notice before Home;
+        # with the mutes locked out (level 2: LOCKED WITH FENRIX CLEAR) it
+        # draws none. Either way the lines, sent the moment the key-line
+        # port answers, act once Home shows, none lost to the notice: Fenrix
+        # opens its menu. (Locked, the release of the mute key shows LOCKED
+        # over the menu for a second: the menu's title tells it opened.)
+        # They act within 0.05 s of Home in runs here; the bound allows for
+        # a loaded machine, where a panel waiting for a notice that never
+        # comes holds them for its whole bound (120 s).
+        bound = 5
+        fenrix = self.golden("fenrix")
+        title = fenrix[:128]  # the menu's title row (the first 8 pixel lines)
+        for level in ("0", "2"):
+            with self.subTest(lock_out_level=level):
+                flash = os.path.join(self.work, "flash-mute-%s" % level)
+                lockout = self.lay_lock_out_file(flash)
+                with open(lockout, "w") as f:
+                    f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
+                            "<Pelko><FrontPanelLockout>%s</FrontPanelLockout></Pelko>\n" % level)
+                unit = self.start("mute-held-%s" % level, "--hold", "MuteHighR", flash=flash)
+                key_port = self.connect_at_once(unit)
+                mirror = None
+                try:
+                    key_port.sendall(b"release MuteHighR\nFenrix\n")
+                    mirror = rig.Mirror(unit.base + 4)
+                    home = mirror.first_showing("home", self.golden("home"), 0, 300)
+                    self.assertIsNotNone(home, "Home never showed")
+                    with mirror.lock:
+                        opened = mirror.lock.wait_for(
+                            lambda: next((i for i in range(home, len(mirror.frames))
+                                          if mirror.frames[i][:128] == title), None), bound + 120)
+                        after = mirror.times[opened] - mirror.times[home] if opened is not None else None
+                    self.assertIsNotNone(opened, "the Fenrix menu never opened")
+                    self.assertLess(after, bound, "the lines acted %.2f s after Home" % after)
+                    self.assertIsNotNone(mirror.first_showing("fenrix", fenrix, opened), "the Fenrix menu went")
+                finally:
+                    key_port.close()
+                    if mirror:
+                        mirror.close()
+                unit.keys("quit")
+                self.assertEqual(0, unit.end(), unit.errors())
+
+    def test_keys_held_at_power_up_come_with_the_panel_simulators_start(self):
+        # The programs started by hand, as docs/ARCHITECTURE.md tells: the
+        # panel simulator, then the controller on its line and without a
+        # model. Select and Back held from the panel's start choose the
+        # technician mode (its first step ends the model: the controller
+        # says it has none to end); the same keys pressed by lines on the
+        # panel's standard input before the controller starts are key lines
+        # like any other: they wait for Home, and the controller starts its
+        # main mode.
+        cases = [
+            ("--hold twice", ["--hold", "Select", "--hold", "Back"], b"", True),
+            ("press lines on standard input", [], b"press Select\npress Back\n", False),
+        ]
+        for name, options, lines, technician in cases:
+            with self.subTest(case=name):
+                run = HandStartedUnit(self.work, options, lines)
+                try:
+                    self.assertTrue(rig.within(120, lambda: "Enter Main Mode" in run.controller_log()
+                                               or "slay Pelko_Model" in run.controller_log()),
+                                    run.controller_log())
+                    log = run.controller_log()
+                    self.assertEqual(technician, "slay Pelko_Model" in log, log)
+                    self.assertEqual(not technician, "Enter Main Mode" in log, log)
+                    self.assertIn("Watching the LCD mirror on 127.0.0.1:%d (PELKO_LCD_MIRROR_PORT)" % run.mirror_port,
+                                  run.panel_output())
+                finally:
+                    run.close()
+
+    def test_the_panel_simulators_start_names_its_mirror_and_refuses_a_wrong_hold(self):
+        cases = [
+            # name, options, the mirror port, the status, what it prints
+            ("the default mirror", [], None, 0, "Watching the LCD mirror on 127.0.0.1:19276 (PELKO_LCD_MIRROR_PORT)"),
+            ("a mirror chosen by the controller", [], "0", 0, "LCD mirror port 0 (PELKO_LCD_MIRROR_PORT): no screen"),
+            ("held keys", ["--hold", "RTA", "--hold", "mutehighr"], "19300", 0,
+             "Watching the LCD mirror on 127.0.0.1:19300"),
+            ("no such key", ["--hold", "Shift"], None, 2, "panel simulator: --hold Shift: no such key"),
+            ("no key", ["--hold"], None, 2, "panel simulator: --hold needs a key"),
+            ("another option", ["--keys"], None, 2, "panel simulator: unknown option: --keys"),
+        ]
+        for name, options, port, status, printed in cases:
+            with self.subTest(case=name):
+                environment = rig.clean_environment()
+                if port is not None:
+                    environment["PELKO_LCD_MIRROR_PORT"] = port
+                run = subprocess.run([os.path.join(rig.BUILD, "Platform", "panel_simulator")] + options,
+                                     stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60,
+                                     env=environment)
+                self.assertEqual(status, run.returncode, run.stdout + run.stderr)
+                self.assertIn(printed, run.stdout + run.stderr)
+                self.assertEqual(1, (run.stdout + run.stderr).count("LCD mirror") if status == 0 else 1)
 
     def connect_at_once(self, unit):
         """The unit's key-line port, connected the moment it answers."""

@@ -34,8 +34,13 @@ public:
     // Where the drops are told (the controller's log: standard output).
     using Log = std::function<void(const std::string&)>;
 
-    // The most steps held at once: far more than any paste a page's wait
-    // lets through, few enough that their replay takes well under a second.
+    // The most steps held at once. It bounds what a wait can pile up (the
+    // queue's memory, and the replay, which runs on the display thread with
+    // the display mutex held: 1000 steps replay well under a second), not
+    // what a user may paste: typed keys and a short paste stay far below
+    // it, but a long paste of turns can meet it. Turn lines reach the queue
+    // at about 500 a second, so a paste of 3000 turns sent as a page starts
+    // its 5 s wait drops about 1000 of them (logged).
     static constexpr std::size_t kMaxSteps = 1000;
 
     explicit HeldKeys(Log log = nullptr);

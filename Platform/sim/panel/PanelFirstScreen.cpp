@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <exception>
 #include <netinet/in.h>
-#include <optional>
 #include <poll.h>
 #include <sstream>
 #include <sys/eventfd.h>
@@ -14,9 +13,7 @@
 #include <unistd.h>
 
 #include "sim/panel/PanelCommandLine.h"
-#include "sim/panel/PanelKeys.h"
 #include "sim/panel/PanelLineWords.h"
-#include "sim/panel/SimulatedPanel.h"
 #include "threads/ThreadName.h"
 
 namespace Platform {
@@ -26,31 +23,31 @@ namespace {
 // controller opens it a moment after the panel has started.
 constexpr int kRetryMs = 20;
 
-uint32_t keyMask(const char* name) { return 1u << panelKeyBit(panelKeyIdByName(name)); }
+// The forced-mute notice as the controller's LCD mirror sends it ("MUTE
+// BUTTON HELD", "All outputs will be muted after initialization."): its
+// FNV-1a fingerprint. The controller's tests hold it to the notice the
+// controller draws.
+constexpr uint64_t kForcedMuteNotice = 0x8b1ab2f904c432eaull;
 
-// Whether the controller shows its forced-mute notice after the boot
-// picture, for the keys it read at power-up.
-bool forcedMuteNoticeFirst(uint32_t powerUp)
+uint64_t fingerprint(const PanelFirstScreen::Frame& frame)
 {
-    if ((powerUp & (keyMask("Store") | keyMask("Utility"))) != 0)
-        return false; // a reset prompt comes first
-    for (const PanelKey& key : panelKeys()) {
-        if (panelKeyTogglesItsLed(key.id) && (powerUp & (1u << key.bit)) != 0)
-            return true;
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (const uint8_t byte : frame) {
+        hash ^= byte;
+        hash *= 0x100000001b3ull;
     }
-    return false;
+    return hash;
 }
 
-// The verb of a key line (its short forms written out); empty for any other
-// line.
-std::string keyLineVerb(const std::string& line)
+// Whether the line is a key line (its short forms written out).
+bool isKeyLine(const std::string& line)
 {
     if (!panelLineFault(line).empty())
-        return {};
+        return false;
     std::istringstream words(longPanelLine(line));
     std::string verb;
     words >> verb;
-    return verb == "press" || verb == "release" || verb == "hold" || verb == "turn" ? verb : std::string();
+    return verb == "press" || verb == "release" || verb == "hold" || verb == "turn";
 }
 
 // A connection to the loopback port; -1 when it is refused, or when the
@@ -87,8 +84,7 @@ bool stopped(int stopEvent)
 
 } // namespace
 
-PanelFirstScreen::PanelFirstScreen(const SimulatedPanel& panel, int mirrorPort, std::chrono::milliseconds wait)
-    : m_panel(panel), m_wait(wait)
+PanelFirstScreen::PanelFirstScreen(int mirrorPort, std::chrono::milliseconds wait) : m_wait(wait)
 {
     m_stopEvent = ::eventfd(0, EFD_CLOEXEC);
     if (mirrorPort <= 0 || m_stopEvent < 0) {
@@ -142,7 +138,7 @@ void PanelFirstScreen::watch(int port)
 
 void PanelFirstScreen::readFrames(int connection)
 {
-    std::array<uint8_t, kFrameBytes> frame{};
+    Frame frame{};
     std::size_t filled = 0;
     while (!done()) {
         pollfd fds[2] = {{connection, POLLIN, 0}, {m_stopEvent, POLLIN, 0}};
@@ -166,7 +162,9 @@ void PanelFirstScreen::readFrames(int connection)
     }
 }
 
-void PanelFirstScreen::take(const std::array<uint8_t, kFrameBytes>& frame)
+bool PanelFirstScreen::isForcedMuteNotice(const Frame& frame) { return fingerprint(frame) == kForcedMuteNotice; }
+
+void PanelFirstScreen::take(const Frame& frame)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     ++m_frames;
@@ -174,31 +172,23 @@ void PanelFirstScreen::take(const std::array<uint8_t, kFrameBytes>& frame)
     if (!blank && (m_screens == 0 || frame != m_latest)) {
         m_latest = frame;
         ++m_screens;
-        if (firstScreenDrawn())
+        // The boot picture comes first; the next screen takes keys, but
+        // for the notice.
+        if (m_screens >= 2 && !isForcedMuteNotice(frame)) {
+            m_shown = true;
             m_open = true;
+        }
     }
     m_changed.notify_all();
 }
 
-bool PanelFirstScreen::firstScreenDrawn() const
-{
-    // The boot picture, then the first screen; with a notice, one more.
-    if (m_screens < 2)
-        return false;
-    const std::optional<uint32_t> powerUp = m_panel.firstKeyImageRead();
-    return m_screens >= (powerUp && forcedMuteNoticeFirst(*powerUp) ? 3u : 2u);
-}
-
 bool PanelFirstScreen::waitToRun(const std::string& line)
 {
-    const std::string verb = keyLineVerb(line);
-    if (verb.empty())
+    if (!isKeyLine(line))
         return true;
     std::unique_lock<std::mutex> lock(m_lock);
     if (m_open)
         return true;
-    if (verb == "press" && !m_panel.firstKeyImageRead())
-        return true; // held at power-up
     if (m_changed.wait_for(lock, m_wait, [this] { return m_open; }))
         return true;
     m_open = true;
@@ -209,7 +199,7 @@ bool PanelFirstScreen::waitToRun(const std::string& line)
 bool PanelFirstScreen::shown() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    return firstScreenDrawn();
+    return m_shown;
 }
 
 unsigned PanelFirstScreen::framesTaken() const

@@ -11,8 +11,6 @@
 
 namespace Platform {
 
-class SimulatedPanel;
-
 // Holds the key lines that come before the controller's first screen that
 // takes keys, so that they act on it, in order, instead of being lost: while
 // the controller starts (its boot picture, the main mode's start) it takes
@@ -22,30 +20,30 @@ class SimulatedPanel;
 // menu), so the panel looks at what its LCD shows, on the controller's LCD
 // mirror (loopback, mirrorPort). The controller draws its boot picture
 // first; the next screen it draws takes keys (Home, the lock-out chooser,
-// the technician menu, a reset prompt), but for the forced-mute notice,
-// drawn when an output-mute key was held at power-up (and neither Store nor
-// Utility, whose reset prompts come first): then the screen after it does.
-// (With the mutes locked out the controller shows no notice, and the lines
-// wait out their bound.) Blank frames (the LCD cleared) and a screen drawn
-// again are no new screen.
+// the technician menu, a reset prompt), but for the forced-mute notice
+// ("MUTE BUTTON HELD"): then the screen after it does. The notice is told by
+// its picture, not by the keys held: the controller leaves it out when the
+// stored lock-out level locks the mutes, which the panel cannot know. Blank
+// frames (the LCD cleared) and a screen drawn again are no new screen.
 //
-// Key lines (press, release, hold, turn and their short forms) wait; any
-// other line (an amp line, an unknown word, a line refused for its bytes or
-// its length) does not. A press that comes before the controller has first
-// read the keys is a key held at power-up (tools/run-unit.sh's --hold
-// presses so) and runs at once. Each client's lines wait in that client's
-// own thread, before they are run one at a time, so a waiting client holds
-// up no other one: the presses at power-up that another connection sends
-// still come before the controller reads the keys. A line waits at most
-// `wait`; once one has waited that long, or the first screen has shown, no
-// line waits any more. A mirror port of 0 (the controller chooses one)
-// leaves nothing to watch: no line waits.
+// Key lines (press, release, hold, turn and their short forms, a press
+// included) wait; any other line (an amp line, an unknown word, a line
+// refused for its bytes or its length) does not. Keys held at power-up
+// never come as key lines: the panel holds them from its start
+// (SimulatedPanel::holdAtPowerUp), before the controller first reads the
+// keys. Each client's lines wait in that client's own thread, before they
+// are run one at a time, so a waiting client holds up no other one. A line
+// waits at most `wait`; once one has waited that long, or the first screen
+// has shown, no line waits any more. A mirror port of 0 (the controller
+// chooses one) leaves nothing to watch: no line waits.
 class PanelFirstScreen {
 public:
     static constexpr std::chrono::seconds kWait{120};
     static constexpr std::size_t kFrameBytes = 1024;
 
-    PanelFirstScreen(const SimulatedPanel& panel, int mirrorPort, std::chrono::milliseconds wait = kWait);
+    using Frame = std::array<uint8_t, kFrameBytes>;
+
+    explicit PanelFirstScreen(int mirrorPort, std::chrono::milliseconds wait = kWait);
     // Stops watching the mirror.
     ~PanelFirstScreen();
     PanelFirstScreen(const PanelFirstScreen&) = delete;
@@ -58,18 +56,18 @@ public:
     bool shown() const;
     // Frames the mirror has sent so far.
     unsigned framesTaken() const;
+    // Whether the frame is the controller's forced-mute notice, as its
+    // mirror sends it.
+    static bool isForcedMuteNotice(const Frame& frame);
 
 private:
     void watch(int port);
     // Reads frames from the connection until it closes, the watch is
     // stopped or no line waits any more.
     void readFrames(int connection);
-    void take(const std::array<uint8_t, kFrameBytes>& frame);
-    // Whether the screens drawn so far include the first that takes keys.
-    bool firstScreenDrawn() const;
+    void take(const Frame& frame);
     bool done() const;
 
-    const SimulatedPanel& m_panel;
     const std::chrono::milliseconds m_wait;
     int m_stopEvent = -1;
 
@@ -79,7 +77,8 @@ private:
     unsigned m_frames = 0;
     // Different screens drawn, blank frames left out, and the latest.
     unsigned m_screens = 0;
-    std::array<uint8_t, kFrameBytes> m_latest{};
+    Frame m_latest{};
+    bool m_shown = false;
     std::thread m_thread;
 };
 

@@ -494,14 +494,6 @@ std::vector<uint32_t> SimulatedPanel::keyImagesRead() const
     return m_keyImagesRead;
 }
 
-std::optional<uint32_t> SimulatedPanel::firstKeyImageRead() const
-{
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (m_keyImagesRead.empty())
-        return std::nullopt;
-    return m_keyImagesRead.front();
-}
-
 bool SimulatedPanel::waitForKeyImageRead(std::size_t after, uint32_t image, std::chrono::milliseconds timeout) const
 {
     std::unique_lock<std::mutex> guard(m_lock);

@@ -70,9 +70,6 @@ public:
     // The key images sent in answer to the controller's reads, oldest
     // first: what the controller has seen of the keys.
     std::vector<uint32_t> keyImagesRead() const;
-    // The image of the controller's first read: the keys held at power-up.
-    // None before that read.
-    std::optional<uint32_t> firstKeyImageRead() const;
     // Waits until the controller has read the image, later than its first
     // `after` reads.
     bool waitForKeyImageRead(std::size_t after, uint32_t image, std::chrono::milliseconds timeout) const;

@@ -1,10 +1,9 @@
 // The wait of key lines for the controller's first screen that takes keys:
-// an LCD mirror played by the test sends the screens, a controller played
-// by the test reads the keys held at power-up.
+// an LCD mirror played by the test sends the screens, among them the
+// controller's forced-mute notice as its mirror sends it (a golden frame).
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -13,20 +12,19 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "sim/panel/PanelFirstScreen.h"
-#include "sim/panel/PanelKeys.h"
-#include "sim/panel/SimulatedPanel.h"
 
 namespace {
 
 using Platform::PanelFirstScreen;
-using Platform::SimulatedPanel;
-using Frame = std::array<uint8_t, PanelFirstScreen::kFrameBytes>;
+using Frame = PanelFirstScreen::Frame;
 using namespace std::chrono_literals;
 
 bool within(std::chrono::milliseconds limit, const std::function<bool()>& condition)
@@ -45,6 +43,17 @@ Frame screen(uint8_t fill)
 {
     Frame frame{};
     frame.fill(fill);
+    return frame;
+}
+
+// The controller's forced-mute notice, as its LCD mirror sent it.
+Frame forcedMuteNotice()
+{
+    std::ifstream file(PELKO_TEST_DATA_DIR "/forced-mute-notice.frame", std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Frame frame{};
+    if (bytes.size() == frame.size())
+        std::copy(bytes.begin(), bytes.end(), frame.begin());
     return frame;
 }
 
@@ -91,56 +100,37 @@ private:
     int m_port = 0;
 };
 
-// The controller's first read of the keys, the keys held as the panel holds them.
-::testing::AssertionResult ControllerReadTheKeys(SimulatedPanel& panel, const std::vector<std::string>& held)
-{
-    uint32_t image = 0;
-    for (const std::string& name : held) {
-        const int key = Platform::panelKeyIdByName(name);
-        panel.holdAtPowerUp(key);
-        image |= 1u << Platform::panelKeyBit(key);
-    }
-    const int line = ::open(panel.devicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    const uint8_t readKeys = 0x81;
-    const bool sent = line >= 0 && ::write(line, &readKeys, 1) == 1;
-    const bool read = sent && panel.waitForKeyImageRead(0, image, 60s);
-    if (line >= 0)
-        ::close(line);
-    if (read)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the controller's read of the keys never came";
-}
-
 struct ScreensCase {
     const char* name;
-    std::vector<std::string> held; // at power-up
-    std::vector<uint8_t> screens;  // the frames the LCD shows, in order (each a fill byte)
-    std::size_t first;             // the frame of the first screen that takes keys
+    std::vector<Frame> screens; // the frames the LCD shows, in order
+    std::size_t first;          // the frame of the first screen that takes keys
 };
 
 TEST(PanelFirstScreen, TheFirstScreenThatTakesKeysComesAfterTheBootPictureAndTheForcedMuteNotice)
 {
-    const uint8_t blank = 0x00, boot = 0x11, notice = 0x22, next = 0x33;
+    const Frame notice = forcedMuteNotice();
+    ASSERT_TRUE(PanelFirstScreen::isForcedMuteNotice(notice)) << "the golden notice is no longer the one told";
+    const Frame blank = screen(0x00), boot = screen(0x11), next = screen(0x33);
+    // The notice with one pixel more is another screen.
+    Frame nearly = notice;
+    nearly[1023] ^= 0x80;
     const std::vector<ScreensCase> cases = {
-        {"no key held: the screen after the boot picture, the LCD cleared and the picture drawn again before it",
-         {}, {blank, boot, blank, boot, next}, 4},
-        {"RTA held: the lock-out chooser after the boot picture", {"RTA"}, {boot, next}, 1},
-        {"an output mute held: the screen after the forced-mute notice", {"MuteHighR"}, {boot, notice, next}, 2},
-        {"Store and a mute held: the factory reset's prompt comes first", {"Store", "MuteLowL"}, {boot, next}, 1},
-        {"Utility and a mute held: the soft reset's prompt comes first", {"MuteMidR", "Utility"}, {boot, next}, 1},
+        {"the screen after the boot picture, the LCD cleared and the picture drawn again before it",
+         {blank, boot, blank, boot, next}, 4},
+        {"the screen after the forced-mute notice", {boot, notice, next}, 2},
+        {"the notice drawn again is no new screen", {boot, notice, notice, next}, 3},
+        {"the notice's picture alone tells it: another after the boot picture takes keys", {boot, nearly}, 1},
     };
     for (const ScreensCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SimulatedPanel panel;
-        ASSERT_TRUE(ControllerReadTheKeys(panel, c.held));
         Mirror mirror;
         ASSERT_NE(0, mirror.port());
-        PanelFirstScreen firstScreen(panel, mirror.port(), 60s);
+        PanelFirstScreen firstScreen(mirror.port(), 60s);
         ASSERT_TRUE(mirror.viewerCame());
         // A key line sent before anything was drawn waits for the screen.
         auto waiting = std::async(std::launch::async, [&firstScreen] { return firstScreen.waitToRun("Select"); });
         for (std::size_t i = 0; i < c.screens.size(); ++i) {
-            ASSERT_TRUE(mirror.send(screen(c.screens[i])));
+            ASSERT_TRUE(mirror.send(c.screens[i]));
             ASSERT_TRUE(within(60s, [&] { return firstScreen.framesTaken() == i + 1; })) << "frame " << i;
             EXPECT_EQ(i >= c.first, firstScreen.shown()) << "after frame " << i;
         }
@@ -154,12 +144,12 @@ struct LineCase {
     bool waits;
 };
 
-TEST(PanelFirstScreen, KeyLinesWaitButAPressBeforeTheControllerReadTheKeysIsHeldAtPowerUp)
+TEST(PanelFirstScreen, KeyLinesAPressIncludedWaitAndOtherLinesDoNot)
 {
     // Nothing is drawn: a line that waits returns at the bound, false.
     constexpr auto kBound = 200ms;
-    const std::vector<LineCase> beforeTheRead = {
-        {"press Store", false},
+    const std::vector<LineCase> cases = {
+        {"press Store", true},
         {"Store", true},
         {"hold Store 0.2", true},
         {"release Store", true},
@@ -170,22 +160,15 @@ TEST(PanelFirstScreen, KeyLinesWaitButAPressBeforeTheControllerReadTheKeysIsHeld
         {"bogus", false},
         {"hold Store\x01 0.2", false},
     };
-    const std::vector<LineCase> afterTheRead = {{"press Store", true}, {"amp HighL +1", false}};
-    for (const bool read : {false, true}) {
-        for (const LineCase& c : read ? afterTheRead : beforeTheRead) {
-            SCOPED_TRACE(std::string(c.line) + (read ? ", after the controller's read" : ", before any read"));
-            SimulatedPanel panel;
-            if (read) {
-                ASSERT_TRUE(ControllerReadTheKeys(panel, {}));
-            }
-            Mirror mirror;
-            PanelFirstScreen firstScreen(panel, mirror.port(), kBound);
-            ASSERT_TRUE(mirror.viewerCame());
-            const auto start = std::chrono::steady_clock::now();
-            EXPECT_EQ(!c.waits, firstScreen.waitToRun(c.line));
-            if (c.waits) {
-                EXPECT_GE(std::chrono::steady_clock::now() - start, kBound);
-            }
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        Mirror mirror;
+        PanelFirstScreen firstScreen(mirror.port(), kBound);
+        ASSERT_TRUE(mirror.viewerCame());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(!c.waits, firstScreen.waitToRun(c.line));
+        if (c.waits) {
+            EXPECT_GE(std::chrono::steady_clock::now() - start, kBound);
         }
     }
 }
@@ -193,10 +176,8 @@ TEST(PanelFirstScreen, KeyLinesWaitButAPressBeforeTheControllerReadTheKeysIsHeld
 TEST(PanelFirstScreen, TheWaitEndsAtItsBoundOnceForEveryLine)
 {
     constexpr auto kBound = 300ms;
-    SimulatedPanel panel;
-    ASSERT_TRUE(ControllerReadTheKeys(panel, {}));
     Mirror mirror;
-    PanelFirstScreen firstScreen(panel, mirror.port(), kBound);
+    PanelFirstScreen firstScreen(mirror.port(), kBound);
     ASSERT_TRUE(mirror.viewerCame());
     ASSERT_TRUE(mirror.send(screen(0x11))); // the boot picture, and nothing after it
     // Two clients' lines wait together: one of them ends at the bound, the
@@ -210,11 +191,27 @@ TEST(PanelFirstScreen, TheWaitEndsAtItsBoundOnceForEveryLine)
     EXPECT_FALSE(firstScreen.shown());
 }
 
+// The panel simulator's own bound: a controller on a loaded machine may take
+// far longer than a few seconds to its first screen, and a line that gave up
+// before it would act on the boot picture and be lost. A line still waits
+// well past a short bound, and goes on once the screen shows.
+TEST(PanelFirstScreen, TheUnitsBoundOutlastsASlowStart)
+{
+    constexpr auto kSlowStart = 15s;
+    Mirror mirror;
+    PanelFirstScreen firstScreen(mirror.port());
+    ASSERT_TRUE(mirror.viewerCame());
+    ASSERT_TRUE(mirror.send(screen(0x11)));
+    auto line = std::async(std::launch::async, [&firstScreen] { return firstScreen.waitToRun("Select"); });
+    EXPECT_EQ(std::future_status::timeout, line.wait_for(kSlowStart)) << "the line gave up early";
+    ASSERT_TRUE(mirror.send(screen(0x33)));
+    ASSERT_EQ(std::future_status::ready, line.wait_for(60s));
+    EXPECT_TRUE(line.get());
+}
+
 TEST(PanelFirstScreen, WithoutAMirrorPortNoLineWaits)
 {
-    SimulatedPanel panel;
-    ASSERT_TRUE(ControllerReadTheKeys(panel, {}));
-    PanelFirstScreen firstScreen(panel, 0, 60s);
+    PanelFirstScreen firstScreen(0, 60s);
     auto line = std::async(std::launch::async, [&firstScreen] { return firstScreen.waitToRun("Select"); });
     ASSERT_EQ(std::future_status::ready, line.wait_for(30s));
     EXPECT_TRUE(line.get());

@@ -17,6 +17,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fonts/Fonts.h"
@@ -487,11 +488,33 @@ std::string BlockCaseTag(const ::testing::TestParamInfo<BlockPasteCase>& param) 
 INSTANTIATE_TEST_SUITE_P(FirstOpenAfterAStart, PastedBlockKeys, ::testing::ValuesIn(kBlockCases), BlockCaseTag);
 INSTANTIATE_TEST_SUITE_P(FirstOpenAfterAStart, PastedBlockKeysOnly, ::testing::Values(FirstBandAlone()), BlockCaseTag);
 
-// The room EQ's page holds (its first band's type held back, its wait far
-// longer than any of the waits here) when it closes by something else than
-// the keys held for it: they are dropped, the controller's log says how
-// many, and none acts on Home (a Select there would step its view on from
-// the chain).
+// A page holds (its value held back, its wait far longer than any of the
+// waits here) when it closes by something else than the keys held for it:
+// they are dropped, the controller's log says how many, and none acts on
+// Home (a Select there would step its view on from the chain). Each page
+// that holds: the room EQ's (its first band's type), the compressor's (its
+// type) and the device name's, each closed by what closes its menu (the
+// utility menu, the device name's, has no home time-out).
+struct HoldingPage {
+    const char* tag;
+    const char* name;
+    std::vector<Setting> settings; // the model's before the start
+    const char* holdFrom;          // the model's lines that name it are held back
+    const char* keys;              // from Home, in one write: the page opens and holds the keys after
+    const char* title;             // the open page's
+    sFont const* titleFont;
+    int dropped; // at least so many events held (a tap is two)
+};
+
+const HoldingPage kRoomEqPage = {"RoomEq", "the room EQ's page", {}, "RoomEQ\\SV\\Band_1_Type",
+                                 "PEQ\nSelect\n2\nSelect\n", "FLATTEN", &Font3x5Font, 3};
+const HoldingPage kCompressorPage = {"Compressor", "the compressor's page",
+                                     {{kCompressor + "CompressorType", "1", "\\f"}}, "CompressorType",
+                                     "Compressor\n1\nSelect\n", "COMPRESSOR MENU", &Font5x8Font, 3};
+const HoldingPage kDeviceNamePage = {"DeviceName", "the device name's page", {{kDeviceName, kStoredName, ""}},
+                                     "DeviceName", "Utility\n5\nSelect\n3\nSelect\n", "Edit Device Name",
+                                     &Font7x13Font, 2};
+
 struct CloseCase {
     const char* tag;
     const char* name;
@@ -500,21 +523,29 @@ struct CloseCase {
     const char* preset; // Home's afterwards
 };
 
-const CloseCase kCloseCases[] = {
-    {"HomeTimeOut", "the home time-out", "0", [](ControllerTest::ModelConsoleClient&) {}, "1"},
-    {"ChainRecalled", "a console's recall of another preset, which loads its chain", "8",
-     [](ControllerTest::ModelConsoleClient& console) { console.set("\\\\Storage\\Presets\\SV\\Recall", "2"); }, "2"},
+const CloseCase kHomeTimeOut = {"HomeTimeOut", "the home time-out", "0", [](ControllerTest::ModelConsoleClient&) {},
+                                "1"};
+const CloseCase kChainRecalled = {
+    "ChainRecalled", "a console's recall of another preset, which loads its chain", "8",
+    [](ControllerTest::ModelConsoleClient& console) { console.set("\\\\Storage\\Presets\\SV\\Recall", "2"); }, "2"};
+
+const std::tuple<HoldingPage, CloseCase> kClosedPages[] = {
+    {kRoomEqPage, kHomeTimeOut},    {kRoomEqPage, kChainRecalled},   {kCompressorPage, kHomeTimeOut},
+    {kCompressorPage, kChainRecalled}, {kDeviceNamePage, kChainRecalled},
 };
 
-class HeldKeysOfAClosedPage : public PastedKeysEndToEnd, public ::testing::WithParamInterface<CloseCase> {};
+class HeldKeysOfAClosedPage : public PastedKeysEndToEnd,
+                              public ::testing::WithParamInterface<std::tuple<HoldingPage, CloseCase>> {};
 
 TEST_P(HeldKeysOfAClosedPage, AreDroppedAndToldAndActOnNoOtherPage)
 {
-    const CloseCase& c = GetParam();
+    const HoldingPage& page = std::get<0>(GetParam());
+    const CloseCase& c = std::get<1>(GetParam());
+    SCOPED_TRACE(std::string(page.name) + ", closed by " + c.name);
     WriteControllerSettings(std::string("<HomeTimeOut>") + c.homeTimeOut + "</HomeTimeOut><HomeView>0</HomeView>");
-    StartUnitWith({}, "RoomEQ\\SV\\Band_1_Type", kLongHoldMs, true);
-    Paste("PEQ\nSelect\n2\nSelect\n");
-    ASSERT_TRUE(FrameShowing({"FLATTEN"}, Font3x5Font)) << LastTexts();
+    StartUnitWith(page.settings, page.holdFrom, kLongHoldMs, true);
+    Paste(page.keys);
+    ASSERT_TRUE(FrameShowing({page.title}, *page.titleFont)) << LastTexts();
     ASSERT_TRUE(relay->holdingModelLines());
     c.close(*console);
     const std::string preset = c.preset;
@@ -522,23 +553,28 @@ TEST_P(HeldKeysOfAClosedPage, AreDroppedAndToldAndActOnNoOtherPage)
                     return ProgramTest::HomeHeader(reader, preset, "USER") ||
                            ProgramTest::HomeHeader(reader, preset, "EDIT");
                 }).has_value())
-        << c.name << ": " << LastTexts();
-    // The turn (one step or more) and the Select's press and release.
-    EXPECT_TRUE(Within(std::chrono::seconds(30), [&] { return KeysDroppedAsTheirPageClosed() >= 3; }))
-        << c.name << ": " << Read("controller.log");
+        << LastTexts();
+    EXPECT_TRUE(Within(std::chrono::seconds(30), [&] { return KeysDroppedAsTheirPageClosed() >= page.dropped; }))
+        << Read("controller.log");
     // Home still shows the chain: a Select typed now steps it to the meters.
     Paste("Select\n");
-    EXPECT_TRUE(FrameShowing({"COMPRESSOR", "HIGH LIMITER"}, Font3x5Font)) << c.name << ": " << LastTexts();
+    EXPECT_TRUE(FrameShowing({"COMPRESSOR", "HIGH LIMITER"}, Font3x5Font)) << LastTexts();
     EXPECT_TRUE(Within(std::chrono::seconds(30),
                        [&] { return Read("PelkoController.xml").find("<HomeView>1</HomeView>") != std::string::npos; }))
-        << c.name << ": " << Read("PelkoController.xml");
+        << Read("PelkoController.xml");
 }
 
+void PrintTo(const HoldingPage& page, std::ostream* out) { *out << page.name; }
 void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
 
-std::string CloseCaseTag(const ::testing::TestParamInfo<CloseCase>& param) { return param.param.tag; }
+std::string ClosedPageTag(const ::testing::TestParamInfo<std::tuple<HoldingPage, CloseCase>>& param)
+{
+    return std::string(std::get<0>(param.param).tag) + std::get<1>(param.param).tag;
+}
 
-INSTANTIATE_TEST_SUITE_P(DuringAHold, HeldKeysOfAClosedPage, ::testing::ValuesIn(kCloseCases), CloseCaseTag);
+INSTANTIATE_TEST_SUITE_P(DuringAHold, HeldKeysOfAClosedPage,
+                         ::testing::ValuesIn(kClosedPages),
+                         ClosedPageTag);
 
 // The model goes while the device-name page holds its keys: the name can no
 // longer come, so the page gives up at once (its wait is minutes) and the

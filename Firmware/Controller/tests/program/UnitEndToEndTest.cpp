@@ -27,6 +27,7 @@
 #include "fonts/BitMapsFont.h"
 #include "fonts/Fonts.h"
 #include "frontpanel/FrontPanelIds.h"
+#include "sim/panel/PanelFirstScreen.h"
 #include "sim/panel/SimulatedPanel.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FakeModelConsole.h"
@@ -383,7 +384,9 @@ TEST_F(UnitEndToEnd, UtilityThenWizardRemovesOnlyTheSettingsFiles)
 }
 
 // A held output-mute key forces the mute with its screen, unless the stored
-// lock-out level locks the mute keys.
+// lock-out level locks the mute keys. The panel simulator tells the screen
+// by its picture, as the mirror sends it (the key lines wait for the screen
+// after it): it must tell this one, and not the boot picture.
 TEST_F(UnitEndToEnd, AHeldMuteKeyShowsTheForcedMuteScreenUnlessLockedOut)
 {
     struct MuteCase {
@@ -411,6 +414,8 @@ TEST_F(UnitEndToEnd, AHeldMuteKeyShowsTheForcedMuteScreenUnlessLockedOut)
         ASSERT_TRUE(frame.has_value());
         EXPECT_EQ(c.forced, shows(*frame, "All outputs will be")) << ControllerTest::FrameArt(*frame, rectangle(0, 0, 127, 63));
         EXPECT_EQ(!c.forced, shows(*frame, "V 1.2.0")) << ControllerTest::FrameArt(*frame, rectangle(0, 0, 127, 63));
+        EXPECT_EQ(c.forced, Platform::PanelFirstScreen::isForcedMuteNotice(frame->Bytes()))
+            << ControllerTest::FrameArt(*frame, rectangle(0, 0, 127, 63));
         closeViewer();
         controller.kill();
     }

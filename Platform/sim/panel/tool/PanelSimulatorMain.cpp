@@ -10,8 +10,10 @@
 // answered with its reason on the standard output, and the client stays.
 // Key lines that come before the controller's first screen that takes keys
 // wait for it, as the LCD mirror shows it (sim/panel/PanelFirstScreen.h),
-// then act in order; presses before the controller has read the keys are
-// keys held at power-up and act at once.
+// then act in order. Keys held at power-up are the panel's start's, never a
+// key line's: "panel_simulator --hold Select --hold Back" holds them from
+// the start, all together before the controller first reads the keys; each
+// stays held until a "release" line.
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -124,16 +126,64 @@ int listenOnLoopback(int port)
     return server;
 }
 
+// The keys of the command line's "--hold KEY" options, by the controller's
+// key numbers; false with the reason for anything else on it.
+bool keysHeldAtPowerUp(int argc, char** argv, std::vector<int>& keys, std::string& error)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option != "--hold") {
+            error = "unknown option: " + option;
+            return false;
+        }
+        if (i + 1 == argc) {
+            error = "--hold needs a key";
+            return false;
+        }
+        const std::string name = argv[++i];
+        const int key = Platform::panelKeyIdByName(name);
+        if (key < 0) {
+            error = "--hold " + name + ": no such key";
+            return false;
+        }
+        keys.push_back(key);
+    }
+    return true;
+}
+
+// Which LCD mirror the key lines' wait for the first screen watches: the
+// controller's, when both were given the same PELKO_LCD_MIRROR_PORT.
+std::string watchedMirror(int port)
+{
+    if (port == 0)
+        return "LCD mirror port 0 (PELKO_LCD_MIRROR_PORT): no screen watched, key lines do not wait for the "
+               "controller's first screen\n";
+    return "Watching the LCD mirror on 127.0.0.1:" + std::to_string(port) +
+           " (PELKO_LCD_MIRROR_PORT) for the controller's first screen that takes keys\n";
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    std::vector<int> heldAtPowerUp;
+    std::string error;
+    if (!keysHeldAtPowerUp(argc, argv, heldAtPowerUp, error)) {
+        std::cerr << "panel simulator: " << error << "\nUsage: panel_simulator [--hold KEY]...\n";
+        return 2;
+    }
     try {
         Platform::SimulatedPanel panel;
+        // Before anyone can have opened the line: the controller's first
+        // read of the keys finds them all.
+        for (const int key : heldAtPowerUp)
+            panel.holdAtPowerUp(key);
         Platform::PanelLinePacing pacing(panel);
-        Platform::PanelFirstScreen firstScreen(panel, Platform::lcdMirrorPort());
+        const int mirrorPort = Platform::lcdMirrorPort();
+        Platform::PanelFirstScreen firstScreen(mirrorPort);
         panel.setFrameListener([](const std::array<uint8_t, 12>& image) { say(Platform::describeLedImage(image)); });
         say("Front panel on " + panel.devicePath() + "\n");
+        say(watchedMirror(mirrorPort));
         say("Keys:");
         for (const Platform::PanelKey& key : Platform::panelKeys())
             say(std::string(" ") + key.name);
