@@ -1297,10 +1297,10 @@ def bench_churn_many(port, places, label, samples):
     login from 127.0.0.1 against each."""
     if places <= 12:
         shapes = (("fewer", [loopback(n) for n in range(1, places)], 2, 4.0),
-                  ("as many", [loopback(n) for n in range(1, 40)], 1, 4.0))
+                  ("more", [loopback(n) for n in range(1, 40)], 1, 4.0))
     else:
         shapes = (("fewer", [loopback(3000 + n) for n in range(places // 2)], 3, 400.0),
-                  ("as many", [loopback(3000 + n) for n in range(places + places // 10)], 1, 400.0))
+                  ("more", [loopback(3000 + n) for n in range(places + places // 10)], 1, 400.0))
     for what, sources, per_source, rate in shapes:
         for shape, hold in (("held", None), ("churning", 4.0)):
             flood = SpreadFlood(port, sources, rate, hold, per_source)

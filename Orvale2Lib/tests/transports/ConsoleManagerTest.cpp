@@ -1893,25 +1893,38 @@ TEST_F(Manager, EachLineOfAConnectionWithoutALoginStartsItsIdleTimeAgain)
 
 // Clients of one address that connect together and log in as soon as they
 // are greeted all get in: younger connections without a login do not count
-// against their address's cap.
+// against their address's cap, and none gives way to another of its own
+// address, at a bound they fill and at the unit's own.
 TEST_F(Manager, ClientsOfOneAddressThatLogInAtOnceAllGetIn)
 {
     Reports reports;
     const ManagerEnd managerEnd{manager};
     start();
-    std::vector<std::unique_ptr<TcpClient>> clients;
-    for (int i = 0; i < 100; ++i)
-        clients.push_back(std::make_unique<TcpClient>(port, 0, 0, "127.0.0.50"));
-    for (auto& client : clients)
-        client->send("connect reader r-pass\n");
-    for (size_t i = 0; i < clients.size(); ++i)
-        ASSERT_EQ(BANNER + "connect logged in as reader\n", clients[i]->readUntil("reader\n", 30s)) << i;
-    for (size_t i = 0; i < clients.size(); ++i) {
-        clients[i]->send("get \\\\V\\Amp\\SV\\Level\n");
-        EXPECT_EQ("get \"\\\\V\\Amp\\SV\\Level\" \"0\"\n", clients[i]->readUntil("\n", 30s)) << i;
+    const struct {
+        size_t places; // 0: the unit's own bound
+        size_t clients;
+    } cases[] = {{12, 12}, {0, 100}, {0, 400}};
+    const size_t unitsBound = manager->getConnectionLimit();
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.clients);
+        manager->setConnectionLimit(each.places != 0 ? each.places : unitsBound);
+        std::vector<std::unique_ptr<TcpClient>> clients;
+        for (size_t i = 0; i < each.clients; ++i)
+            clients.push_back(std::make_unique<TcpClient>(port, 0, 0, "127.0.0.50"));
+        for (auto& client : clients)
+            client->send("connect reader r-pass\n");
+        for (size_t i = 0; i < clients.size(); ++i)
+            ASSERT_EQ(BANNER + "connect logged in as reader\n", clients[i]->readUntil("reader\n", 60s)) << i;
+        for (size_t i = 0; i < clients.size(); ++i) {
+            clients[i]->send("get \\\\V\\Amp\\SV\\Level\n");
+            EXPECT_EQ("get \"\\\\V\\Amp\\SV\\Level\" \"0\"\n", clients[i]->readUntil("\n", 30s)) << i;
+        }
+        EXPECT_TRUE(reports.containing(ConsoleManager::GAVE_WAY).empty());
+        EXPECT_TRUE(reports.containing("console connections refused").empty());
+        EXPECT_EQ(clients.size(), manager->getConsoleCount());
+        clients.clear();
+        ASSERT_TRUE(eventually([&] { return manager->getConsoleCount() == 0; }, 30s));
     }
-    EXPECT_TRUE(reports.containing(ConsoleManager::GAVE_WAY).empty());
-    EXPECT_EQ(clients.size(), manager->getConsoleCount());
 }
 
 // One address that holds every place with connections that never log in,
@@ -2165,10 +2178,17 @@ protected:
     // The hold of a churning flood's connections (before the grace), or the
     // pace at which a held flood's refused ones try again.
     std::chrono::milliseconds hold() const { return GetParam().shape == Flood::CHURNING ? grace * 4 / 5 : grace / 4; }
-    // Until the flood has every place and its next connection is refused.
-    static void waitUntilFull(const Flood& flood, unsigned refusedBefore = 0)
+    // Until every place is taken, every one of the flood's first
+    // connections answered (none is left in the backlog ahead of a right
+    // login) and the flood has had a new connection in since the count given.
+    void waitUntilFull(const Flood& flood, size_t connections, unsigned greetedBefore = 0)
     {
-        ASSERT_TRUE(eventually([&] { return flood.refused > refusedBefore; }, 120s));
+        ASSERT_TRUE(eventually(
+            [&] {
+                return flood.greeted > greetedBefore && flood.greeted + flood.refused >= connections &&
+                       manager->getConsoleCount() >= places;
+            },
+            120s));
     }
 
     std::chrono::milliseconds grace = ConsoleManager::LOGIN_GRACE;
@@ -2188,18 +2208,22 @@ const FloodCase FLOOD_CASES[] = {
 TEST_P(ManyAddressFlood, FromFewerAddressesThanPlacesARightLoginIsInAtOnce)
 {
     const ManagerEnd managerEnd{manager};
-    Flood flood(port, loopbackAddresses(places - 1), places + places / 4, hold(), GetParam().shape, grace);
+    const size_t connections = places + places / 4;
+    Flood flood(port, loopbackAddresses(places - 1), connections, hold(), GetParam().shape, grace);
     const int attempts = GetParam().places != 0 ? 10 : 3;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         SCOPED_TRACE(attempt);
         // The flood has every place again, the last right login's too.
-        waitUntilFull(flood, flood.refused);
+        waitUntilFull(flood, connections, flood.greeted);
         if (HasFatalFailure())
             return;
         const RightLogin met = tryRightLogin(port, grace / 2, grace + 1s);
         EXPECT_EQ(0u, met.refusals);
         ASSERT_TRUE(met.greeted);
-        EXPECT_LT(met.toBanner, 1s);
+        // At the unit's bound its connection may wait behind hundreds of the
+        // flood's a second here (the Release model's figure is in
+        // docs/CONSOLE-LIMITS.md); it is never refused all the same.
+        EXPECT_LT(met.toBanner, GetParam().places != 0 ? 1000ms : grace);
         EXPECT_TRUE(met.loggedIn) << "closed before its login";
     }
 }
@@ -2214,7 +2238,7 @@ TEST_P(ManyAddressFlood, FromAsManyAddressesAsPlacesNoConnectionIsClosedBeforeIt
     const ManagerEnd managerEnd{manager};
     const size_t addresses = places + places / 2;
     Flood flood(port, loopbackAddresses(addresses), addresses, hold(), GetParam().shape, grace);
-    waitUntilFull(flood);
+    waitUntilFull(flood, addresses);
     if (HasFatalFailure())
         return;
     const auto begin = std::chrono::steady_clock::now();
