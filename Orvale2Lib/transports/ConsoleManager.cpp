@@ -472,8 +472,8 @@ SocketConsole* ConsoleManager::oldestOfTheAddressHoldingMostLocked(const std::st
 bool ConsoleManager::takeConnection(std::unique_ptr<tcp::socket> socket)
 {
     const auto reportRefusals = [this] {
-        report(std::to_string(refusedConnections) + " console connections refused: " + std::to_string(connectionLimit) +
-               " are open, the bound");
+        report(std::to_string(refusedConnections) + " console connections refused: " +
+               std::to_string(connectionLimit) + " are open, the bound");
         refusedConnections = 0;
     };
     boost::system::error_code error;

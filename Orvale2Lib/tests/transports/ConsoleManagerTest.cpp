@@ -8,13 +8,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
+#include <fcntl.h>
 #include <future>
-#include <linux/sockios.h>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -786,9 +786,9 @@ public:
             }
         });
         return failed && eventually([&] {
-                   client.connect();
-                   return client.isOpen();
-               });
+            client.connect();
+            return client.isOpen();
+        });
     }
 
     const std::string name;
