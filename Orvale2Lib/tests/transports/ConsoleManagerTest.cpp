@@ -2204,12 +2204,15 @@ const FloodCase FLOOD_CASES[] = {
 
 // From fewer addresses than places, some address holds two or more: a right
 // login from another address is in at its first try, and its one connection
-// keeps its place until its login, however long the flood goes on.
+// keeps its place until its login, however long the flood goes on; a
+// guessing address gets no place.
 TEST_P(ManyAddressFlood, FromFewerAddressesThanPlacesARightLoginIsInAtOnce)
 {
     const ManagerEnd managerEnd{manager};
     const size_t connections = places + places / 4;
-    Flood flood(port, loopbackAddresses(places - 1), connections, hold(), GetParam().shape, grace);
+    // Two fewer than places: with the guesser's place too, they hold more
+    // places than they have addresses.
+    Flood flood(port, loopbackAddresses(places - 2), connections, hold(), GetParam().shape, grace);
     const int attempts = GetParam().places != 0 ? 10 : 3;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         SCOPED_TRACE(attempt);
@@ -2226,6 +2229,19 @@ TEST_P(ManyAddressFlood, FromFewerAddressesThanPlacesARightLoginIsInAtOnce)
         EXPECT_LT(met.toBanner, GetParam().places != 0 ? 1000ms : grace);
         EXPECT_TRUE(met.loggedIn) << "closed before its login";
     }
+    if (GetParam().shape != Flood::HELD)
+        return; // a churning flood leaves a place free now and then
+    // A guessing address takes no place, though the flood's addresses hold
+    // two or more.
+    manager->setLoginWait(30s);
+    const char* const guessing = "127.0.0.3";
+    TcpClient guesser(port, 0, 0, guessing);
+    ASSERT_EQ(BANNER, guesser.readUntil("\r\n", 30s));
+    guesser.send("connect reader wrong\n");
+    ASSERT_TRUE(eventually([&] { return manager->getLoginThrottle().isHeldBack(guessing); }));
+    waitUntilFull(flood, connections, flood.greeted);
+    TcpClient again(port, 0, 0, guessing);
+    EXPECT_EQ(ConsoleManager::TOO_MANY_CONNECTIONS, again.readUntil("\n", 30s));
 }
 
 // From as many addresses as places or more, one connection each, every
