@@ -64,7 +64,19 @@ names of its own, all removed at the end) and prints:
     connections of 127.0.0.2 that never log in, each closed and opened
     again 4 s after it opened (before the login grace); a right login from
     127.0.0.1, connecting again 0.5 s after each refusal, ten times: the
-    time from its first try to its answer, and the refusals.
+    time from its first try to its answer, and the refusals. Then floods
+    from fewer source addresses than places (11 addresses with 2
+    connections each at most) and from more (39 addresses, 1 each), 4 new
+    connections a second, held (until the model closes them) or churning
+    (each closed 4 s after it opened); against each, ten times, a right
+    login from 127.0.0.1 that sends its password 4 s after its banner and
+    connects again 0.5 s after a refusal or a close: the time from its
+    first try to its banner and to its answer, the refusals, its
+    connections closed before their login, and the flood's connections
+    closed before and after the 5 s grace;
+  - churn-bound (also run by --only churn): the same floods at the bound
+    of 1000 places, from 500 addresses (3 each at most) and from 1100 (1
+    each), 400 new connections a second, five times each.
   - slow: clients that log in, send 3,000 "ls \\\\Storage\\Presets\\SV" at
     once and then read steadily at 16 to 96 KB/s (one client a rate, all at
     once): for each, whether it was still served after 60 s, or when it was
@@ -427,9 +439,15 @@ def timed_login(sock, port):
 
 
 def spread(values):
-    ordered = sorted(values)
+    """Min, median and max of the values; None stands for one that never
+    came (a login not in within its limit)."""
+    ordered = sorted(value for value in values if value is not None)
+    missing = len(values) - len(ordered)
+    never = f", {missing} of {len(values)} never" if missing else ""
+    if not ordered:
+        return f"none of {len(values)}"
     return (f"min {ordered[0]:.3f} / median {ordered[len(ordered) // 2]:.3f} / "
-            f"max {ordered[-1]:.3f} s")
+            f"max {ordered[-1]:.3f} s{never}")
 
 
 def bench_login_many(port, addresses, samples):
@@ -1068,13 +1086,14 @@ def greeted_at_once(port, source, count, limit=30.0):
     return greeted
 
 
-def login_until_in(port, pace=0.1):
+def login_until_in(port, pace=0.1, limit=120.0):
     """A right login from 127.0.0.1 that connects again the pace after each
     refusal (or a connection closed before its answer): the seconds until
-    its answer, and the refusals."""
+    its answer (None when it was not in within the limit), and the
+    refusals."""
     begin = time.monotonic()
     refusals = 0
-    while True:
+    while time.monotonic() - begin < limit:
         sock = socket.create_connection(("127.0.0.1", port), timeout=30)
         first, rest = first_line(sock)
         if first.startswith(b"Rodevi Console"):
@@ -1089,6 +1108,7 @@ def login_until_in(port, pace=0.1):
         sock.close()
         refusals += 1
         time.sleep(pace)
+    return None, refusals
 
 
 def bench_hold_bound(port, samples):
@@ -1100,7 +1120,7 @@ def bench_hold_bound(port, samples):
         took, refusals = login_until_in(port)
         waits.append(took)
         print(f"hold-bound: 127.0.0.9 opened 1000 at once, {len(held)} greeted within {filled:.2f} s; a right login "
-              f"from 127.0.0.1 in {waits[-1]:.2f} s later ({refusals} refusals)")
+              f"from 127.0.0.1 in {spread(waits[-1:])} later ({refusals} refusals)")
         for sock in held:
             sock.close()
         time.sleep(3)
@@ -1145,15 +1165,164 @@ def bench_churn(port, samples):
     time.sleep(5.0)  # every place taken, each connection opened again once
     waits, refused = [], 0
     for _ in range(samples):
-        took, refusals = login_until_in(port, pace=0.5)
+        took, refusals = login_until_in(port, pace=0.5, limit=60.0)
         waits.append(took)
         refused += refusals
         time.sleep(1.0)
     churn.stop()
-    within = sum(1 for wait in waits if wait <= 6.0)
+    within = sum(1 for wait in waits if wait is not None and wait <= 6.0)
     print(f"churn: 40 connections of 127.0.0.2 opened again 4 s after they opened, 12 places: a right login from "
           f"127.0.0.1 {spread(waits)} from its first try to its answer, {within} of {samples} within 6 s, "
           f"{refused} refusals")
+
+
+class SpreadFlood(threading.Thread):
+    """Connections that never log in from many source addresses, at most
+    per_source at a time each: a new one every 1/rate s, from the next
+    address that holds fewer. Held, each stays until the model closes it; churning, each is also
+    closed hold s after it opened. Counts the connections greeted, refused,
+    and closed by the model before and after grace s."""
+
+    def __init__(self, port, sources, rate, hold=None, per_source=1, grace=5.0):
+        super().__init__(daemon=True)
+        self.port, self.sources, self.rate, self.hold, self.grace = port, sources * per_source, rate, hold, grace
+        self.greeted = self.refused = self.closed_young = self.closed_stale = 0
+        self.ending = False
+
+    def run(self):
+        selector = selectors.DefaultSelector()
+        free = list(self.sources)
+        opened = {}  # sock: [source, opened at, greeted, buffer]
+        next_open = time.monotonic()
+
+        def drop(sock):
+            selector.unregister(sock)
+            sock.close()
+            free.append(opened.pop(sock)[0])
+
+        while not self.ending:
+            now = time.monotonic()
+            while free and now >= next_open:
+                source = free.pop(0)
+                sock = open_at_once(self.port, [source])[0]
+                opened[sock] = [source, now, False, b""]
+                selector.register(sock, selectors.EVENT_READ)
+                next_open += 1.0 / self.rate
+            if not free:
+                next_open = max(next_open, now)
+            for key, _ in selector.select(timeout=0.01):
+                sock = key.fileobj
+                state = opened[sock]
+                data = received(sock)
+                if data is None:
+                    continue
+                if data and not state[2]:
+                    state[3] += data
+                    if b"Rodevi Console\r\n" in state[3]:
+                        state[2] = True
+                        self.greeted += 1
+                    elif b"error too many" in state[3] and b"\n" in state[3]:
+                        self.refused += 1
+                        drop(sock)
+                    continue
+                if data:
+                    continue
+                if state[2]:
+                    if time.monotonic() - state[1] < self.grace:
+                        self.closed_young += 1
+                    else:
+                        self.closed_stale += 1
+                drop(sock)
+            if self.hold is not None:
+                now = time.monotonic()
+                for sock in [sock for sock, state in opened.items() if now - state[1] >= self.hold]:
+                    drop(sock)
+        for sock in list(opened):
+            drop(sock)
+
+    def stop(self):
+        self.ending = True
+        self.join()
+
+
+def patient_login(port, think=4.0, pace=0.5, limit=60.0):
+    """A right login from 127.0.0.1 that sends its password think s after
+    its banner, and connects again pace s after a refusal or a close before
+    its answer: the seconds from its first try to its banner and to its
+    answer (None when not in within the limit), the refusals, and the
+    connections closed before their login."""
+    begin = time.monotonic()
+    refusals = closes = 0
+    while time.monotonic() - begin < limit:
+        sock = socket.create_connection(("127.0.0.1", port), timeout=30)
+        first, rest = first_line(sock)
+        if not first.startswith(b"Rodevi Console"):
+            sock.close()
+            refusals += 1
+            time.sleep(pace)
+            continue
+        banner = time.monotonic() - begin
+        # Closed while it thinks: the model closed it before its login.
+        sock.settimeout(think)
+        try:
+            gone = sock.recv(4096) == b""
+        except socket.timeout:
+            gone = False
+        except OSError:
+            gone = True
+        if not gone:
+            sock.settimeout(30)
+            try:
+                sock.sendall(RIGHT)
+                answer = rest
+                while b"\n" not in answer:
+                    data = sock.recv(4096)
+                    if not data:
+                        break
+                    answer += data
+                if b"logged in" in answer:
+                    sock.close()
+                    return banner, time.monotonic() - begin, refusals, closes
+            except OSError:
+                pass
+        sock.close()
+        closes += 1
+        time.sleep(pace)
+    return None, None, refusals, closes
+
+
+def bench_churn_many(port, places, label, samples):
+    """Floods from fewer addresses than places and from as many or more,
+    held and churning (each closed 4 s after it opened), and a patient right
+    login from 127.0.0.1 against each."""
+    if places <= 12:
+        shapes = (("fewer", [loopback(n) for n in range(1, places)], 2, 4.0),
+                  ("more", [loopback(n) for n in range(1, 40)], 1, 4.0))
+    else:
+        shapes = (("fewer", [loopback(3000 + n) for n in range(places // 2)], 3, 400.0),
+                  ("more", [loopback(3000 + n) for n in range(places + places // 10)], 1, 400.0))
+    for what, sources, per_source, rate in shapes:
+        for shape, hold in (("held", None), ("churning", 4.0)):
+            flood = SpreadFlood(port, sources, rate, hold, per_source)
+            flood.start()
+            # Every place taken, the held ones stale once.
+            time.sleep(min(places, len(sources)) / rate + 5.5)
+            banners, answers, refused, closes = [], [], 0, 0
+            for _ in range(samples):
+                banner, answer, refusals, closed = patient_login(port)
+                banners.append(banner)
+                answers.append(answer)
+                refused += refusals
+                closes += closed
+                time.sleep(0.5)
+            flood.stop()
+            print(f"churn, {label}: {shape} flood from {len(sources)} addresses ({what} than places, "
+                  f"{per_source} connections each at most), "
+                  f"{rate:.0f} new connections/s: a right login thinking 4 s, {samples} times: first try to banner "
+                  f"{spread(banners)}, to answer {spread(answers)}; {refused} refusals, {closes} closed before "
+                  f"its login; the flood: {flood.greeted} greeted, {flood.refused} refused, {flood.closed_young} "
+                  f"closed before 5 s, {flood.closed_stale} after")
+            time.sleep(1.0)
 
 
 def bench_slow(port, rates_kb=(16, 24, 32, 48, 64, 96), seconds=60.0):
@@ -1195,7 +1364,7 @@ def bench_slow(port, rates_kb=(16, 24, 32, 48, 64, 96), seconds=60.0):
 
 
 BOUND_BENCHES = ("total", "hold-one", "hold-many", "guess-5000", "burst", "burst-stores", "login-at-once",
-                 "hold-bound", "churn", "slow")
+                 "hold-bound", "churn", "churn-bound", "slow")
 
 
 def bound_benches(args):
@@ -1210,12 +1379,16 @@ def bound_benches(args):
             ("login-at-once", lambda p, port, log: (bench_login_at_once(port, 100), time.sleep(3),
                                                     bench_login_at_once(port, 400))),
             ("hold-bound", lambda p, port, log: bench_hold_bound(port, min(args.samples, 3))),
-            ("churn", lambda p, port, log: bench_churn(port, args.samples)),
+            ("churn", lambda p, port, log: (bench_churn(port, args.samples),
+                                            bench_churn_many(port, 12, "12 places", args.samples))),
+            ("churn-bound", lambda p, port, log: bench_churn_many(port, 1000, "1000 places", min(args.samples, 5))),
             ("slow", lambda p, port, log: bench_slow(port)))
 
 
 # The descriptor limit some of them run the model under.
 NOFILE = {"burst-stores": 400, "churn": 140}
+# The section a bench runs in as well (--only SECTION), on a model of its own.
+SECTION = {"churn-bound": "churn"}
 
 
 def main():
@@ -1251,7 +1424,7 @@ def main():
             process = None
         run_unread_benches(args, work, args.only)
         for name, bench in bound_benches(args):
-            if args.only and args.only != name:
+            if args.only and args.only not in (name, SECTION.get(name)):
                 continue
             process, port = start_model(args.model, work + "/" + name, NOFILE.get(name))
             bench(process.pid, port, os.path.join(work, name, "model.log"))

@@ -456,13 +456,17 @@ SocketConsole* ConsoleManager::oldestOfTheAddressHoldingMostLocked(const std::st
         if (most == nullptr || of.count > most->count || (of.count == most->count && of.rank < most->rank))
             most = &of;
     }
-    // Only an address that holds more than the new connection's own gives
-    // way, so never the new connection's own: the new connections of an
-    // address that holds every place are refused (clients of it that
-    // connected together keep their places until they log in), and those of
-    // a flood never close the one connection of another address on its way
-    // to a login.
-    return most != nullptr && most->count > ownCount ? most->oldest : nullptr;
+    // Only an address that holds two or more, and more than the new
+    // connection's own, gives way, so never the new connection's own: the
+    // new connections of an address that holds every place are refused
+    // (clients of it that connected together keep their places until they
+    // log in). And never the one connection of an address: a flood from as
+    // many addresses as there are places, one connection each, looks like
+    // that many right clients on their way to a login, and taking the oldest
+    // of them for each newcomer would let a fast enough flood close every
+    // right client before its login; their places change hands only once
+    // they are stale.
+    return most != nullptr && most->count >= MIN_HELD_TO_GIVE_WAY && most->count > ownCount ? most->oldest : nullptr;
 }
 
 bool ConsoleManager::takeConnection(std::unique_ptr<tcp::socket> socket)

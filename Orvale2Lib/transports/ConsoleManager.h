@@ -46,13 +46,16 @@ class SocketConsole;
 // unless its address is guessing, the place of the oldest stale connection;
 // when none is stale, the place of the oldest connection without a login of
 // the address that holds the most of them, if that is another address and it
-// holds more than the new connection's own. When there is none to take, the
-// new connection is answered with an error line and closed. A younger
-// connection without a login counts against the bound alone, and its own
-// address's new connections never take its place, so clients of one address
-// that log in as soon as they are greeted all get in; an address that keeps
-// its connections younger than the grace by connecting again still gives way
-// to one that holds fewer.
+// holds MIN_HELD_TO_GIVE_WAY or more, and more than the new connection's own.
+// When there is none to take, the new connection is answered with an error
+// line and closed. A younger connection without a login counts against the
+// bound alone, and its own address's new connections never take its place,
+// so clients of one address that log in as soon as they are greeted all get
+// in; an address that keeps its connections younger than the grace by
+// connecting again still gives way to one that holds fewer. The one
+// connection of an address keeps its place until its grace ends: a flood
+// from as many addresses as places, one connection each, cannot be told from
+// right clients, and its places change hands only once they are stale.
 //
 // The descriptors of the connections (taken, being built, listed, closing
 // and not yet reaped, a refused one until it is closed) are counted in one
@@ -110,8 +113,13 @@ public:
     // its address's cap and may give its place up to any new connection: a
     // few times the time from the banner to a login's answer on a loaded
     // machine. Younger, it gives its place up only as one of the address that
-    // holds the most connections without a login.
+    // holds the most connections without a login, and never as its
+    // address's only one.
     static constexpr std::chrono::milliseconds LOGIN_GRACE{5000};
+    // Connections without a login an address must hold, at the least, to
+    // give one of them up before the grace: one would be a right client on
+    // its way to a login.
+    static constexpr size_t MIN_HELD_TO_GIVE_WAY = 2;
     // Connections closed to make room that may still wait for the reaper
     // while new ones take their places; past them one more is refused,
     // unless its address is not guessing: that one has as many again. A
@@ -188,6 +196,7 @@ public:
     // For tests: another bound on TCP consoles than MAX_CONSOLE_CONNECTIONS
     // (or what the descriptor limit leaves room for).
     void setConnectionLimit(size_t limit) { connectionLimit = limit; }
+    size_t getConnectionLimit() const { return connectionLimit; }
     void setRandomSource(RandomSource source);
     // For tests: another wait between refused logins.
     void setLoginWait(std::chrono::milliseconds wait) { loginThrottle.setWait(wait); }
@@ -223,8 +232,8 @@ private:
     bool makeRoomLocked(const std::string& address);
     // With consolesMutex held: the oldest open connection without a login of
     // the address that holds the most of them (of two that hold as many, the
-    // one whose oldest came first), when that holds more than this address
-    // (so it is another one); else none.
+    // one whose oldest came first), when that holds MIN_HELD_TO_GIVE_WAY or
+    // more and more than this address (so it is another one); else none.
     SocketConsole* oldestOfTheAddressHoldingMostLocked(const std::string& address);
     // Lists a console for the connection, or refuses it (false). A console
     // that cannot start is closed at once, not listed (false as well).

@@ -1893,25 +1893,38 @@ TEST_F(Manager, EachLineOfAConnectionWithoutALoginStartsItsIdleTimeAgain)
 
 // Clients of one address that connect together and log in as soon as they
 // are greeted all get in: younger connections without a login do not count
-// against their address's cap.
+// against their address's cap, and none gives way to another of its own
+// address, at a bound they fill and at the unit's own.
 TEST_F(Manager, ClientsOfOneAddressThatLogInAtOnceAllGetIn)
 {
     Reports reports;
     const ManagerEnd managerEnd{manager};
     start();
-    std::vector<std::unique_ptr<TcpClient>> clients;
-    for (int i = 0; i < 100; ++i)
-        clients.push_back(std::make_unique<TcpClient>(port, 0, 0, "127.0.0.50"));
-    for (auto& client : clients)
-        client->send("connect reader r-pass\n");
-    for (size_t i = 0; i < clients.size(); ++i)
-        ASSERT_EQ(BANNER + "connect logged in as reader\n", clients[i]->readUntil("reader\n", 30s)) << i;
-    for (size_t i = 0; i < clients.size(); ++i) {
-        clients[i]->send("get \\\\V\\Amp\\SV\\Level\n");
-        EXPECT_EQ("get \"\\\\V\\Amp\\SV\\Level\" \"0\"\n", clients[i]->readUntil("\n", 30s)) << i;
+    const struct {
+        size_t places; // 0: the unit's own bound
+        size_t clients;
+    } cases[] = {{12, 12}, {0, 100}, {0, 400}};
+    const size_t unitsBound = manager->getConnectionLimit();
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.clients);
+        manager->setConnectionLimit(each.places != 0 ? each.places : unitsBound);
+        std::vector<std::unique_ptr<TcpClient>> clients;
+        for (size_t i = 0; i < each.clients; ++i)
+            clients.push_back(std::make_unique<TcpClient>(port, 0, 0, "127.0.0.50"));
+        for (auto& client : clients)
+            client->send("connect reader r-pass\n");
+        for (size_t i = 0; i < clients.size(); ++i)
+            ASSERT_EQ(BANNER + "connect logged in as reader\n", clients[i]->readUntil("reader\n", 60s)) << i;
+        for (size_t i = 0; i < clients.size(); ++i) {
+            clients[i]->send("get \\\\V\\Amp\\SV\\Level\n");
+            EXPECT_EQ("get \"\\\\V\\Amp\\SV\\Level\" \"0\"\n", clients[i]->readUntil("\n", 30s)) << i;
+        }
+        EXPECT_TRUE(reports.containing(ConsoleManager::GAVE_WAY).empty());
+        EXPECT_TRUE(reports.containing("console connections refused").empty());
+        EXPECT_EQ(clients.size(), manager->getConsoleCount());
+        clients.clear();
+        ASSERT_TRUE(eventually([&] { return manager->getConsoleCount() == 0; }, 30s));
     }
-    EXPECT_TRUE(reports.containing(ConsoleManager::GAVE_WAY).empty());
-    EXPECT_EQ(clients.size(), manager->getConsoleCount());
 }
 
 // One address that holds every place with connections that never log in,
@@ -1942,65 +1955,80 @@ TEST_F(Manager, OneAddressHoldingEveryPlaceGivesWayToAnotherAtOnce)
     }
 }
 
-// The flood of connections of one address that close and connect again
-// before the grace, so that none of them is ever stale, in a few threads of
-// their own; it counts the connections refused for the bound.
-class Churn {
+// A flood of connections that never log in, in a few threads of their own;
+// connection i comes from addresses[i % addresses.size()]. Churning, each is
+// closed and opened again the hold after it opened, so that none of them is
+// ever stale; held, each is kept until the server closes it, and one refused
+// or closed is opened again the hold after it last opened. It counts the
+// connections refused for the bound, and those the server closed before the
+// grace had passed since they connected.
+class Flood {
 public:
-    Churn(int port, const char* address, size_t connections, std::chrono::milliseconds hold)
+    enum Shape { HELD, CHURNING };
+
+    Flood(int port, std::vector<std::string> from, size_t connections, std::chrono::milliseconds hold,
+          Shape shape = CHURNING, std::chrono::milliseconds grace = 0ms)
+        : addresses(std::move(from)), shape(shape), grace(grace)
     {
         const size_t perThread = (connections + THREADS - 1) / THREADS;
         for (size_t first = 0; first < connections; first += perThread) {
             const size_t count = std::min(perThread, connections - first);
-            threads.emplace_back([this, port, address, count, hold, first, connections] {
-                run(port, address, count, hold, first, connections);
-            });
+            threads.emplace_back(
+                [this, port, count, hold, first, connections] { run(port, count, hold, first, connections); });
         }
     }
-    ~Churn()
+    ~Flood()
     {
         ending = true;
         for (std::thread& thread : threads)
             thread.join();
     }
-    Churn(const Churn&) = delete;
-    Churn& operator=(const Churn&) = delete;
+    Flood(const Flood&) = delete;
+    Flood& operator=(const Flood&) = delete;
 
     std::atomic<unsigned> refused{0};
+    std::atomic<unsigned> greeted{0};
+    std::atomic<unsigned> closedBeforeGrace{0};
+    std::atomic<unsigned> closedAfterGrace{0};
 
 private:
     static constexpr size_t THREADS = 4;
 
     struct Connection {
         std::unique_ptr<TcpClient> client;
+        std::chrono::steady_clock::time_point openedAt;
         std::chrono::steady_clock::time_point due;
         bool answered = false;
+        bool greeted = false;
     };
 
-    // Each connection opens at its due time and is closed and opened again
-    // the hold later; the first openings are spread over one hold.
-    void run(int port, const char* address, size_t count, std::chrono::milliseconds hold, size_t first, size_t all)
+    // Each connection opens at its due time; the first openings are spread
+    // over one hold.
+    void run(int port, size_t count, std::chrono::milliseconds hold, size_t first, size_t all)
     {
         const auto begin = std::chrono::steady_clock::now();
         std::vector<Connection> connections(count);
         for (size_t i = 0; i < count; ++i)
             connections[i].due = begin + hold * (first + i) / all;
         while (!ending) {
-            const auto now = std::chrono::steady_clock::now();
             for (Connection& connection : connections) {
-                if (connection.client && !connection.answered &&
-                    readable(connection.client->socket.native_handle(), 0ms)) {
-                    connection.answered = true;
-                    if (connection.client->readUntil("\n", 1s) == ConsoleManager::TOO_MANY_CONNECTIONS)
-                        ++refused;
-                }
+                const auto now = std::chrono::steady_clock::now();
+                if (connection.client && readable(connection.client->socket.native_handle(), 0ms))
+                    see(connection, now);
                 if (now < connection.due)
                     continue;
+                if (shape == HELD && connection.client && connection.greeted) {
+                    connection.due = now + hold;
+                    continue;
+                }
                 connection.client.reset();
                 connection.answered = false;
+                connection.greeted = false;
                 connection.due = now + hold;
+                connection.openedAt = now;
                 try {
-                    connection.client = std::make_unique<TcpClient>(port, 0, 0, address);
+                    connection.client =
+                        std::make_unique<TcpClient>(port, 0, 0, address(first, connections, connection));
                 } catch (const std::exception&) {
                     // Tried again at its next time.
                 }
@@ -2009,9 +2037,48 @@ private:
         }
     }
 
+    const char* address(size_t first, const std::vector<Connection>& connections, const Connection& connection) const
+    {
+        return addresses[(first + static_cast<size_t>(&connection - connections.data())) % addresses.size()].c_str();
+    }
+
+    // What the server sent: its first line, or the end of the connection.
+    void see(Connection& connection, std::chrono::steady_clock::time_point now)
+    {
+        if (!connection.answered) {
+            connection.answered = true;
+            const std::string first = connection.client->readUntil("\n", 1s);
+            if (first == ConsoleManager::TOO_MANY_CONNECTIONS)
+                ++refused;
+            connection.greeted = first == BANNER;
+            if (connection.greeted)
+                ++greeted;
+            return;
+        }
+        char buffer[4096];
+        if (::recv(connection.client->socket.native_handle(), buffer, sizeof buffer, MSG_DONTWAIT) > 0)
+            return;
+        if (connection.greeted)
+            ++(now - connection.openedAt < grace ? closedBeforeGrace : closedAfterGrace);
+        connection.client.reset();
+        connection.greeted = false;
+    }
+
+    const std::vector<std::string> addresses;
+    const Shape shape;
+    const std::chrono::milliseconds grace;
     std::atomic<bool> ending{false};
     std::vector<std::thread> threads;
 };
+
+// Loopback addresses 127.0.x.y from the first (127.0.1.1 on), count of them.
+std::vector<std::string> loopbackAddresses(size_t count, size_t first = 0)
+{
+    std::vector<std::string> made;
+    for (size_t i = first; i < first + count; ++i)
+        made.push_back("127.0." + std::to_string(1 + i / 250) + "." + std::to_string(1 + i % 250));
+    return made;
+}
 
 // 40 connections of one address, each closed and opened again before the
 // grace without a login, hold the bound's every place: a right login from
@@ -2024,7 +2091,7 @@ TEST_F(Manager, AnAddressThatConnectsAgainBeforeTheGraceKeepsNoRightLoginOut)
     const auto grace = 1000ms;
     manager->setLoginGrace(grace);
     manager->setConnectionLimit(12);
-    Churn churn(port, "127.0.0.2", 40, grace * 4 / 5);
+    Flood churn(port, {"127.0.0.2"}, 40, grace * 4 / 5);
     unsigned refusedBefore = 0;
     for (int attempt = 0; attempt < 10; ++attempt) {
         SCOPED_TRACE(attempt);
@@ -2052,11 +2119,165 @@ TEST_F(Manager, AnAddressThatConnectsAgainBeforeTheGraceKeepsNoRightLoginOut)
     }
 }
 
+// What a right login from 127.0.0.1 met: it connects (again 100 ms after
+// each refusal, for the time given at the most), waits the time given after
+// its banner, as a person typing would, and sends its password.
+struct RightLogin {
+    unsigned refusals = 0;
+    std::chrono::milliseconds toBanner{0};
+    bool greeted = false;
+    bool loggedIn = false; // false once greeted: it was closed before its login
+};
+
+RightLogin tryRightLogin(int port, std::chrono::milliseconds beforeLogin, std::chrono::milliseconds tryFor)
+{
+    RightLogin met;
+    const auto firstTry = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - firstTry < tryFor) {
+        TcpClient right(port, 0, 0, "127.0.0.1");
+        const std::string first = right.readUntil("\n", 30s);
+        if (first == ConsoleManager::TOO_MANY_CONNECTIONS) {
+            ++met.refusals;
+            std::this_thread::sleep_for(100ms); // the client's pace
+            continue;
+        }
+        met.toBanner =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - firstTry);
+        met.greeted = first == BANNER;
+        if (!met.greeted)
+            return met;
+        std::this_thread::sleep_for(beforeLogin); // the client's pace
+        right.send("connect setter s-pass\n");
+        met.loggedIn = right.readUntil("\n", 30s) == "connect logged in as setter\n";
+        return met;
+    }
+    return met;
+}
+
+// Floods of connections that never log in, held or each closed and opened
+// again before the grace, at a bound of 12 places (through the test's seam)
+// and at the unit's own bound, with the unit's grace.
+struct FloodCase {
+    const char* name;
+    size_t places; // 0: the unit's own bound
+    Flood::Shape shape;
+};
+
+class ManyAddressFlood : public Manager, public ::testing::WithParamInterface<FloodCase> {
+protected:
+    void SetUp() override
+    {
+        start();
+        if (GetParam().places != 0) {
+            grace = 1000ms;
+            manager->setLoginGrace(grace);
+            manager->setConnectionLimit(GetParam().places);
+        }
+        places = manager->getConnectionLimit();
+    }
+    // The hold of a churning flood's connections (before the grace), or the
+    // pace at which a held flood's refused ones try again.
+    std::chrono::milliseconds hold() const { return GetParam().shape == Flood::CHURNING ? grace * 4 / 5 : grace / 4; }
+    // Until every place is taken, every one of the flood's first
+    // connections answered (none is left in the backlog ahead of a right
+    // login) and the flood has had a new connection in since the count given.
+    void waitUntilFull(const Flood& flood, size_t connections, unsigned greetedBefore = 0)
+    {
+        ASSERT_TRUE(eventually(
+            [&] {
+                return flood.greeted > greetedBefore && flood.greeted + flood.refused >= connections &&
+                       manager->getConsoleCount() >= places;
+            },
+            120s));
+    }
+
+    std::chrono::milliseconds grace = ConsoleManager::LOGIN_GRACE;
+    size_t places = 0;
+};
+
+const FloodCase FLOOD_CASES[] = {
+    {"Held12", 12, Flood::HELD},
+    {"Churning12", 12, Flood::CHURNING},
+    {"HeldAtTheBound", 0, Flood::HELD},
+    {"ChurningAtTheBound", 0, Flood::CHURNING},
+};
+
+// From fewer addresses than places, some address holds two or more: a right
+// login from another address is in at its first try, and its one connection
+// keeps its place until its login, however long the flood goes on; a
+// guessing address gets no place.
+TEST_P(ManyAddressFlood, FromFewerAddressesThanPlacesARightLoginIsInAtOnce)
+{
+    const ManagerEnd managerEnd{manager};
+    const size_t connections = places + places / 4;
+    // Two fewer than places: with the guesser's place too, they hold more
+    // places than they have addresses.
+    Flood flood(port, loopbackAddresses(places - 2), connections, hold(), GetParam().shape, grace);
+    const int attempts = GetParam().places != 0 ? 10 : 3;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        SCOPED_TRACE(attempt);
+        // The flood has every place again, the last right login's too.
+        waitUntilFull(flood, connections, flood.greeted);
+        if (HasFatalFailure())
+            return;
+        const RightLogin met = tryRightLogin(port, grace / 2, grace + 1s);
+        EXPECT_EQ(0u, met.refusals);
+        ASSERT_TRUE(met.greeted);
+        // At the unit's bound its connection may wait behind hundreds of the
+        // flood's a second here (the Release model's figure is in
+        // docs/CONSOLE-LIMITS.md); it is never refused all the same.
+        EXPECT_LT(met.toBanner, GetParam().places != 0 ? 1000ms : grace);
+        EXPECT_TRUE(met.loggedIn) << "closed before its login";
+    }
+    if (GetParam().shape != Flood::HELD)
+        return; // a churning flood leaves a place free now and then
+    // A guessing address takes no place, though the flood's addresses hold
+    // two or more.
+    manager->setLoginWait(30s);
+    const char* const guessing = "127.0.0.3";
+    TcpClient guesser(port, 0, 0, guessing);
+    ASSERT_EQ(BANNER, guesser.readUntil("\r\n", 30s));
+    guesser.send("connect reader wrong\n");
+    ASSERT_TRUE(eventually([&] { return manager->getLoginThrottle().isHeldBack(guessing); }));
+    waitUntilFull(flood, connections, flood.greeted);
+    TcpClient again(port, 0, 0, guessing);
+    EXPECT_EQ(ConsoleManager::TOO_MANY_CONNECTIONS, again.readUntil("\n", 30s));
+}
+
+// From as many addresses as places or more, one connection each, every
+// place is held by an address's only connection: none gives its place up
+// before its grace ends, and a right login from another address that gets a
+// place keeps it until its login. A held flood's places change hands once
+// they are stale, and the right login gets one of them.
+TEST_P(ManyAddressFlood, FromAsManyAddressesAsPlacesNoConnectionIsClosedBeforeItsGrace)
+{
+    const ManagerEnd managerEnd{manager};
+    const size_t addresses = places + places / 2;
+    Flood flood(port, loopbackAddresses(addresses), addresses, hold(), GetParam().shape, grace);
+    waitUntilFull(flood, addresses);
+    if (HasFatalFailure())
+        return;
+    const auto begin = std::chrono::steady_clock::now();
+    const RightLogin met = tryRightLogin(port, grace / 2, 60s);
+    ASSERT_TRUE(met.greeted) << met.refusals << " refusals";
+    EXPECT_TRUE(met.loggedIn) << "closed before its login";
+    if (GetParam().shape == Flood::HELD)
+        EXPECT_TRUE(eventually([&] { return flood.closedAfterGrace > 0; }, 60s)) << "no stale place changed hands";
+    // The flood goes on for two graces at least.
+    std::this_thread::sleep_until(begin + 2 * grace);
+    EXPECT_EQ(0u, flood.closedBeforeGrace.load());
+    EXPECT_GT(flood.greeted.load(), places);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ManyAddressFlood, ::testing::ValuesIn(FLOOD_CASES),
+                         [](const ::testing::TestParamInfo<FloodCase>& info) { return info.param.name; });
+
 // At the bound, with no connection stale, the address that holds the most
 // connections without a login gives way to a new connection of another
 // address that holds fewer, its oldest first (of two that hold as many, the
-// one whose oldest came first). A guessing address, and one that holds as
-// many as any other, take no place; connections with a login keep theirs.
+// one whose oldest came first). A guessing address, one that holds as many
+// as any other, and any address once each holds one only take no place;
+// connections with a login keep theirs.
 TEST_F(Manager, AtTheBoundTheAddressHoldingTheMostWithoutALoginGivesWay)
 {
     const ManagerEnd managerEnd{manager};
@@ -2090,12 +2311,15 @@ TEST_F(Manager, AtTheBoundTheAddressHoldingTheMostWithoutALoginGivesWay)
         const char* address;
         const char* gone; // the connection that gave way; none: refused
     } steps[] = {
-        {"G1", guesser, nullptr},   // guessing, though A and B hold more
-        {"B2", b, nullptr},         // B holds as many as A
-        {"E0", "127.0.0.75", "B0"}, // A and B hold as many; B's oldest came first
-        {"B3", b, "A0"},            // A holds 2, B 1
-        {"A2", a, "B1"},            // B holds 2, A 1
-        {"A3", a, nullptr},         // A holds 2, the most
+        {"G1", guesser, nullptr},      // guessing, though A and B hold more
+        {"B2", b, nullptr},            // B holds as many as A
+        {"E0", "127.0.0.75", "B0"},    // A and B hold as many; B's oldest came first
+        {"B3", b, "A0"},               // A holds 2, B 1
+        {"A2", a, "B1"},               // B holds 2, A 1
+        {"A3", a, nullptr},            // A holds 2, the most
+        {"E1", "127.0.0.76", "A1"},    // A holds 2, the others 1
+        {"E2", "127.0.0.77", nullptr}, // every address holds 1
+        {"A4", a, nullptr},            // A holds 1, as many as any other
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
@@ -2118,8 +2342,8 @@ TEST_F(Manager, AtTheBoundTheAddressHoldingTheMostWithoutALoginGivesWay)
 
 // A connection that gave its place up no longer counts for its address,
 // also while its console is still closing (here: its line waits for the
-// model lock): the next new connection finds its address holding as many as
-// the others, and the oldest of them gives way.
+// model lock): the next new connection finds every address holding one, and
+// is refused.
 TEST_F(Manager, AConnectionGivingWayCountsNoMoreForItsAddress)
 {
     const ManagerEnd managerEnd{manager};
@@ -2139,8 +2363,8 @@ TEST_F(Manager, AConnectionGivingWayCountsNoMoreForItsAddress)
     EXPECT_EQ(BANNER, third.readUntil("\r\n"));
     EXPECT_TRUE(clients[0]->closedByServer()) << "127.0.0.80 held the most";
     TcpClient fourth(port, 0, 0, "127.0.0.83");
-    EXPECT_EQ(BANNER, fourth.readUntil("\r\n"));
-    EXPECT_TRUE(clients[1]->closedByServer()) << "three addresses held one each: the oldest gave way";
+    EXPECT_EQ(ConsoleManager::TOO_MANY_CONNECTIONS, fourth.readUntil("\n"));
+    EXPECT_FALSE(clients[1]->closedByServer(1s)) << "three addresses held one each: none gives way";
 }
 
 // Every refused connection and every console that has gone leaves the count
