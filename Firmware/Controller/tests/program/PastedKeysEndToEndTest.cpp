@@ -55,7 +55,10 @@ struct Setting {
 
 class PastedKeysEndToEnd : public ControllerTest::FrontPanelUnit {
 protected:
-    PastedKeysEndToEnd() : FrontPanelUnit("pastedkeys") {}
+    PastedKeysEndToEnd() : FrontPanelUnit("pastedkeys")
+    {
+        evidence.addPart([this] { return relay ? relay->describe() : std::string(); });
+    }
 
     void TearDown() override
     {

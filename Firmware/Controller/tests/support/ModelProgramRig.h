@@ -26,9 +26,10 @@
 //     Platform::test::ChildProcess controller;
 //     controller.startLogged({PELKO_CONTROLLER_PROGRAM, ...}, logPath,
 //                            model.environment({{"PELKO_PANEL_SERIAL", path}}));
-// The destructor ends the model, removes the flash root and the
-// shared-memory objects under the prefix, and resets this process's host
-// settings if useInThisProcess was called.
+// The destructor ends the model, removes the flash root (unless a failed
+// test keeps its evidence: UnitEvidence) and the shared-memory objects
+// under the prefix, and resets this process's host settings if
+// useInThisProcess was called.
 //
 // The test program's target must build the model program: add it to
 // CONTROLLER_MODEL_TEST_PROGRAMS in Firmware/Controller/CMakeLists.txt.
@@ -103,6 +104,8 @@ public:
     void stop();
     // What the model printed so far.
     std::string log() const;
+    // The flash root stays at the rig's end (and the rig says where).
+    void keepFlashRoot() { keepRoot = true; }
 
     // One line to the model's dspcmd console on a connection of its own: the
     // answer line without its line end; empty when none came within 30 s.
@@ -144,6 +147,7 @@ private:
     pid_t running = 0;
     std::optional<int> endStatus;
     bool settingsApplied = false;
+    bool keepRoot = false;
 };
 
 } // namespace ControllerTest
