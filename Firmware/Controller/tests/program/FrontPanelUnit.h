@@ -36,6 +36,7 @@ protected:
     {
         evidence.addProgram("controller", controller, root + "/controller.log");
         evidence.addModel(model);
+        evidence.addPart([this] { return viewer.describe(); });
         unitState = [this] { return evidence.report(); };
     }
 

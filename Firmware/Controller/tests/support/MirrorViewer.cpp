@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iomanip>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
@@ -46,6 +47,7 @@ bool MirrorViewer::open(std::chrono::seconds limit)
             ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
             have = 0;
             frames = 0;
+            cutShort = 0;
             endReason.clear();
             openedAt = std::chrono::steady_clock::now();
             return true;
@@ -72,6 +74,11 @@ std::optional<LcdFrame> MirrorViewer::next()
         else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             endReason = std::string("ended: ") + std::strerror(errno);
         // A silence keeps the bytes that came: the rest of the frame follows.
+        if (have > 0 && !ended()) {
+            ++cutShort;
+            std::cerr << "mirror viewer: a frame cut short by a silence (" << have << " of " << partial.size()
+                      << " bytes came); its rest is read once it comes" << std::endl;
+        }
         return std::nullopt;
     }
     have = 0;
@@ -134,6 +141,8 @@ std::string MirrorViewer::describe() const
         out << ", the last " << seconds(lastAt) << " ago";
     if (have > 0)
         out << "; " << have << " bytes of the next frame came";
+    if (cutShort > 0)
+        out << "; frames cut short by a silence: " << cutShort;
     out << "\nlast frame's texts:\n" << lastTexts();
     return out.str();
 }

@@ -76,6 +76,8 @@ private:
     std::size_t have = 0;
     // Frames read since the connection opened, and when the last came.
     std::size_t frames = 0;
+    // Silences that came in the middle of a frame.
+    std::size_t cutShort = 0;
     std::chrono::steady_clock::time_point lastAt{};
     std::chrono::steady_clock::time_point openedAt{};
     // Empty while the connection is open; else how it ended.
