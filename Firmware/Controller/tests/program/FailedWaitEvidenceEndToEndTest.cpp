@@ -24,19 +24,25 @@ namespace {
 
 using ControllerTest::LcdTextReader;
 
-class FailedWaitEvidence;
+// The whole unit, the viewer on its mirror through a relay the test can cut.
+class BrokenUnit : public ControllerTest::FrontPanelUnit {
+public:
+    void KillController()
+    {
+        ASSERT_TRUE(controller.signal(SIGKILL));
+        ASSERT_TRUE(controller.waitForEnd(std::chrono::seconds(60)).has_value());
+    }
+    void KillModel()
+    {
+        const pid_t pid = model.pid();
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(0, ::kill(pid, SIGKILL));
+        ASSERT_TRUE(model.waitForEnd(std::chrono::seconds(60)).has_value());
+    }
+    void CloseMirror() { mirrorRelay.reset(); }
 
-struct BreakCase {
-    const char* tag;
-    const char* name;
-    std::function<void(FailedWaitEvidence&)> breakUnit;
-    std::vector<std::string> told;  // in the failure's message
-    bool endsAtOnce;                // the wait gives up well before its limit
-};
-
-class FailedWaitEvidence : public ControllerTest::FrontPanelUnit, public ::testing::WithParamInterface<BreakCase> {
 protected:
-    FailedWaitEvidence() : FrontPanelUnit("evidence") {}
+    BrokenUnit() : FrontPanelUnit("evidence") {}
 
     void TearDown() override
     {
@@ -44,8 +50,8 @@ protected:
         mirrorRelay.reset();
     }
 
-    // The model, the controller and the viewer on its mirror through a
-    // relay (which the test can cut), Home on the LCD.
+    // The model, the controller and the viewer on its mirror through the
+    // relay, Home on the LCD.
     void StartUnit()
     {
         ASSERT_TRUE(model.start()) << model.log();
@@ -63,44 +69,38 @@ protected:
             << LastTexts();
     }
 
-public:
-    void KillController()
-    {
-        ASSERT_TRUE(controller.signal(SIGKILL));
-        ASSERT_TRUE(controller.waitForEnd(std::chrono::seconds(60)).has_value());
-    }
-    void KillModel()
-    {
-        const pid_t pid = model.pid();
-        ASSERT_GT(pid, 0);
-        ASSERT_EQ(0, ::kill(pid, SIGKILL));
-        ASSERT_TRUE(model.waitForEnd(std::chrono::seconds(60)).has_value());
-    }
-    void CloseMirror() { mirrorRelay.reset(); }
-
-protected:
     std::unique_ptr<ControllerTest::ConsoleRelay> mirrorRelay;
 };
+
+struct BreakCase {
+    const char* tag;
+    const char* name;
+    std::function<void(BrokenUnit&)> breakUnit;
+    std::vector<std::string> told; // in the failure's message
+    bool endsAtOnce;               // the wait gives up well before its limit
+};
+
+class FailedWaitEvidence : public BrokenUnit, public ::testing::WithParamInterface<BreakCase> {};
 
 const BreakCase kBreakCases[] = {
     {"ControllerKilled",
      "the controller killed",
-     [](FailedWaitEvidence& test) { test.KillController(); },
+     [](BrokenUnit& test) { test.KillController(); },
      {"controller: ended: signal 9", "model: running", "mirror viewer: connection closed by the mirror (end of stream)"},
      true},
     {"ModelKilled",
      "the model killed",
-     [](FailedWaitEvidence& test) { test.KillModel(); },
+     [](BrokenUnit& test) { test.KillModel(); },
      {"controller: running", "model: ended: signal 9", "mirror viewer: connection open"},
      false},
     {"MirrorClosed",
      "the mirror's connection closed, the programs running",
-     [](FailedWaitEvidence& test) { test.CloseMirror(); },
+     [](BrokenUnit& test) { test.CloseMirror(); },
      {"controller: running", "model: running", "mirror viewer: connection closed by the mirror (end of stream)"},
      true},
     {"ScreenNeverComes",
      "every part running, the screen waited for never drawn",
-     [](FailedWaitEvidence&) {},
+     [](BrokenUnit&) {},
      {"controller: running", "model: running", "mirror viewer: connection open", ", the last "},
      false},
 };
@@ -156,6 +156,17 @@ TEST_P(FailedWaitEvidence, TellsTheCause)
         EXPECT_LT(waited, kLimit / 2) << c.name;
     else
         EXPECT_GE(waited, kLimit) << c.name;
+}
+
+// Fails on purpose: the failed test's evidence as a run with
+// PELKO_KEEP_FAILED_UNITS=1 keeps it, checked by failed_unit_evidence_test.py
+// (the CTest test controller_failed_unit_evidence), which runs this case
+// alone.
+TEST_F(BrokenUnit, DISABLED_AWaitThatFails)
+{
+    StartUnit();
+    EXPECT_TRUE(FrameWhere(Showing({"NO SUCH SCREEN"}, Font5x8Font), std::chrono::seconds(1)).has_value())
+        << LastTexts();
 }
 
 void PrintTo(const BreakCase& c, std::ostream* out) { *out << c.name; }

@@ -30,14 +30,21 @@
 #include "tests/support/LcdFrame.h"
 #include "tests/support/LcdTextReader.h"
 #include "tests/support/ModelProgramRig.h"
+#include "tests/support/UnitEvidence.h"
 #include "tests/support/PrintedPort.h"
 
 namespace {
 
 class ModesEndToEnd : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        evidence.addProgram("controller", controller, root + "/controller.log");
+        evidence.addModel(model);
+    }
     void TearDown() override
     {
+        evidence.atEnd(root);
         if (viewer >= 0)
             ::close(viewer);
         controller.kill();
@@ -139,6 +146,8 @@ protected:
     std::size_t logFrom = 0;
     int viewer = -1;
     Platform::test::ChildProcess controller;
+    // What a failed test reports and keeps.
+    ControllerTest::UnitEvidence evidence;
 };
 
 TEST_F(ModesEndToEnd, RtaHeldAtPowerUpChoosesAndSavesTheLevelThatTheMainModeApplies)

@@ -176,7 +176,7 @@ protected:
         Paste(std::string(keys[markers++]) + "\n");
         if (Within(std::chrono::seconds(60), [&] { return mutesSet() > before; }))
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the mute's set never came";
+        return ::testing::AssertionFailure() << "the mute's set never came" << LastTexts();
     }
 
     // The utility menu, in a frame after those read so far, within the limit.
@@ -231,7 +231,7 @@ protected:
         const std::vector<std::string> expected = {kNameSet + "\"" + c.saved + "\"\n"};
         EXPECT_EQ(expected, NamesSent()) << c.name;
         EXPECT_TRUE(Within(std::chrono::seconds(60), [&] { return console->get(kDeviceName) == c.saved; }))
-            << c.name << ": " << console->get(kDeviceName);
+            << c.name << ": " << console->get(kDeviceName) << LastTexts();
     }
 };
 
@@ -297,7 +297,7 @@ TEST_F(PastedKeysEndToEnd, ANameThatNeverCameIsUnknownAndItsSaveSendsNothing)
     EXPECT_TRUE(NamesSent().empty()) << NamesSent().front();
     // The name coming late changes nothing either.
     relay->releaseModelLines();
-    EXPECT_TRUE(Within(std::chrono::seconds(60), [&] { return !relay->holdingModelLines(); }));
+    EXPECT_TRUE(Within(std::chrono::seconds(60), [&] { return !relay->holdingModelLines(); })) << LastTexts();
     EXPECT_EQ(kStoredName, console->get(kDeviceName));
 }
 
@@ -477,7 +477,7 @@ TEST_F(PastedKeysEndToEnd, ACompressorTypeThatNeverCameLeavesTheKeysToTheRowsSho
     // rows it shows: the row below the enable is the threshold.
     const std::string threshold = kCompressor + "Threshold\\f";
     EXPECT_TRUE(Within(std::chrono::seconds(60), [&] { return console->get(threshold) == "-15"; }))
-        << console->get(threshold);
+        << console->get(threshold) << LastTexts();
     EXPECT_GE(std::chrono::steady_clock::now() - pasted, std::chrono::milliseconds(kShortHoldMs));
     EXPECT_TRUE(relay->holdingModelLines());
     relay->releaseModelLines();
@@ -528,7 +528,7 @@ TEST_P(HeldKeysOfAClosedPage, AreDroppedAndToldAndActOnNoOtherPage)
         << c.name << ": " << LastTexts();
     // The turn (one step or more) and the Select's press and release.
     EXPECT_TRUE(Within(std::chrono::seconds(30), [&] { return KeysDroppedAsTheirPageClosed() >= 3; }))
-        << c.name << ": " << Read("controller.log");
+        << c.name << ": " << LastTexts();
     // Home still shows the chain: a Select typed now steps it to the meters.
     Paste("Select\n");
     EXPECT_TRUE(FrameShowing({"COMPRESSOR", "HIGH LIMITER"}, Font3x5Font)) << c.name << ": " << LastTexts();

@@ -20,6 +20,7 @@ extern char** environ;
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -37,6 +38,7 @@ extern char** environ;
 #include "tests/support/LcdFrame.h"
 #include "tests/support/LcdTextReader.h"
 #include "tests/support/ModelProgramRig.h"
+#include "tests/support/UnitEvidence.h"
 #include "tests/support/PrintedPort.h"
 
 namespace {
@@ -97,13 +99,18 @@ protected:
             ::chmod(path.c_str(), 0700);
         }
         prefix = "tech" + std::to_string(::getpid()) + "_";
+        evidence.addProgram("controller", controller, root + "/controller.log");
     }
     void TearDown() override
     {
+        evidence.atEnd(root);
         closeViewer();
         stopController();
         std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
+        if (ControllerTest::UnitEvidence::keepsThisTest())
+            std::cout << "Kept the flash root with the controller's log: " << root << std::endl;
+        else
+            std::filesystem::remove_all(root, ignored);
         for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ignored))
             if (entry.path().filename().string().rfind(prefix, 0) == 0)
                 std::filesystem::remove(entry.path(), ignored);
@@ -283,6 +290,8 @@ protected:
     int viewer = -1;
     Platform::test::ChildProcess controller;
     std::optional<ControllerTest::LcdFrame> lastFrame;
+    // What a failed test reports and keeps.
+    ControllerTest::UnitEvidence evidence;
 };
 
 TEST_F(TechModeEndToEnd, SelectAndBackRunTheProductionChainFromThePanel)

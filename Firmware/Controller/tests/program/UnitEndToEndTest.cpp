@@ -35,6 +35,7 @@
 #include "tests/support/LcdFrame.h"
 #include "tests/support/LcdTextReader.h"
 #include "tests/support/ModelProgramRig.h"
+#include "tests/support/UnitEvidence.h"
 #include "tests/support/PrintedPort.h"
 #include "tests/support/ReferenceDisplay.h"
 #include "window/window.h"
@@ -46,6 +47,8 @@ protected:
     void SetUp() override
     {
         // The tuning folders and their factory copies, laid by the test.
+        evidence.addProgram("controller", controller, root + "/controller.log");
+        evidence.addModel(modelRig);
         for (const char* sub : {"pelkoftp/SpeakerTunings", "pelkoftp/AmplifierData", "usr/factorytunings",
                                 "usr/factoryAmpData"}) {
             std::filesystem::create_directories(root + "/" + sub);
@@ -53,6 +56,7 @@ protected:
     }
     void TearDown() override
     {
+        evidence.atEnd(root);
         closeViewer();
         controller.kill();
     }
@@ -267,6 +271,8 @@ protected:
     Platform::test::ChildProcess controller;
     // The model's process id given to the controller; unset: the rig's model.
     std::optional<std::string> recordedModelPid;
+    // What a failed test reports and keeps.
+    ControllerTest::UnitEvidence evidence;
 };
 
 TEST_F(UnitEndToEnd, NormalStartConnectsAndShowsTheStartUpPicture)

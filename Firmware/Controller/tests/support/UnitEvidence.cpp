@@ -150,7 +150,7 @@ void UnitEvidence::atEnd(const std::string& folder)
 {
     if (!::testing::Test::HasFailure())
         return;
-    std::cout << "The unit as the failed test ends:" << report();
+    std::cout << "The unit as the failed test ends (its folder " << folder << "):" << report();
     if (!keepRequested())
         return;
     for (const std::string& path : writeStacks(folder))
