@@ -162,7 +162,7 @@ ModelProgramRig::~ModelProgramRig()
     release(heldConsoleUdp);
     release(heldDspcmdTcp);
     std::error_code ignored;
-    if (keepRoot || UnitEvidence::keepsThisTest())
+    if (UnitEvidence::keepsThisTest())
         std::cout << "Kept the flash root with the programs' logs: " << root << std::endl;
     else
         std::filesystem::remove_all(root, ignored);

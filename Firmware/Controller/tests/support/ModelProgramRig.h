@@ -104,8 +104,6 @@ public:
     void stop();
     // What the model printed so far.
     std::string log() const;
-    // The flash root stays at the rig's end (and the rig says where).
-    void keepFlashRoot() { keepRoot = true; }
 
     // One line to the model's dspcmd console on a connection of its own: the
     // answer line without its line end; empty when none came within 30 s.
@@ -147,7 +145,6 @@ private:
     pid_t running = 0;
     std::optional<int> endStatus;
     bool settingsApplied = false;
-    bool keepRoot = false;
 };
 
 } // namespace ControllerTest
