@@ -24,11 +24,17 @@ MirrorViewer::~MirrorViewer()
         ::close(socket);
 }
 
-bool MirrorViewer::open(std::chrono::seconds limit)
+void MirrorViewer::close()
 {
     if (socket >= 0)
         ::close(socket);
     socket = -1;
+    have = 0;
+}
+
+bool MirrorViewer::open(std::chrono::seconds limit)
+{
+    close();
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
         const int port = mirrorPort();

@@ -40,6 +40,8 @@ public:
     // Connects once the port is known, trying again while the program
     // starts (bounded).
     bool open(std::chrono::seconds limit = std::chrono::seconds(120));
+    // Ends the connection (a frame's bytes not yet read are dropped).
+    void close();
     // The next frame; none when the mirror stays silent for the quiet spell
     // or the connection ends. The bytes of a frame cut short by the silence
     // are kept for the next call, so the frames after it stay whole.
