@@ -3,10 +3,12 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "frontpanel/IFrontPanelDriver.h"
 #include "mailbox/IModelDriver.h"
 #include "modes/CModeEventHandler.h"
+#include "modes/StateMutex.h"
 #include "process/ProcessObjects.h"
 #include "supervisor/ModeRouting.h"
 #include "viewserver/IViewMailBox.h"
@@ -23,10 +25,13 @@ enum UIModeId : int {
 // The single entry point through which front-panel and remote-view keys and
 // encoder turns, the model's reconfiguration notices and the home time-out
 // reach the current operating mode, unchanged. It owns the modes by value,
-// takes no lock and catches nothing: the modes take their own locks and the
+// takes no lock but the state mutex for a loaded configuration, catches
+// nothing: the modes take their own locks and the
 // delivering threads report what a mode throws. The current mode is one
 // atomic pointer, so an event during a mode change reaches the old mode or
-// the new one (possibly before the new mode's Initialize has finished).
+// the new one (possibly before the new mode's Initialize has finished); a
+// loaded configuration is the one event a new mode also gets when it came
+// before (see changeMode).
 //
 // The mode classes are parameters so that the routing can be checked with
 // recording modes; the program's Supervisor uses the real ones.
@@ -57,12 +62,27 @@ public:
     // Ends the current mode and starts the new one; the current handler is
     // switched before the new mode's Initialize runs. Called by the program's
     // main thread only.
+    // The model reports its loaded configuration once when the controller
+    // subscribes (and again only when another loads), which may be before
+    // the mode that needs it is current: the last report that reached
+    // another handler (the idle one, the lock-out mode) goes to the new mode
+    // as the switch is made, so a main mode is never left without its chain.
     void changeMode(UIModeId id)
     {
         if (IModeEventHandler* ending = modeOf(m_modeId.load()))
             ending->CleanUp();
         IModeEventHandler* starting = modeOf(id);
-        m_current.store(starting != nullptr ? starting : &m_idle);
+        {
+            // Reports come with the state mutex held: one that comes now
+            // reaches the new mode, after the one passed on here.
+            std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+            m_current.store(starting != nullptr ? starting : &m_idle);
+            if (starting != nullptr && m_loaded.reported && m_loaded.reachedBy != starting) {
+                m_loaded.reachedBy = starting;
+                starting->OnConfigurationChangeDone(m_loaded.stereoMixer, m_loaded.stereoGeq, m_loaded.crossoverType,
+                                                    m_loaded.loaded);
+            }
+        }
         if (starting != nullptr)
             starting->Initialize();
         m_modeId.store(id);
@@ -87,7 +107,10 @@ public:
     void onReconfigStart() override { m_current.load()->OnConfigurationChangeStart(); }
     void onReconfigDone(bool stereoMixer, bool stereoGeq, int crossoverType, bool loaded) override
     {
-        m_current.load()->OnConfigurationChangeDone(stereoMixer, stereoGeq, crossoverType, loaded);
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        IModeEventHandler* const current = m_current.load();
+        m_loaded = {true, stereoMixer, stereoGeq, crossoverType, loaded, current};
+        current->OnConfigurationChangeDone(stereoMixer, stereoGeq, crossoverType, loaded);
     }
 
     UIModeId getModeId() const { return m_modeId.load(); }
@@ -119,6 +142,17 @@ private:
     Main m_main;
     LockOut m_lockOut;
     std::atomic<IModeEventHandler*> m_current{nullptr};
+    // The model's last loaded configuration and the handler it reached
+    // (guarded by the state mutex).
+    struct LoadedReport {
+        bool reported = false;
+        bool stereoMixer = false;
+        bool stereoGeq = false;
+        int crossoverType = 0;
+        bool loaded = false;
+        IModeEventHandler* reachedBy = nullptr;
+    };
+    LoadedReport m_loaded;
 };
 
 #endif

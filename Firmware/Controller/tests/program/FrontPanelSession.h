@@ -68,7 +68,9 @@ public:
     {
         return ControllerTest::MirrorViewer::showing(texts, font);
     }
-    std::string LastTexts() const { return viewer.lastTexts(); }
+    // What a failed wait reports: the unit's state, when the fixture tells
+    // it, else the viewer's (its connection, frames, the last frame's texts).
+    std::string LastTexts() const { return unitState ? unitState() : viewer.describe(); }
 
     // A key held down until its effect shows, then released; the release
     // reaches the controller before the next key.
@@ -116,6 +118,9 @@ public:
     // the rig that starts the controller, on a port of the system's choice.
     ControllerTest::MirrorViewer::PortSource mirrorPort = [] { return 0; };
     ControllerTest::MirrorViewer viewer{[this] { return mirrorPort(); }};
+    // The state of the programs and parts of the unit, the viewer's among
+    // them, for LastTexts.
+    std::function<std::string()> unitState;
 };
 
 } // namespace ProgramTest

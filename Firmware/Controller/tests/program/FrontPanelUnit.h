@@ -4,7 +4,9 @@
 // The whole unit for a test: the model program (nodsp, own ports, flash root
 // and shared-memory prefix) and the controller program beside it, worked
 // through the front-panel session (simulated panel, LCD mirror viewer).
-// Every wait is for a predicate, bounded by a generous limit.
+// Every wait is for a predicate, bounded by a generous limit; a failed
+// wait's message (LastTexts) tells the programs' state, their logs' tails
+// and the viewer's.
 
 #include <gtest/gtest.h>
 
@@ -24,19 +26,28 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ModelProgramRig.h"
 #include "tests/support/PrintedPort.h"
+#include "tests/support/UnitEvidence.h"
 
 namespace ControllerTest {
 
 class FrontPanelUnit : public ::testing::Test, protected ProgramTest::FrontPanelSession {
 protected:
-    explicit FrontPanelUnit(const std::string& tag = "frontpanel") : model(tag), root(model.flashRoot()) {}
+    explicit FrontPanelUnit(const std::string& tag = "frontpanel") : model(tag), root(model.flashRoot())
+    {
+        evidence.addProgram("controller", controller, root + "/controller.log");
+        evidence.addModel(model);
+        evidence.addPart([this] { return viewer.describe(); });
+        unitState = [this] { return evidence.report(); };
+    }
 
     void SetUp() override
     {
         std::ofstream(root + "/PelkoLockOut.xml") << "<Pelko><FrontPanelLockout>0</FrontPanelLockout></Pelko>";
     }
+    // A derived fixture that ends its programs or parts first calls this first.
     void TearDown() override
     {
+        evidence.atEnd(root);
         controller.kill();
     }
     // The controller on the model's shared-memory channel, or, given a
@@ -81,6 +92,8 @@ protected:
     ModelProgramRig model;
     const std::string root;
     Platform::test::ChildProcess controller;
+    // What a failed wait reports (LastTexts), and a failed test keeps.
+    UnitEvidence evidence;
 };
 
 } // namespace ControllerTest

@@ -27,6 +27,7 @@
 #include "settings/HostSettings.h"
 #include "tests/program/FrontPanelSession.h"
 #include "tests/support/ModelProgramRig.h"
+#include "tests/support/UnitEvidence.h"
 
 namespace {
 
@@ -37,6 +38,10 @@ class HomeTimeOutEndToEnd : public ::testing::Test, protected ProgramTest::Front
 protected:
     void SetUp() override
     {
+        // The controller runs in this process, its output kept by the test.
+        evidence.addModel(model);
+        evidence.addPart([this] { return viewer.describe(); });
+        unitState = [this] { return evidence.report(); };
         std::ofstream(root + "/PelkoLockOut.xml") << "<Pelko><FrontPanelLockout>0</FrontPanelLockout></Pelko>";
         // Time-out index 0: 10 s. The outputs play, as preset 1 has them.
         std::string settings = "<Pelko><HomeTimeOut>0</HomeTimeOut>";
@@ -75,6 +80,7 @@ protected:
     }
     void TearDown() override
     {
+        evidence.atEnd(root);
         running = false;
         if (runner.joinable())
             runner.join();
@@ -118,6 +124,7 @@ protected:
     std::atomic<bool> running{true};
     std::unique_ptr<ControllerProgram> program;
     std::thread runner;
+    ControllerTest::UnitEvidence evidence;
 };
 
 TEST_F(HomeTimeOutEndToEnd, ReturnsABlockMenuHomeButNotTheRecallStoreOrUtilityScreen)

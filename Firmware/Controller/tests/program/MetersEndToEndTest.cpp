@@ -24,6 +24,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FakeModelConsole.h"
 #include "tests/support/ModelProgramRig.h"
+#include "tests/support/UnitEvidence.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ class MetersEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        evidence.addProgram("controller", controller, unit.flashRoot() + "/controller.log");
         fake.addVariable(kLoadedConfigPath, {kChain, 0, 0, kChain, {}});
         // Every meter dark, no clip, every limiter threshold LED off.
         for (const std::string& path : kLevelSource)
@@ -113,6 +115,7 @@ protected:
     }
     void TearDown() override
     {
+        evidence.atEnd(unit.flashRoot());
         controller.kill();
     }
 
@@ -154,6 +157,8 @@ protected:
     ControllerTest::ModelProgramRig unit{"meters"};
     Platform::SimulatedPanel panel;
     Platform::test::ChildProcess controller;
+    // What a failed test reports and keeps.
+    ControllerTest::UnitEvidence evidence;
 };
 
 // One level source stepped across every threshold: each value gives the

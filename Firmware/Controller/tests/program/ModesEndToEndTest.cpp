@@ -29,17 +29,25 @@
 #include "tests/support/FrameCompare.h"
 #include "tests/support/LcdFrame.h"
 #include "tests/support/LcdTextReader.h"
+#include "tests/support/MirrorViewer.h"
 #include "tests/support/ModelProgramRig.h"
+#include "tests/support/UnitEvidence.h"
 #include "tests/support/PrintedPort.h"
 
 namespace {
 
 class ModesEndToEnd : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        evidence.addProgram("controller", controller, root + "/controller.log");
+        evidence.addModel(model);
+        evidence.addPart([this] { return viewer.describe(); });
+    }
     void TearDown() override
     {
-        if (viewer >= 0)
-            ::close(viewer);
+        evidence.atEnd(root);
+        viewer.close();
         controller.kill();
     }
     // The controller, its LCD mirror on a port of the system's choice.
@@ -75,21 +83,11 @@ protected:
     bool OpenViewer()
     {
         // A loaded machine may draw the next screen slowly: reads wait 30 s.
-        viewer = ControllerTest::connectToPrintedPort(root + "/controller.log", "LCD mirror: TCP port ", logFrom,
-                                                      std::chrono::seconds(120), std::chrono::seconds(30));
-        return viewer >= 0;
+        return viewer.open();
     }
     std::optional<ControllerTest::LcdFrame> NextFrame()
     {
-        std::array<unsigned char, ControllerTest::LcdFrame::kBytes> bytes{};
-        std::size_t have = 0;
-        while (have < bytes.size()) {
-            const ssize_t got = ::recv(viewer, bytes.data() + have, bytes.size() - have, 0);
-            if (got <= 0)
-                return std::nullopt;
-            have += static_cast<std::size_t>(got);
-        }
-        return ControllerTest::LcdFrame(bytes);
+        return viewer.next();
     }
     // Frames until one shows every text in the font (bounded).
     std::optional<ControllerTest::LcdFrame> FrameShowing(const std::vector<std::string>& texts, sFont const& font)
@@ -137,8 +135,13 @@ protected:
     Platform::SimulatedPanel panel;
     // Where the output of the controller started last begins in its log.
     std::size_t logFrom = 0;
-    int viewer = -1;
+    // The viewer on the mirror of the controller started last.
+    ControllerTest::MirrorViewer viewer{
+        [this] { return ControllerTest::printedPort(root + "/controller.log", "LCD mirror: TCP port ", logFrom); },
+        std::chrono::seconds(30)};
     Platform::test::ChildProcess controller;
+    // What a failed test reports and keeps.
+    ControllerTest::UnitEvidence evidence;
 };
 
 TEST_F(ModesEndToEnd, RtaHeldAtPowerUpChoosesAndSavesTheLevelThatTheMainModeApplies)

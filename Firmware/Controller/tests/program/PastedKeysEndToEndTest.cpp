@@ -56,7 +56,10 @@ struct Setting {
 
 class PastedKeysEndToEnd : public ControllerTest::FrontPanelUnit {
 protected:
-    PastedKeysEndToEnd() : FrontPanelUnit("pastedkeys") {}
+    PastedKeysEndToEnd() : FrontPanelUnit("pastedkeys")
+    {
+        evidence.addPart([this] { return relay ? relay->describe() : std::string(); });
+    }
 
     void TearDown() override
     {
@@ -174,7 +177,7 @@ protected:
         Paste(std::string(keys[markers++]) + "\n");
         if (Within(std::chrono::seconds(60), [&] { return mutesSet() > before; }))
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the mute's set never came";
+        return ::testing::AssertionFailure() << "the mute's set never came" << LastTexts();
     }
 
     // The utility menu, in a frame after those read so far, within the limit.
@@ -229,7 +232,7 @@ protected:
         const std::vector<std::string> expected = {kNameSet + "\"" + c.saved + "\"\n"};
         EXPECT_EQ(expected, NamesSent()) << c.name;
         EXPECT_TRUE(Within(std::chrono::seconds(60), [&] { return console->get(kDeviceName) == c.saved; }))
-            << c.name << ": " << console->get(kDeviceName);
+            << c.name << ": " << console->get(kDeviceName) << LastTexts();
     }
 };
 
@@ -295,7 +298,7 @@ TEST_F(PastedKeysEndToEnd, ANameThatNeverCameIsUnknownAndItsSaveSendsNothing)
     EXPECT_TRUE(NamesSent().empty()) << NamesSent().front();
     // The name coming late changes nothing either.
     relay->releaseModelLines();
-    EXPECT_TRUE(Within(std::chrono::seconds(60), [&] { return !relay->holdingModelLines(); }));
+    EXPECT_TRUE(Within(std::chrono::seconds(60), [&] { return !relay->holdingModelLines(); })) << LastTexts();
     EXPECT_EQ(kStoredName, console->get(kDeviceName));
 }
 
@@ -475,7 +478,7 @@ TEST_F(PastedKeysEndToEnd, ACompressorTypeThatNeverCameLeavesTheKeysToTheRowsSho
     // rows it shows: the row below the enable is the threshold.
     const std::string threshold = kCompressor + "Threshold\\f";
     EXPECT_TRUE(Within(std::chrono::seconds(60), [&] { return console->get(threshold) == "-15"; }))
-        << console->get(threshold);
+        << console->get(threshold) << LastTexts();
     EXPECT_GE(std::chrono::steady_clock::now() - pasted, std::chrono::milliseconds(kShortHoldMs));
     EXPECT_TRUE(relay->holdingModelLines());
     relay->releaseModelLines();
@@ -553,9 +556,9 @@ TEST_P(HeldKeysOfAClosedPage, AreDroppedAndToldAndActOnNoOtherPage)
                     return ProgramTest::HomeHeader(reader, preset, "USER") ||
                            ProgramTest::HomeHeader(reader, preset, "EDIT");
                 }).has_value())
-        << LastTexts();
+        << c.name << ": " << LastTexts();
     EXPECT_TRUE(Within(std::chrono::seconds(30), [&] { return KeysDroppedAsTheirPageClosed() >= page.dropped; }))
-        << Read("controller.log");
+        << c.name << ": " << LastTexts();
     // Home still shows the chain: a Select typed now steps it to the meters.
     Paste("Select\n");
     EXPECT_TRUE(FrameShowing({"COMPRESSOR", "HIGH LIMITER"}, Font3x5Font)) << LastTexts();

@@ -20,6 +20,7 @@ extern char** environ;
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -36,7 +37,9 @@ extern char** environ;
 #include "tests/support/FactoryLedSteps.h"
 #include "tests/support/LcdFrame.h"
 #include "tests/support/LcdTextReader.h"
+#include "tests/support/MirrorViewer.h"
 #include "tests/support/ModelProgramRig.h"
+#include "tests/support/UnitEvidence.h"
 #include "tests/support/PrintedPort.h"
 
 namespace {
@@ -97,13 +100,19 @@ protected:
             ::chmod(path.c_str(), 0700);
         }
         prefix = "tech" + std::to_string(::getpid()) + "_";
+        evidence.addProgram("controller", controller, root + "/controller.log");
+        evidence.addPart([this] { return viewer.describe(); });
     }
     void TearDown() override
     {
+        evidence.atEnd(root);
         closeViewer();
         stopController();
         std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
+        if (ControllerTest::UnitEvidence::keepsThisTest())
+            std::cout << "Kept the flash root with the controller's log: " << root << std::endl;
+        else
+            std::filesystem::remove_all(root, ignored);
         for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ignored))
             if (entry.path().filename().string().rfind(prefix, 0) == 0)
                 std::filesystem::remove(entry.path(), ignored);
@@ -158,30 +167,16 @@ protected:
     // printed the mirror's port (bounded).
     bool openViewer()
     {
-        closeViewer();
         // A loaded machine may draw the next screen slowly: reads wait 30 s.
-        viewer = ControllerTest::connectToPrintedPort(root + "/controller.log", "LCD mirror: TCP port ", logFrom,
-                                                      std::chrono::seconds(120), std::chrono::seconds(30));
-        return viewer >= 0;
+        return viewer.open();
     }
     void closeViewer()
     {
-        if (viewer >= 0) {
-            ::close(viewer);
-            viewer = -1;
-        }
+        viewer.close();
     }
     std::optional<ControllerTest::LcdFrame> nextFrame()
     {
-        std::array<unsigned char, ControllerTest::LcdFrame::kBytes> bytes{};
-        std::size_t have = 0;
-        while (have < bytes.size()) {
-            const ssize_t got = ::recv(viewer, bytes.data() + have, bytes.size() - have, 0);
-            if (got <= 0)
-                return std::nullopt;
-            have += static_cast<std::size_t>(got);
-        }
-        return ControllerTest::LcdFrame(bytes);
+        return viewer.next();
     }
     // Reads mirror frames until one satisfies the condition; that frame.
     std::optional<ControllerTest::LcdFrame> frameWhere(const std::function<bool(const ControllerTest::LcdFrame&)>& ok)
@@ -280,9 +275,14 @@ protected:
     std::string prefix;
     // Where the output of the controller started last begins in its log.
     std::size_t logFrom = 0;
-    int viewer = -1;
+    // The viewer on the mirror of the controller started last.
+    ControllerTest::MirrorViewer viewer{
+        [this] { return ControllerTest::printedPort(root + "/controller.log", "LCD mirror: TCP port ", logFrom); },
+        std::chrono::seconds(30)};
     Platform::test::ChildProcess controller;
     std::optional<ControllerTest::LcdFrame> lastFrame;
+    // What a failed test reports and keeps.
+    ControllerTest::UnitEvidence evidence;
 };
 
 TEST_F(TechModeEndToEnd, SelectAndBackRunTheProductionChainFromThePanel)

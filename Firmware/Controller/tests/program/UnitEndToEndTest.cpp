@@ -35,7 +35,9 @@
 #include "tests/support/HeldPort.h"
 #include "tests/support/LcdFrame.h"
 #include "tests/support/LcdTextReader.h"
+#include "tests/support/MirrorViewer.h"
 #include "tests/support/ModelProgramRig.h"
+#include "tests/support/UnitEvidence.h"
 #include "tests/support/PrintedPort.h"
 #include "tests/support/ReferenceDisplay.h"
 #include "window/window.h"
@@ -47,6 +49,9 @@ protected:
     void SetUp() override
     {
         // The tuning folders and their factory copies, laid by the test.
+        evidence.addProgram("controller", controller, root + "/controller.log");
+        evidence.addModel(modelRig);
+        evidence.addPart([this] { return viewer.describe(); });
         for (const char* sub : {"pelkoftp/SpeakerTunings", "pelkoftp/AmplifierData", "usr/factorytunings",
                                 "usr/factoryAmpData"}) {
             std::filesystem::create_directories(root + "/" + sub);
@@ -54,6 +59,7 @@ protected:
     }
     void TearDown() override
     {
+        evidence.atEnd(root);
         closeViewer();
         controller.kill();
     }
@@ -127,18 +133,12 @@ protected:
     // bounded retries while the controller has not opened the mirror yet.
     bool openViewer()
     {
-        closeViewer();
         // A loaded machine may draw the next screen slowly: reads wait 30 s.
-        viewer = ControllerTest::connectToPrintedPort(root + "/controller.log", "LCD mirror: TCP port ", logFrom,
-                                                      std::chrono::seconds(120), std::chrono::seconds(30));
-        return viewer >= 0;
+        return viewer.open();
     }
     void closeViewer()
     {
-        if (viewer >= 0) {
-            ::close(viewer);
-            viewer = -1;
-        }
+        viewer.close();
     }
     // Bounded wait for the view server to take a connection on the port.
     static bool viewServerAccepts(int port)
@@ -163,16 +163,7 @@ protected:
     // stays silent too long.
     std::optional<ControllerTest::LcdFrame> nextFrame()
     {
-        std::array<unsigned char, ControllerTest::LcdFrame::kBytes> bytes{};
-        std::size_t have = 0;
-        while (have < bytes.size()) {
-            const ssize_t got = ::recv(viewer, bytes.data() + have, bytes.size() - have, 0);
-            if (got <= 0) {
-                return std::nullopt;
-            }
-            have += static_cast<std::size_t>(got);
-        }
-        return ControllerTest::LcdFrame(bytes);
+        return viewer.next();
     }
     static bool shows(const ControllerTest::LcdFrame& frame, const std::string& text)
     {
@@ -264,10 +255,15 @@ protected:
     std::string shutdownCommand;
     // Where the output of the controller started last begins in its log.
     std::size_t logFrom = 0;
-    int viewer = -1;
+    // The viewer on the mirror of the controller started last.
+    ControllerTest::MirrorViewer viewer{
+        [this] { return ControllerTest::printedPort(root + "/controller.log", "LCD mirror: TCP port ", logFrom); },
+        std::chrono::seconds(30)};
     Platform::test::ChildProcess controller;
     // The model's process id given to the controller; unset: the rig's model.
     std::optional<std::string> recordedModelPid;
+    // What a failed test reports and keeps.
+    ControllerTest::UnitEvidence evidence;
 };
 
 TEST_F(UnitEndToEnd, NormalStartConnectsAndShowsTheStartUpPicture)

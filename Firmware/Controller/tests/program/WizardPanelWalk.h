@@ -76,6 +76,7 @@ protected:
     explicit WizardPanelWalk(const std::string& tag = "wizardpanel") : FrontPanelUnit(tag)
     {
         model.copyWholeFlashTree();
+        evidence.addPart([this] { return relay ? relay->describe() : std::string(); });
     }
 
     void TearDown() override

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <sstream>
 #include <stdexcept>
 
 #include "tests/support/FakeModelConsole.h"
@@ -196,6 +197,27 @@ bool ConsoleRelay::holdingModelLines()
 {
     std::lock_guard<std::mutex> guard(mutex);
     return holding;
+}
+
+std::string ConsoleRelay::describe()
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    std::ostringstream out;
+    out << "console relay: " << pairs.size() << " connections relayed; ";
+    if (holdText.empty())
+        out << "no hold";
+    else
+        out << "hold on the model's lines " << (holdAll ? "from the first with \"" : "with \"") << holdText << "\""
+            << (holdAll ? " on" : "");
+    const auto keptLines = std::count(held.begin(), held.end(), '\n');
+    out << "; " << (keptLines > 0 ? std::to_string(keptLines) + " model lines kept back" : "no model line kept back");
+    out << "; " << received.size() << " controller lines";
+    constexpr std::size_t kShown = 5;
+    if (!received.empty())
+        out << ", the last:";
+    for (std::size_t i = received.size() > kShown ? received.size() - kShown : 0; i < received.size(); ++i)
+        out << "\n  " << received[i].substr(0, received[i].size() - 1);
+    return out.str();
 }
 
 std::vector<std::string> ConsoleRelay::lines()

@@ -49,6 +49,11 @@ public:
     // Whether a line has been kept since the hold began.
     bool holdingModelLines();
 
+    // What a failed wait reports of the relay: its connections, the hold
+    // (asked for or not, lines kept back or not) and the controller's last
+    // lines.
+    std::string describe();
+
 private:
     struct Pair;
 

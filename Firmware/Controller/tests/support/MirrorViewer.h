@@ -2,6 +2,7 @@
 #define CONTROLLER_TESTS_MIRRORVIEWER_H
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,7 +28,11 @@ public:
     // it has not: the program printed none yet).
     using PortSource = std::function<int()>;
 
-    explicit MirrorViewer(PortSource port) : mirrorPort(std::move(port)) {}
+    // quiet: how long next() waits through the mirror's silence.
+    explicit MirrorViewer(PortSource port, std::chrono::milliseconds quiet = std::chrono::seconds(5))
+        : mirrorPort(std::move(port)), quietSpell(quiet)
+    {
+    }
     ~MirrorViewer();
     MirrorViewer(const MirrorViewer&) = delete;
     MirrorViewer& operator=(const MirrorViewer&) = delete;
@@ -35,12 +40,21 @@ public:
     // Connects once the port is known, trying again while the program
     // starts (bounded).
     bool open(std::chrono::seconds limit = std::chrono::seconds(120));
-    // The next frame; none when the mirror stays silent for five seconds or
-    // the connection ends.
+    // Ends the connection (a frame's bytes not yet read are dropped).
+    void close();
+    // The next frame; none when the mirror stays silent for the quiet spell
+    // or the connection ends. The bytes of a frame cut short by the silence
+    // are kept for the next call, so the frames after it stay whole.
     std::optional<LcdFrame> next();
     // Frames until one satisfies the predicate; a quiet spell is waited
-    // through until the limit.
+    // through until the limit; none at once when the connection has ended.
     std::optional<LcdFrame> frameWhere(const Predicate& ok, std::chrono::seconds limit = std::chrono::seconds(60));
+    // Whether the mirror's connection has ended (never opened: false).
+    bool ended() const { return !endReason.empty(); }
+    // What a failed wait reports of the viewer: its connection (open, or how
+    // it ended), the frames read and the age of the last one, a frame's
+    // bytes still incomplete, and the last frame's texts.
+    std::string describe() const;
     // The frames drawn so far, read without waiting for more, until none
     // came for the quiet spell (a screen that redraws all the time: until
     // the limit); the last of them then stands in lastFrame.
@@ -56,8 +70,20 @@ public:
 
 private:
     PortSource mirrorPort;
+    std::chrono::milliseconds quietSpell;
     int socket = -1;
     LcdFrame last{std::array<unsigned char, LcdFrame::kBytes>{}};
+    // The bytes of the frame being read, and how many of them came.
+    std::array<unsigned char, LcdFrame::kBytes> partial{};
+    std::size_t have = 0;
+    // Frames read since the connection opened, and when the last came.
+    std::size_t frames = 0;
+    // Silences that came in the middle of a frame.
+    std::size_t cutShort = 0;
+    std::chrono::steady_clock::time_point lastAt{};
+    std::chrono::steady_clock::time_point openedAt{};
+    // Empty while the connection is open; else how it ended.
+    std::string endReason;
 };
 
 } // namespace ControllerTest

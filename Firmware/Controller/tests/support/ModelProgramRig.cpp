@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "settings/HostSettings.h"
 #include "sim/SimMeterReadings.h"
 #include "tests/support/PrintedPort.h"
+#include "tests/support/UnitEvidence.h"
 #include "transports/SocketConsole.h"
 
 namespace ControllerTest {
@@ -160,7 +162,10 @@ ModelProgramRig::~ModelProgramRig()
     release(heldConsoleUdp);
     release(heldDspcmdTcp);
     std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
+    if (UnitEvidence::keepsThisTest())
+        std::cout << "Kept the flash root with the programs' logs: " << root << std::endl;
+    else
+        std::filesystem::remove_all(root, ignored);
     // A model that was killed leaves its channel's objects behind.
     for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ignored)) {
         const std::string name = entry.path().filename().string();

@@ -26,9 +26,10 @@
 //     Platform::test::ChildProcess controller;
 //     controller.startLogged({PELKO_CONTROLLER_PROGRAM, ...}, logPath,
 //                            model.environment({{"PELKO_PANEL_SERIAL", path}}));
-// The destructor ends the model, removes the flash root and the
-// shared-memory objects under the prefix, and resets this process's host
-// settings if useInThisProcess was called.
+// The destructor ends the model, removes the flash root (unless a failed
+// test keeps its evidence: UnitEvidence) and the shared-memory objects
+// under the prefix, and resets this process's host settings if
+// useInThisProcess was called.
 //
 // The test program's target must build the model program: add it to
 // CONTROLLER_MODEL_TEST_PROGRAMS in Firmware/Controller/CMakeLists.txt.

@@ -178,6 +178,58 @@ TEST_F(SupervisorRouting, ModeChangesEndTheStoredModeThenStartTheNewOne)
     EXPECT_TRUE(modeCalls().all().empty());
 }
 
+// The model reports its loaded configuration when the controller
+// subscribes, which may be before the main mode is current: the last report
+// that reached another handler goes to the mode that starts, before its
+// Initialize, once.
+TEST_F(SupervisorRouting, AConfigurationReportedBeforeAModeStartsReachesItOnce)
+{
+    struct Step {
+        enum { Change, Report } kind;
+        UIModeId to;        // Change
+        int crossoverType;  // Report
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        RoutedCalls calls;
+    };
+    const Case cases[] = {
+        {"before the first mode",
+         {{Step::Report, {}, 4}, {Step::Change, UI_MODE_MAIN, 0}},
+         {"main OnConfigurationChangeDone 1 0 4 1", "main Initialize"}},
+        {"the last of two before the first mode",
+         {{Step::Report, {}, 2}, {Step::Report, {}, 5}, {Step::Change, UI_MODE_MAIN, 0}},
+         {"main OnConfigurationChangeDone 1 0 5 1", "main Initialize"}},
+        {"to the lock-out mode, then the main mode",
+         {{Step::Change, UI_MODE_LOCKOUT, 0}, {Step::Report, {}, 3}, {Step::Change, UI_MODE_MAIN, 0}},
+         {"lockout Initialize", "lockout OnConfigurationChangeDone 1 0 3 1", "lockout CleanUp",
+          "main OnConfigurationChangeDone 1 0 3 1", "main Initialize"}},
+        {"to the main mode itself, which starts again",
+         {{Step::Change, UI_MODE_MAIN, 0}, {Step::Report, {}, 1}, {Step::Change, UI_MODE_MAIN, 0}},
+         {"main Initialize", "main OnConfigurationChangeDone 1 0 1 1", "main CleanUp", "main Initialize"}},
+        {"passed on once: the main mode started again after idle",
+         {{Step::Report, {}, 4}, {Step::Change, UI_MODE_MAIN, 0}, {Step::Change, UI_MODE_IDLE, 0},
+          {Step::Change, UI_MODE_MAIN, 0}},
+         {"main OnConfigurationChangeDone 1 0 4 1", "main Initialize", "main CleanUp", "main Initialize"}},
+        {"none reported: nothing passed on",
+         {{Step::Change, UI_MODE_LOCKOUT, 0}, {Step::Change, UI_MODE_MAIN, 0}},
+         {"lockout Initialize", "lockout CleanUp", "main Initialize"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSupervisor supervisor;
+        modeCalls().clear();
+        for (const Step& step : c.steps) {
+            if (step.kind == Step::Change)
+                supervisor.changeMode(step.to);
+            else
+                supervisor.onReconfigDone(true, false, step.crossoverType, true);
+        }
+        EXPECT_EQ(modeCalls().all(), c.calls);
+    }
+}
+
 TEST_F(SupervisorRouting, TheNewModeIsCurrentBeforeItsInitializeRuns)
 {
     RecordingSupervisor supervisor;
