@@ -148,6 +148,6 @@ TEST_P(ProgramEnd, TheSalesBannerShowingAtTheEndPutsTheLedsBackThroughTheViewOut
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, ProgramEnd, ::testing::ValuesIn(kMoments),
-                         [](const ::testing::TestParamInfo<Moment>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Moment>& moment) { return std::string(moment.param.name); });
 
 } // namespace
