@@ -24,21 +24,7 @@ namespace {
 
 void sleepMs(unsigned milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-// The running view server, for the SIGTERM handler.
-std::atomic<TextSocketServer*> runningViewServer{nullptr};
-
 } // namespace
-
-int hdlrSIGTERM(void*)
-{
-    TextSocketServer* server = runningViewServer.exchange(nullptr);
-    if (server != nullptr) {
-        server->Stop();
-        delete server;
-    }
-    publishViewOutbox(nullptr);
-    return 0;
-}
 
 ControllerProgram::Timing ControllerProgram::realTiming()
 {
@@ -88,9 +74,11 @@ int ControllerProgram::Run(int argc, const char* const* argv)
     publishViewOutbox(std::make_unique<ViewOutbox>());
     publishHomeTimer(std::make_shared<Timer>());
 
-    Supervisor supervisor;
-    publishSupervisor(&supervisor);
-    frontPanel->SetFrontPanelMailBoxListener(&supervisor);
+    // Held so that the tear-down can end it before the view outbox its modes
+    // mirror their LEDs to.
+    auto supervisor = std::make_unique<Supervisor>();
+    publishSupervisor(supervisor.get());
+    frontPanel->SetFrontPanelMailBoxListener(supervisor.get());
     // What the machines took at power-up (the keys held for the power-up
     // actions, the encoder's first count) goes to the idle handler now, and
     // not to whichever mode comes next: RTA held for the lock-out would
@@ -99,13 +87,13 @@ int ControllerProgram::Run(int argc, const char* const* argv)
 
     if (LockOutFound != 0) {
         m_out << "Enter LockOut Mode" << std::endl;
-        supervisor.changeMode(UI_MODE_LOCKOUT);
+        supervisor->changeMode(UI_MODE_LOCKOUT);
         while (LockOutFound != 0) {
             m_timing.loopPause();
         }
     }
 
-    auto* server = new TextSocketServer([] { return createViewMailbox(); }, settings.viewPort);
+    auto server = std::make_unique<TextSocketServer>([] { return createViewMailbox(); }, settings.viewPort);
     server->SetThreadName("view");
     m_out << "Starting Server" << std::endl;
     try {
@@ -114,12 +102,11 @@ int ControllerProgram::Run(int argc, const char* const* argv)
         if (settings.viewPort == 0) {
             m_out << "View server: TCP port " << server->GetPort() << std::endl;
         }
-        runningViewServer = server;
     } catch (const std::exception&) {
         // As the LCD mirror does: the panel works on without remote views.
         std::cerr << "View server: port " << settings.viewPort << " cannot be opened; running without it"
                   << std::endl;
-        delete server;
+        server.reset();
     }
 
     if (settings.modelPort != 0) {
@@ -129,26 +116,36 @@ int ControllerProgram::Run(int argc, const char* const* argv)
     if (choice.finalMode == UI_MODE_MAIN) {
         m_out << "Enter Main Mode" << std::endl;
     }
-    supervisor.changeMode(choice.finalMode);
+    supervisor->changeMode(choice.finalMode);
     bootWindow.reset();
 
     std::shared_ptr<Timer> homeTimer = getHomeTimer();
     while (!m_timing.keepRunning || m_timing.keepRunning()) {
         if (pollHomeTimer(*homeTimer, m_timing.clock)) {
-            supervisor.onHomeTimer();
+            supervisor->onHomeTimer();
         }
         m_timing.loopPause();
     }
 
     // A test or a stop signal ends the loop: tear down in reverse order. The
     // mode's clean-up leaves its state as a key would, so the utility menu
-    // saves its settings here as it does when it is left; it still lights
-    // and darkens LEDs, which the view outbox mirrors, so the outbox goes
-    // after it.
+    // saves its settings here as it does when it is left. The view
+    // connections end after it, as before it a remote view's key may still
+    // reach the mode.
     frontPanel->SetFrontPanelMailBoxListener(nullptr);
-    supervisor.changeMode(UI_MODE_IDLE);
-    hdlrSIGTERM(nullptr);
+    supervisor->changeMode(UI_MODE_IDLE);
+    if (server) {
+        server->Stop();
+        server.reset();
+    }
+    // The modes light and darken LEDs up to their end, through the view
+    // outbox they took when they were made: the sales banner, still showing,
+    // puts the panel's LEDs back as it stops, and a blinking LED goes off as
+    // its blink thread ends. So the supervisor, with its modes and their
+    // threads, goes before the outbox.
     publishSupervisor(nullptr);
+    supervisor.reset();
+    publishViewOutbox(nullptr);
     publishHomeTimer(nullptr);
     publishModelDriver(nullptr);
     publishFrontPanelDriver(nullptr);

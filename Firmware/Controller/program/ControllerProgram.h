@@ -43,8 +43,4 @@ private:
     std::ostream& m_out;
 };
 
-// Ends the view server and the view outbox; the first step of the tear-down
-// after the main loop (which a stop signal ends, see the program's entry).
-int hdlrSIGTERM(void*);
-
 #endif
