@@ -206,7 +206,13 @@ class Run:
             pid = os.fork()
             if pid == 0:
                 self.exec_child(argv, stdin, stdout, stderr, session, interrupt, environment)
-            child = Child(name, pid, session)
+            try:
+                child = Child(name, pid, session)
+            except BaseException:
+                # Not reaped yet, so the id is still the child's.
+                os.kill(pid, signal.SIGKILL)
+                os.waitpid(pid, 0)
+                raise
         finally:
             signal.pthread_sigmask(signal.SIG_SETMASK, blocked)
         self.children.append(child)
@@ -287,6 +293,14 @@ class Run:
         """Sleeps for SECONDS, or until a signal."""
         self.wait_until(seconds, lambda: False)
 
+    def reap(self, child):
+        """Reaps an ended child, its descriptor out of the waits first."""
+        try:
+            self.selector.unregister(child.pidfd)
+        except (KeyError, ValueError):
+            pass
+        child.reap()
+
     def take_early_end(self, child):
         """A group leader that ended before the end of the run: its group is
         asked to end (what is left of it: the leader's own children), then
@@ -294,7 +308,7 @@ class Run:
         the run goes on."""
         if child.leader and not self.ending:
             child.signal(signal.SIGTERM)
-        child.reap()
+        self.reap(child)
 
     def step(self, name, argv, cut=False, stdout=None):
         """Runs ARGV to its end and returns its status. A whole step (the
@@ -319,7 +333,7 @@ class Run:
                     self.wait_until(KILL_SECONDS, child.ended)
             finally:
                 self.ending = False
-        child.reap()
+        self.reap(child)
         self.helpers.remove(child)
         self.stop_point()
         return child.status
@@ -360,7 +374,7 @@ class Run:
                     complain("run-unit: %s (process %d) has not gone %d s after SIGKILL" % (
                         child.label(), child.pid, KILL_SECONDS))
         for child in live:
-            child.reap()
+            self.reap(child)
         if self.prefix:
             for path in glob.glob("/dev/shm/" + glob.escape(self.prefix) + "*") + glob.glob(
                     "/dev/shm/sem." + glob.escape(self.prefix) + "*"):
@@ -863,13 +877,23 @@ class Unit:
         except (OSError, ValueError):
             pass  # no standard input: as one that has ended
         input_open = watched or always_ready
-        run.selector.register(port, selectors.EVENT_READ, "port")
+        # The port: read while the panel has not closed it (so that its
+        # writes, if any, never stall it), written while lines wait for it.
+        port_reading, port_events = True, 0
         while True:
             run.stop_point()
             for child in self.take_ends():
                 if child is controller:
                     raise Stopped(0)  # the controller ended: so did the unit
-            run.selector.modify(port, selectors.EVENT_READ | (selectors.EVENT_WRITE if pending else 0), "port")
+            events = (selectors.EVENT_READ if port_reading else 0) | (selectors.EVENT_WRITE if pending else 0)
+            if events != port_events:
+                if not port_events:
+                    run.selector.register(port, events, "port")
+                elif not events:
+                    run.selector.unregister(port)
+                else:
+                    run.selector.modify(port, events, "port")
+                port_events = events
             take_input = input_open and len(pending) < PENDING_BYTES
             if watched and not take_input:
                 run.selector.unregister(0)
@@ -900,9 +924,11 @@ class Unit:
             events = ready.get("port", 0)
             if events & selectors.EVENT_READ:
                 try:
-                    port.recv(65536)  # read, so that the panel's writes, if any, never stall it
-                except OSError:
+                    port_reading = port.recv(65536) != b""
+                except BlockingIOError:
                     pass
+                except OSError:
+                    port_reading = False
             if pending and port_open and (events & selectors.EVENT_WRITE or quit_line):
                 try:
                     pending = pending[port.send(pending):]
