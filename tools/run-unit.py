@@ -191,13 +191,13 @@ class Run:
             raise Stopped(self.stop)
 
     def spawn(self, name, argv, stdin=None, stdout=None, stderr=None, session=False, interrupt="ignore",
-              helper=False, environment=None):
+              helper=False, environment=None, group=False):
         """Starts ARGV (its standard streams the descriptors given, else this
         process's) as the child NAME, with the signal settings a background
         command of a shell has: SIGINT and SIGQUIT ignored (interrupt
         "default": both as the terminal means them), every other signal at
         its default, none blocked; in a session and process group of its
-        own when SESSION. Signals are blocked in this process across the
+        own when SESSION, in a process group of its own when GROUP. Signals are blocked in this process across the
         fork (their handlers run once it is done), so that none runs a
         handler of this process in the child."""
         handled = set(STOPS)
@@ -205,9 +205,9 @@ class Run:
         try:
             pid = os.fork()
             if pid == 0:
-                self.exec_child(argv, stdin, stdout, stderr, session, interrupt, environment)
+                self.exec_child(argv, stdin, stdout, stderr, session, group, interrupt, environment)
             try:
-                child = Child(name, pid, session)
+                child = Child(name, pid, session or group)
             except BaseException:
                 # Not reaped yet, so the id is still the child's.
                 os.kill(pid, signal.SIGKILL)
@@ -221,7 +221,7 @@ class Run:
         return child
 
     @staticmethod
-    def exec_child(argv, stdin, stdout, stderr, session, interrupt, environment):
+    def exec_child(argv, stdin, stdout, stderr, session, group, interrupt, environment):
         try:
             signal.set_wakeup_fd(-1)
             for number, fd in ((0, stdin), (1, stdout), (2, stderr)):
@@ -229,6 +229,8 @@ class Run:
                     os.dup2(fd, number)
             if session:
                 os.setsid()
+            elif group:
+                os.setpgid(0, 0)
             quiet = signal.SIG_IGN if interrupt == "ignore" else signal.SIG_DFL
             signal.signal(signal.SIGINT, quiet)
             signal.signal(signal.SIGQUIT, quiet)
@@ -314,16 +316,23 @@ class Run:
         """Runs ARGV to its end and returns its status. A whole step (the
         laying of the flash root) ignores Ctrl-C and reads /dev/null, so that
         a signal never cuts it short; the run ends once it has ended (a KILL
-        after END_SECONDS). A step that is CUT (the build) takes Ctrl-C from
-        the terminal as its own, reads this process's input, and is sent
-        the run's SIGTERM or SIGHUP when one comes."""
+        after END_SECONDS). A step that is CUT (the build) reads this
+        process's input and takes Ctrl-C from the terminal as its own: it
+        runs in this process's process group when this process leads it (a
+        shell's job: the terminal's foreground while it runs), else in a group
+        of its own unless it may ask on the terminal; the run's SIGTERM or
+        SIGHUP goes to that group (this process only notes it again), so that
+        the build's own children end with it."""
+        own_group = cut and os.getpgrp() != os.getpid() and not os.isatty(0)
         with open(os.devnull, "rb") as devnull:
             child = self.spawn(name, argv, stdin=None if cut else devnull.fileno(), stdout=stdout,
-                               interrupt="default" if cut else "ignore", helper=True)
+                               interrupt="default" if cut else "ignore", helper=True, group=own_group)
         self.wait_until(None, child.ended)
         if not child.ended():
             # A signal came: the run ends once the step has.
-            if cut:
+            if cut and os.getpgrp() == os.getpid():
+                os.killpg(0, signal.SIGTERM)
+            elif cut:
                 child.signal(signal.SIGTERM)
             self.ending = True
             try:
@@ -333,6 +342,8 @@ class Run:
                     self.wait_until(KILL_SECONDS, child.ended)
             finally:
                 self.ending = False
+        if child.leader:
+            child.signal(signal.SIGKILL)  # what is left of its group
         self.reap(child)
         self.helpers.remove(child)
         self.stop_point()
@@ -355,6 +366,10 @@ class Run:
         model and its panel still answer it, then the rest; what is left
         after its time is killed. A further signal changes nothing now."""
         self.ending = True
+        # From here a signal changes nothing: ignored, also while Python
+        # shuts down (which would set the handled ones back to their default).
+        for number in STOPS:
+            signal.signal(number, signal.SIG_IGN)
         if self.stop is not None:
             status = self.stop
         live = [child for child in self.children if not child.reaped]
@@ -384,7 +399,12 @@ class Run:
                     pass
         if self.logs:
             say("Logs of this run: " + self.logs)
-        sys.exit(status)
+        for stream in (sys.stdout, sys.stderr):
+            try:
+                stream.flush()
+            except (OSError, ValueError):
+                pass
+        os._exit(status)
 
 
 def child_label(child):
@@ -989,6 +1009,13 @@ class KeyLines:
 def main():
     # Sourced helpers make nothing writable by group or others; so here.
     os.umask(os.umask(0) | 0o022)
+    # A standard stream that is closed reads /dev/null (or writes to it), so
+    # that no file the run opens takes its number.
+    for fd in (0, 1, 2):
+        try:
+            os.fstat(fd)
+        except OSError:
+            os.dup2(os.open(os.devnull, os.O_RDWR), fd)
     run = Run()
     # Every relative path is taken from the repository's top folder.
     os.chdir(TOP)

@@ -5,7 +5,9 @@ run gets from one to six Ctrl-Cs a few milliseconds apart, as a hurried hand
 or a terminal multiplexer sends them, and ends within its bound with status
 0 and leaves nothing, as run_unit_ctrl_c_test.py checks a run (whose rig
 this shares). And so in the first milliseconds of the headless loop, where
-the run waits for its programs and standard input.
+the run waits for its programs and standard input, and there every other
+run has Ctrl-C held down: one every few milliseconds until the run has
+ended, its end and its last moments included.
 
   run_unit_ctrl_c_stress_test.py BUILD_FOLDER [RUNS [LOAD]]
       BUILD_FOLDER  a build holding Pelko_Model, Pelko_Controller and panel_simulator
@@ -78,10 +80,12 @@ class CtrlCStress(unittest.TestCase):
             moment = LOOP_SPAN_SECONDS * self.rng.random()
             burst = self.burst()
             signals += 1 + len(burst)
-            self.ctrl_c("headless loop, run %d at %.4f s, %d more Ctrl-Cs (seed %d)" % (
-                run, moment, len(burst), self.seed), self.flash_root("loop", 0), True, moment, after="Headless: ",
-                burst=burst)
-        print("%d runs, %d Ctrl-Cs, beside %d busy processes, in %.0f s" % (
+            held = BURST_GAP_SECONDS * (0.2 + self.rng.random()) if run % 2 else None
+            self.ctrl_c("headless loop, run %d at %.4f s, %s (seed %d)" % (
+                run, moment, "held, every %.4f s" % held if held else "%d more Ctrl-Cs" % len(burst), self.seed),
+                self.flash_root("loop", 0), True, moment, after="Headless: ", burst=() if held else burst,
+                held=held)
+        print("%d runs, %d Ctrl-Cs in bursts (and more in the runs with Ctrl-C held), beside %d busy processes, in %.0f s" % (
             RUNS + RUNS // 4, signals, LOAD, time.monotonic() - started))
 
 
