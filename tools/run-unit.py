@@ -16,7 +16,6 @@ Everything waits in one place (Run.pump): a selector on the children's
 descriptors, on the pipe that signal.set_wakeup_fd writes each signal to and,
 headless, on standard input and the key-line port. Every wait there has its
 bound and its reasons to end: a signal, a child's end, a line, the time."""
-import errno
 import fcntl
 import glob
 import os
@@ -128,6 +127,10 @@ class Child:
                 self.status = code if info.si_code == os.CLD_EXITED else 128 + code
         return self.status is not None
 
+    def label(self):
+        """Its name in the run's words."""
+        return {"login-watch": "the login watch", "terminal": "the terminal panel"}.get(self.name, self.name)
+
     def signal(self, number):
         """Sends the signal to its process group while it leads one and is not
         reaped (the group's id is then its own), else to it alone, through its
@@ -176,8 +179,8 @@ class Run:
         self.logs = None
         self.prefix = None
         self.ending = False
-        # Children whose end came while the run's own threads of work (the
-        # start-up, the loop) were elsewhere: taken by whoever waits next.
+        # The children whose end a wait has seen, for the start-up or the
+        # loop to take (Unit.take_ends).
         self.ends = []
 
     # Signals, children, waits.
@@ -405,13 +408,6 @@ class Run:
             except (OSError, ValueError):
                 pass
         os._exit(status)
-
-
-def child_label(child):
-    return {"login-watch": "the login watch", "terminal": "the terminal panel"}.get(child.name, child.name)
-
-
-Child.label = child_label
 
 
 def usage_error(text):
@@ -1022,16 +1018,14 @@ def main():
     options = Options(sys.argv[1:])
     unit = Unit(run, options)
     try:
-        try:
-            unit.run_unit()
-            status = 0
-        except Stopped as stopped:
-            status = stopped.status
-        except Exception:
-            complain("run-unit: " + traceback.format_exc().rstrip())
-            status = 1
-    finally:
-        pass
+        unit.run_unit()
+        status = 0
+    except Stopped as stopped:
+        status = stopped.status
+    except Exception:
+        # A fault of this script: said whole, and the run still ends in order.
+        complain("run-unit: " + traceback.format_exc().rstrip())
+        status = 1
     run.finish(status)
 
 

@@ -84,8 +84,8 @@ class CtrlCStress(unittest.TestCase):
             self.ctrl_c("headless loop, run %d at %.4f s, %s (seed %d)" % (
                 run, moment, "held, every %.4f s" % held if held else "%d more Ctrl-Cs" % len(burst), self.seed),
                 self.flash_root("loop", 0), True, moment, after="Headless: ", burst=() if held else burst,
-                held=held)
-        print("%d runs, %d Ctrl-Cs in bursts (and more in the runs with Ctrl-C held), beside %d busy processes, in %.0f s" % (
+                repeat=held)
+        print("%d runs, %d Ctrl-Cs in bursts (more where Ctrl-C was held), beside %d busy processes, in %.0f s" % (
             RUNS + RUNS // 4, signals, LOAD, time.monotonic() - started))
 
 

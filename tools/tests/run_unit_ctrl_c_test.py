@@ -185,14 +185,15 @@ class CtrlCAtStart(unittest.TestCase):
         rig.end_processes_below(self.work)
         shutil.rmtree(self.work, ignore_errors=True)
 
-    def ctrl_c(self, case, flash, headless, moment, after=None, again=None, poll=0.002, burst=(), held=None):
+    def ctrl_c(self, case, flash, headless, moment, after=None, again=None, poll=0.002, burst=(), repeat=None):
         """One run, Ctrl-C `moment` seconds after the script set its handlers
         (before them Ctrl-C is ignored; they are looked for every `poll`
         seconds), or after the text `after` showed, then one more after each
         of the gaps of `burst` (seconds), and once more `again` seconds
-        later, as it ends, or (`held`) one every `held` seconds until it has
-        ended, as a key held down repeats; then what it left. A run refused for a port another program took before
-        the Ctrl-C is made again on other ports, which the later runs keep."""
+        later, as it ends, or (`repeat`) one every `repeat` seconds until it
+        has ended, as a key held down repeats; then what it left. A run
+        refused for a port another program took before the Ctrl-C is made
+        again on other ports, which the later runs keep."""
         for attempt in range(5):
             terminal = Terminal(flash, self.base, headless)
             self.terminals.append(terminal)
@@ -217,11 +218,11 @@ class CtrlCAtStart(unittest.TestCase):
                 if again is not None:
                     terminal.read(again)
                     terminal.ctrl_c()
-                if held is not None:
+                if repeat is not None:
                     deadline = time.monotonic() + END_SECONDS
                     while not terminal.ended() and time.monotonic() < deadline:
-                        if not terminal.read(held):
-                            time.sleep(held)
+                        if not terminal.read(repeat):
+                            time.sleep(repeat)
                         terminal.ctrl_c()
                 status = terminal.wait(END_SECONDS)
                 self.assertIsNotNone(status, "%s: still running %d s after Ctrl-C\n%s\n%s" % (
