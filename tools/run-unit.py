@@ -173,6 +173,10 @@ class Run:
         signal.set_wakeup_fd(self.wake_write, warn_on_full_buffer=False)
         for number in STOPS:
             signal.signal(number, self.signalled)
+        # A run in the background of an interactive shell that reads the
+        # terminal for key lines gets an error (the input is then taken as
+        # ended) rather than being stopped, with all it should answer.
+        signal.signal(signal.SIGTTIN, signal.SIG_IGN)
         self.children = []  # every child, in the order started
         self.programs = []  # the unit's programs: model, panel, controller
         self.helpers = []  # the run's own helpers
@@ -237,9 +241,9 @@ class Run:
             quiet = signal.SIG_IGN if interrupt == "ignore" else signal.SIG_DFL
             signal.signal(signal.SIGINT, quiet)
             signal.signal(signal.SIGQUIT, quiet)
-            # This process ignores these two (Python does), and an ignored
-            # signal stays ignored across exec.
-            for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGPIPE, signal.SIGXFSZ):
+            # This process ignores SIGPIPE and SIGXFSZ (Python does) and
+            # SIGTTIN, and an ignored signal stays ignored across exec.
+            for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGPIPE, signal.SIGXFSZ, signal.SIGTTIN):
                 signal.signal(number, signal.SIG_DFL)
             signal.pthread_sigmask(signal.SIG_SETMASK, set())
             os.execvpe(argv[0], argv, os.environ if environment is None else environment)
