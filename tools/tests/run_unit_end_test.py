@@ -142,8 +142,11 @@ class RunEnd(unittest.TestCase):
 
     def test_programs_and_a_helper_that_ignore_sigterm_are_killed_after_the_bound_and_named(self):
         process = self.start("stubborn", stubborn=True)
-        self.assertTrue(rig.within(60, lambda: any(" sleep 100000" in line for line in rig.unit_processes(
-            self.flash))), "the login watch's tail never started: %s" % rig.unit_processes(self.flash))
+        # Each stand-in, and the tail, once it ignores SIGTERM.
+        names = [os.path.basename(program) for program in rig.PROGRAMS] + ["sleep 100000"]
+        self.assertTrue(rig.within(60, lambda: all(any(name in line and ignores_sigterm(line) for line in
+                                                       rig.unit_processes(self.flash)) for name in names)),
+                        "not all of %s ignore SIGTERM: %s" % (names, rig.unit_processes(self.flash)))
         asked = time.monotonic()
         os.killpg(process.pid, signal.SIGTERM)
         status = self.wait(process, IGNORED_END_SECONDS)
@@ -188,12 +191,26 @@ class RunEnd(unittest.TestCase):
                     calls = f.read()
                 self.assertRegex(calls, r"\b(wait4|waitid)\(", "no reap traced:\n" + calls)
                 self.assertEqual([], signalled_after_reap(calls), calls)
-                self.assertEqual([], rig.unit_processes(self.flash), "processes left")
+                # Killed, or about to go.
+                self.assertTrue(rig.within(30, lambda: not rig.unit_processes(self.flash)),
+                                "left running: %s" % rig.unit_processes(self.flash))
 
     @staticmethod
     def traced(pid):
         with open("/proc/%d/status" % pid) as f:
             return any(line.startswith("TracerPid:") and line.split()[1] != "0" for line in f)
+
+
+def ignores_sigterm(line):
+    """Whether the process of a line of rig.unit_processes ignores SIGTERM."""
+    try:
+        with open("/proc/%s/status" % line.split(" ", 1)[0]) as f:
+            for entry in f:
+                if entry.startswith("SigIgn:"):
+                    return int(entry.split()[1], 16) >> (signal.SIGTERM - 1) & 1 == 1
+    except OSError:
+        pass
+    return False
 
 
 def signalled_after_reap(calls):
