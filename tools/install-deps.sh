@@ -15,6 +15,8 @@ packages=(
   # nc, for the consoles that tools/run-unit.sh and tools/run-model.sh name
   # when they start (the README's console examples use it too).
   netcat-openbsd
+  # strace, for the run-unit end test, which traces the signals a run sends.
+  strace
   "$@"
 )
 

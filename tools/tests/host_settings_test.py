@@ -197,7 +197,7 @@ class HostSettingsTable(unittest.TestCase):
         for name, path in [("PELKO_FLASH_ROOT", "Platform/settings/HostSettings.cpp"),
                            ("PELKO_SHUTDOWN_COMMAND", "Platform/system/SystemShutdown.cpp"),
                            ("PELKO_UPDATE_GOLDEN", "tools/tests/run_unit_test.py"),
-                           ("PELKO_BUILD_JOBS", "tools/run-unit.sh")]:
+                           ("PELKO_CONSOLE_PORT", "tools/run-model.sh")]:
             self.assertIn(path, read.get(name, set()), name)
 
     def test_each_default_in_the_readme_table_is_the_codes(self):

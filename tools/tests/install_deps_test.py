@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """tools/install-deps.sh installs what the scripts that call it ask for: a
-script that runs it after it (tools/run-unit.sh when it builds) finds
+script that runs it after it (tools/run-unit.sh, through tools/run-unit.py,
+when it builds) finds
 everything installed and runs no apt-get. Run on stand-ins for dpkg-query,
 apt-get and sudo, which record what they are asked.
 
@@ -33,14 +34,22 @@ exec "$@"
 
 
 def callers():
-    """Each call of tools/install-deps.sh in the tree's scripts: (script, its arguments)."""
+    """Each call of tools/install-deps.sh in the tree's scripts: (script, its
+    arguments), on a shell line or as a Python list ("bash",
+    "tools/install-deps.sh", ...)."""
     calls = []
-    for path in sorted(glob.glob(os.path.join(TOP, "tools", "*.sh")) + glob.glob(os.path.join(TOP, ".ci", "*"))):
+    paths = glob.glob(os.path.join(TOP, "tools", "*.sh")) + glob.glob(os.path.join(TOP, ".ci", "*"))
+    for path in sorted(paths + glob.glob(os.path.join(TOP, "tools", "*.py"))):
         with open(path) as f:
             for line in f:
-                m = re.search(r"\bbash tools/install-deps\.sh\b(.*)", line)
+                if path.endswith(".py"):
+                    m = re.search(r"\[\"bash\", \"tools/install-deps\.sh\"(.*?)\]", line)
+                    arguments = re.findall(r'"([^"]*)"', m.group(1)) if m else []
+                else:
+                    m = re.search(r"\bbash tools/install-deps\.sh\b(.*)", line)
+                    arguments = shlex.split(m.group(1).split("#")[0]) if m else []
                 if m:
-                    calls.append((os.path.relpath(path, TOP), shlex.split(m.group(1).split("#")[0])))
+                    calls.append((os.path.relpath(path, TOP), arguments))
     return calls
 
 
@@ -80,7 +89,7 @@ class InstallDeps(unittest.TestCase):
         listed = set(self.recorded("asked"))
         self.assertIn("netcat-openbsd", listed, "nc, for the consoles the run scripts name")
         calls = callers()
-        self.assertIn("tools/run-unit.sh", [script for script, _ in calls])
+        self.assertIn("tools/run-unit.py", [script for script, _ in calls])
         for script, args in calls:
             with self.subTest(script=script):
                 self.assertEqual([], sorted(set(args) - listed), "asked for by the script, not installed by the set-up")

@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Many Ctrl-Cs in the first milliseconds of tools/run-unit.sh after it has
-set its traps, while the machine's other cores are kept busy: each run ends
-within its bound with status 0 and leaves nothing, as run_unit_ctrl_c_test.py
-checks a run (whose rig this shares). And so in the first milliseconds of
-the headless loop, where the run waits for its programs. One Ctrl-C a run:
-bash itself (5.2) can hang in its own signal handling on SIGINTs a few
-milliseconds apart while it forks, which no script can prevent, so a burst
-is no test of the script (run_unit_ctrl_c_test.py sends a second Ctrl-C
-later, as the run ends).
+"""Bursts of Ctrl-Cs in the first milliseconds of tools/run-unit.sh after it
+has set its handlers, while the machine's other cores are kept busy: each
+run gets from one to six Ctrl-Cs a few milliseconds apart, as a hurried hand
+or a terminal multiplexer sends them, and ends within its bound with status
+0 and leaves nothing, as run_unit_ctrl_c_test.py checks a run (whose rig
+this shares). And so in the first milliseconds of the headless loop, where
+the run waits for its programs and standard input, and there every other
+run has Ctrl-C held down: one every few milliseconds until the run has
+ended, its end and its last moments included.
 
   run_unit_ctrl_c_stress_test.py BUILD_FOLDER [RUNS [LOAD]]
       BUILD_FOLDER  a build holding Pelko_Model, Pelko_Controller and panel_simulator
@@ -32,6 +32,10 @@ SPAN_SECONDS = 0.1
 # The span at the headless loop's start, after the script has said it runs
 # headless: the checks of the programs before its first wait, and that wait.
 LOOP_SPAN_SECONDS = 0.01
+# The Ctrl-Cs of a burst: one to BURST, each the gap after the one before
+# (up to BURST_GAP_SECONDS).
+BURST = 6
+BURST_GAP_SECONDS = 0.005
 # The longest the test may keep the cores busy: each busy process ends by
 # itself then, whatever becomes of the test.
 LOAD_SECONDS = 600
@@ -57,20 +61,32 @@ class CtrlCStress(unittest.TestCase):
                 process.wait()
         self.addCleanup(stop)
 
-    def test_many_ctrl_cs_in_the_first_milliseconds_beside_busy_cores_each_end_the_run(self):
+    def burst(self):
+        """The gaps after a first Ctrl-C: none to BURST - 1 of them."""
+        return [BURST_GAP_SECONDS * self.rng.random() for _ in range(self.rng.randrange(BURST))]
+
+    def test_bursts_of_ctrl_cs_in_the_first_milliseconds_beside_busy_cores_each_end_the_run(self):
         self.busy_cores()
         started = time.monotonic()
+        signals = 0
         for run in range(RUNS):
             mode = ("terminal", "headless")[run % 2]
             moment = SPAN_SECONDS * self.rng.random() ** 2
-            self.ctrl_c("%s, run %d at %.4f s (seed %d)" % (mode, run, moment, self.seed),
-                self.flash_root(mode, run // 2), mode == "headless", moment, poll=0.0002)
+            burst = self.burst()
+            signals += 1 + len(burst)
+            self.ctrl_c("%s, run %d at %.4f s, %d more Ctrl-Cs (seed %d)" % (mode, run, moment, len(burst), self.seed),
+                        self.flash_root(mode, run // 2), mode == "headless", moment, poll=0.0002, burst=burst)
         for run in range(RUNS // 4):
             moment = LOOP_SPAN_SECONDS * self.rng.random()
-            self.ctrl_c("headless loop, run %d at %.4f s (seed %d)" % (run, moment, self.seed),
-                self.flash_root("loop", 0), True, moment, after="Headless: ")
-        print("%d runs, a Ctrl-C each, beside %d busy processes, in %.0f s" % (
-            RUNS + RUNS // 4, LOAD, time.monotonic() - started))
+            burst = self.burst()
+            signals += 1 + len(burst)
+            held = BURST_GAP_SECONDS * (0.2 + self.rng.random()) if run % 2 else None
+            self.ctrl_c("headless loop, run %d at %.4f s, %s (seed %d)" % (
+                run, moment, "held, every %.4f s" % held if held else "%d more Ctrl-Cs" % len(burst), self.seed),
+                self.flash_root("loop", 0), True, moment, after="Headless: ", burst=() if held else burst,
+                repeat=held)
+        print("%d runs, %d Ctrl-Cs in bursts (more where Ctrl-C was held), beside %d busy processes, in %.0f s" % (
+            RUNS + RUNS // 4, signals, LOAD, time.monotonic() - started))
 
 
 def main():

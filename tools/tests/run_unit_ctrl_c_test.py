@@ -169,7 +169,7 @@ class CtrlCAtStart(unittest.TestCase):
 
     def use_ports(self, base):
         self.base = base
-        self.locks = [os.path.join(os.environ.get("TMPDIR") or "/tmp", "pelko-unit-port-%d.lock" % (self.base + k))
+        self.locks = [os.path.join(rig.lock_folder(), "pelko-unit-port-%d.lock" % (self.base + k))
                       for k in range(0, 10, 2)]
 
     def refused_for_its_ports(self, terminal):
@@ -185,19 +185,21 @@ class CtrlCAtStart(unittest.TestCase):
         rig.end_processes_below(self.work)
         shutil.rmtree(self.work, ignore_errors=True)
 
-    def ctrl_c(self, case, flash, headless, moment, after=None, again=None, poll=0.002):
-        """One run, Ctrl-C `moment` seconds after the shell set its traps
-        (before them a signal ends bash before it has read a line of the
-        script; they are looked for every `poll` seconds), or after the text
-        `after` showed, and once more `again` seconds later, as it ends; then
-        what it left. A run refused for a port another program took before
-        the Ctrl-C is made again on other ports, which the later runs keep."""
+    def ctrl_c(self, case, flash, headless, moment, after=None, again=None, poll=0.002, burst=(), repeat=None):
+        """One run, Ctrl-C `moment` seconds after the script set its handlers
+        (before them Ctrl-C is ignored; they are looked for every `poll`
+        seconds), or after the text `after` showed, then one more after each
+        of the gaps of `burst` (seconds), and once more `again` seconds
+        later, as it ends, or (`repeat`) one every `repeat` seconds until it
+        has ended, as a key held down repeats; then what it left. A run
+        refused for a port another program took before the Ctrl-C is made
+        again on other ports, which the later runs keep."""
         for attempt in range(5):
             terminal = Terminal(flash, self.base, headless)
             self.terminals.append(terminal)
             try:
                 self.assertTrue(rig.within(60, terminal.handlers_set, poll),
-                                case + ": the script never set its traps")
+                                case + ": the script never set its handlers")
                 if after:
                     deadline = time.monotonic() + 600
                     while after.encode() not in terminal.output and time.monotonic() < deadline:
@@ -210,9 +212,18 @@ class CtrlCAtStart(unittest.TestCase):
                     self.assertIn(after, terminal.text(), case)
                 terminal.read(moment)
                 terminal.ctrl_c()
+                for gap in burst:
+                    terminal.read(gap)
+                    terminal.ctrl_c()
                 if again is not None:
                     terminal.read(again)
                     terminal.ctrl_c()
+                if repeat is not None:
+                    deadline = time.monotonic() + END_SECONDS
+                    while not terminal.ended() and time.monotonic() < deadline:
+                        if not terminal.read(repeat):
+                            time.sleep(repeat)
+                        terminal.ctrl_c()
                 status = terminal.wait(END_SECONDS)
                 self.assertIsNotNone(status, "%s: still running %d s after Ctrl-C\n%s\n%s" % (
                     case, END_SECONDS, "\n".join(session_members(terminal.pid)), terminal.text()[-2000:]))
@@ -271,7 +282,7 @@ class CtrlCAtStart(unittest.TestCase):
             timing = Terminal(flash, self.base, True)
             self.terminals.append(timing)
             try:
-                self.assertTrue(rig.within(60, timing.handlers_set, 0.002), "the script never set its traps")
+                self.assertTrue(rig.within(60, timing.handlers_set, 0.002), "the script never set its handlers")
                 started = time.monotonic()
                 rig.within(600, lambda: os.path.isdir(flash) or timing.ended(), 0.001)
                 if not os.path.isdir(flash) and attempt < 4 and self.refused_for_its_ports(timing):

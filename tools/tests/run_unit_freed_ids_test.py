@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""The end of a tools/run-unit.sh run whose programs or helpers ended long
-before it: once the script's shell has reaped one, its process id is free,
-and the end of the run must leave alone the process that has it by then.
+"""The end of a tools/run-unit.sh run whose programs ended long before it:
+once the run has reaped one, its process id is free, and the end of the run
+must leave alone the process that has it by then.
 
 The test runs in a PID namespace of its own (unshare), where it can choose
 the id of the next process (/proc/sys/kernel/ns_last_pid): each id that a
@@ -25,21 +25,6 @@ import run_unit_test as rig
 
 INSIDE = "PELKO_TEST_PID_NAMESPACE"
 SKIPPED = 77
-
-
-def children(parent):
-    """The processes whose parent is `parent`, as {pid: command line}."""
-    found = {}
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open("/proc/%s/stat" % pid) as f:
-                if int(f.read().rsplit(")", 1)[1].split()[1]) != parent:
-                    continue
-            with open("/proc/%s/cmdline" % pid, "rb") as f:
-                found[int(pid)] = f.read().split(b"\0")
-        except (OSError, IndexError, ValueError):
-            pass
-    return found
 
 
 def gone(pid):
@@ -100,24 +85,15 @@ class FreedIds(unittest.TestCase):
                             return [int(entry.split(b"=", 1)[1])]
         raise AssertionError("no controller naming its model: %s" % rig.unit_processes(unit.flash))
 
-    def input_ended(self, unit):
-        """The end of standard input ends the helpers that pass key lines on
-        (the sed that the script's shell reaps unasked, and the reader that
-        the script waits for); the unit runs on. Their ids."""
-        script = unit.process.pid
-        helpers = {}
-
-        def found():
-            for pid, command in children(script).items():
-                if command[0].endswith(b"sed"):
-                    helpers["sed"] = pid
-                elif command[:2] == [b"bash", rig.SCRIPT.encode()]:
-                    helpers["reader"] = pid  # a subshell of the script
-            return len(helpers) == 2
-        self.assertTrue(rig.within(120, found), "no sed and reader: %s" % children(script))
-        unit.process.stdin.close()
-        unit.process.stdin = None
-        return sorted(helpers.values())
+    def panel_killed(self, unit):
+        """The panel simulator, killed: its id, once the script has reported
+        (and so reaped) it; the unit runs on."""
+        panel = [int(line.split(" ", 1)[0]) for line in rig.unit_processes(unit.flash)
+                 if line.split(" ", 2)[1].endswith("panel_simulator")]
+        self.assertEqual(1, len(panel), rig.unit_processes(unit.flash))
+        os.kill(panel[0], signal.SIGKILL)
+        self.assertTrue(rig.within(120, lambda: "run-unit: panel ended (status 137)" in unit.errors()), unit.errors())
+        return panel
 
     def test_an_id_that_a_process_of_the_run_had_is_left_alone_at_the_end(self):
         cases = [
@@ -125,7 +101,7 @@ class FreedIds(unittest.TestCase):
             # sleeps lead groups, how the run ends, its status
             ("the model, ended by the technician mode", ["--hold", "Select", "--hold", "Back"],
              self.model_ended, True, "quit", 0),
-            ("the key-line helpers, ended with standard input", [], self.input_ended, False, signal.SIGTERM, 143),
+            ("the panel simulator, killed", [], self.panel_killed, True, signal.SIGTERM, 143),
         ]
         for name, options, ended, own_group, end, status in cases:
             with self.subTest(case=name):

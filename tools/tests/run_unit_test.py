@@ -11,6 +11,7 @@ tools/tests/data/run-unit/; a frame that never shows is written, beside the
 golden one and their difference, as a PNG sheet to $PELKO_GOLDEN_SHEETS
 (golden-sheets/ in the working folder by default). PELKO_UPDATE_GOLDEN=1
 rewrites the golden frames and writes a PNG of each for review."""
+import atexit
 import fcntl
 import os
 import random
@@ -144,9 +145,29 @@ def refused_for_its_ports(errors):
             or "Address already in use" in errors)
 
 
+# The folder that the runs of this test program keep their port locks in
+# (the script's $TMPDIR; a lock file stays after its run, see the README's
+# "One unit per flash root"): one of the program's own, removed at its end,
+# so that the tests leave no lock files in the machine's temporary folder.
+# Two test programs never share ports (free_base), so they need not share
+# these locks either.
+_lock_folder = None
+
+
+def lock_folder():
+    global _lock_folder
+    if _lock_folder is None:
+        _lock_folder = tempfile.mkdtemp(prefix="pelko-unit-locks.")
+        atexit.register(shutil.rmtree, _lock_folder, True)
+    return _lock_folder
+
+
 def clean_environment():
-    """The test's environment without host settings: the script sets its own."""
-    return {k: v for k, v in os.environ.items() if not k.startswith("PELKO_")}
+    """The test's environment without host settings (the script sets its
+    own), with the test program's own folder for the runs' lock files."""
+    environment = {k: v for k, v in os.environ.items() if not k.startswith("PELKO_")}
+    environment["TMPDIR"] = lock_folder()
+    return environment
 
 
 def unit_processes(flash):

@@ -1,0 +1,1023 @@
+#!/usr/bin/env python3
+"""The whole unit on the host, as tools/run-unit.sh runs it (that script
+starts this one with SIGINT ignored; "bash tools/run-unit.sh --help" tells
+the options).
+
+This process owns the run's signals and every process the run starts. Each
+child gets a process descriptor right after its start (os.pidfd_open); the
+run signals a child through it, and learns its end from it (os.waitid with
+WNOWAIT, which leaves the child unreaped), so no process id is ever
+signalled after its process was reaped. A program leads a process group of
+its own (its own children end with it), and a process descriptor cannot
+signal a group: the run keeps such a leader unreaped, its id and so its
+group's id its own, until it has signalled the group; only then it reaps it.
+
+Everything waits in one place (Run.pump): a selector on the children's
+descriptors, on the pipe that signal.set_wakeup_fd writes each signal to and,
+headless, on standard input and the key-line port. Every wait there has its
+bound and its reasons to end: a signal, a child's end, a line, the time."""
+import fcntl
+import glob
+import os
+import re
+import selectors
+import signal
+import socket
+import sys
+import time
+import traceback
+
+TOP = os.path.abspath(os.path.join(os.path.dirname(sys.argv[0]), ".."))
+
+USAGE = """\
+Usage: bash tools/run-unit.sh [OPTION]... [nodsp | nodspload | spi1]
+
+Builds the model program, the controller program and the panel simulator
+(in build-model/), lays the flash root (build-model/flash) and runs the
+whole unit with this terminal as its front panel: the LCD, the LEDs and the
+meters are drawn here, and key lines typed here go to the panel. The model
+argument: nodsp (parameters stay in the model, nothing is compiled into the
+simulated DSP), nodspload (the DSP keeps the image it runs), spi1.
+
+Options:
+  --ports BASE   the unit's ports, moved together: model console BASE (TCP
+                 and UDP), dspcmd console BASE+2, LCD mirror BASE+4, view
+                 server BASE+6, key lines BASE+8. Without it: 19272, 19274,
+                 19276, 1212 and 19278.
+  --hold KEY     holds KEY from power-up (repeatable), e.g. --hold Store
+  --tcp          links the controller to the model over TCP with the login
+                 in the flash root's controller/ModelLogin (user on the first
+                 line, password on the second; without it "admin" and an
+                 empty password) instead of the shared-memory channel
+  --build DIR    runs the programs of the build folder DIR as they are
+                 (nothing is configured or built); the flash root is DIR/flash
+  --flash DIR    the flash root (laid from Firmware/Model/flash if absent)
+  --headless     no terminal panel: key lines come from standard input or
+                 the key-line port, frames go to the LCD mirror only
+  --help         prints this text
+
+Key lines: "press KEY" (held until "release KEY"), "release KEY",
+"hold KEY SECONDS", "turn STEPS" (the encoder; negative turns left),
+"amp OUTPUT DB" (turns the knob of the amplifier behind an output, named
+as on its mute key, by DB: "amp HighL +6" when a level page asks for it;
+the knobs are kept in FLASH.amp-knobs, beside the flash root), and the
+short forms: a key name alone taps the key ("hold KEY 0.2"), a number alone
+turns the encoder. Every way in takes the same lines. "quit" ends the unit,
+typed in the terminal panel or, with --headless, on standard input (the
+key-line port takes key lines only).
+"""
+
+# The panel's keys as the panel simulator names them (the run-unit test
+# checks that the two agree), so that --hold is checked before anything starts.
+PANEL_KEYS = ["Select", "Back", "Wizard", "Recall", "Store", "Utility", "GEQ", "XOVER", "PEQ", "Fenrix",
+              "Compressor", "Delay", "Subharmonic", "Limiter", "RTA",
+              "MuteLowL", "MuteLowR", "MuteMidL", "MuteMidR", "MuteHighL", "MuteHighR"]
+
+# The status each signal ends the run with.
+STOPS = {signal.SIGINT: 0, signal.SIGTERM: 143, signal.SIGHUP: 129}
+
+# How long each step of the end may take once asked (SIGTERM), in seconds:
+# the model writes the settings it has not saved yet and closes its
+# consoles, the controller saves the utility menu's settings. What still
+# runs then is killed.
+END_SECONDS = 30.0
+# How long a killed process may take to go (a process in the kernel, a
+# core dump being written) before the run ends without reaping it.
+KILL_SECONDS = 30.0
+
+QUIT = re.compile(rb"[ \t]*quit[ \t]*\r?")
+# The most key-line bytes kept for a panel that has not taken them yet:
+# standard input is not read on until the port has taken some.
+PENDING_BYTES = 1 << 16
+
+
+def say(text, stream=None):
+    """Writes a line to standard output (or STREAM): a reader that went away
+    does not stop the run's end."""
+    stream = stream or sys.stdout
+    try:
+        stream.write(text + "\n")
+        stream.flush()
+    except (OSError, ValueError):
+        pass
+
+
+def complain(text):
+    say(text, sys.stderr)
+
+
+class Child:
+    """A process the run started: its id, its process descriptor, whether it
+    leads a process group of its own, and once it has ended its status (as a
+    shell gives it: 128 + the signal for one a signal ended)."""
+
+    def __init__(self, name, pid, leader):
+        self.name, self.pid, self.leader = name, pid, leader
+        self.pidfd = os.pidfd_open(pid)
+        self.status = None
+        self.reaped = False
+        self.reported = False
+
+    def ended(self):
+        """Whether it has ended; takes its status without reaping it."""
+        if self.status is None and not self.reaped:
+            info = os.waitid(os.P_PIDFD, self.pidfd, os.WEXITED | os.WNOHANG | os.WNOWAIT)
+            if info is not None and info.si_pid != 0:
+                code = info.si_status
+                self.status = code if info.si_code == os.CLD_EXITED else 128 + code
+        return self.status is not None
+
+    def label(self):
+        """Its name in the run's words."""
+        return {"login-watch": "the login watch", "terminal": "the terminal panel"}.get(self.name, self.name)
+
+    def signal(self, number):
+        """Sends the signal to its process group while it leads one and is not
+        reaped (the group's id is then its own), else to it alone, through its
+        descriptor."""
+        if self.reaped:
+            return
+        if self.leader:
+            try:
+                os.killpg(self.pid, number)
+                return
+            except ProcessLookupError:
+                pass
+        try:
+            signal.pidfd_send_signal(self.pidfd, number)
+        except ProcessLookupError:
+            pass
+
+    def reap(self):
+        """Reaps it once it has ended; from then on its id is free."""
+        if not self.reaped and self.ended():
+            os.waitid(os.P_PIDFD, self.pidfd, os.WEXITED)
+            self.reaped = True
+            os.close(self.pidfd)
+
+
+class Stopped(Exception):
+    """Unwinds the run to its end (Run.finish) with a status."""
+
+    def __init__(self, status):
+        super().__init__(status)
+        self.status = status
+
+
+class Run:
+    def __init__(self):
+        self.stop = None
+        self.selector = selectors.DefaultSelector()
+        self.wake_read, self.wake_write = os.pipe2(os.O_NONBLOCK | os.O_CLOEXEC)
+        self.selector.register(self.wake_read, selectors.EVENT_READ, "signal")
+        signal.set_wakeup_fd(self.wake_write, warn_on_full_buffer=False)
+        for number in STOPS:
+            signal.signal(number, self.signalled)
+        # A run in the background of an interactive shell that reads the
+        # terminal for key lines gets an error (the input is then taken as
+        # ended) rather than being stopped, with all it should answer.
+        signal.signal(signal.SIGTTIN, signal.SIG_IGN)
+        self.children = []  # every child, in the order started
+        self.programs = []  # the unit's programs: model, panel, controller
+        self.helpers = []  # the run's own helpers
+        self.logs = None
+        self.prefix = None
+        self.ending = False
+        # The children whose end a wait has seen, for the start-up or the
+        # loop to take (Unit.take_ends).
+        self.ends = []
+
+    # Signals, children, waits.
+
+    def signalled(self, number, frame):
+        if self.stop is None:
+            self.stop = STOPS[number]
+
+    def stop_point(self):
+        if self.stop is not None:
+            raise Stopped(self.stop)
+
+    def spawn(self, name, argv, stdin=None, stdout=None, stderr=None, session=False, interrupt="ignore",
+              helper=False, environment=None, group=False):
+        """Starts ARGV (its standard streams the descriptors given, else this
+        process's) as the child NAME, with the signal settings a background
+        command of a shell has: SIGINT and SIGQUIT ignored (interrupt
+        "default": both as the terminal means them), every other signal at
+        its default, none blocked; in a session and process group of its
+        own when SESSION, in a process group of its own when GROUP. Signals are blocked in this process across the
+        fork (their handlers run once it is done), so that none runs a
+        handler of this process in the child."""
+        handled = set(STOPS)
+        blocked = signal.pthread_sigmask(signal.SIG_BLOCK, handled)
+        try:
+            pid = os.fork()
+            if pid == 0:
+                self.exec_child(argv, stdin, stdout, stderr, session, group, interrupt, environment)
+            try:
+                child = Child(name, pid, session or group)
+            except BaseException:
+                # Not reaped yet, so the id is still the child's.
+                os.kill(pid, signal.SIGKILL)
+                os.waitpid(pid, 0)
+                raise
+        finally:
+            signal.pthread_sigmask(signal.SIG_SETMASK, blocked)
+        self.children.append(child)
+        (self.helpers if helper else self.programs).append(child)
+        self.selector.register(child.pidfd, selectors.EVENT_READ, child)
+        return child
+
+    @staticmethod
+    def exec_child(argv, stdin, stdout, stderr, session, group, interrupt, environment):
+        try:
+            signal.set_wakeup_fd(-1)
+            for number, fd in ((0, stdin), (1, stdout), (2, stderr)):
+                if fd is not None:
+                    os.dup2(fd, number)
+            if session:
+                os.setsid()
+            elif group:
+                os.setpgid(0, 0)
+            quiet = signal.SIG_IGN if interrupt == "ignore" else signal.SIG_DFL
+            signal.signal(signal.SIGINT, quiet)
+            signal.signal(signal.SIGQUIT, quiet)
+            # This process ignores SIGPIPE and SIGXFSZ (Python does) and
+            # SIGTTIN, and an ignored signal stays ignored across exec.
+            for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGPIPE, signal.SIGXFSZ, signal.SIGTTIN):
+                signal.signal(number, signal.SIG_DFL)
+            signal.pthread_sigmask(signal.SIG_SETMASK, set())
+            os.execvpe(argv[0], argv, os.environ if environment is None else environment)
+        except BaseException as e:
+            try:
+                os.write(2, ("run-unit: cannot run %s: %s\n" % (argv[0], e)).encode())
+            finally:
+                os._exit(127)
+
+    def pump(self, seconds, watch=()):
+        """Waits up to SECONDS (None: until an event) for a signal, a child's
+        end or one of the descriptors WATCH (selector keys' data) to be
+        ready; returns the ready ones of WATCH. A child's end is noted
+        (Child.status), its descriptor left out of later waits."""
+        ready = []
+        for key, events in self.selector.select(None if seconds is None else max(0.0, seconds)):
+            if key.data == "signal":
+                try:
+                    while os.read(self.wake_read, 512):
+                        pass
+                except BlockingIOError:
+                    pass
+            elif isinstance(key.data, Child):
+                child = key.data
+                self.selector.unregister(child.pidfd)
+                if child.ended():
+                    self.ends.append(child)
+            elif key.data in watch:
+                ready.append((key.data, events))
+        return ready
+
+    def wait_until(self, seconds, done, watch=()):
+        """Waits until DONE() holds, a signal came or SECONDS (None: no bound)
+        have passed; whether DONE() holds."""
+        deadline = None if seconds is None else time.monotonic() + seconds
+        while not done():
+            left = None if deadline is None else deadline - time.monotonic()
+            if (left is not None and left <= 0) or (self.stop is not None and not self.ending):
+                break
+            self.pump(left, watch)
+        return done()
+
+    def wait_for(self, seconds, tag):
+        """Waits until the selector key TAG is ready, a signal came or SECONDS
+        have passed; the ready events, or 0."""
+        deadline = time.monotonic() + seconds
+        while self.stop is None:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                break
+            for what, events in self.pump(left, (tag,)):
+                return events
+        return 0
+
+    def pause(self, seconds):
+        """Sleeps for SECONDS, or until a signal."""
+        self.wait_until(seconds, lambda: False)
+
+    def reap(self, child):
+        """Reaps an ended child, its descriptor out of the waits first."""
+        try:
+            self.selector.unregister(child.pidfd)
+        except (KeyError, ValueError):
+            pass
+        child.reap()
+
+    def take_early_end(self, child):
+        """A group leader that ended before the end of the run: its group is
+        asked to end (what is left of it: the leader's own children), then
+        the leader is reaped, so that its id goes back to the system while
+        the run goes on."""
+        if child.leader and not self.ending:
+            child.signal(signal.SIGTERM)
+        self.reap(child)
+
+    def step(self, name, argv, cut=False, stdout=None):
+        """Runs ARGV to its end and returns its status. A whole step (the
+        laying of the flash root) ignores Ctrl-C and reads /dev/null, so that
+        a signal never cuts it short; the run ends once it has ended (a KILL
+        after END_SECONDS). A step that is CUT (the build) reads this
+        process's input and takes Ctrl-C from the terminal as its own: it
+        runs in this process's process group when this process leads it (a
+        shell's job: the terminal's foreground while it runs), else in a group
+        of its own unless it may ask on the terminal; the run's SIGTERM or
+        SIGHUP goes to that group (this process only notes it again), so that
+        the build's own children end with it."""
+        own_group = cut and os.getpgrp() != os.getpid() and not os.isatty(0)
+        with open(os.devnull, "rb") as devnull:
+            child = self.spawn(name, argv, stdin=None if cut else devnull.fileno(), stdout=stdout,
+                               interrupt="default" if cut else "ignore", helper=True, group=own_group)
+        self.wait_until(None, child.ended)
+        if not child.ended():
+            # A signal came: the run ends once the step has.
+            if cut and os.getpgrp() == os.getpid():
+                os.killpg(0, signal.SIGTERM)
+            elif cut:
+                child.signal(signal.SIGTERM)
+            self.ending = True
+            try:
+                if not self.wait_until(END_SECONDS, child.ended):
+                    complain("run-unit: %s did not end within %d s: killed" % (name, END_SECONDS))
+                    child.signal(signal.SIGKILL)
+                    self.wait_until(KILL_SECONDS, child.ended)
+            finally:
+                self.ending = False
+        if child.leader:
+            child.signal(signal.SIGKILL)  # what is left of its group
+        self.reap(child)
+        self.helpers.remove(child)
+        self.stop_point()
+        return child.status
+
+    # The end.
+
+    def end_in_order(self, children):
+        """Asks CHILDREN to end (SIGTERM) and waits for them, END_SECONDS at
+        most; those still running then are named."""
+        for child in children:
+            if not child.ended():
+                child.signal(signal.SIGTERM)
+        self.wait_until(END_SECONDS, lambda: all(child.ended() for child in children))
+        return [child for child in children if not child.ended()]
+
+    def finish(self, status):
+        """Ends the run: every process it started, the shared memory; then
+        names the log folder and exits. The controller ends first, while its
+        model and its panel still answer it, then the rest; what is left
+        after its time is killed. A further signal changes nothing now."""
+        self.ending = True
+        # From here a signal changes nothing: ignored, also while Python
+        # shuts down (which would set the handled ones back to their default).
+        for number in STOPS:
+            signal.signal(number, signal.SIG_IGN)
+        if self.stop is not None:
+            status = self.stop
+        live = [child for child in self.children if not child.reaped]
+        controller = [child for child in live if child.name == "controller"]
+        rest = [child for child in live if child.name != "controller"]
+        left = self.end_in_order(controller) + self.end_in_order(rest)
+        for child in left:
+            complain("run-unit: %s did not end within %d s of SIGTERM: killed (SIGKILL)" % (child.label(),
+                                                                                            END_SECONDS))
+        # And the groups of leaders that ended in order: whatever of their
+        # children stayed.
+        for child in live:
+            child.signal(signal.SIGKILL)
+        if not self.wait_until(KILL_SECONDS, lambda: all(child.ended() for child in live)):
+            for child in live:
+                if not child.ended():
+                    complain("run-unit: %s (process %d) has not gone %d s after SIGKILL" % (
+                        child.label(), child.pid, KILL_SECONDS))
+        for child in live:
+            self.reap(child)
+        if self.prefix:
+            for path in glob.glob("/dev/shm/" + glob.escape(self.prefix) + "*") + glob.glob(
+                    "/dev/shm/sem." + glob.escape(self.prefix) + "*"):
+                try:
+                    os.remove(path)
+                except OSError:
+                    pass
+        if self.logs:
+            say("Logs of this run: " + self.logs)
+        for stream in (sys.stdout, sys.stderr):
+            try:
+                stream.flush()
+            except (OSError, ValueError):
+                pass
+        os._exit(status)
+
+
+def usage_error(text):
+    complain("run-unit: " + text)
+    complain("See: bash tools/run-unit.sh --help")
+    sys.exit(2)
+
+
+class Options:
+    def __init__(self, arguments):
+        self.holds, self.tcp, self.headless = [], False, False
+        base = build = flash = None
+        self.model_args = []
+        while arguments:
+            argument = arguments[0]
+            if argument in ("--help", "-h"):
+                sys.stdout.write(USAGE)
+                sys.exit(0)
+            if argument in ("--hold", "--ports", "--build", "--flash"):
+                if len(arguments) < 2 or not arguments[1] or arguments[1].startswith("--"):
+                    usage_error(argument + " needs a value")
+                value = arguments[1]
+                if argument == "--hold":
+                    self.holds.append(value)
+                elif argument == "--ports":
+                    base = value
+                elif argument == "--build":
+                    build = value
+                else:
+                    flash = value
+                arguments = arguments[2:]
+            elif argument == "--tcp":
+                self.tcp, arguments = True, arguments[1:]
+            elif argument == "--headless":
+                self.headless, arguments = True, arguments[1:]
+            elif argument in ("nodsp", "nodspload", "spi1"):
+                if self.model_args:
+                    usage_error("one model argument at most")
+                self.model_args, arguments = [argument], arguments[1:]
+            else:
+                usage_error("unknown argument: " + argument)
+        for key in self.holds:
+            if key not in PANEL_KEYS:
+                usage_error("--hold %s: no such key (the keys: %s)" % (key, " ".join(PANEL_KEYS)))
+        # Select and Back held from power-up: the technician mode, which ends
+        # the model program as it starts.
+        self.technician = "Select" in self.holds and "Back" in self.holds
+        if base is not None:
+            if not re.fullmatch(r"[0-9]+", base) or not 1 <= int(base) <= 65527:
+                usage_error("--ports takes a port from 1 to 65527: " + base)
+            b = int(base)
+            self.ports = [b, b + 2, b + 4, b + 6, b + 8]
+        else:
+            self.ports = [19272, 19274, 19276, 1212, 19278]
+        self.console_port, self.dspcmd_port, self.mirror_port, self.view_port, self.key_port = self.ports
+        self.port_names = ["model console", "dspcmd console", "LCD mirror", "view server", "key lines"]
+        if build is not None:
+            if not os.path.isdir(build):
+                usage_error("no build folder " + build)
+            self.build, self.build_here = os.path.abspath(build), False
+        else:
+            self.build, self.build_here = os.path.join(TOP, "build-model"), True
+        self.flash = os.path.abspath(flash if flash is not None else os.path.join(self.build, "flash"))
+        self.model = os.path.join(self.build, "Firmware/Model/Pelko_Model")
+        self.controller = os.path.join(self.build, "Firmware/Controller/Pelko_Controller")
+        self.panel_simulator = os.path.join(self.build, "Platform/panel_simulator")
+
+
+def port_in_use(port, udp):
+    """Whether something listens on the TCP port, or holds the UDP port."""
+    tables = ("/proc/net/udp", "/proc/net/udp6") if udp else ("/proc/net/tcp", "/proc/net/tcp6")
+    hex_port = "%04X" % port
+    for table in tables:
+        try:
+            with open(table) as f:
+                lines = f.readlines()[1:]
+        except OSError:
+            continue
+        for line in lines:
+            fields = line.split()
+            if len(fields) > 3 and fields[1].split(":")[-1] == hex_port and (udp or fields[3] == "0A"):
+                return True
+    return False
+
+
+class Unit:
+    def __init__(self, run, options):
+        self.run, self.o = run, options
+        self.locks = []
+        self.drawing = False
+
+    def fail(self, status, *lines):
+        """Ends the run with STATUS, saying LINES; a signal that came first
+        ends it as the signal asks, saying nothing."""
+        self.run.stop_point()
+        for line in lines:
+            complain(line)
+        raise Stopped(status)
+
+    def refuse_port(self, text):
+        self.fail(1, "run-unit: " + text, "End that unit, or move this one's ports with --ports BASE.")
+
+    def check_ports(self):
+        o = self.o
+        for port, name in zip(o.ports, o.port_names):
+            if port_in_use(port, False):
+                self.refuse_port("port %d (%s) is in use: another unit runs on these ports?" % (port, name))
+        if port_in_use(o.console_port, True):
+            self.refuse_port("UDP port %d (model console) is in use: another unit runs on these ports?"
+                             % o.console_port)
+
+    def take_lock(self, path):
+        """Opens the lock file PATH (made empty when absent; it stays after the
+        run) and takes its flock, held for as long as this process and every
+        program it starts run (they inherit the descriptor). None when
+        another run holds it."""
+        try:
+            if not os.path.exists(path):
+                os.close(os.open(path, os.O_WRONLY | os.O_CREAT, 0o666))
+            fd = os.open(path, os.O_RDONLY)
+        except OSError as e:
+            self.fail(1, "run-unit: %s: %s" % (path, e.strerror))
+        try:
+            fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except OSError:
+            os.close(fd)
+            return None
+        os.set_inheritable(fd, True)
+        self.locks.append(fd)
+        return fd
+
+    def take_locks(self):
+        """The locks first, so that two runs started together cannot both pass
+        the port check; nothing is written before them but empty lock files."""
+        o = self.o
+        folder = os.environ.get("TMPDIR") or "/tmp"
+        for port, name in zip(o.ports, o.port_names):
+            lock = os.path.join(folder, "pelko-unit-port-%d.lock" % port)
+            if self.take_lock(lock) is None:
+                self.refuse_port("another unit holds port %d (%s): the lock %s is taken." % (port, name, lock))
+        self.check_ports()
+        # The flash root's lock, beside the root (which stays untouched), as
+        # tools/unit-flash.sh's lock_flash_root takes it for run-model.sh.
+        lock = o.flash + ".lock"
+        try:
+            os.makedirs(os.path.dirname(o.flash) or "/", exist_ok=True)
+        except OSError as e:
+            self.fail(1, "run-unit: %s: %s" % (os.path.dirname(o.flash), e.strerror))
+        if self.take_lock(lock) is None:
+            self.fail(1, "run-unit: another unit runs on the flash root %s (it holds the lock %s)." % (o.flash, lock),
+                      "End that unit first, or give this one a flash root of its own.")
+        self.run.prefix = "pelko-unit-%d-" % o.console_port
+
+    def make_log_folder(self):
+        """mkdir (not -p) claims the folder: units started in the same second
+        on one build folder each get their own. It tries the next name only
+        while the one it tried is taken; any other failure ends the run."""
+        parent = os.path.join(self.o.build, "unit-logs")
+        try:
+            os.makedirs(parent, exist_ok=True)
+        except OSError as e:
+            self.fail(1, "run-unit: cannot make %s: %s" % (parent, e.strerror))
+        n = 0
+        while True:
+            self.run.stop_point()
+            folder = os.path.join(parent, time.strftime("%Y%m%d-%H%M%S"))
+            if n:
+                folder += ".%d" % n
+            try:
+                os.mkdir(folder)
+                break
+            except OSError:
+                if not os.path.lexists(folder):
+                    self.fail(1, "run-unit: cannot make " + folder)
+            n += 1
+        self.run.logs = folder
+
+    def bash(self, name, script, *arguments, **options):
+        """A step running one of the bash helpers the run shares with
+        tools/run-model.sh (sourced from the repository's top folder)."""
+        return self.run.step(name, ["bash", "-c", script, name] + list(arguments), **options)
+
+    def build_programs(self):
+        o = self.o
+        jobs = os.environ.get("PELKO_BUILD_JOBS") or str(os.cpu_count() or 1)
+        for argv in (["bash", "tools/install-deps.sh"],
+                     ["cmake", "-S", ".", "-B", o.build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+                      "-DPELKO_TESTS=OFF", "-DPELKO_EXTRAS=ON"],
+                     ["cmake", "--build", o.build, "-j", jobs, "--target", "Pelko_Model", "Pelko_Controller",
+                      "panel_simulator"]):
+            status = self.run.step(argv[0], argv, cut=True)
+            if status:
+                raise Stopped(status)
+        self.check_ports()
+
+    def net_interface(self):
+        """The interface whose MAC address SYSTEM INFO shows, unless one is
+        given: the PC's own (the unit's emac0 is missing here)."""
+        read, write = os.pipe()
+        try:
+            self.bash("pick-interface", 'source tools/unit-interface.sh && pick_net_interface "$1" "$2" && '
+                      'printf "%s" "$net_interface"', "/proc/net/route", "/sys/class/net", stdout=write)
+            os.close(write)
+            write = None
+            # A name of a few bytes, all written before the step ended.
+            os.set_blocking(read, False)
+            try:
+                return os.read(read, 4096).decode(errors="replace")
+            except BlockingIOError:
+                return ""
+        finally:
+            os.close(read)
+            if write is not None:
+                os.close(write)
+
+    def start(self, name, log, argv, environment=None):
+        """Starts a program in a session and process group of its own (so its
+        own children end with it), reading /dev/null, its output in LOG."""
+        with open(log, "wb") as out, open(os.devnull, "rb") as devnull:
+            return self.run.spawn(name, argv, stdin=devnull.fileno(), stdout=out.fileno(), stderr=out.fileno(),
+                                  session=True, environment=environment)
+
+    def report_end(self, child):
+        if child.name == "model" and self.o.technician:
+            complain("run-unit: model ended (status %d), as the technician mode ends it by design; its log: %s"
+                     % (child.status, self.log("model")))
+        else:
+            complain("run-unit: %s ended (status %d); its log: %s" % (child.name, child.status, self.log(child.name)))
+
+    def log(self, name):
+        return os.path.join(self.run.logs, name + ".log")
+
+    def starting_failed(self, text, log):
+        try:
+            with open(log, "rb") as f:
+                tail = f.read().splitlines(True)[-20:]
+        except OSError:
+            tail = []
+        self.fail(1, "run-unit: %s; the last lines of %s:" % (text, log),
+                  *[line.decode(errors="replace").rstrip("\n") for line in tail])
+
+    def take_ends(self):
+        """The ends that came: a leader's group asked to end and the leader
+        reaped (Run.take_early_end); each program's end reported once, but
+        while the terminal panel draws (report_ends, once it has ended)."""
+        ends, self.run.ends = self.run.ends, []
+        for child in ends:
+            self.run.take_early_end(child)
+        if not self.drawing:
+            self.report_ends()
+        return ends
+
+    def report_ends(self):
+        for program in self.run.programs:
+            if program.ended() and not program.reported:
+                program.reported = True
+                self.report_end(program)
+
+    def connect(self, port, seconds):
+        """A connection to the local PORT (not blocking), or None when none came
+        within SECONDS or a signal came first."""
+        sock = socket.socket()
+        sock.setblocking(False)
+        try:
+            sock.connect(("127.0.0.1", port))
+            return sock
+        except BlockingIOError:
+            pass
+        except OSError:
+            sock.close()
+            return None
+        self.run.selector.register(sock, selectors.EVENT_WRITE, "connect")
+        try:
+            events = self.run.wait_for(seconds, "connect")
+        finally:
+            self.run.selector.unregister(sock)
+        if not events or sock.getsockopt(socket.SOL_SOCKET, socket.SO_ERROR) != 0:
+            sock.close()
+            return None
+        return sock
+
+    def greets(self, port):
+        """Whether the model's console answers on PORT with a greeting line
+        within 5 s."""
+        sock = self.connect(port, 5)
+        if sock is None:
+            return False
+        received = b""
+        deadline = time.monotonic() + 5
+        self.run.selector.register(sock, selectors.EVENT_READ, "greeting")
+        try:
+            while b"\n" not in received and self.run.wait_for(deadline - time.monotonic(), "greeting"):
+                try:
+                    data = sock.recv(4096)
+                except BlockingIOError:
+                    continue
+                except OSError:
+                    break
+                if not data:
+                    break
+                received += data
+        finally:
+            self.run.selector.unregister(sock)
+            sock.close()
+        return b"\n" in received
+
+    def panel_pty(self):
+        """The panel simulator's pseudo-terminal, once it also serves key
+        lines."""
+        front = None
+        try:
+            with open(self.log("panel"), "rb") as f:
+                for line in f.read().decode(errors="replace").split("\n"):
+                    if line.startswith("Front panel on ") and front is None:
+                        front = line[len("Front panel on "):]
+                    elif line.startswith("Key lines on"):
+                        return front or ""
+        except OSError:
+            pass
+        return None
+
+    def run_unit(self):
+        o, run = self.o, self.run
+        if not o.build_here:
+            for program in (o.model, o.controller, o.panel_simulator):
+                if not os.access(program, os.X_OK):
+                    complain("run-unit: %s is missing: build it (cmake --build %s --target %s)"
+                             % (program, o.build, os.path.basename(program)))
+                    raise Stopped(1)
+        self.take_locks()
+        run.stop_point()
+        self.make_log_folder()
+        run.stop_point()
+        if o.build_here:
+            self.build_programs()
+        status = self.bash("lay-flash-root", 'source tools/unit-flash.sh && lay_flash_root "$1"', o.flash)
+        if status:
+            raise Stopped(status)
+        if "PELKO_NET_INTERFACE" not in os.environ:
+            interface = self.net_interface()
+            if interface:
+                os.environ["PELKO_NET_INTERFACE"] = interface
+        os.environ.update({"PELKO_FLASH_ROOT": o.flash, "PELKO_CONSOLE_PORT": str(o.console_port),
+                           "PELKO_DSPCMD_PORT": str(o.dspcmd_port), "PELKO_LCD_MIRROR_PORT": str(o.mirror_port),
+                           "PELKO_PANEL_SIM_PORT": str(o.key_port), "PELKO_SHM_PREFIX": run.prefix,
+                           # The amplifier knobs the level-assist pages ask to
+                           # turn, kept beside the flash root, as amps keep
+                           # their knobs between runs.
+                           "PELKO_SIM_AMP_KNOBS": o.flash + ".amp-knobs"})
+
+        model = self.start("model", self.log("model"), [o.model] + o.model_args)
+        # Ready once its console greets: until then, its end, a signal or the
+        # last of the tries (each waits 5 s at most for a greeting).
+        ready = False
+        for _ in range(1800):
+            run.stop_point()
+            self.take_ends()
+            if model.ended():
+                self.report_ends()
+                self.starting_failed("the model program did not start", self.log("model"))
+            if self.greets(o.console_port):
+                ready = True
+                break
+            run.pause(0.1)
+        run.stop_point()
+        if not ready:
+            self.starting_failed("the model's console did not answer on port %d" % o.console_port, self.log("model"))
+
+        # The keys of --hold are the panel simulator's from its start, all
+        # held before the controller first reads the keys.
+        holds = [word for key in o.holds for word in ("--hold", key)]
+        panel = self.start("panel", self.log("panel"), [o.panel_simulator] + holds)
+        pty = None
+        for _ in range(300):
+            run.stop_point()
+            self.take_ends()
+            if panel.ended():
+                self.report_ends()
+                self.starting_failed("the panel simulator did not start", self.log("panel"))
+            pty = self.panel_pty()
+            if pty is not None:
+                break
+            run.pause(0.1)
+        run.stop_point()
+        if pty is None:
+            self.starting_failed("the panel simulator did not start", self.log("panel"))
+
+        if o.tcp:
+            login = os.path.join(o.flash, "controller", "ModelLogin")
+            if os.path.isfile(login):
+                say("The controller logs in to the model's console over TCP with the login in %s." % login)
+            else:
+                say('The controller logs in to the model\'s console over TCP as "admin" with an empty password:')
+                say("%s (user on the first line, password on the second; mode 0600) is absent." % login)
+            model_host = "127.0.0.1"
+        else:
+            model_host = "JunctraIPC"
+        # Over TCP the controller connects to PELKO_CONSOLE_PORT; its
+        # ModelPort argument only says that there is a model (0: none).
+        environment = dict(os.environ, PELKO_PANEL_SERIAL=pty, PELKO_MODEL_PID=str(model.pid))
+        self.start("controller", self.log("controller"),
+                   [o.controller, "127.0.0.1", str(o.view_port), model_host, str(o.console_port)], environment)
+        run.stop_point()
+        say("The unit runs%s; its logs: %s" % (" (%s)" % " ".join(o.model_args) if o.model_args else "", run.logs))
+        say("  model console   nc 127.0.0.1 %d   (then: connect admin \"\")" % o.console_port)
+        say("  dspcmd console  nc 127.0.0.1 %d" % o.dspcmd_port)
+        say("  LCD mirror      127.0.0.1:%d   (1024-byte frames)" % o.mirror_port)
+        say("  view server     nc 127.0.0.1 %d" % o.view_port)
+        say("  key lines       nc 127.0.0.1 %d" % o.key_port)
+        say("  flash root      %s" % o.flash)
+        say("  shared memory   names beginning %s" % run.prefix)
+        if o.headless:
+            self.headless()
+        else:
+            self.terminal()
+
+    def terminal(self):
+        """The terminal panel reads this terminal: it stays in this process's
+        process group, the terminal's foreground one, and ignores Ctrl-C (the
+        run's end ends it). The run waits until it ends or a signal comes;
+        the programs that ended by then are reported once it has ended."""
+        o, run = self.o, self.run
+        terminal = run.spawn("terminal", [sys.executable, "tools/unit-terminal.py", str(o.mirror_port),
+                                          str(o.key_port), self.log("panel"), self.log("controller")], helper=True)
+        self.drawing = True
+        while not terminal.ended():
+            run.stop_point()
+            run.pump(None)
+            self.take_ends()
+        run.stop_point()
+        self.drawing = False
+        self.take_ends()
+        raise Stopped(0)
+
+    def headless(self):
+        """Key lines from standard input go on to the panel's port byte for
+        byte, for the panel to take or refuse (and report) each; "quit" ends
+        the run, the end of the input leaves the unit running. A program's
+        end is reported, the controller's ends the run. A port that takes no
+        more lines (the panel simulator ended) is reported once, and "quit"
+        still ends the run."""
+        o, run = self.o, self.run
+        say('Headless: key lines on standard input or on port %d, frames on the LCD mirror; "quit" on standard '
+            'input, Ctrl-C or SIGTERM ends.' % o.key_port)
+        # The first refused login in the controller's log, reported once: tail
+        # follows the log as it grows (woken by the kernel, not by a timer),
+        # grep stops at the first such line. A process group of its own.
+        with open(os.devnull, "rb") as devnull:
+            run.spawn("login-watch", ["sh", "-c", 'tail -n +1 -f "$1" | grep -m1 "login refused" | '
+                                      '{ IFS= read -r line && printf "%s%s\\n" "$2" "$line"; }', "login-watch",
+                                      self.log("controller"), "run-unit: the model refused the controller's login: "],
+                      stdin=devnull.fileno(), stdout=2, session=True, helper=True)
+        port = self.connect(o.key_port, 30)
+        if port is None:
+            self.fail(1, "run-unit: the key-line port %d cannot be reached" % o.key_port)
+        controller = run.programs[2]
+        keys = KeyLines()
+        pending = b""
+        port_open = True
+        # Standard input: watched while it has not ended and the port has
+        # taken what came before. A regular file cannot be watched (it is
+        # always ready): it is read as it comes.
+        watched, always_ready = False, False
+        try:
+            run.selector.register(0, selectors.EVENT_READ, "input")
+            watched = True
+        except PermissionError:
+            always_ready = True
+        except (OSError, ValueError):
+            pass  # no standard input: as one that has ended
+        input_open = watched or always_ready
+        # The port: read while the panel has not closed it (so that its
+        # writes, if any, never stall it), written while lines wait for it.
+        port_reading, port_events = True, 0
+        while True:
+            run.stop_point()
+            for child in self.take_ends():
+                if child is controller:
+                    raise Stopped(0)  # the controller ended: so did the unit
+            events = (selectors.EVENT_READ if port_reading else 0) | (selectors.EVENT_WRITE if pending else 0)
+            if events != port_events:
+                if not port_events:
+                    run.selector.register(port, events, "port")
+                elif not events:
+                    run.selector.unregister(port)
+                else:
+                    run.selector.modify(port, events, "port")
+                port_events = events
+            take_input = input_open and len(pending) < PENDING_BYTES
+            if watched and not take_input:
+                run.selector.unregister(0)
+                watched = False
+            elif take_input and not watched and not always_ready:
+                run.selector.register(0, selectors.EVENT_READ, "input")
+                watched = True
+            ready = dict(run.pump(0 if take_input and always_ready else None, ("input", "port")))
+            if take_input and always_ready:
+                ready["input"] = selectors.EVENT_READ
+            quit_line = False
+            if "input" in ready:
+                try:
+                    data = os.read(0, 65536)
+                except OSError:
+                    data = b""
+                if data:
+                    lines, quit_line = keys.feed(data)
+                else:
+                    # The end of the input (its last line taken): the unit runs on.
+                    lines, quit_line = keys.end()
+                    input_open = False
+                    if watched:
+                        run.selector.unregister(0)
+                        watched = False
+                if port_open:
+                    pending += lines
+            events = ready.get("port", 0)
+            if events & selectors.EVENT_READ:
+                try:
+                    port_reading = port.recv(65536) != b""
+                except BlockingIOError:
+                    pass
+                except OSError:
+                    port_reading = False
+            if pending and port_open and (events & selectors.EVENT_WRITE or quit_line):
+                try:
+                    pending = pending[port.send(pending):]
+                except BlockingIOError:
+                    pass
+                except OSError:
+                    port_open, pending = False, b""
+                    complain('run-unit: the key-line port %d takes no more lines; "quit" still ends the unit'
+                             % o.key_port)
+            if quit_line:
+                raise Stopped(0)
+
+
+class KeyLines:
+    """Splits standard input into key lines, each passed on byte for byte
+    (NUL bytes too) with its LF; "quit" alone on its line (blanks around it,
+    and a CR before its LF, allowed) is taken here. A line too long to be
+    quit is passed on as it comes (the panel refuses it), so that no line is
+    kept whole however long it is."""
+
+    LONGEST_QUIT = 256
+
+    def __init__(self):
+        self.line = b""
+        self.passing = False
+
+    def feed(self, data):
+        """The bytes to pass on for DATA, and whether a quit came (then what
+        follows it is dropped)."""
+        out = []
+        while data:
+            cut = data.find(b"\n")
+            piece, data = (data, b"") if cut < 0 else (data[:cut], data[cut + 1:])
+            if self.passing:
+                out.append(piece + (b"\n" if cut >= 0 else b""))
+            else:
+                self.line += piece
+                if cut >= 0:
+                    if QUIT.fullmatch(self.line):
+                        self.line = b""
+                        return b"".join(out), True
+                    out.append(self.line + b"\n")
+                    self.line = b""
+                elif len(self.line) > self.LONGEST_QUIT:
+                    out.append(self.line)
+                    self.line, self.passing = b"", True
+            if cut >= 0:
+                self.passing = False
+        return b"".join(out), False
+
+    def end(self):
+        """The input ended: a last line without its LF is a line too."""
+        if self.line or self.passing:
+            return self.feed(b"\n")
+        return b"", False
+
+
+def main():
+    # Sourced helpers make nothing writable by group or others; so here.
+    os.umask(os.umask(0) | 0o022)
+    # A standard stream that is closed reads /dev/null (or writes to it), so
+    # that no file the run opens takes its number.
+    for fd in (0, 1, 2):
+        try:
+            os.fstat(fd)
+        except OSError:
+            os.dup2(os.open(os.devnull, os.O_RDWR), fd)
+    run = Run()
+    # Every relative path is taken from the repository's top folder.
+    os.chdir(TOP)
+    options = Options(sys.argv[1:])
+    unit = Unit(run, options)
+    try:
+        unit.run_unit()
+        status = 0
+    except Stopped as stopped:
+        status = stopped.status
+    except Exception:
+        # A fault of this script: said whole, and the run still ends in order.
+        complain("run-unit: " + traceback.format_exc().rstrip())
+        status = 1
+    run.finish(status)
+
+
+if __name__ == "__main__":
+    main()
