@@ -58,6 +58,7 @@ UNSET = "unset"
 # The README's words for the defaults the code works out rather than names.
 COMPUTED = {
     "$(nproc)": "the number of cores",
+    "str(os.cpu_count() or 1)": "the number of cores",
     "$source_dir/build-fuzz": "build-fuzz",
     "$build/fuzz-work/$target": "<build>/fuzz-work/<target>",
     'flashRoot() + "/boot"': "the flash root's boot folder",
@@ -116,10 +117,13 @@ def cpp_defaults(text):
 
 
 def python_defaults(text):
+    """A setting read with a literal default, or followed by `or` and a
+    literal or an expression to the end of its line (a computed default)."""
     found = {}
-    for match in re.finditer(r'environ\.get\(\s*"(%s)"\s*(?:,\s*"([^"]*)"\s*)?\)(?:\s+or\s+"([^"]*)")?' % NAME, text):
-        name, given, fallback = match.groups()
-        found.setdefault(name, []).append(given or fallback or UNSET)
+    for match in re.finditer(r'environ\.get\(\s*"(%s)"\s*(?:,\s*"([^"]*)"\s*)?\)(?:\s+or\s+(?:"([^"]*)"|(.*\S)))?'
+                             % NAME, text):
+        name, given, fallback, computed = match.groups()
+        found.setdefault(name, []).append(given or fallback or computed or UNSET)
     return found
 
 
@@ -233,7 +237,7 @@ class HostSettingsTable(unittest.TestCase):
                 ("PELKO_GOLDEN_SHEETS", "golden-sheets", "Firmware/Controller/tests/support/GoldenFrame.cpp"),
                 ("PELKO_GOLDEN_SHEETS", "golden-sheets", "tools/tests/run_unit_test.py"),
                 ("PELKO_UPDATE_GOLDEN", UNSET, "tools/tests/run_unit_test.py"),
-                ("PELKO_BUILD_JOBS", "$(nproc)", "tools/run-unit.sh"),
+                ("PELKO_BUILD_JOBS", "str(os.cpu_count() or 1)", "tools/run-unit.py"),
                 ("PELKO_CONSOLE_PORT", "19272", "tools/run-model.sh")]:
             self.assertIn((value, path), code.get(name, set()), name)
 
