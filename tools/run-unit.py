@@ -596,7 +596,7 @@ class Unit:
 
     def build_programs(self):
         o = self.o
-        jobs = os.environ.get("PELKO_BUILD_JOBS") or str(os.cpu_count() or 1)
+        jobs = os.environ.get("PELKO_BUILD_JOBS") or str(len(os.sched_getaffinity(0)))
         for argv in (["bash", "tools/install-deps.sh"],
                      ["cmake", "-S", ".", "-B", o.build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
                       "-DPELKO_TESTS=OFF", "-DPELKO_EXTRAS=ON"],

@@ -58,7 +58,7 @@ UNSET = "unset"
 # The README's words for the defaults the code works out rather than names.
 COMPUTED = {
     "$(nproc)": "the number of cores",
-    "str(os.cpu_count() or 1)": "the number of cores",
+    "str(len(os.sched_getaffinity(0)))": "the number of cores",
     "$source_dir/build-fuzz": "build-fuzz",
     "$build/fuzz-work/$target": "<build>/fuzz-work/<target>",
     'flashRoot() + "/boot"': "the flash root's boot folder",
@@ -237,7 +237,7 @@ class HostSettingsTable(unittest.TestCase):
                 ("PELKO_GOLDEN_SHEETS", "golden-sheets", "Firmware/Controller/tests/support/GoldenFrame.cpp"),
                 ("PELKO_GOLDEN_SHEETS", "golden-sheets", "tools/tests/run_unit_test.py"),
                 ("PELKO_UPDATE_GOLDEN", UNSET, "tools/tests/run_unit_test.py"),
-                ("PELKO_BUILD_JOBS", "str(os.cpu_count() or 1)", "tools/run-unit.py"),
+                ("PELKO_BUILD_JOBS", "str(len(os.sched_getaffinity(0)))", "tools/run-unit.py"),
                 ("PELKO_CONSOLE_PORT", "19272", "tools/run-model.sh")]:
             self.assertIn((value, path), code.get(name, set()), name)
 
