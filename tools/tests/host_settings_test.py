@@ -40,14 +40,19 @@ def source_files():
             yield path
 
 
-def settings_read():
-    found = {}
+def read_sources():
+    """Each source file that may read a setting: its path, the kinds of read
+    that apply to it and its text."""
     for path in source_files():
         kinds = [kind for kind, (applies, _) in READS.items() if applies(path)]
-        if not kinds:
-            continue
-        with open(os.path.join(TOP, path), errors="replace") as f:
-            text = f.read()
+        if kinds:
+            with open(os.path.join(TOP, path), errors="replace") as f:
+                yield path, kinds, f.read()
+
+
+def settings_read():
+    found = {}
+    for path, kinds, text in read_sources():
         for kind in kinds:
             for name in READS[kind][1].findall(text):
                 found.setdefault(name, set()).add(path)
@@ -143,12 +148,7 @@ def defaults_in_code():
     """Each setting's defaults, one for each place that reads it and says
     what holds without it, with the file of each."""
     found = {}
-    for path in source_files():
-        kinds = [kind for kind, (applies, _) in READS.items() if applies(path)]
-        if not kinds:
-            continue
-        with open(os.path.join(TOP, path), errors="replace") as f:
-            text = f.read()
+    for path, kinds, text in read_sources():
         for kind in kinds:
             # The helper's file is read by the getenv scan too; its getenv is
             # the helper's own, which names no setting.
