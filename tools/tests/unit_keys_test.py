@@ -335,6 +335,15 @@ class UnitKeys(unittest.TestCase):
         with open(os.path.join(self.logs(unit), "controller.log"), errors="replace") as f:
             return f.read()
 
+    def log_tails(self, unit, lines=40):
+        """The ends of the panel's and the controller's logs, for a failure's
+        message."""
+        told = []
+        for name in ("panel", "controller"):
+            with open(os.path.join(self.logs(unit), name + ".log"), errors="replace") as f:
+                told.append("--- %s.log:\n%s" % (name, "".join(f.readlines()[-lines:])))
+        return "\n".join(told)
+
     def test_key_lines_sent_at_once_each_take_effect_once(self):
         unit = self.start("bursts")
         unit.wait_running()
@@ -627,7 +636,8 @@ class UnitKeys(unittest.TestCase):
                             lambda: next((i for i in range(home, len(mirror.frames))
                                           if mirror.frames[i][:128] == title), None), bound + 120)
                         after = mirror.times[opened] - mirror.times[home] if opened is not None else None
-                    self.assertIsNotNone(opened, "the Fenrix menu never opened")
+                    self.assertIsNotNone(opened, "the Fenrix menu never opened (%d frames since Home)\n%s"
+                                         % (len(mirror.frames) - home, self.log_tails(unit)))
                     self.assertLess(after, bound, "the lines acted %.2f s after Home" % after)
                     self.assertIsNotNone(mirror.first_showing("fenrix", fenrix, opened), "the Fenrix menu went")
                 finally:
