@@ -65,14 +65,28 @@ void CSPIPort::Close()
     if (m_spiFd == 0) {
         return;
     }
+    const bool fromReceiveThread = m_thread.joinable() && m_thread.get_id() == std::this_thread::get_id();
     {
-        std::lock_guard<std::mutex> guard(m_flagLock);
+        std::unique_lock<std::mutex> guard(m_flagLock);
         m_closing = true;
         m_flagsCleared.notify_all();
+        // The DSP paces its frame by this link's reads, and its end comes
+        // after the payload the listener already has. Cut off before it, the
+        // end would reach the next link, which would take it for the start
+        // of a frame that never ends: so a frame in progress ends here first,
+        // within the acknowledgement time-out. From the listener the receive
+        // thread cannot see that end, so it does not wait.
+        if (!fromReceiveThread) {
+            const auto deadline =
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(Platform::spiAcknowledgeTimeoutMs());
+            if (!m_flagsCleared.wait_until(guard, deadline, [this] { return m_readInProgress == 0; })) {
+                std::printf("Close error: the DSP did not end its frame.\n");
+            }
+        }
     }
     Platform::InterruptDetach(m_interruptId); // wakes the receive thread
     if (m_thread.joinable()) {
-        if (m_thread.get_id() == std::this_thread::get_id()) {
+        if (fromReceiveThread) {
             m_thread.detach(); // closed from the listener: the thread ends on its own
         } else {
             m_thread.join();
@@ -131,6 +145,9 @@ void CSPIPort::PortA_BIntThread()
             std::fprintf(stderr, "PortA_BIntThread error: unknown exception\n");
         }
     }
+    // Nothing is read any more: a close waiting for the DSP's frame to end
+    // need not wait on.
+    clearFlag(m_readInProgress);
 }
 
 void CSPIPort::clearFlag(std::atomic<int>& flag)

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <iostream>
 #include <mutex>
 #include <thread>
@@ -287,6 +288,38 @@ TEST_F(SPIPortTest, CloseEndsTheReceiveThreadAndLaterFramesAreNotDelivered)
     EXPECT_FALSE(listener.waitFor(1, std::chrono::milliseconds(100)));
     EXPECT_EQ(1, port.Open("/dev/spi0", 1)); // and it opens again
     ASSERT_TRUE(listener.waitFor(1));
+}
+
+// A link that goes down while the DSP is still sending (the listener has the
+// payload, the frame's end has not come yet) waits for that end: taken by the
+// next link's port, it would read as the start of a frame that never ends,
+// and that port's writes would wait in vain.
+TEST_F(SPIPortTest, CloseWaitsForTheDspsFrameToEndAndTheNextLinkStartsClean)
+{
+    dsp.holdFrameEnd(true);
+    dsp.sendFrame({7, 7}, 2);
+    ASSERT_TRUE(listener.waitFor(1)); // payload delivered, the frame not yet over
+    EXPECT_EQ("PortA_BIntThread error: Int High.\n", output()); // the rise that starts the DSP's own frame
+    auto closed = std::async(std::launch::async, [this] { port.Close(); });
+    EXPECT_EQ(std::future_status::timeout, closed.wait_for(std::chrono::milliseconds(300)))
+        << "Close did not wait for the frame's end";
+    dsp.holdFrameEnd(false);
+    ASSERT_EQ(std::future_status::ready, closed.wait_for(std::chrono::seconds(10)));
+    const std::vector<Event> events = dsp.events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(Event::Down, events.back()); // the frame ended on the link it began on
+
+    Platform::setSpiAcknowledgeTimeoutMs(500); // a write the next link holds back gives up soon
+    CSPIPort next;
+    next.SetListener(&listener);
+    ASSERT_EQ(1, next.Open("/dev/spi0", 1));
+    const Bytes frame{3};
+    next.Write(reinterpret_cast<const char*>(frame.data()), frame.size());
+    ASSERT_TRUE(listener.waitFor(2, std::chrono::seconds(5)));
+    EXPECT_EQ(answer(frame), listener.frames()[1]);
+    EXPECT_EQ(0, dsp.protocolErrors());
+    next.Close();
+    EXPECT_EQ("", output());
 }
 
 TEST(SPIPortOpen, FailsOnAMissingDeviceOrWithoutTheInterrupt)
