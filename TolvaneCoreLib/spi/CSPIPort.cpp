@@ -145,9 +145,6 @@ void CSPIPort::PortA_BIntThread()
             std::fprintf(stderr, "PortA_BIntThread error: unknown exception\n");
         }
     }
-    // Nothing is read any more: a close waiting for the DSP's frame to end
-    // need not wait on.
-    clearFlag(m_readInProgress);
 }
 
 void CSPIPort::clearFlag(std::atomic<int>& flag)
@@ -207,6 +204,7 @@ bool CSPIPort::waitForLink(std::unique_lock<std::mutex>& guard)
             // next write through.
             std::printf("Write error: no acknowledgement, frame dropped.\n");
             m_writePending = 0;
+            m_readInProgress = 0;
             return false;
         }
         if (now >= nextMessage) {
