@@ -127,13 +127,17 @@ void CSPIPort::PortA_BIntThread()
     const int priority = Platform::setRoundRobinPriority(kReceivePriority);
     std::printf("Entered PortA_BIntThread (ID=%d) with priority %d\n", Platform::currentThreadId(), priority);
     const bool ready = setUpLines();
+    // Kept here, not read from the port on each pass: a listener that closes
+    // the port may let it go before this thread is back from the listener,
+    // and the closed attachment's wait then ends the thread.
+    const int interruptId = m_interruptId;
     m_started.set_value(ready);
     if (!ready) {
         return;
     }
-    while (Platform::InterruptWait(m_interruptId) == 0) {
+    while (Platform::InterruptWait(interruptId) == 0) {
         const uint32_t status = Platform::readRegister(m_pioA, kIsr);
-        Platform::InterruptUnmask(kPioInterrupt, m_interruptId);
+        Platform::InterruptUnmask(kPioInterrupt, interruptId);
         if ((status & kA18) == 0) {
             continue;
         }
