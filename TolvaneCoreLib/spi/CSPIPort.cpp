@@ -65,14 +65,28 @@ void CSPIPort::Close()
     if (m_spiFd == 0) {
         return;
     }
+    const bool fromReceiveThread = m_thread.joinable() && m_thread.get_id() == std::this_thread::get_id();
     {
-        std::lock_guard<std::mutex> guard(m_flagLock);
+        std::unique_lock<std::mutex> guard(m_flagLock);
         m_closing = true;
         m_flagsCleared.notify_all();
+        // The DSP paces its frame by this link's reads, and its end comes
+        // after the payload the listener already has. Cut off before it, the
+        // end would reach the next link, which would take it for the start
+        // of a frame that never ends: so a frame in progress ends here first,
+        // within the acknowledgement time-out. From the listener the receive
+        // thread cannot see that end, so it does not wait.
+        if (!fromReceiveThread) {
+            const auto deadline =
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(Platform::spiAcknowledgeTimeoutMs());
+            if (!m_flagsCleared.wait_until(guard, deadline, [this] { return m_readInProgress == 0; })) {
+                std::printf("Close error: the DSP did not end its frame.\n");
+            }
+        }
     }
     Platform::InterruptDetach(m_interruptId); // wakes the receive thread
     if (m_thread.joinable()) {
-        if (m_thread.get_id() == std::this_thread::get_id()) {
+        if (fromReceiveThread) {
             m_thread.detach(); // closed from the listener: the thread ends on its own
         } else {
             m_thread.join();
@@ -113,13 +127,17 @@ void CSPIPort::PortA_BIntThread()
     const int priority = Platform::setRoundRobinPriority(kReceivePriority);
     std::printf("Entered PortA_BIntThread (ID=%d) with priority %d\n", Platform::currentThreadId(), priority);
     const bool ready = setUpLines();
+    // Kept here, not read from the port on each pass: a listener that closes
+    // the port may let it go before this thread is back from the listener,
+    // and the closed attachment's wait then ends the thread.
+    const int interruptId = m_interruptId;
     m_started.set_value(ready);
     if (!ready) {
         return;
     }
-    while (Platform::InterruptWait(m_interruptId) == 0) {
+    while (Platform::InterruptWait(interruptId) == 0) {
         const uint32_t status = Platform::readRegister(m_pioA, kIsr);
-        Platform::InterruptUnmask(kPioInterrupt, m_interruptId);
+        Platform::InterruptUnmask(kPioInterrupt, interruptId);
         if ((status & kA18) == 0) {
             continue;
         }
@@ -190,6 +208,7 @@ bool CSPIPort::waitForLink(std::unique_lock<std::mutex>& guard)
             // next write through.
             std::printf("Write error: no acknowledgement, frame dropped.\n");
             m_writePending = 0;
+            m_readInProgress = 0;
             return false;
         }
         if (now >= nextMessage) {

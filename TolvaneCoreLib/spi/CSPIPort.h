@@ -24,7 +24,8 @@ class DeviceRegisters;
 // The receive thread waits on interrupt 2 and alone reads SPI and calls the
 // listener. Writers wait for both flags to clear; a write that the DSP does not
 // let through within the acknowledgement time-out (a host setting) is dropped,
-// so a lost acknowledgement never blocks the link for good.
+// so neither a lost acknowledgement nor a frame end the port never saw blocks
+// the link for good.
 class CSPIPort : public IPort {
 public:
     static constexpr unsigned kMaxFrame = 128;
@@ -38,8 +39,9 @@ public:
     // thread; 1 on success, 0 when the device cannot be opened or the receive
     // thread cannot watch the handshake line.
     int Open(char const* path, unsigned int device);
-    // Ends the receive thread and closes SPI; afterwards the listener is not
-    // called again.
+    // Lets a frame the DSP is still sending end (within the acknowledgement
+    // time-out; not when called from the listener), then ends the receive
+    // thread and closes SPI; afterwards the listener is not called again.
     void Close();
 
     void Write(char const* data, unsigned long count) override;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <iostream>
 #include <mutex>
 #include <thread>
@@ -287,6 +288,92 @@ TEST_F(SPIPortTest, CloseEndsTheReceiveThreadAndLaterFramesAreNotDelivered)
     EXPECT_FALSE(listener.waitFor(1, std::chrono::milliseconds(100)));
     EXPECT_EQ(1, port.Open("/dev/spi0", 1)); // and it opens again
     ASSERT_TRUE(listener.waitFor(1));
+}
+
+// A link that goes down while the DSP is still sending (the listener has the
+// payload, the frame's end has not come yet) waits for that end: taken by the
+// next link's port, it would read as the start of a frame that never ends,
+// and that port's writes would wait in vain.
+TEST_F(SPIPortTest, CloseWaitsForTheDspsFrameToEndAndTheNextLinkStartsClean)
+{
+    dsp.holdFrameEnd(true);
+    dsp.sendFrame({7, 7}, 2);
+    ASSERT_TRUE(listener.waitFor(1)); // payload delivered, the frame not yet over
+    // The rise that starts the DSP's own frame has nothing pending.
+    EXPECT_EQ("PortA_BIntThread error: Int High.\n", output());
+    auto closed = std::async(std::launch::async, [this] { port.Close(); });
+    EXPECT_EQ(std::future_status::timeout, closed.wait_for(std::chrono::milliseconds(300)))
+        << "Close did not wait for the frame's end";
+    dsp.holdFrameEnd(false);
+    ASSERT_EQ(std::future_status::ready, closed.wait_for(std::chrono::seconds(10)));
+    const std::vector<Event> events = dsp.events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(Event::Down, events.back()); // the frame ended on the link it began on
+
+    Platform::setSpiAcknowledgeTimeoutMs(500); // a write the next link holds back gives up soon
+    CSPIPort next;
+    next.SetListener(&listener);
+    ASSERT_EQ(1, next.Open("/dev/spi0", 1));
+    const Bytes frame{3};
+    next.Write(reinterpret_cast<const char*>(frame.data()), frame.size());
+    ASSERT_TRUE(listener.waitFor(2, std::chrono::seconds(5)));
+    EXPECT_EQ(answer(frame), listener.frames()[1]);
+    EXPECT_EQ(0, dsp.protocolErrors());
+    next.Close();
+    EXPECT_EQ("", output());
+}
+
+// A DSP that never ends its frame holds Close up for the acknowledgement
+// time-out only. Its end, come late, reaches the next link as the start of a
+// frame that never ends: that link's first write waits the time-out and is
+// dropped, and the next one goes through.
+TEST_F(SPIPortTest, AFrameThatNeverEndsDelaysCloseAndCostsTheNextLinkOneWriteAtMost)
+{
+    Platform::setSpiAcknowledgeTimeoutMs(300);
+    dsp.holdFrameEnd(true);
+    dsp.sendFrame({7, 7}, 2);
+    ASSERT_TRUE(listener.waitFor(1));
+    output();
+    const auto start = std::chrono::steady_clock::now();
+    auto closed = std::async(std::launch::async, [this] { port.Close(); });
+    const bool ended = closed.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    dsp.holdFrameEnd(false); // lets a close that waits on go
+    ASSERT_TRUE(ended) << "Close waited past its time-out";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_EQ("Close error: the DSP did not end its frame.\n", output());
+
+    CSPIPort next;
+    next.SetListener(&listener);
+    ASSERT_EQ(1, next.Open("/dev/spi0", 1));
+    ASSERT_TRUE(dsp.waitUntilQuiet(std::chrono::seconds(5))); // the late end has reached the next link
+    for (uint8_t byte : {1, 2}) {
+        next.Write(reinterpret_cast<const char*>(&byte), 1);
+    }
+    ASSERT_TRUE(listener.waitFor(2, std::chrono::seconds(5)));
+    EXPECT_EQ(answer({2}), listener.frames()[1]);
+    next.Close();
+    EXPECT_EQ("Write error: no acknowledgement, frame dropped.\n", output());
+}
+
+// Closed from the listener, the port cannot see the frame's end (that is the
+// listener's own thread): it closes at once.
+TEST_F(SPIPortTest, CloseFromTheListenerDoesNotWaitForTheFramesEnd)
+{
+    struct ClosingListener : IPortListener {
+        CSPIPort* port = nullptr;
+        std::promise<void> closed;
+        void OnDataReceived(char const*, unsigned long) override
+        {
+            port->Close();
+            closed.set_value();
+        }
+    } closing;
+    closing.port = &port;
+    std::future<void> closed = closing.closed.get_future();
+    port.SetListener(&closing);
+    dsp.sendFrame({1}, 1);
+    ASSERT_EQ(std::future_status::ready, closed.wait_for(std::chrono::seconds(10)));
+    EXPECT_EQ("PortA_BIntThread error: Int High.\n", output()); // no "Close error": it did not wait
 }
 
 TEST(SPIPortOpen, FailsOnAMissingDeviceOrWithoutTheInterrupt)
