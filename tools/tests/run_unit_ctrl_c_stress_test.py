@@ -25,9 +25,9 @@ import run_unit_test as rig
 
 RUNS = 120
 LOAD = max(1, min(4, (os.cpu_count() or 2) - 1))
-# The span the moments lie in, after the traps: the port checks and locks,
-# the waker, the log folder and the laying of the flash root (a fresh one
-# every other run), closer together at its start.
+# The span the moments lie in, after the handlers: the port checks and
+# locks, the log folder and the laying of the flash root (a fresh one every
+# other run), closer together at its start.
 SPAN_SECONDS = 0.1
 # The span at the headless loop's start, after the script has said it runs
 # headless: the checks of the programs before its first wait, and that wait.
