@@ -91,9 +91,7 @@ class CtrlCStress(unittest.TestCase):
 
 def main():
     global RUNS, LOAD
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    rig.BUILD = os.path.abspath(sys.argv.pop(1))
+    rig.take_build(__doc__)
     if len(sys.argv) > 1 and sys.argv[1].isdigit():
         RUNS = int(sys.argv.pop(1))
     if len(sys.argv) > 1 and sys.argv[1].isdigit():

@@ -20,7 +20,6 @@ import shutil
 import signal
 import struct
 import subprocess
-import sys
 import tempfile
 import termios
 import time
@@ -314,12 +313,5 @@ class CtrlCAtStart(unittest.TestCase):
                 after="The unit runs", again=again)
 
 
-def main():
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    rig.BUILD = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    rig.main(__doc__)

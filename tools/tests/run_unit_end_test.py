@@ -232,12 +232,5 @@ def signalled_after_reap(calls):
     return found
 
 
-def main():
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    rig.BUILD = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    rig.main(__doc__)

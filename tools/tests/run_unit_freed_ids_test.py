@@ -148,7 +148,7 @@ def main():
         # kernel ends whatever is left in it.
         os.environ[INSIDE] = "1"
         os.execvp("unshare", ["unshare", "--pid", "--fork", "--mount-proc", sys.executable] + sys.argv)
-    rig.BUILD = os.path.abspath(sys.argv.pop(1))
+    rig.take_build(__doc__)
     unittest.main(verbosity=2)
 
 

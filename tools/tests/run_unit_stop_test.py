@@ -15,7 +15,6 @@ import re
 import signal
 import socket
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
@@ -260,12 +259,5 @@ class RunUnitEnds(unittest.TestCase):
         self.assertEqual(1, len(unit.errors().splitlines()), unit.errors())
 
 
-def main():
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    rig.BUILD = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    rig.main(__doc__)

@@ -778,11 +778,19 @@ class RunUnit(unittest.TestCase):
                       % (label or name, name, sheet))
 
 
-def main():
+def take_build(doc):
+    """Takes the build folder, the first argument, whose programs the tests
+    run; without it, says how the test program is used (DOC) and ends."""
     global BUILD
     if len(sys.argv) < 2:
-        sys.exit(__doc__)
+        sys.exit(doc)
     BUILD = os.path.abspath(sys.argv.pop(1))
+
+
+def main(doc=__doc__):
+    """Runs the calling test program's tests on the build its first argument
+    names; the screens written as new goldens are unmarked at the end."""
+    take_build(doc)
     try:
         unittest.main(verbosity=2)
     finally:

@@ -866,17 +866,5 @@ class UnitKeys(unittest.TestCase):
         return found.group(1) if found else None
 
 
-def main():
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    rig.BUILD = os.path.abspath(sys.argv.pop(1))
-    try:
-        unittest.main(verbosity=2)
-    finally:
-        for marker in os.listdir(rig.GOLDEN) if os.path.isdir(rig.GOLDEN) else []:
-            if marker.endswith(".written"):
-                os.remove(os.path.join(rig.GOLDEN, marker))
-
-
 if __name__ == "__main__":
-    main()
+    rig.main(__doc__)
