@@ -204,9 +204,10 @@ class Run:
         command of a shell has: SIGINT and SIGQUIT ignored (interrupt
         "default": both as the terminal means them), every other signal at
         its default, none blocked; in a session and process group of its
-        own when SESSION, in a process group of its own when GROUP. Signals are blocked in this process across the
-        fork (their handlers run once it is done), so that none runs a
-        handler of this process in the child."""
+        own when SESSION, in a process group of its own when GROUP. Signals
+        are blocked in this process across the fork (their handlers run once
+        it is done), so that none runs a handler of this process in the
+        child."""
         handled = set(STOPS)
         blocked = signal.pthread_sigmask(signal.SIG_BLOCK, handled)
         try:
@@ -529,9 +530,7 @@ class Unit:
         program it starts run (they inherit the descriptor). None when
         another run holds it."""
         try:
-            if not os.path.exists(path):
-                os.close(os.open(path, os.O_WRONLY | os.O_CREAT, 0o666))
-            fd = os.open(path, os.O_RDONLY)
+            fd = os.open(path, os.O_RDONLY | os.O_CREAT, 0o666)
         except OSError as e:
             self.fail(1, "run-unit: %s: %s" % (path, e.strerror))
         try:
@@ -653,6 +652,23 @@ class Unit:
         self.fail(1, "run-unit: %s; the last lines of %s:" % (text, log),
                   *[line.decode(errors="replace").rstrip("\n") for line in tail])
 
+    def started(self, program, tries, ready, what):
+        """What READY() gives once it is not None, tried every 0.1 s up to
+        TRIES times: the run's signal, the end of PROGRAM (WHAT did not
+        start) and the last try end the wait first; None after the last."""
+        for _ in range(tries):
+            self.run.stop_point()
+            self.take_ends()
+            if program.ended():
+                self.report_ends()
+                self.starting_failed(what + " did not start", self.log(program.name))
+            found = ready()
+            if found is not None:
+                return found
+            self.run.pause(0.1)
+        self.run.stop_point()
+        return None
+
     def take_ends(self):
         """The ends that came: a leader's group asked to end and the leader
         reaped (Run.take_early_end); each program's end reported once, but
@@ -763,39 +779,16 @@ class Unit:
                            "PELKO_SIM_AMP_KNOBS": o.flash + ".amp-knobs"})
 
         model = self.start("model", self.log("model"), [o.model] + o.model_args)
-        # Ready once its console greets: until then, its end, a signal or the
-        # last of the tries (each waits 5 s at most for a greeting).
-        ready = False
-        for _ in range(1800):
-            run.stop_point()
-            self.take_ends()
-            if model.ended():
-                self.report_ends()
-                self.starting_failed("the model program did not start", self.log("model"))
-            if self.greets(o.console_port):
-                ready = True
-                break
-            run.pause(0.1)
-        run.stop_point()
-        if not ready:
+        # Ready once its console greets (each try waits 5 s at most for a
+        # greeting).
+        if not self.started(model, 1800, lambda: self.greets(o.console_port) or None, "the model program"):
             self.starting_failed("the model's console did not answer on port %d" % o.console_port, self.log("model"))
 
         # The keys of --hold are the panel simulator's from its start, all
         # held before the controller first reads the keys.
         holds = [word for key in o.holds for word in ("--hold", key)]
         panel = self.start("panel", self.log("panel"), [o.panel_simulator] + holds)
-        pty = None
-        for _ in range(300):
-            run.stop_point()
-            self.take_ends()
-            if panel.ended():
-                self.report_ends()
-                self.starting_failed("the panel simulator did not start", self.log("panel"))
-            pty = self.panel_pty()
-            if pty is not None:
-                break
-            run.pause(0.1)
-        run.stop_point()
+        pty = self.started(panel, 300, self.panel_pty, "the panel simulator")
         if pty is None:
             self.starting_failed("the panel simulator did not start", self.log("panel"))
 
@@ -867,7 +860,7 @@ class Unit:
         port = self.connect(o.key_port, 30)
         if port is None:
             self.fail(1, "run-unit: the key-line port %d cannot be reached" % o.key_port)
-        controller = run.programs[2]
+        controller = next(program for program in run.programs if program.name == "controller")
         keys = KeyLines()
         pending = b""
         port_open = True

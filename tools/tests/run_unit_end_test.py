@@ -9,7 +9,10 @@ Pelko_Controller only runs), run headless:
   group, as a terminal's hang-up or a service manager sends it);
 - programs and a helper that ignore SIGTERM: the run asks each in its order,
   waits its bound, then kills them and says so, and ends with SIGTERM's
-  status, nothing left running.
+  status, nothing left running;
+- a program that ends as it starts (the model before its console greets,
+  the panel simulator before it serves key lines): the run says which, with
+  its log's last lines, and ends with status 1, nothing left running.
 
   run_unit_end_test.py BUILD_FOLDER    (the build whose run-unit-tests/ folder
                                         holds the test's files)
@@ -33,6 +36,9 @@ END_SECONDS = 30
 # How long a run that ignores SIGTERM may take to end: both steps and a
 # generous margin for a loaded machine; an unbounded step never ends.
 IGNORED_END_SECONDS = 2 * END_SECONDS + 60
+# How long a run whose program ends as it starts may take to say so: its
+# stand-ins start in well under a second, the panel's tries run for 30 s.
+ENDED_AT_START_SECONDS = 25
 # The runs traced: the run that reaps a process and then signals its id
 # does so in most runs, not in every one.
 TRACED_RUNS = 6
@@ -41,11 +47,15 @@ STAND_IN = r'''#!/usr/bin/env python3
 # A stand-in for a program of the unit, by its name: the model greets on its
 # console port, the panel simulator names its pseudo-terminal and its
 # key-line port in its output and takes lines there, the controller runs.
-# With STAND_IN_IGNORE_TERM=1 it ignores SIGTERM.
+# With STAND_IN_IGNORE_TERM=1 it ignores SIGTERM; the program that
+# STAND_IN_EXIT names says so and ends at once, with status 3.
 import os, selectors, signal, socket, sys, time
 if os.environ.get("STAND_IN_IGNORE_TERM") == "1":
     signal.signal(signal.SIGTERM, signal.SIG_IGN)
 name = os.path.basename(sys.argv[0])
+if os.environ.get("STAND_IN_EXIT") == name:
+    print("stand-in %s: ending as it starts" % name, flush=True)
+    sys.exit(3)
 selector = selectors.DefaultSelector()
 def listen(port):
     server = socket.socket()
@@ -109,13 +119,15 @@ class RunEnd(unittest.TestCase):
         rig.end_processes_below(self.work)
         shutil.rmtree(self.work, ignore_errors=True)
 
-    def start(self, name, stubborn):
+    def launch(self, name, stubborn=False, ending=None):
         """A headless run in a process group of its own, on free ports;
-        STUBBORN: its programs and the login watch's tail ignore SIGTERM.
-        Returns the process once the run has said it runs headless."""
+        STUBBORN: its programs and the login watch's tail ignore SIGTERM;
+        ENDING: the program that ends as it starts."""
         environment = rig.clean_environment()
         if stubborn:
             environment.update(STAND_IN_IGNORE_TERM="1", PATH=self.bin + os.pathsep + environment["PATH"])
+        if ending:
+            environment.update(STAND_IN_EXIT=ending)
         self.out = os.path.join(self.work, name + ".out")
         self.err = os.path.join(self.work, name + ".err")
         self.flash = os.path.join(self.work, name + ".flash")
@@ -125,6 +137,11 @@ class RunEnd(unittest.TestCase):
                                        stdin=subprocess.PIPE, stdout=out, stderr=err, env=environment,
                                        start_new_session=True)
         self.runs.append(process)
+        return process
+
+    def start(self, name, stubborn):
+        """A run (launch) once it has said it runs headless."""
+        process = self.launch(name, stubborn)
         self.assertTrue(rig.within(300, lambda: "Headless: " in self.text() or process.poll() is not None),
                         "the run never ran headless\n" + self.text())
         self.assertIsNone(process.poll(), self.text())
@@ -134,11 +151,11 @@ class RunEnd(unittest.TestCase):
         with open(self.out, errors="replace") as out, open(self.err, errors="replace") as err:
             return out.read() + err.read()
 
-    def wait(self, process, seconds):
+    def wait(self, process, seconds, after="SIGTERM"):
         try:
             return process.wait(seconds)
         except subprocess.TimeoutExpired:
-            self.fail("the run did not end %d s after SIGTERM\n%s" % (seconds, self.text()))
+            self.fail("the run did not end %d s after %s\n%s" % (seconds, after, self.text()))
 
     def test_programs_and_a_helper_that_ignore_sigterm_are_killed_after_the_bound_and_named(self):
         process = self.start("stubborn", stubborn=True)
@@ -161,6 +178,25 @@ class RunEnd(unittest.TestCase):
         self.assertRegex(errors, r"Logs of this run: ")
         self.assertTrue(rig.within(30, lambda: not rig.unit_processes(self.flash)),
                         "left running: %s" % rig.unit_processes(self.flash))
+
+    def test_a_program_that_ends_as_it_starts_is_named_with_its_log(self):
+        for program, told in (("Pelko_Model", "the model program did not start"),
+                              ("panel_simulator", "the panel simulator did not start")):
+            with self.subTest(program=program):
+                started = time.monotonic()
+                process = self.launch(program, ending=program)
+                status = self.wait(process, 120, "its start")
+                took = time.monotonic() - started
+                errors = self.text()
+                self.assertEqual(1, status, errors)
+                # Its end ends the wait for it at once: its tries would run
+                # for 30 s (the panel's) or far longer (the model's).
+                self.assertLess(took, ENDED_AT_START_SECONDS, errors)
+                self.assertRegex(errors, r"run-unit: %s; the last lines of \S+\.log:\n"
+                                 r"stand-in %s: ending as it starts\n" % (re.escape(told), program))
+                self.assertNotIn("Headless: ", errors)
+                self.assertTrue(rig.within(30, lambda: not rig.unit_processes(self.flash)),
+                                "left running: %s" % rig.unit_processes(self.flash))
 
     def test_no_id_is_signalled_after_the_run_has_reaped_its_process(self):
         if shutil.which("strace") is None:
