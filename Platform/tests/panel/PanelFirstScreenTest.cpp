@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -44,6 +45,16 @@ Frame screen(uint8_t fill)
 {
     Frame frame{};
     frame.fill(fill);
+    return frame;
+}
+
+// A picture as the LCD mostly shows one: the cleared LCD with a few bytes
+// lit, so that a frame that is blank but for them is told by all its bytes.
+Frame picture(std::initializer_list<std::size_t> lit)
+{
+    Frame frame{};
+    for (const std::size_t byte : lit)
+        frame[byte] = 0x18;
     return frame;
 }
 
@@ -131,6 +142,14 @@ TEST(PanelFirstScreen, TheFirstScreenThatTakesKeysComesAfterTheBootPictureAndThe
         {"the screen after the forced-mute notice", {boot, notice, next}, 2},
         {"the notice drawn again is no new screen", {boot, notice, notice, next}, 3},
         {"the notice's picture alone tells it: another after the boot picture takes keys", {boot, nearly}, 1},
+        // Pictures on the cleared LCD: a frame is blank only when every one
+        // of its bytes is.
+        {"a picture lit in its first byte alone, then one lit in its last byte alone",
+         {blank, picture({0}), blank, picture({1023})}, 3},
+        {"pictures lit in the middle alone, the LCD cleared and the first drawn again between them",
+         {picture({500, 501, 630}), blank, picture({500, 501, 630}), picture({130, 900})}, 3},
+        {"a picture that differs from the boot picture in its last byte alone",
+         {picture({500, 501, 630}), picture({500, 501, 630, 1023})}, 1},
     };
     for (const ScreensCase& c : cases) {
         SCOPED_TRACE(c.name);
