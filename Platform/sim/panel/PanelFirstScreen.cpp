@@ -19,10 +19,6 @@
 namespace Platform {
 namespace {
 
-// How often a mirror that does not answer yet is tried again: the
-// controller opens it a moment after the panel has started.
-constexpr int kRetryMs = 20;
-
 // The forced-mute notice as the controller's LCD mirror sends it ("MUTE
 // BUTTON HELD", "All outputs will be muted after initialization."): its
 // FNV-1a fingerprint. The controller's tests hold it to the notice the
@@ -124,6 +120,10 @@ bool PanelFirstScreen::done() const
 void PanelFirstScreen::watch(int port)
 {
     while (!done() && !stopped(m_stopEvent)) {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            ++m_tries;
+        }
         const int connection = connectToLoopback(port, m_stopEvent);
         if (connection >= 0) {
             readFrames(connection);
@@ -131,7 +131,7 @@ void PanelFirstScreen::watch(int port)
             continue;
         }
         pollfd stop{m_stopEvent, POLLIN, 0};
-        if (::poll(&stop, 1, kRetryMs) > 0)
+        if (::poll(&stop, 1, static_cast<int>(kRetryPause.count())) > 0)
             return;
     }
 }
@@ -206,6 +206,12 @@ unsigned PanelFirstScreen::framesTaken() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_frames;
+}
+
+unsigned PanelFirstScreen::connectionsTried() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_tries;
 }
 
 } // namespace Platform

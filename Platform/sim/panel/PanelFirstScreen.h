@@ -35,10 +35,14 @@ namespace Platform {
 // are run one at a time, so a waiting client holds up no other one. A line
 // waits at most `wait`; once one has waited that long, or the first screen
 // has shown, no line waits any more. A mirror port of 0 (the controller
-// chooses one) leaves nothing to watch: no line waits.
+// chooses one) leaves nothing to watch: no line waits. The controller opens
+// its mirror a moment after the panel has started: a mirror that refuses the
+// connection is tried again after kRetryPause, never at once, so a panel
+// whose controller is slow to start does not spin.
 class PanelFirstScreen {
 public:
     static constexpr std::chrono::seconds kWait{120};
+    static constexpr std::chrono::milliseconds kRetryPause{20};
     static constexpr std::size_t kFrameBytes = 1024;
 
     using Frame = std::array<uint8_t, kFrameBytes>;
@@ -56,6 +60,8 @@ public:
     bool shown() const;
     // Frames the mirror has sent so far.
     unsigned framesTaken() const;
+    // Connections to the mirror tried so far, the refused ones included.
+    unsigned connectionsTried() const;
     // Whether the frame is the controller's forced-mute notice, as its
     // mirror sends it.
     static bool isForcedMuteNotice(const Frame& frame);
@@ -75,6 +81,7 @@ private:
     std::condition_variable m_changed;
     bool m_open = false;
     unsigned m_frames = 0;
+    unsigned m_tries = 0;
     // Different screens drawn, blank frames left out, and the latest.
     unsigned m_screens = 0;
     Frame m_latest{};

@@ -1,6 +1,7 @@
 // The wait of key lines for the controller's first screen that takes keys:
 // an LCD mirror played by the test sends the screens, among them the
-// controller's forced-mute notice as its mirror sends it (a golden frame).
+// controller's forced-mute notice as its mirror sends it (a golden frame),
+// and refuses the watch's connection while it is not open yet.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -46,6 +48,16 @@ Frame screen(uint8_t fill)
     return frame;
 }
 
+// A picture as the LCD mostly shows one: the cleared LCD with a few bytes
+// lit, so that a frame that is blank but for them is told by all its bytes.
+Frame picture(std::initializer_list<std::size_t> lit)
+{
+    Frame frame{};
+    for (const std::size_t byte : lit)
+        frame[byte] = 0x18;
+    return frame;
+}
+
 // The controller's forced-mute notice, as its LCD mirror sent it.
 Frame forcedMuteNotice()
 {
@@ -58,17 +70,25 @@ Frame forcedMuteNotice()
 }
 
 // The controller's LCD mirror on a loopback port of its own: the watch's
-// connection, then the frames the test sends.
+// connection, then the frames the test sends. A refusing mirror, like that
+// of a controller still starting, holds its port bound but does not listen
+// until open(): every connection to it is refused, and as the socket sets no
+// address re-use, no other program can bind the port meanwhile or be handed
+// it as a free one.
 class Mirror {
 public:
-    Mirror() : m_server(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    enum class Start { Open, Refusing };
+
+    explicit Mirror(Start start = Start::Open) : m_server(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
     {
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
         if (m_server < 0 || ::bind(m_server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(m_server, 1) != 0 || ::getsockname(m_server, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            ::getsockname(m_server, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        if (start == Start::Open && !open())
             return;
         m_port = ntohs(address.sin_port);
     }
@@ -80,6 +100,8 @@ public:
             ::close(m_server);
     }
     int port() const { return m_port; }
+    // Takes connections from now on.
+    bool open() { return ::listen(m_server, 1) == 0; }
     // The watch has connected.
     bool viewerCame()
     {
@@ -120,6 +142,14 @@ TEST(PanelFirstScreen, TheFirstScreenThatTakesKeysComesAfterTheBootPictureAndThe
         {"the screen after the forced-mute notice", {boot, notice, next}, 2},
         {"the notice drawn again is no new screen", {boot, notice, notice, next}, 3},
         {"the notice's picture alone tells it: another after the boot picture takes keys", {boot, nearly}, 1},
+        // Pictures on the cleared LCD: a frame is blank only when every one
+        // of its bytes is.
+        {"a picture lit in its first byte alone, then one lit in its last byte alone",
+         {blank, picture({0}), blank, picture({1023})}, 3},
+        {"pictures lit in the middle alone, the LCD cleared and the first drawn again between them",
+         {picture({500, 501, 630}), blank, picture({500, 501, 630}), picture({130, 900})}, 3},
+        {"a picture that differs from the boot picture in its last byte alone",
+         {picture({500, 501, 630}), picture({500, 501, 630, 1023})}, 1},
     };
     for (const ScreensCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,6 +237,33 @@ TEST(PanelFirstScreen, TheUnitsBoundOutlastsASlowStart)
     ASSERT_TRUE(mirror.send(screen(0x33)));
     ASSERT_EQ(std::future_status::ready, line.wait_for(60s));
     EXPECT_TRUE(line.get());
+}
+
+// The controller opens its mirror a moment after the panel has started, and
+// on a loaded machine that moment may be long: the watch tries a mirror that
+// refuses again after each pause, never at once, and connects once it opens.
+TEST(PanelFirstScreen, ARefusedMirrorIsTriedAgainAfterAPauseUntilItOpens)
+{
+    constexpr unsigned kRefusals = 10;
+    Mirror mirror(Mirror::Start::Refusing);
+    ASSERT_NE(0, mirror.port());
+    const auto start = std::chrono::steady_clock::now();
+    PanelFirstScreen firstScreen(mirror.port(), 60s);
+    ASSERT_TRUE(within(60s, [&] { return firstScreen.connectionsTried() >= kRefusals; }));
+    const unsigned tried = firstScreen.connectionsTried();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    // Every try after the first comes after a whole pause.
+    const auto pauses = elapsed / PanelFirstScreen::kRetryPause;
+    EXPECT_LE(static_cast<decltype(pauses)>(tried), pauses + 1)
+        << tried << " connections tried in "
+        << std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() << " us";
+    EXPECT_EQ(0u, firstScreen.framesTaken());
+
+    ASSERT_TRUE(mirror.open());
+    ASSERT_TRUE(mirror.viewerCame());
+    ASSERT_TRUE(mirror.send(screen(0x11)));
+    ASSERT_TRUE(mirror.send(screen(0x33)));
+    EXPECT_TRUE(within(60s, [&] { return firstScreen.shown(); }));
 }
 
 TEST(PanelFirstScreen, WithoutAMirrorPortNoLineWaits)

@@ -1,9 +1,14 @@
-// The end of the controller program while the sales banner shows, run in this
-// process beside the model program and the simulated panel. The banner stops
-// with the main mode, and as it stops it puts the panel's LEDs back through
-// the main mode's DisplayUI, which mirrors them to the view outbox: the outbox
-// has to outlive the supervisor and its modes. The loop is ended at a few
-// moments of the show: in its first meter sweep and in the scene's wait.
+// The end of the controller program, run in this process beside the model
+// program and the simulated panel.
+//
+// While the sales banner shows: the banner stops with the main mode, and as
+// it stops it puts the panel's LEDs back through the main mode's DisplayUI,
+// which mirrors them to the view outbox: the outbox has to outlive the
+// supervisor and its modes. The loop is ended at a few moments of the show:
+// in its first meter sweep and in the scene's wait.
+//
+// A key in the end's last moments: the supervisor goes before the front-panel
+// driver stops, so the driver has to be without a listener by then.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "frontpanel/FrontPanelIds.h"
+#include "frontpanel/FrontPanelMailBox.h"
 #include "lcd/LcdDisplay.h"
 #include "modes/BannerSwitch.h"
 #include "modes/MainMode.h"
@@ -25,6 +32,7 @@
 #include "program/PowerUpCommands.h"
 #include "settings/HostSettings.h"
 #include "sim/panel/SimulatedPanel.h"
+#include "tests/frontpanel/PanelTestSupport.h"
 #include "tests/program/FrontPanelSession.h"
 #include "tests/support/ModelProgramRig.h"
 #include "viewserver/ViewOutbox.h"
@@ -67,7 +75,9 @@ void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }
 const Moment kMoments[] = {{"InTheFirstMeterSweep", std::chrono::milliseconds(0)},
                            {"InTheScenesWait", std::chrono::milliseconds(600)}};
 
-class ProgramEnd : public ::testing::TestWithParam<Moment> {
+// The controller program on its own thread, until the test ends its main
+// loop.
+class ProgramRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -103,10 +113,13 @@ protected:
         return status.load();
     }
 
-    static bool BannerShowing()
+    // The start is over: the main mode is up and has drawn.
+    bool Started()
     {
-        const std::shared_ptr<SalesBanner> banner = MainMode::_banner;
-        return banner && banner->Running();
+        return Within(std::chrono::seconds(120), [] {
+            MainMode* mode = getMainMode();
+            return mode != nullptr && mode->Initialized() && getViewOutboxObject() != nullptr;
+        });
     }
 
     ControllerTest::ModelProgramRig model{"programend"};
@@ -121,13 +134,19 @@ protected:
     std::thread runner;
 };
 
+class ProgramEnd : public ProgramRun, public ::testing::WithParamInterface<Moment> {
+protected:
+    static bool BannerShowing()
+    {
+        const std::shared_ptr<SalesBanner> banner = MainMode::_banner;
+        return banner && banner->Running();
+    }
+};
+
 TEST_P(ProgramEnd, TheSalesBannerShowingAtTheEndPutsTheLedsBackThroughTheViewOutbox)
 {
     StartProgram();
-    ASSERT_TRUE(Within(std::chrono::seconds(120), [] {
-        MainMode* mode = getMainMode();
-        return mode != nullptr && mode->Initialized() && getViewOutboxObject() != nullptr;
-    })) << programOutput.str();
+    ASSERT_TRUE(Started()) << programOutput.str();
     // No remote view connects here: the sink stays the test's.
     auto record = std::make_shared<MirrorRecord>();
     getViewOutboxObject()->setViewOutbox([record](std::string line) { record->take(line); });
@@ -149,5 +168,47 @@ TEST_P(ProgramEnd, TheSalesBannerShowingAtTheEndPutsTheLedsBackThroughTheViewOut
 
 INSTANTIATE_TEST_SUITE_P(Moments, ProgramEnd, ::testing::ValuesIn(kMoments),
                          [](const ::testing::TestParamInfo<Moment>& moment) { return std::string(moment.param.name); });
+
+// The supervisor goes a few milliseconds before the front-panel driver
+// stops; a key that comes then must reach no listener, as the supervisor
+// left as one would be called after it was freed. The test holds the driver
+// past the program's end, so that those moments last as long as it needs: a
+// press then is taken by the key machine and waits there for a listener.
+TEST_F(ProgramRun, AKeyInTheEndsLastMomentsReachesNoListener)
+{
+    constexpr KEY_ID kKey = KEY_RECALL;
+    StartProgram();
+    ASSERT_TRUE(Started()) << programOutput.str();
+    // Declared before the driver, which may call it up to its end.
+    RecordingPanelListener recorder;
+    const std::shared_ptr<FrontPanelMailBox> driver =
+        std::dynamic_pointer_cast<FrontPanelMailBox>(getFrontPanelDriver());
+    ASSERT_NE(nullptr, driver);
+    ASSERT_EQ(0, EndProgram()) << programOutput.str();
+
+    panel.press(kKey);
+    ASSERT_TRUE(Within(std::chrono::seconds(60), [&] { return driver->getKeyState(kKey) == KEY_PRESS; }))
+        << "the press never reached the key machine";
+    // The tick that took the press woke the delivery: a listener left set
+    // would be called now (the freed supervisor, which AddressSanitizer
+    // reports as it happens).
+    EXPECT_FALSE(driver->waitForDelivery(std::chrono::seconds(2)))
+        << "the press was handed to the listener the program left set";
+
+    // The press waited for a listener: the next one takes it, then the
+    // release, and leaves the process-wide key machine with nothing waiting.
+    driver->SetFrontPanelMailBoxListener(&recorder);
+    ASSERT_TRUE(Within(std::chrono::seconds(60), [&] { return !recorder.keyEvents().empty(); }))
+        << "the press did not wait for the next listener";
+    panel.release(kKey);
+    EXPECT_TRUE(Within(std::chrono::seconds(60), [&] {
+        const std::vector<KeyEventRecord> keys = recorder.keyEvents();
+        return keys.back().key == kKey && keys.back().state == KEY_RELEASE;
+    })) << "the release was not delivered";
+    const std::vector<KeyEventRecord> keys = recorder.keyEvents();
+    EXPECT_EQ(kKey, keys.front().key);
+    EXPECT_EQ(KEY_PRESS, keys.front().state);
+    driver->SetFrontPanelMailBoxListener(nullptr);
+}
 
 } // namespace
