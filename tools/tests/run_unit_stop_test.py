@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """How tools/run-unit.sh ends a unit, as a user runs it (headless): a change
-made just before `quit`, Ctrl-C or SIGTERM is there after a restart (a
+made just before `quit`, Ctrl-C, SIGTERM or SIGHUP is there after a restart (a
 model value, the password set from the console, a utility-menu setting of
 the controller); the README's factory reset, which ends the run with the
 controller and leaves the unit's own password and device name, and the soft
 reset, confirmed (the run ends too) and cancelled (Home); the unit's network
 interface for its MAC address; the technician mode's end of the model,
-reported as that mode's own doing; and quit typed in the terminal panel.
+reported as that mode's own doing; and quit or Ctrl-D typed in the terminal
+panel.
 
   run_unit_stop_test.py BUILD_FOLDER    (a build holding Pelko_Model,
                                          Pelko_Controller and panel_simulator)
@@ -152,6 +153,7 @@ class RunUnitEnds(unittest.TestCase):
             ("quit", "quit", 0, "Qw1-quit", "3.5", 1, 3),
             ("Ctrl-C", signal.SIGINT, 0, "Cw2-ctrl-c", "-4.5", -1, 2),
             ("SIGTERM", signal.SIGTERM, 143, "Tw3-term", "1.5", 1, 3),
+            ("SIGHUP", signal.SIGHUP, 129, "Hw4-hup", "-2.5", -1, 2),
         ]
         password, band, timeout = "", None, None
         for name, end, status, new_password, new_band, steps, new_timeout in ways:
@@ -317,18 +319,21 @@ class RunUnitEnds(unittest.TestCase):
                 self.assertEqual(0, run.returncode, run.stderr)
                 self.assertEqual(expected, run.stdout)
 
-    def test_quit_typed_in_the_terminal_panel_ends_the_run(self):
-        # The terminal panel's end ends the run, with everything it started.
-        terminal = single.Terminal(self.flash, rig.free_base(), False)
-        try:
-            self.assertTrue(rig.within(600, lambda: b"keys> " in terminal.output or not terminal.read(0.05), 0),
-                            "the terminal panel never asked for keys\n" + terminal.text()[-2000:])
-            os.write(terminal.fd, b"quit\r")
-            self.assertEqual(0, terminal.wait(60), terminal.text()[-2000:])
-        finally:
-            terminal.close()
-        self.assertIn("Logs of this run: ", terminal.text())
-        self.assertEqual([], rig.unit_processes(self.flash), "processes left")
+    def test_quit_or_the_end_of_input_typed_in_the_terminal_panel_ends_the_run(self):
+        # The terminal panel's end ends the run, with everything it started:
+        # quit typed at its prompt, or Ctrl-D there (the end of its input).
+        for name, typed in (("quit", b"quit\r"), ("Ctrl-D", b"\x04")):
+            with self.subTest(way=name):
+                terminal = single.Terminal(self.flash, rig.free_base(), False)
+                try:
+                    self.assertTrue(rig.within(600, lambda: b"keys> " in terminal.output or not terminal.read(0.05),
+                                               0), "the terminal panel never asked for keys\n" + terminal.text()[-2000:])
+                    os.write(terminal.fd, typed)
+                    self.assertEqual(0, terminal.wait(60), terminal.text()[-2000:])
+                finally:
+                    terminal.close()
+                self.assertIn("Logs of this run: ", terminal.text())
+                self.assertEqual([], rig.unit_processes(self.flash), "processes left")
 
     def test_the_technician_mode_ending_the_model_is_reported_as_its_own_doing(self):
         unit = self.start("technician", "--hold", "Select", "--hold", "Back")
