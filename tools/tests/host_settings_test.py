@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Every host setting the tree reads is in the README's table of host
-settings, the table names no other, and each row's default is the one the
-code falls back on.
+"""Every host setting the tree reads is in one of the tables of host
+settings (the README's, for the settings a user sets; docs/TESTS.md's, for
+those only the tests read; docs/FUZZING.md's, for the fuzz runs'), in one
+only, the tables name no other, and each row's default is the one the code
+falls back on.
 
   host_settings_test.py [SOURCE_FOLDER]
 
@@ -60,7 +62,7 @@ def settings_read():
 
 
 UNSET = "unset"
-# The README's words for the defaults the code works out rather than names.
+# The tables' words for the defaults the code works out rather than names.
 COMPUTED = {
     "$(nproc)": "the number of cores",
     "str(len(os.sched_getaffinity(0)))": "the number of cores",
@@ -158,8 +160,8 @@ def defaults_in_code():
     return found
 
 
-def readme_words(default):
-    """How the README's table writes a default the code holds."""
+def table_words(default):
+    """How the tables write a default the code holds."""
     if default in COMPUTED:
         return {COMPUTED[default]}
     if default == "":
@@ -167,33 +169,79 @@ def readme_words(default):
     return {default}
 
 
-def readme_table():
-    """The rows of the table under the README's "Host settings" heading:
-    (setting, default as written, backquotes dropped)."""
-    with open(os.path.join(TOP, "README.md")) as f:
+# Each table of host settings: the file and the heading it stands under.
+TABLES = [
+    ("README.md", "Host settings"),
+    (os.path.join("docs", "TESTS.md"), "Settings for tests"),
+    (os.path.join("docs", "FUZZING.md"), "Its settings"),
+]
+
+
+def table_rows(path, heading):
+    """The rows of the table under the heading (## or ###) in the file:
+    (setting, default as written, backquotes dropped); None when the file
+    has no such heading."""
+    with open(os.path.join(TOP, path)) as f:
         text = f.read()
-    section = re.search(r"^## Host settings\n(.*?)(?=^## |\Z)", text, re.M | re.S)
+    section = re.search(r"^(#{2,3}) %s\n(.*?)(?=^#{2,3} |\Z)" % re.escape(heading), text, re.M | re.S)
     if section is None:
         return None
     return [(name, default.replace("`", "").strip())
-            for name, default in re.findall(r"^\| `(%s)` \| ([^|]*) \|" % NAME, section.group(1), re.M)]
+            for name, default in re.findall(r"^\| `(%s)` \| ([^|]*) \|" % NAME, section.group(2), re.M)]
 
 
-def settings_in_readme():
-    """The first column of the README's table of host settings."""
-    rows = readme_table()
-    return None if rows is None else [name for name, _ in rows]
+def settings_tables():
+    """Every table's rows, with the file of each: (setting, default, file)."""
+    rows = []
+    for path, heading in TABLES:
+        found = table_rows(path, heading)
+        if found is None:
+            raise AssertionError('%s has no "%s" section' % (path, heading))
+        rows += [(name, default, path) for name, default in found]
+    return rows
+
+
+def listing_problems(read, rows, tables=TABLES):
+    """What is wrong with the tables' rows (setting, default, file) against
+    the settings the tree reads (setting: the files that read it)."""
+    listed = {}
+    for name, _, path in rows:
+        listed.setdefault(name, []).append(path)
+    return {
+        "listed more than once": sorted(name for name, paths in listed.items() if len(paths) > 1),
+        "read by the tree but in no table": sorted(name for name in read if name not in listed),
+        "in a table but read nowhere": sorted(set(listed) - set(read)),
+        # A table a heading's change hid from this test would list nothing.
+        "a table that lists nothing": [path for path, _ in tables if path not in {p for _, _, p in rows}],
+    }
+
+
+NO_PROBLEM = {"listed more than once": [], "read by the tree but in no table": [],
+              "in a table but read nowhere": [], "a table that lists nothing": []}
 
 
 class HostSettingsTable(unittest.TestCase):
-    def test_the_readme_table_lists_every_setting_the_tree_reads_once(self):
-        read = settings_read()
-        table = settings_in_readme()
-        self.assertIsNotNone(table, 'README.md has no "## Host settings" section')
-        self.assertEqual(len(table), len(set(table)), "a setting listed twice")
-        missing = {name: sorted(paths) for name, paths in read.items() if name not in table}
-        self.assertEqual({}, missing, "read by the tree but not in the README's table")
-        self.assertEqual([], sorted(set(table) - set(read)), "in the README's table but read nowhere")
+    def test_the_tables_list_every_setting_the_tree_reads_once(self):
+        self.assertEqual(NO_PROBLEM, listing_problems(settings_read(), settings_tables()))
+
+    def test_each_wrong_listing_is_found(self):
+        tables = [("README.md", "Host settings"), ("docs/TESTS.md", "Settings for tests")]
+        read = {"PELKO_A": {"a.cpp"}, "PELKO_B": {"b.sh"}}
+        a, b = ("PELKO_A", "1", "README.md"), ("PELKO_B", "unset", "docs/TESTS.md")
+        cases = [
+            # name, the tables' rows, what is wrong
+            ("right", [a, b], {}),
+            ("twice in one table", [a, b, a], {"listed more than once": ["PELKO_A"]}),
+            ("in two tables", [a, b, ("PELKO_A", "1", "docs/TESTS.md")], {"listed more than once": ["PELKO_A"]}),
+            ("in no table", [a, ("PELKO_C", "2", "docs/TESTS.md")],
+             {"read by the tree but in no table": ["PELKO_B"], "in a table but read nowhere": ["PELKO_C"]}),
+            ("read nowhere", [a, b, ("PELKO_C", "2", "README.md")], {"in a table but read nowhere": ["PELKO_C"]}),
+            ("a table without a row", [a, ("PELKO_B", "unset", "README.md")],
+             {"a table that lists nothing": ["docs/TESTS.md"]}),
+        ]
+        for name, rows, wrong in cases:
+            with self.subTest(case=name):
+                self.assertEqual(dict(NO_PROBLEM, **wrong), listing_problems(read, rows, tables))
 
     def test_the_scan_finds_each_way_of_reading(self):
         # One setting of each kind, so a scan that misses a kind fails here.
@@ -204,11 +252,9 @@ class HostSettingsTable(unittest.TestCase):
                            ("PELKO_CONSOLE_PORT", "tools/run-model.sh")]:
             self.assertIn(path, read.get(name, set()), name)
 
-    def test_each_default_in_the_readme_table_is_the_codes(self):
+    def test_each_default_in_the_tables_is_the_codes(self):
         code = defaults_in_code()
-        rows = readme_table()
-        self.assertIsNotNone(rows, 'README.md has no "## Host settings" section')
-        for name, written in rows:
+        for name, written, path in settings_tables():
             with self.subTest(setting=name):
                 sites = code.get(name, set())
                 self.assertTrue(sites, "no read of %s says what holds without it" % name)
@@ -217,11 +263,11 @@ class HostSettingsTable(unittest.TestCase):
                                  % (name, sorted(sites)))
                 value = values.pop()
                 self.assertFalse((value.startswith("$") or "(" in value) and value not in COMPUTED,
-                                 "%s defaults to %r, which the test has no README words for (COMPUTED)"
+                                 "%s defaults to %r, which the test has no table words for (COMPUTED)"
                                  % (name, value))
-                self.assertIn(written, readme_words(value),
-                              "the README gives %s the default %r; the code (%s) falls back on %r"
-                              % (name, written, ", ".join(sorted(p for _, p in sites)), value))
+                self.assertIn(written, table_words(value),
+                              "%s gives %s the default %r; the code (%s) falls back on %r"
+                              % (path, name, written, ", ".join(sorted(p for _, p in sites)), value))
 
     def test_the_scan_finds_each_kind_of_default(self):
         # One setting of each kind and form, so a scan that misreads one fails here.

@@ -30,7 +30,7 @@ import unittest
 
 import run_unit_test as rig
 
-# The bound of each step of the end (the README's "up to 30 s"): the
+# The bound of each step of the end (the README's "Each program has 30 s"): the
 # controller's, then the rest's.
 END_SECONDS = 30
 # How long a run that ignores SIGTERM may take to end: both steps and a

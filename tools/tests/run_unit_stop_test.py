@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """How tools/run-unit.sh ends a unit, as a user runs it (headless): a change
-made just before `quit`, Ctrl-C or SIGTERM is there after a restart (a
+made just before `quit`, Ctrl-C, SIGTERM or SIGHUP is there after a restart (a
 model value, the password set from the console, a utility-menu setting of
-the controller); the unit's network interface for its MAC address; the
-technician mode's end of the model, reported as that mode's own doing; and
-quit typed in the terminal panel.
+the controller); the README's factory reset, which ends the run with the
+controller and leaves the unit's own password and device name, and the soft
+reset, confirmed (the run ends too) and cancelled (Home); the unit's network
+interface for its MAC address; the technician mode's end of the model,
+reported as that mode's own doing; and quit or Ctrl-D typed in the terminal
+panel.
 
   run_unit_stop_test.py BUILD_FOLDER    (a build holding Pelko_Model,
                                          Pelko_Controller and panel_simulator)
@@ -69,6 +72,17 @@ class Console:
     def close(self):
         self.reader.close()
         self.sock.close()
+
+
+def asks_yes_or_no(frame):
+    """Whether the frame is a reset's question: its last two lines ("Yes:
+    Press WIZARD", "No: Press ...") hold text in the LCD's seventh row of
+    eight pixel lines, and its eighth is empty (the boot picture's is not;
+    the screen before the question, "Release ... button", has neither).
+    Text is drawn as clear bits on a set background."""
+    def inked(page):
+        return any(byte != 0xFF for byte in frame[page * 128:(page + 1) * 128])
+    return inked(6) and not inked(7)
 
 
 def default_route_interface():
@@ -139,6 +153,7 @@ class RunUnitEnds(unittest.TestCase):
             ("quit", "quit", 0, "Qw1-quit", "3.5", 1, 3),
             ("Ctrl-C", signal.SIGINT, 0, "Cw2-ctrl-c", "-4.5", -1, 2),
             ("SIGTERM", signal.SIGTERM, 143, "Tw3-term", "1.5", 1, 3),
+            ("SIGHUP", signal.SIGHUP, 129, "Hw4-hup", "-2.5", -1, 2),
         ]
         password, band, timeout = "", None, None
         for name, end, status, new_password, new_band, steps, new_timeout in ways:
@@ -192,6 +207,75 @@ class RunUnitEnds(unittest.TestCase):
         finally:
             console.close()
 
+    def test_the_readmes_factory_reset_ends_the_run_and_leaves_the_units_password_and_name(self):
+        # A unit with a password and a device name of its own.
+        unit = self.start("before-reset")
+        console = Console(unit.base)
+        try:
+            self.assertEqual("connect logged in as admin\n", console.ask('connect admin ""'))
+            console.ask(r'set \\Node\SV\Password "Rs1-reset"')
+            self.assertTrue(console.ask(r'set \\Node\SV\DeviceName "Pello"').startswith("setr"))
+        finally:
+            console.close()
+        unit.keys("quit")
+        self.assertEqual(0, unit.end(), unit.errors())
+        # The README's steps: Store held at power-up, released, then Wizard,
+        # typed as the run starts.
+        unit = self.start("factory-reset", "--hold", "Store")
+        unit.keys("release Store")
+        unit.keys("Wizard")
+        self.assertEqual(0, unit.end(), unit.output() + unit.errors())
+        self.assertRegex(unit.errors(), r"(?m)^run-unit: controller ended \(status 0\); its log: \S*/controller\.log$")
+        self.assertEqual([], rig.unit_processes(self.flash), "processes left")
+        # Started again: the empty password and the unit's name.
+        unit = self.start("after-reset")
+        console = Console(unit.base)
+        try:
+            self.assertEqual("connect logged in as admin\n", console.ask('connect admin ""'))
+            self.assertEqual('get "\\\\Node\\SV\\DeviceName" "Pelko"\n', console.ask(r"get \\Node\SV\DeviceName"))
+        finally:
+            console.close()
+        unit.keys("quit")
+        self.assertEqual(0, unit.end(), unit.errors())
+
+    def test_a_soft_reset_confirmed_ends_the_run_and_one_cancelled_reaches_home(self):
+        # As a user types them: the answer once the question shows. (The
+        # power-up dialogue polls the keys every 10 ms, and before the main
+        # mode runs the panel paces a line only by the panel's tick: a tap
+        # of Utility sent with the release would come before the dialogue
+        # saw the key up.)
+        cases = [
+            # name, the key that answers "Yes: Press WIZARD / No: Press UTILITY", whether the run ends
+            ("confirmed", "Wizard", True),
+            ("cancelled", "Utility", False),
+        ]
+        for name, answer, ends in cases:
+            with self.subTest(case=name):
+                unit = self.start("soft-reset-" + name, "--hold", "Utility")
+                mirror = rig.Mirror(unit.base + 4)
+                try:
+                    unit.keys("release Utility")
+                    self.assertTrue(rig.within(120, lambda: asks_yes_or_no(mirror.last()), 0.05),
+                                    "the question never showed")
+                    unit.keys(answer)
+                    logs = re.search(r"its logs: (.*)$", unit.output(), re.M).group(1)
+
+                    def main_mode():
+                        with open(os.path.join(logs, "controller.log"), errors="replace") as f:
+                            return "Enter Main Mode" in f.read()
+                    if ends:
+                        self.assertEqual(0, unit.end(), unit.output() + unit.errors())
+                        self.assertIn("run-unit: controller ended (status 0)", unit.errors())
+                        self.assertFalse(main_mode(), "the main mode started")
+                    else:
+                        self.assertTrue(rig.within(120, main_mode), "the main mode never started")
+                        self.assertIsNone(unit.process.poll(), unit.errors())
+                        unit.keys("quit")
+                        self.assertEqual(0, unit.end(), unit.errors())
+                        self.assertNotIn("ended (status", unit.errors())
+                finally:
+                    mirror.close()
+
     def test_the_mac_address_comes_from_the_pcs_own_interface_unless_one_is_given(self):
         expected = default_route_interface()
         unit = self.start("interface")
@@ -235,18 +319,21 @@ class RunUnitEnds(unittest.TestCase):
                 self.assertEqual(0, run.returncode, run.stderr)
                 self.assertEqual(expected, run.stdout)
 
-    def test_quit_typed_in_the_terminal_panel_ends_the_run(self):
-        # The terminal panel's end ends the run, with everything it started.
-        terminal = single.Terminal(self.flash, rig.free_base(), False)
-        try:
-            self.assertTrue(rig.within(600, lambda: b"keys> " in terminal.output or not terminal.read(0.05), 0),
-                            "the terminal panel never asked for keys\n" + terminal.text()[-2000:])
-            os.write(terminal.fd, b"quit\r")
-            self.assertEqual(0, terminal.wait(60), terminal.text()[-2000:])
-        finally:
-            terminal.close()
-        self.assertIn("Logs of this run: ", terminal.text())
-        self.assertEqual([], rig.unit_processes(self.flash), "processes left")
+    def test_quit_or_the_end_of_input_typed_in_the_terminal_panel_ends_the_run(self):
+        # The terminal panel's end ends the run, with everything it started:
+        # quit typed at its prompt, or Ctrl-D there (the end of its input).
+        for name, typed in (("quit", b"quit\r"), ("Ctrl-D", b"\x04")):
+            with self.subTest(way=name):
+                terminal = single.Terminal(self.flash, rig.free_base(), False)
+                try:
+                    self.assertTrue(rig.within(600, lambda: b"keys> " in terminal.output or not terminal.read(0.05),
+                                               0), "the terminal panel never asked for keys\n" + terminal.text()[-2000:])
+                    os.write(terminal.fd, typed)
+                    self.assertEqual(0, terminal.wait(60), terminal.text()[-2000:])
+                finally:
+                    terminal.close()
+                self.assertIn("Logs of this run: ", terminal.text())
+                self.assertEqual([], rig.unit_processes(self.flash), "processes left")
 
     def test_the_technician_mode_ending_the_model_is_reported_as_its_own_doing(self):
         unit = self.start("technician", "--hold", "Select", "--hold", "Back")

@@ -146,8 +146,8 @@ def refused_for_its_ports(errors):
 
 
 # The folder that the runs of this test program keep their port locks in
-# (the script's $TMPDIR; a lock file stays after its run, see the README's
-# "One unit per flash root"): one of the program's own, removed at its end,
+# (the script's $TMPDIR; a lock file stays after its run, see docs/FLASH.md's
+# "The run locks"): one of the program's own, removed at its end,
 # so that the tests leave no lock files in the machine's temporary folder.
 # Two test programs never share ports (free_base), so they need not share
 # these locks either.

@@ -239,10 +239,11 @@ class Console:
         self.sock.close()
 
 
-def console_value(port, path):
-    """The value the model's console answers for the path ("" for none)."""
+def console_value(port, path, password=""):
+    """The value the model's console answers for the path ("" for none),
+    logged in with the password."""
     with socket.create_connection(("127.0.0.1", port), timeout=60) as sock:
-        sock.sendall(b'connect admin ""\n' + ('get "%s"\n' % path).encode())
+        sock.sendall(('connect admin "%s"\nget "%s"\n' % (password, path)).encode())
         pending = b""
         pattern = re.compile(r'^get "%s" "(.*)"$' % re.escape(path))
         deadline = time.monotonic() + 60
@@ -258,6 +259,16 @@ def console_value(port, path):
                 if line.strip().startswith("error"):
                     return ""
     return ""
+
+
+def logs_in(port, password):
+    """Whether the model's console takes the built-in user's login with the
+    password."""
+    with socket.create_connection(("127.0.0.1", port), timeout=60) as sock:
+        reader = sock.makefile("rb")
+        reader.readline()  # the greeting
+        sock.sendall(('connect admin "%s"\n' % password).encode())
+        return reader.readline().decode(errors="replace").strip() == "connect logged in as admin"
 
 
 class HandStartedUnit:
@@ -477,6 +488,55 @@ class UnitKeys(unittest.TestCase):
             mirror.close()
         unit.keys(" quit ")
         self.assertEqual(0, unit.end(), unit.errors())
+
+    def test_the_readmes_password_and_device_name_examples_do_the_same_each_time(self):
+        # The README's two examples ("The password and the device name"),
+        # each in one write on standard input from Home, as pasted, and each
+        # twice: the password B both times, the name of a fresh unit "Pelko"
+        # made "Pello", then "Pelmo". Each leaves Home and ends on it again.
+        examples = [
+            ("password", b"Utility\n-10\n4\nSelect\nSelect\n2\nUtility\nUtility\nBack\n"),
+            ("device name", b"Utility\n-10\n5\nSelect\n3\nSelect\n1\nUtility\nUtility\nBack\n"),
+        ]
+        device_name = r"\\Node\SV\DeviceName"
+        unit = self.start("readme-examples")
+        unit.wait_running()
+        mirror = rig.Mirror(unit.base + 4)
+        try:
+            self.expect_screen(mirror, "home", 0)
+            home = self.golden("home")
+            self.assertEqual("Pelko", console_value(unit.base, device_name))
+            for round, name in ((1, "Pello"), (2, "Pelmo")):
+                for example, lines in examples:
+                    with self.subTest(example=example, round=round):
+                        mark = mirror.count()
+                        unit.process.stdin.write(lines)
+                        unit.process.stdin.flush()
+                        if example == "password":
+                            self.assertTrue(rig.within(120, lambda: logs_in(unit.base, "B"), 1.0),
+                                            self.log_tails(unit))
+                            self.assertFalse(logs_in(unit.base, ""), "the empty password still logs in")
+                        else:
+                            self.assertTrue(rig.within(120, lambda: console_value(unit.base, device_name, "B") == name,
+                                                       1.0), (console_value(unit.base, device_name, "B"),
+                                                              self.log_tails(unit)))
+                        self.assertTrue(self.left_and_came_back(mirror, "home", home, mark),
+                                        "the example did not end on Home\n" + self.log_tails(unit))
+        finally:
+            mirror.close()
+        unit.keys("quit")
+        self.assertEqual(0, unit.end(), unit.errors())
+
+    @staticmethod
+    def left_and_came_back(mirror, name, frame, since, seconds=120):
+        """Whether, after the first `since` frames, a frame that is not the
+        screen came, and the screen after it."""
+        def came_back():
+            frames = mirror.frames[since:]
+            left = next((i for i, f in enumerate(frames) if not rig.same_screen(name, frame, f)), None)
+            return left is not None and any(rig.same_screen(name, frame, f) for f in frames[left:])
+        with mirror.lock:
+            return mirror.lock.wait_for(came_back, seconds)
 
     def lay_lock_out_file(self, flash):
         """The flash root laid as the script lays it, with a lock-out file of

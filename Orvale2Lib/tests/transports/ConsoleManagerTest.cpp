@@ -1495,12 +1495,13 @@ TEST_F(WideManager, APeerThatReadsSlowlyButSteadilyIsNotCutOff)
 
 // A client on the loopback with the system's own buffers, reading steadily:
 // the system lets more through to it only once it has read some 64 to 128 KB,
-// so it is kept while it reads that much within each stall limit. The
-// README's rate, 96 KB/s at the 2 s default, is 192 KB per limit: here 384
-// KB/s at a limit of 500 ms, for 15 s (30 limits, as 60 s at 2 s). Once it
-// stops taking its output it is closed within the limit and one slice of the
-// write's wait (a tenth of the limit), give or take the machine's load.
-TEST_F(WideManager, AReaderAtTheReadmesRateIsKeptAndClosedSoonAfterItStops)
+// so it is kept while it reads that much within each stall limit. The rate
+// docs/CONSOLE-LIMITS.md gives, 96 KB/s at the 2 s default, is 192 KB per
+// limit: here 384 KB/s at a limit of 500 ms, for 15 s (30 limits, as 60 s at
+// 2 s). Once it stops taking its output it is closed within the limit and one
+// slice of the write's wait (a tenth of the limit), give or take the
+// machine's load.
+TEST_F(WideManager, AReaderAtTheDocumentedRateIsKeptAndClosedSoonAfterItStops)
 {
     HostSettingsOfTheTest restore;
     const auto limit = 500ms;

@@ -1,8 +1,9 @@
 // The real model program on the simulated DSP: a preset holding fixed Fenrix
 // filters, recalled after another preset, comes back unchanged once the DSP
 // has reported the filters the recall sent; a user's change after it marks
-// it changed. Without the DSP: a recall of a file without a chain, and a
-// store and a rename whose current settings cannot be saved.
+// it changed. Without the DSP: a recall of a file without a chain, a store
+// and a rename whose current settings cannot be saved, and a recall that ends
+// the subscriptions into the preset it replaces.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -199,6 +200,35 @@ TEST_F(PresetRecallProgram, AStoreAndARenameWhoseCurrentSettingsFailAreAnsweredA
     EXPECT_EQ(0u, set(*client, kPresetStore + "Name_10", "Other").rfind("setr ", 0));
     ASSERT_EQ(0u, set(*client, kPresetStore + "Recall", "10").rfind("setr ", 0));
     EXPECT_EQ("Renamed Ten", get(*client, kPresetStore + "Name_10"));
+}
+
+// The README's console lines: a recall replaces the preset's objects, which
+// ends a client's subscription into them (an unsub line, and no change of the
+// value after it) and leaves one to the node; subscribed again, the value is
+// followed on.
+TEST_F(PresetRecallProgram, ARecallEndsTheSubscriptionsIntoThePresetAndNoOther)
+{
+    std::unique_ptr<Client> watcher;
+    ASSERT_NO_FATAL_FAILURE(startLoggedIn({"nodsp"}, watcher));
+    Client writer(consolePort());
+    ASSERT_TRUE(writer.connected());
+    writer.line();
+    ASSERT_EQ("connect logged in as admin\n", writer.ask("connect admin \"\""));
+    const std::string name = "\\\\Node\\SV\\DeviceName";
+    ASSERT_EQ(0u, watcher->ask("sub " + kThreshold).rfind("subr ", 0));
+    ASSERT_EQ(0u, watcher->ask("sub " + name).rfind("subr ", 0));
+    ASSERT_EQ(0u, writer.ask("set " + kThreshold + " -12").rfind("setr ", 0));
+    EXPECT_EQ("set \"" + kThreshold + "\" \"-12.0dB\"\n", watcher->line());
+
+    ASSERT_EQ(0u, writer.ask("set " + kPresetStore + "Recall 2").rfind("setr ", 0));
+    EXPECT_EQ("unsub \"" + kThreshold + "\"\n", watcher->line());
+    ASSERT_EQ(0u, writer.ask("set " + kThreshold + " -14").rfind("setr ", 0));
+    ASSERT_EQ(0u, writer.ask("set " + name + " Other").rfind("setr ", 0));
+    EXPECT_EQ("set \"" + name + "\" \"Other\"\n", watcher->line()) << "the threshold's change came after its unsub";
+
+    EXPECT_EQ("subr \"" + kThreshold + "\" \"-14.0dB\"\n", watcher->ask("sub " + kThreshold));
+    ASSERT_EQ(0u, writer.ask("set " + kThreshold + " -16").rfind("setr ", 0));
+    EXPECT_EQ("set \"" + kThreshold + "\" \"-16.0dB\"\n", watcher->line());
 }
 
 } // namespace
