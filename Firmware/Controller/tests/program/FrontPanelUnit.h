@@ -53,8 +53,10 @@ protected:
     // The controller on the model's shared-memory channel, or, given a
     // port, on the TCP console there (the model's or a relay's). Its LCD
     // mirror serves on a port of the system's choice, which it prints.
-    // settings: more of its environment.
-    void StartController(int consolePort = 0, std::map<std::string, std::string> settings = {})
+    // settings: more of its environment; modelPort: its ModelPort argument
+    // ("0": no model).
+    void StartController(int consolePort = 0, std::map<std::string, std::string> settings = {},
+                         const std::string& modelPort = "19272")
     {
         std::map<std::string, std::string> extras = std::move(settings);
         extras["PELKO_LCD_MIRROR_PORT"] = "0";
@@ -66,7 +68,7 @@ protected:
         const std::string log = root + "/controller.log";
         const std::size_t from = logSize(log);
         mirrorPort = [log, from] { return printedPort(log, "LCD mirror: TCP port ", from); };
-        ASSERT_TRUE(controller.startLogged({PELKO_CONTROLLER_PROGRAM, "127.0.0.1", "0", host, "19272"}, log, model.environment(extras)));
+        ASSERT_TRUE(controller.startLogged({PELKO_CONTROLLER_PROGRAM, "127.0.0.1", "0", host, modelPort}, log, model.environment(extras)));
     }
     // The viewer on the mirror of the controller started last; on a miss,
     // what the controller printed.
