@@ -25,8 +25,6 @@
 
 #include "fonts/Fonts.h"
 #include "sim/panel/PanelKeys.h"
-#include "sim/panel/PanelLinePacing.h"
-#include "sim/panel/PanelLineReader.h"
 #include "tests/program/FrontPanelUnit.h"
 #include "tests/support/LcdTextReader.h"
 #include "tests/support/ModelConsoleClient.h"
@@ -109,16 +107,6 @@ protected:
         std::lock_guard<std::mutex> guard(ledLock);
         lit.clear();
     }
-    // The key lines in one write, each run once the controller has taken the
-    // one before, as the panel simulator's key-line port runs them.
-    void Paste(const std::string& lines)
-    {
-        Platform::PanelLineReader reader;
-        reader.feed(lines.data(), lines.size(), [this](const std::string& line) {
-            std::string error;
-            EXPECT_TRUE(pacing.run(line, error)) << line << ": " << error;
-        });
-    }
     // A key line, then the state LED it lights or darkens: the key has then
     // acted whole (a save on leaving a screen comes before its LED goes).
     ::testing::AssertionResult Key(const std::string& line, int led, bool on)
@@ -169,15 +157,7 @@ protected:
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "no Home" << LastTexts();
     }
-    std::optional<int> EndStatus()
-    {
-        const std::optional<int> status = controller.waitForEnd(std::chrono::seconds(60));
-        if (!status || !WIFEXITED(*status))
-            return std::nullopt;
-        return WEXITSTATUS(*status);
-    }
 
-    Platform::PanelLinePacing pacing{panel};
     std::mutex ledLock;
     std::vector<int> lit;
 };

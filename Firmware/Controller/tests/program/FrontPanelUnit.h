@@ -18,10 +18,13 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 
+#include "sim/panel/PanelLinePacing.h"
+#include "sim/panel/PanelLineReader.h"
 #include "tests/program/FrontPanelSession.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ModelProgramRig.h"
@@ -90,9 +93,31 @@ protected:
     {
         return ProgramTest::Within(limit, condition);
     }
+    // The controller's exit status once it has ended, bounded; nullopt when
+    // it ran on or was ended by a signal.
+    std::optional<int> EndStatus()
+    {
+        const std::optional<int> status = controller.waitForEnd(std::chrono::seconds(60));
+        if (!status || !WIFEXITED(*status))
+            return std::nullopt;
+        return WEXITSTATUS(*status);
+    }
+    // The key lines, one a line, in one write: each is run once the
+    // controller has taken the one before, as the panel simulator's
+    // key-line port runs them.
+    void Paste(const std::string& lines)
+    {
+        Platform::PanelLineReader reader;
+        reader.feed(lines.data(), lines.size(), [this](const std::string& line) {
+            std::string error;
+            EXPECT_TRUE(pacing.run(line, error)) << line << ": " << error;
+        });
+    }
 
     ModelProgramRig model;
     const std::string root;
+    // The panel's key lines, paced as the key-line port paces them.
+    Platform::PanelLinePacing pacing{panel};
     Platform::test::ChildProcess controller;
     // What a failed wait reports (LastTexts), and a failed test keeps.
     UnitEvidence evidence;

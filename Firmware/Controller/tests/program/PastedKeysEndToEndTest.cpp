@@ -21,8 +21,6 @@
 #include <vector>
 
 #include "fonts/Fonts.h"
-#include "sim/panel/PanelLinePacing.h"
-#include "sim/panel/PanelLineReader.h"
 #include "tests/program/FrontPanelUnit.h"
 #include "tests/support/ConsoleRelay.h"
 #include "tests/support/LcdTextReader.h"
@@ -108,17 +106,6 @@ protected:
             << LastTexts() << Read("controller.log");
     }
 
-    // The key lines, one a line, in one write: each is run once the
-    // controller has taken the one before, as the key-line port runs them.
-    void Paste(const std::string& lines)
-    {
-        Platform::PanelLineReader reader;
-        reader.feed(lines.data(), lines.size(), [this](const std::string& line) {
-            std::string error;
-            EXPECT_TRUE(pacing.run(line, error)) << line << ": " << error;
-        });
-    }
-
     // The key lines one by one, each once the screen shows what the one
     // before did: after the line that opens the page, the page with the
     // stored name.
@@ -192,7 +179,6 @@ protected:
             .has_value();
     }
 
-    Platform::PanelLinePacing pacing{panel};
     std::size_t markers = 0;
     std::unique_ptr<ControllerTest::ModelConsoleClient> console;
     std::unique_ptr<ControllerTest::ConsoleRelay> relay;
