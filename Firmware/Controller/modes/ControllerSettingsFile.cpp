@@ -48,7 +48,7 @@ enum class SettingsRead {
 SettingsRead settingsRead = SettingsRead::NotYet;
 
 // Each output mute as read, saved while the model has not reported the mute.
-int readMutes[6] = {};
+int readMutes[std::size(outputMutes)] = {};
 
 } // namespace
 
