@@ -14,6 +14,9 @@
 // and replayed as they came, once the page has its value or has given up
 // waiting for it, so that they act as the same keys typed slowly do.
 //
+// The main mode holds them the same way from its start until its first
+// configuration has come (the mode itself standing for the page).
+//
 // Held keys act only on the page they were held for. A page asks for the
 // hold as it opens; its value coming ends the hold (Release), and so does
 // its wait running out or the value no longer able to come (the give-up).

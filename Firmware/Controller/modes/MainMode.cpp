@@ -20,6 +20,7 @@
 #include "modes/BannerSwitch.h"
 #include "modes/HomeMeters.h"
 #include "modes/LockOutMode.h"
+#include "modes/PageKeyHold.h"
 #include "modes/RtaLevelsText.h"
 #include "process/ProcessObjects.h"
 #include "threads/ThreadPriority.h"
@@ -71,6 +72,7 @@ MainMode::MainMode()
     _mainWindow.background = 1;
     _popUpWindow.foreground = 0;
     _popUpWindow.background = 1;
+    ForgetSettings();
     _banner = std::make_shared<PelkoSalesBanner>(&_mainWindow, [this] { SetDisplayDirty(); },
                                                  static_cast<DisplayUI*>(this));
     InstallSalesBannerSwitch([](bool on, bool atOnce) {
@@ -107,6 +109,12 @@ void MainMode::Initialize()
             std::fflush(stdout);
             LockOutMode::DefaultLockOut();
         }
+        // Keys before the first configuration would act on menus it has not
+        // set up yet, and its end would put Home back over what they did:
+        // they are held until it has come, while the model's link is up (as
+        // a page holds them for its value), and then act in order.
+        if (_firstConfigurationComplete.load() == 0 && PageKeyHold::ValueCanCome())
+            _heldKeys.Hold(this, HeldKeys::Clock::time_point::max(), &PageKeyHold::ValueCanCome, nullptr);
     }
     // The first configuration sets the ranges the settings file is read into.
     for (int sleeps = 0; _configured.load() == 0; ++sleeps) {
@@ -242,6 +250,13 @@ bool MainMode::MuteKey(KEY_STATE state, int mute)
         return false;
     InterruptBanner();
     OutputMuteType& param = *outputMutes[mute].param;
+    // The press toggles the mute the model reported; before the model has
+    // (no configuration yet, or no model) it would guess.
+    if (!param.proxy.HasValue()) {
+        std::printf("Mute key refused: the model has not reported the output's mute\n");
+        std::fflush(stdout);
+        return false;
+    }
     param.SetValue(param.GetValue() == 0 ? 1 : 0, Junctra::SV_ASPECT_UNITS);
     return false;
 }
@@ -467,6 +482,9 @@ bool MainMode::OnConfigurationChangeDone(bool stereoInput, bool stereoGeq, int c
         _firstConfigurationComplete = 1;
         if (_initialized.load() != 0)
             ReadSettings();
+        // The keys held since the start act now, on Home with the chain and
+        // the settings (on the display thread, once it runs).
+        _heldKeys.Release(this);
     }
     return result;
 }

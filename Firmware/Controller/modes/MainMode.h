@@ -30,8 +30,12 @@ class SalesBanner;
 // the main-mode chart (its CMain base), the mute keys toggle the model's
 // output mutes, and the model's reports reach the chart and the front panel.
 // While a page waits for its model value, keys and encoder steps are held
-// (HeldKeys) and each passes the gate as it acts; the mute keys are never
-// held: a mute acts at once, also before keys held earlier.
+// (HeldKeys) and each passes the gate as it acts; so are they from the
+// mode's start until its first configuration has come, while the model's
+// link is up, so that they act on the configured unit instead of on menus
+// that configuration then resets. The mute keys are never held: a mute acts
+// at once, also before keys held earlier, and one whose output the model
+// has not reported yet is refused (logged).
 // It takes the model driver, the front-panel driver and the home timer at
 // construction, so all three exist before the supervisor is built.
 //
@@ -490,10 +494,15 @@ public:
     // Reads and applies the settings file; false (nothing applied) when it is
     // missing or unreadable.
     static bool ProductGetInfo();
-    // Saves every preference; false (reported) when the file was not saved.
+    // Saves every preference; false (reported) when the file was not saved:
+    // also before the file has been read, and after it could not be read.
     static bool ProductSetInfo();
     // The built-in defaults, as if read from an empty file; writes nothing.
     static void DefaultGlobals();
+    // Nothing of the file has been read: ProductSetInfo writes nothing until
+    // ProductGetInfo has read it (or DefaultGlobals followed a missing file).
+    // A main mode starts so.
+    static void ForgetSettings();
 
     // The main mode's sales banner (its settings switch it).
     static std::shared_ptr<class SalesBanner> _banner;

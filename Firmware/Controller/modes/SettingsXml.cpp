@@ -36,6 +36,13 @@ SettingsFile::SettingsFile(const std::string& unitPath)
 
 bool SaveSettingsFile(const std::string& unitPath, const std::vector<std::pair<std::string, std::string>>& elements)
 {
+    // An element without a name would make the whole file unreadable.
+    for (const auto& element : elements) {
+        if (element.first.empty()) {
+            std::fprintf(stderr, "%s was not saved: a setting has no element name\n", unitPath.c_str());
+            return false;
+        }
+    }
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Pelko xmlns=\"";
     text += kSettingsNamespace;
     text += "\">\n";

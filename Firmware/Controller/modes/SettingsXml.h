@@ -41,8 +41,8 @@ private:
 
 // Replaces the file at the unit path by a settings document holding the
 // elements in the given order, durably (temporary file, sync, rename). A
-// failure is reported on standard error and returns false; the old file
-// then stays as it was.
+// failure, and an element with an empty name, is reported on standard error
+// and returns false; the old file then stays as it was.
 bool SaveSettingsFile(const std::string& unitPath, const std::vector<std::pair<std::string, std::string>>& elements);
 
 // The text a setting is written as: default stream formatting (so whole

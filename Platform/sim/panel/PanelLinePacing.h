@@ -23,7 +23,9 @@ class SimulatedPanel;
 // after a while when no controller reads). A line waits first until every
 // timed release (hold) still due has come and been taken so. A turn returns
 // once the controller has been answered its steps and has read the keys
-// again so. Lines in error run at once.
+// again so. Lines in error run at once. "Handed on" is the driver's: the
+// last line's key may still be on its way into the controller's mode when
+// run returns (the keys before it have arrived there).
 //
 // The controller toggles an output mute from the state the model last
 // reported and lights the mute's LED once the model reports the change: a

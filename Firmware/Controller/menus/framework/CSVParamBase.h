@@ -49,6 +49,12 @@ public:
     // else upper case.
     static OV2::PyxString Uppercase(OV2::PyxString text);
 
+    // Bound, and the model's value at the proxy's own aspect has come.
+    bool HasValue() const
+    {
+        Junctra::GuiSV* sv = registration.getSV();
+        return sv != nullptr && sv->isCurrentValueValid(aspect);
+    }
     Junctra::SV_ASPECT_TYPE Aspect() const { return aspect; }
     bool IsMeter() const { return meter; }
 

@@ -420,10 +420,13 @@ TEST_F(MainModeStates, WizardHeldClosesThePageAboveTheRoot)
 }
 
 // Leaving Utility saves every setting, also when nothing changed; leaving
-// the RTA screen too (its graph settings).
+// the RTA screen too (its graph settings). The file is read first, as the
+// start does (none: the defaults).
 TEST_F(MainModeStates, LeavingUtilityOrRtaWritesTheSettingsFile)
 {
     Configure();
+    ASSERT_FALSE(MainMode::ProductGetInfo());
+    MainMode::DefaultGlobals();
     for (int screen : {3, 12}) {
         SCOPED_TRACE(screen);
         std::remove((root + "/PelkoController.xml").c_str());

@@ -18,10 +18,13 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 
+#include "sim/panel/PanelLinePacing.h"
+#include "sim/panel/PanelLineReader.h"
 #include "tests/program/FrontPanelSession.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ModelProgramRig.h"
@@ -53,8 +56,10 @@ protected:
     // The controller on the model's shared-memory channel, or, given a
     // port, on the TCP console there (the model's or a relay's). Its LCD
     // mirror serves on a port of the system's choice, which it prints.
-    // settings: more of its environment.
-    void StartController(int consolePort = 0, std::map<std::string, std::string> settings = {})
+    // settings: more of its environment; modelPort: its ModelPort argument
+    // ("0": no model).
+    void StartController(int consolePort = 0, std::map<std::string, std::string> settings = {},
+                         const std::string& modelPort = "19272")
     {
         std::map<std::string, std::string> extras = std::move(settings);
         extras["PELKO_LCD_MIRROR_PORT"] = "0";
@@ -66,7 +71,7 @@ protected:
         const std::string log = root + "/controller.log";
         const std::size_t from = logSize(log);
         mirrorPort = [log, from] { return printedPort(log, "LCD mirror: TCP port ", from); };
-        ASSERT_TRUE(controller.startLogged({PELKO_CONTROLLER_PROGRAM, "127.0.0.1", "0", host, "19272"}, log, model.environment(extras)));
+        ASSERT_TRUE(controller.startLogged({PELKO_CONTROLLER_PROGRAM, "127.0.0.1", "0", host, modelPort}, log, model.environment(extras)));
     }
     // The viewer on the mirror of the controller started last; on a miss,
     // what the controller printed.
@@ -88,9 +93,31 @@ protected:
     {
         return ProgramTest::Within(limit, condition);
     }
+    // The controller's exit status once it has ended, bounded; nullopt when
+    // it ran on or was ended by a signal.
+    std::optional<int> EndStatus()
+    {
+        const std::optional<int> status = controller.waitForEnd(std::chrono::seconds(60));
+        if (!status || !WIFEXITED(*status))
+            return std::nullopt;
+        return WEXITSTATUS(*status);
+    }
+    // The key lines, one a line, in one write: each is run once the
+    // controller has taken the one before, as the panel simulator's
+    // key-line port runs them.
+    void Paste(const std::string& lines)
+    {
+        Platform::PanelLineReader reader;
+        reader.feed(lines.data(), lines.size(), [this](const std::string& line) {
+            std::string error;
+            EXPECT_TRUE(pacing.run(line, error)) << line << ": " << error;
+        });
+    }
 
     ModelProgramRig model;
     const std::string root;
+    // The panel's key lines, paced as the key-line port paces them.
+    Platform::PanelLinePacing pacing{panel};
     Platform::test::ChildProcess controller;
     // What a failed wait reports (LastTexts), and a failed test keeps.
     UnitEvidence evidence;

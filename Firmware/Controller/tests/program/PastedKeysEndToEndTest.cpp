@@ -21,8 +21,6 @@
 #include <vector>
 
 #include "fonts/Fonts.h"
-#include "sim/panel/PanelLinePacing.h"
-#include "sim/panel/PanelLineReader.h"
 #include "tests/program/FrontPanelUnit.h"
 #include "tests/support/ConsoleRelay.h"
 #include "tests/support/LcdTextReader.h"
@@ -108,17 +106,6 @@ protected:
             << LastTexts() << Read("controller.log");
     }
 
-    // The key lines, one a line, in one write: each is run once the
-    // controller has taken the one before, as the key-line port runs them.
-    void Paste(const std::string& lines)
-    {
-        Platform::PanelLineReader reader;
-        reader.feed(lines.data(), lines.size(), [this](const std::string& line) {
-            std::string error;
-            EXPECT_TRUE(pacing.run(line, error)) << line << ": " << error;
-        });
-    }
-
     // The key lines one by one, each once the screen shows what the one
     // before did: after the line that opens the page, the page with the
     // stored name.
@@ -192,7 +179,6 @@ protected:
             .has_value();
     }
 
-    Platform::PanelLinePacing pacing{panel};
     std::size_t markers = 0;
     std::unique_ptr<ControllerTest::ModelConsoleClient> console;
     std::unique_ptr<ControllerTest::ConsoleRelay> relay;
@@ -506,17 +492,21 @@ struct HoldingPage {
     const char* keys;              // from Home, in one write: the page opens and holds the keys after
     const char* title;             // the open page's
     sFont const* titleFont;
-    int dropped; // at least so many events held (a tap is two)
+    // At least so many events held: those after the key that opened the
+    // page (its release, when it opened on the press), a tap two, a turn one
+    // or more (its steps may come together).
+    int dropped;
 };
 
 const HoldingPage kRoomEqPage = {"RoomEq", "the room EQ's page", {}, "RoomEQ\\SV\\Band_1_Type",
-                                 "PEQ\nSelect\n2\nSelect\n", "FLATTEN", &Font3x5Font, 3};
+                                 "PEQ\nSelect\n2\nSelect\n", "FLATTEN", &Font3x5Font, 4};
 const HoldingPage kCompressorPage = {"Compressor", "the compressor's page",
                                      {{kCompressor + "CompressorType", "1", "\\f"}}, "CompressorType",
-                                     "Compressor\n1\nSelect\n", "COMPRESSOR MENU", &Font5x8Font, 3};
+                                     "Compressor\n1\nSelect\n", "COMPRESSOR MENU", &Font5x8Font, 4};
+// Its page opens on the Select's release.
 const HoldingPage kDeviceNamePage = {"DeviceName", "the device name's page", {{kDeviceName, kStoredName, ""}},
                                      "DeviceName", "Utility\n5\nSelect\n3\nSelect\n", "Edit Device Name",
-                                     &Font7x13Font, 2};
+                                     &Font7x13Font, 3};
 
 struct CloseCase {
     const char* tag;
@@ -549,6 +539,12 @@ TEST_P(HeldKeysOfAClosedPage, AreDroppedAndToldAndActOnNoOtherPage)
     StartUnitWith(page.settings, page.holdFrom, kLongHoldMs, true);
     Paste(page.keys);
     ASSERT_TRUE(FrameShowing({page.title}, *page.titleFont)) << LastTexts();
+    // The key lines' pacing waits only until the panel's driver has taken
+    // each key: the last may still be on its way to the main mode, and would
+    // then come after the close (acting on what the close shows, as a key
+    // typed after it). A mute, which acts at once, comes after every key
+    // before it: once its set is out, they are all held.
+    ASSERT_TRUE(EarlierLinesRecorded());
     ASSERT_TRUE(relay->holdingModelLines());
     c.close(*console);
     const std::string preset = c.preset;

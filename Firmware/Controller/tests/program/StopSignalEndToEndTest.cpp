@@ -27,15 +27,6 @@ class StopSignalEndToEnd : public ControllerTest::FrontPanelUnit {
 protected:
     StopSignalEndToEnd() : FrontPanelUnit("stopsignal") {}
 
-    // The controller's exit status once it has ended, bounded; nullopt when
-    // it ran on or was ended by a signal.
-    std::optional<int> EndStatus()
-    {
-        const std::optional<int> status = controller.waitForEnd(std::chrono::seconds(60));
-        if (!status || !WIFEXITED(*status))
-            return std::nullopt;
-        return WEXITSTATUS(*status);
-    }
     // The utility menu with the time-out row marked, then its page.
     ::testing::AssertionResult OpenTheTimeOutPage(const std::string& shown)
     {

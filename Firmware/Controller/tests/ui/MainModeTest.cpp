@@ -17,6 +17,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -136,6 +137,13 @@ protected:
         return ControllerTest::eventually([&] { return reported.load() == 1; });
     }
     static constexpr const char* kMidRMute = "\\\\Preset\\OutputGains\\SV\\MidRightOutputMute";
+    std::string Read(const std::string& name) const
+    {
+        std::ifstream in(root + "/" + name);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
     std::string root;
     PublishedFakes fakes;
 };
@@ -439,6 +447,134 @@ TEST_F(MainModeTest, TheSettingsFileIsReadAfterALateFirstConfiguration)
     EXPECT_EQ(0x14, LcdSingletonRig::Get().CommandBytes().back());
     mode.CleanUp();
     EXPECT_EQ(CMain::Main_Idle_Do_Nothing, mode.getCMainState());
+}
+
+// A model driver whose link the test switches.
+class LinkedModelDriver : public ControllerTest::RecordingModelDriver {
+public:
+    bool LinkUp() override { return up.load(); }
+    std::atomic<bool> up{true};
+};
+
+// Keys and turns that come after the start-up's wait but before the first
+// configuration: while the model's link is up they are held and act, in
+// order, once the configuration has come, on Home with the chain and the
+// settings read (so what Home and the utility menu's exit save is the
+// file's); without the link they act at once, as without a model (on Home
+// here: the menus before a configuration are another test's), and so do
+// they when the link is lost meanwhile. Nothing is saved before the read.
+TEST_F(MainModeTest, KeysBeforeTheFirstConfigurationActOnceItHasCome)
+{
+    const std::string stored =
+        "<Pelko><HomeView>2</HomeView><LcdContrast>30</LcdContrast><HomeTimeOut>5</HomeTimeOut></Pelko>";
+    using Keys = std::function<void(MainMode&)>;
+    const Keys onHome = [](MainMode& m) {
+        m.OnSelectKey(KEY_PRESS, 0);
+        m.OnSelectKey(KEY_RELEASE, 0);
+        m.OnMainEncoder(1, 0);
+    };
+    struct LinkCase {
+        const char* name;
+        bool linkUp;
+        bool lostMeanwhile;
+        Keys keys;
+        std::size_t steps;         // held, when held
+        CMain::eCMainState acted; // where the keys leave the chart
+        int view;                 // and Home's view after the configuration
+    };
+    const LinkCase cases[] = {
+        {"the link up", true, false,
+         [](MainMode& m) {
+             m.OnUtilityKey(KEY_PRESS, 0);
+             m.OnMainEncoder(1, 0);
+             m.OnBackKey(KEY_PRESS, 0);
+             m.OnSelectKey(KEY_PRESS, 0);
+             m.OnSelectKey(KEY_RELEASE, 0);
+             m.OnRTAKey(KEY_PRESS, 0);
+             m.OnRTAKey(KEY_RELEASE, 0);
+         },
+         7, CMain::RTA, 3},
+        {"no link", false, false, onHome, 0, CMain::Home, 2},
+        {"the link lost meanwhile", true, true, onHome, 3, CMain::Home, 2},
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(root + "/PelkoController.xml") << stored;
+        auto driver = std::make_shared<LinkedModelDriver>();
+        driver->up = c.linkUp;
+        publishModelDriver(driver);
+        InitializeUtilityParams();
+        auto mode = std::make_unique<MainMode>();
+        mode->Initialize();
+        ASSERT_EQ(CMain::Home, mode->getCMainState());
+        EXPECT_EQ(c.linkUp, mode->HeldInput().Holding());
+        c.keys(*mode);
+        const auto homeView = [] {
+            std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+            return static_cast<int>(HomeView.value);
+        };
+        if (c.linkUp) {
+            EXPECT_EQ(CMain::Home, mode->getCMainState()) << "a key acted before the configuration";
+            EXPECT_EQ(0, homeView());
+            EXPECT_EQ(c.steps, mode->HeldInput().HeldSteps());
+        }
+        if (c.lostMeanwhile)
+            driver->up = false;
+        if (!c.linkUp || c.lostMeanwhile) {
+            EXPECT_TRUE(ControllerTest::eventually([&] { return homeView() == 1 && !mode->HeldInput().Pending(); }));
+            EXPECT_EQ(stored, Read("PelkoController.xml")) << "saved before it was read";
+        }
+        {
+            std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+            mode->OnConfigurationChangeDone(true, true, 4, false);
+        }
+        EXPECT_TRUE(ControllerTest::eventually(
+            [&] { return mode->getCMainState() == c.acted && !mode->HeldInput().Pending(); }))
+            << mode->getCMainState();
+        EXPECT_EQ(c.view, homeView());
+        if (c.view != 2) {
+            const std::string saved = Read("PelkoController.xml");
+            for (const std::string& element :
+                 {"<HomeView>" + std::to_string(c.view) + "</HomeView>", std::string("<LcdContrast>30</LcdContrast>"),
+                  std::string("<HomeTimeOut>5</HomeTimeOut>")})
+                EXPECT_NE(std::string::npos, saved.find(element)) << element << " in " << saved;
+        } else {
+            EXPECT_EQ(stored, Read("PelkoController.xml"));
+        }
+        mode->CleanUp();
+        mode.reset();
+        publishModelDriver(fakes.model);
+    }
+}
+
+// A mute key toggles what the model reported: before that (here a mute the
+// model never answers; before the first configuration every mute) the
+// press is refused and told, and sends nothing.
+TEST_F(MainModeTest, AMuteTheModelHasNotReportedIsRefusedAndTold)
+{
+    publishModelDriver(nullptr);
+    MenuTest::ProxyRig rig;
+    std::atomic<int> reported{-1};
+    ASSERT_TRUE(BindMutedMidR(rig, reported));
+    const std::string lowLeft = "LowLeftOutputMute";
+    {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        svMuteLowL.create("Preset", "OutputGains", lowLeft, false, [](int) { return true; }, Junctra::SV_ASPECT_UNITS);
+    }
+    const auto mode = std::make_unique<MainMode>();
+    ::testing::internal::CaptureStdout();
+    mode->OnMuteLowLKey(KEY_PRESS, 0);
+    const std::string told = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, told.find("Mute key refused: the model has not reported the output's mute\n")) << told;
+    // The reported mute's press goes to the model after where the refused
+    // one's would have.
+    mode->OnMuteMidRKey(KEY_PRESS, 0);
+    EXPECT_TRUE(ControllerTest::eventually(
+        [&] { return rig.fake.countLines("set \"" + std::string(kMidRMute) + "\\f\" \"0\"\n") == 1; }));
+    EXPECT_TRUE(rig.LinesOf(lowLeft + "\\f\" ").empty()) << rig.LinesOf(lowLeft + "\\f\" ").front();
+    std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+    svMuteMidR.registration.destroy();
+    svMuteLowL.registration.destroy();
 }
 
 TEST_F(MainModeTest, ThePopUpShowsLockedAndGoesAfterItsTime)

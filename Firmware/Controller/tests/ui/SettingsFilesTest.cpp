@@ -1,13 +1,16 @@
 // The controller settings file and the lock-out file: what a read applies
 // (limits, defaults for missing, empty and non-numeric elements, foreign
-// roots), the bytes a save writes, the mutes at power-up, a failed save, and
-// the lock-out file's defaults, which never overwrite a file that could not
-// be read.
+// roots), the bytes a save writes, no save before the file was read or after
+// it could not be, none with an element that has no name, the mutes saved
+// as the model reported them or else as read, the mutes at power-up, a
+// failed save, and the lock-out file's defaults, which never overwrite a
+// file that could not be read.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -51,6 +54,8 @@ protected:
         FrontPanelLockout.min = 0;
         FrontPanelLockout.max = 3;
         InstallSalesBannerSwitch([this](bool on, bool atOnce) { switched.emplace_back(on, atOnce); });
+        // As a main mode starts: nothing of the file read yet.
+        MainMode::ForgetSettings();
     }
     void TearDown() override
     {
@@ -131,32 +136,110 @@ TEST_F(SettingsFilesTest, FilesThatAreNotOursApplyNothingAndStay)
 
 TEST_F(SettingsFilesTest, ASaveWritesTheFourteenElementsInOrder)
 {
-    Write(kControllerSettingsFile, "<Pelko><Extra>1</Extra><RtaGraphHold>2.5</RtaGraphHold></Pelko>");
+    Write(kControllerSettingsFile,
+          "<Pelko><Extra>1</Extra><RtaGraphHold>2.5</RtaGraphHold><MuteMidR>0</MuteMidR></Pelko>");
     ASSERT_TRUE(MainMode::ProductGetInfo());
     EXPECT_EQ(2.5f, RtaGraphHold.value);
     HomeView.value = HomeViewNetwork;
     LcdContrast.value = 35;
     EXPECT_TRUE(MainMode::ProductSetInfo());
-    // Unbound mutes read 0.
+    // The mutes are unbound here, so the model has reported none of them:
+    // each is saved as read (the file's, else its default, muted).
     EXPECT_EQ(Settings("    <HomeView>3</HomeView>\n"
                        "    <LcdContrast>35</LcdContrast>\n"
                        "    <HomeTimeOut>2</HomeTimeOut>\n"
                        "    <SalesBanner>0</SalesBanner>\n"
                        "    <PresetPowerup>0</PresetPowerup>\n"
                        "    <MutesPowerup>0</MutesPowerup>\n"
-                       "    <MuteLowL>0</MuteLowL>\n"
-                       "    <MuteLowR>0</MuteLowR>\n"
-                       "    <MuteMidL>0</MuteMidL>\n"
+                       "    <MuteLowL>1</MuteLowL>\n"
+                       "    <MuteLowR>1</MuteLowR>\n"
+                       "    <MuteMidL>1</MuteMidL>\n"
                        "    <MuteMidR>0</MuteMidR>\n"
-                       "    <MuteHighL>0</MuteHighL>\n"
-                       "    <MuteHighR>0</MuteHighR>\n"
+                       "    <MuteHighL>1</MuteHighL>\n"
+                       "    <MuteHighR>1</MuteHighR>\n"
                        "    <RtaGraphType>0</RtaGraphType>\n"
                        "    <RtaGraphHold>2.5</RtaGraphHold>\n"),
               Read(kControllerSettingsFile));
 }
 
+// The file is saved only with what was read from it or set since: never
+// before it was read (the records then hold none of its values), never over
+// a file that could not be read (for the whole run, defaults applied or
+// not), and a missing file only once its defaults stand.
+TEST_F(SettingsFilesTest, ASaveNeedsTheFileRead)
+{
+    const std::string stored = Settings("    <LcdContrast>30</LcdContrast>\n    <HomeTimeOut>5</HomeTimeOut>\n");
+    struct ReadCase {
+        const char* name;
+        const char* file; // null: none
+        std::function<void()> before;
+        bool saved;
+    };
+    const ReadCase cases[] = {
+        {"nothing read yet", stored.c_str(), [] {}, false},
+        {"read", stored.c_str(), [] { ASSERT_TRUE(MainMode::ProductGetInfo()); }, true},
+        {"read, then a new main mode", stored.c_str(),
+         [] {
+             ASSERT_TRUE(MainMode::ProductGetInfo());
+             MainMode::ForgetSettings();
+         },
+         false},
+        {"an end tag missing", "<Pelko><LcdContrast>30</Pelko>",
+         [] {
+             ASSERT_FALSE(MainMode::ProductGetInfo());
+             MainMode::DefaultGlobals();
+         },
+         false},
+        {"a foreign root", "<pelko><LcdContrast>30</LcdContrast></pelko>",
+         [] { ASSERT_FALSE(MainMode::ProductGetInfo()); }, false},
+        {"missing, its defaults not applied", nullptr, [] { ASSERT_FALSE(MainMode::ProductGetInfo()); }, false},
+        {"missing, then its defaults", nullptr,
+         [] {
+             ASSERT_FALSE(MainMode::ProductGetInfo());
+             MainMode::DefaultGlobals();
+         },
+         true},
+        {"defaults alone, nothing read", stored.c_str(), [] { MainMode::DefaultGlobals(); }, false},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainMode::ForgetSettings();
+        std::remove(Platform::flashPath(kControllerSettingsFile).c_str());
+        if (c.file != nullptr)
+            Write(kControllerSettingsFile, c.file);
+        c.before();
+        LcdContrast.value = 77;
+        EXPECT_EQ(c.saved, MainMode::ProductSetInfo());
+        if (c.saved)
+            EXPECT_NE(std::string::npos, Read(kControllerSettingsFile).find("<LcdContrast>77</LcdContrast>"));
+        else if (c.file != nullptr)
+            EXPECT_EQ(c.file, Read(kControllerSettingsFile)) << "left as it was";
+        else
+            EXPECT_FALSE(Exists(kControllerSettingsFile));
+    }
+}
+
+// An element without a name would leave a file no read can take: such a
+// save writes nothing (the mutes' names, say, before the utility menu's
+// initialise has set them).
+TEST_F(SettingsFilesTest, ASettingWithoutANameSavesNothing)
+{
+    const std::string stored = Settings("    <HomeTimeOut>5</HomeTimeOut>\n");
+    Write(kControllerSettingsFile, stored);
+    EXPECT_FALSE(SaveSettingsFile(kControllerSettingsFile, {{"HomeTimeOut", "2"}, {"", "0"}}));
+    EXPECT_EQ(stored, Read(kControllerSettingsFile));
+    ASSERT_TRUE(MainMode::ProductGetInfo());
+    MuteMidL.label.clear();
+    EXPECT_FALSE(MainMode::ProductSetInfo());
+    EXPECT_EQ(stored, Read(kControllerSettingsFile));
+    MuteMidL.label = "MuteMidL";
+    EXPECT_TRUE(MainMode::ProductSetInfo());
+}
+
 TEST_F(SettingsFilesTest, AFailedSaveReportsFalse)
 {
+    Write(kControllerSettingsFile, "<Pelko/>");
+    ASSERT_TRUE(MainMode::ProductGetInfo());
     Platform::setFlashRoot(root + "/no-such-folder");
     EXPECT_FALSE(MainMode::ProductSetInfo());
     EXPECT_FALSE(LockOutMode::LockOutSetInfo());
@@ -216,6 +299,42 @@ TEST_F(SettingsFilesTest, TheMutesAtPowerUp)
         const std::string mid = "set \"\\\\Preset\\OutputGains\\SV\\MidLeftOutputMute\\f\" \"1\"\n";
         EXPECT_TRUE(ControllerTest::eventually([&] { return rig.fake.countLines(low) == 1 && rig.fake.countLines(mid) == 1; }));
     }
+    std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+    for (const OutputMuteEntry& mute : outputMutes)
+        mute.param->proxy.registration.destroy();
+}
+
+// A save writes each mute as the model last reported it; one the model has
+// not reported yet (here: a state variable it does not answer) as it was
+// read, never as the 0 an unanswered proxy reads.
+TEST_F(SettingsFilesTest, AMuteIsSavedAsReportedOrElseAsRead)
+{
+    MenuTest::ProxyRig rig;
+    Platform::setFlashRoot(root);
+    const std::string lowLeft = "\\\\Preset\\OutputGains\\SV\\LowLeftOutputMute";
+    rig.fake.addVariable(lowLeft, {"Unmuted", 0, 0, "0", {"Unmuted", "Muted"}});
+    std::atomic<int> lowLeftReported{-1};
+    {
+        std::lock_guard<std::recursive_mutex> guard(getStateMutex());
+        for (const OutputMuteEntry& mute : outputMutes)
+            mute.param->proxy.create("Preset", "OutputGains", mute.svName, false, [&, mute](int v) {
+                if (mute.param == &MuteLowL)
+                    lowLeftReported = v;
+                return true;
+            }, Junctra::SV_ASPECT_UNITS);
+    }
+    ASSERT_TRUE(ControllerTest::eventually([&] { return lowLeftReported.load() == 0; }));
+    Write(kControllerSettingsFile, "<Pelko><MuteLowL>0</MuteLowL><MuteHighR>1</MuteHighR><MuteMidL>0</MuteMidL></Pelko>");
+    ASSERT_TRUE(MainMode::ProductGetInfo());
+    // The model mutes the low left output after the read's set reached it.
+    ASSERT_TRUE(rig.fake.waitForLine("set \"" + lowLeft + "\\f\" \"0\"\n"));
+    rig.fake.pushChange(lowLeft, "1");
+    ASSERT_TRUE(ControllerTest::eventually([&] { return lowLeftReported.load() == 1; }));
+    EXPECT_TRUE(MainMode::ProductSetInfo());
+    const std::string saved = Read(kControllerSettingsFile);
+    for (const char* element : {"<MuteLowL>1</MuteLowL>", "<MuteHighR>1</MuteHighR>", "<MuteMidL>0</MuteMidL>",
+                                "<MuteLowR>1</MuteLowR>"})
+        EXPECT_NE(std::string::npos, saved.find(element)) << element << " in " << saved;
     std::lock_guard<std::recursive_mutex> guard(getStateMutex());
     for (const OutputMuteEntry& mute : outputMutes)
         mute.param->proxy.registration.destroy();
