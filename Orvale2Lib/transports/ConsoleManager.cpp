@@ -488,10 +488,11 @@ SocketConsole* ConsoleManager::oldestOfTheAddressHoldingMostLocked(const std::st
     const auto lately = now - loginGrace.load();
     const Held* most = nullptr;
     for (const auto& [peer, of] : held) {
-        // Clients of one address that connected together, and have had
-        // nothing refused or closed without a login since, keep their
-        // places: a flood that keeps its count up connects again.
-        if (!cameToNothing.contains(peer, lately))
+        // Clients of one address that connected together, as many as an
+        // address may keep stale, and have had nothing refused or closed
+        // without a login since, keep their places: a flood that keeps its
+        // count up connects again.
+        if (of.count <= MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS && !cameToNothing.contains(peer, lately))
             continue;
         if (most == nullptr || of.count > most->count || (of.count == most->count && of.rank < most->rank))
             most = &of;

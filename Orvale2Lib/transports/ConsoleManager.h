@@ -50,17 +50,19 @@ class SocketConsole;
 // address only, when that address is guessing); when none is stale, the
 // place of the oldest connection without a login of the address that holds
 // the most of them among those whose connections came to nothing lately
-// (one refused, or closed without a login, within the grace), if that is
-// another address and it holds MIN_HELD_TO_GIVE_WAY or more, and more than
-// the new connection's own. When there is none to take, the new connection
-// is answered with an error line and closed.
+// (one refused, or closed without a login, within the grace) or that hold
+// more than MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS, if that is another
+// address and it holds MIN_HELD_TO_GIVE_WAY or more, and more than the new
+// connection's own. When there is none to take, the new connection is
+// answered with an error line and closed.
 //
 // So a younger connection without a login counts against the bound alone:
 // its own address's new connections never take its place, and clients of
-// one address that connect together keep their places until they log in,
-// whatever other addresses do, unless a connection of their address came
-// to nothing lately; an address that keeps its connections younger than the
-// grace by connecting again still gives way to one that holds fewer. The
+// one address that connect together, up to the cap, keep their places
+// until they log in, whatever other addresses do, unless a connection of
+// their address came to nothing lately; an address that keeps its
+// connections younger than the grace by connecting again still gives way
+// to one that holds fewer. The
 // one connection of an address keeps its place until its grace ends: a
 // flood from as many addresses as places, one connection each, cannot be
 // told from right clients, and its places change hands only once they are
@@ -260,9 +262,10 @@ private:
     bool makeRoomLocked(const std::string& address, Clock::time_point now, size_t& heldOfAddress);
     // With consolesMutex held: the oldest open connection without a login of
     // the address that holds the most of them among those whose connections
-    // came to nothing lately (of two that hold as many, the one whose oldest
-    // came first), when that holds MIN_HELD_TO_GIVE_WAY or more and more
-    // than this address (so it is another one); else none.
+    // came to nothing lately or that hold more than the cap (of two that
+    // hold as many, the one whose oldest came first), when that holds
+    // MIN_HELD_TO_GIVE_WAY or more and more than this address (so it is
+    // another one); else none.
     SocketConsole* oldestOfTheAddressHoldingMostLocked(const std::string& address, Clock::time_point now);
     // With consolesMutex held: closes the oldest stale connections of each
     // address past its cap, and reports what is due. Returns when it is due

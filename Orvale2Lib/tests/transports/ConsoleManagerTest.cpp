@@ -1955,28 +1955,28 @@ TEST_F(Manager, ClientsOfOneAddressThatLogInAtOnceAllGetIn)
 }
 
 // One address that holds every place with connections that never log in,
-// none of them stale yet, and connects again (its own new connection is
-// refused) gives way to a right login of another address at its first try,
-// its oldest first.
+// none of them stale yet, more than it may keep stale, gives way to a right
+// login of another address at its first try, its oldest first, though
+// nothing of it came to nothing; its own new connections are refused.
 TEST_F(Manager, OneAddressHoldingEveryPlaceGivesWayToAnotherAtOnce)
 {
     const ManagerEnd managerEnd{manager};
     start();
     const auto grace = 60s; // none of the flood's connections gets stale
     manager->setLoginGrace(grace);
-    const size_t bound = 20;
+    const size_t bound = ConsoleManager::MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS + 1;
     manager->setConnectionLimit(bound);
     std::vector<std::unique_ptr<TcpClient>> flood;
     for (size_t i = 0; i < bound; ++i) {
         flood.push_back(std::make_unique<TcpClient>(port, 0, 0, "127.0.0.60"));
         ASSERT_EQ(BANNER, flood.back()->readUntil("\r\n")) << i;
     }
-    TcpClient again(port, 0, 0, "127.0.0.60");
-    EXPECT_EQ(ConsoleManager::TOO_MANY_CONNECTIONS, again.readUntil("\n"));
     TcpClient right(port, 0, 0, "127.0.0.61");
     right.send("connect setter s-pass\n");
     EXPECT_EQ(BANNER + "connect logged in as setter\n", right.readUntil("setter\n"));
     EXPECT_TRUE(flood.front()->closedByServer()) << "the oldest gave way";
+    TcpClient again(port, 0, 0, "127.0.0.60");
+    EXPECT_EQ(ConsoleManager::TOO_MANY_CONNECTIONS, again.readUntil("\n"));
     for (size_t i = 1; i < bound; ++i) {
         flood[i]->send("?\n");
         EXPECT_EQ(std::string::npos, flood[i]->readUntil("end?\n").find("(timeout or end)")) << i << " closed";
@@ -2367,7 +2367,8 @@ TEST_P(GroupAgainstAFlood, EveryClientOfTheGroupKeepsItsPlaceUntilItsLogin)
     const size_t connections = places + places / 2;
     Flood flood(port, loopbackAddresses(connections / perAddress), connections, grace / 10, Flood::HELD, grace);
     // The flood has met the bound before the group logs in.
-    EXPECT_TRUE(eventually([&] { return flood.refused > 0; }, grace * 2 / 5)) << "the flood never filled the places";
+    EXPECT_TRUE(eventually([&] { return manager->getConsoleCount() >= places; }, grace * 2 / 5))
+        << "the flood never filled the places";
     std::this_thread::sleep_until(greeted + grace / 2);
     for (auto& client : group)
         client->send("connect setter s-pass\n");
