@@ -2189,6 +2189,9 @@ RightLogin tryRightLogin(int port, std::chrono::milliseconds beforeLogin, std::c
     return met;
 }
 
+// The name of a case of a table of shapes, as the test names it.
+const auto caseName = [](const auto& info) { return std::string(info.param.name); };
+
 // Floods of connections that never log in, held or each closed and opened
 // again before the grace, at a bound of 12 places (through the test's seam)
 // and at the unit's own bound, with the unit's grace.
@@ -2329,8 +2332,7 @@ TEST_P(ManyAddressFlood, FromAsManyAddressesAsPlacesNoConnectionIsClosedBeforeIt
     EXPECT_GT(flood.greeted.load(), places);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ManyAddressFlood, ::testing::ValuesIn(FLOOD_CASES),
-                         [](const ::testing::TestParamInfo<FloodCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Shapes, ManyAddressFlood, ::testing::ValuesIn(FLOOD_CASES), caseName);
 
 // Right clients of one address that connect together (one, two or three),
 // and a moment later a flood from other addresses that never log in, one,
@@ -2390,8 +2392,7 @@ const GroupCase GROUP_CASES[] = {
     {"TwoAtTheBoundFloodOfMany", 0, 2, 0},  {"ThreeAtTheBoundFloodOfMany", 0, 3, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Shapes, GroupAgainstAFlood, ::testing::ValuesIn(GROUP_CASES),
-                         [](const ::testing::TestParamInfo<GroupCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Shapes, GroupAgainstAFlood, ::testing::ValuesIn(GROUP_CASES), caseName);
 
 // An address keeps at most 8 stale connections: past them its oldest are
 // closed as they get stale (reported counted), with the logins they had
@@ -2455,8 +2456,7 @@ const StaleCase STALE_CASES[] = {
     {"FortyAtTheBound", 0, 40},
 };
 
-INSTANTIATE_TEST_SUITE_P(Shapes, AGuessingAddress, ::testing::ValuesIn(STALE_CASES),
-                         [](const ::testing::TestParamInfo<StaleCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Shapes, AGuessingAddress, ::testing::ValuesIn(STALE_CASES), caseName);
 
 // Under floods that make the model refuse connections, and close others for
 // new ones, by the hundred, the log holds a few lines: each kind counted in
