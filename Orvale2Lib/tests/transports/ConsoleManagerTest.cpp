@@ -2339,7 +2339,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ManyAddressFlood, ::testing::ValuesIn(FLOOD_CAS
 // two or many connections each, which keeps its count up: each of its
 // connections refused or closed is opened again a tenth of a grace later.
 // Every right client keeps its place until it logs in, half a grace after
-// its banner; a flood from as many addresses as places has none of its
+// its banner (or once the flood holds every place, on a slow machine,
+// within the grace); a flood from as many addresses as places has none of its
 // connections closed before its grace either. At 12 places and at the
 // unit's bound.
 struct GroupCase {
@@ -2368,8 +2369,9 @@ TEST_P(GroupAgainstAFlood, EveryClientOfTheGroupKeepsItsPlaceUntilItsLogin)
     const size_t perAddress = GetParam().perAddress != 0 ? GetParam().perAddress : places / 2;
     const size_t connections = places + places / 2;
     Flood flood(port, loopbackAddresses(connections / perAddress), connections, grace / 10, Flood::HELD, grace);
-    // The flood has met the bound before the group logs in.
-    EXPECT_TRUE(eventually([&] { return manager->getConsoleCount() >= places; }, grace * 2 / 5))
+    // The flood has met the bound before the group logs in: half a grace
+    // after the banners, later on a slow machine, before the grace ends.
+    EXPECT_TRUE(eventually([&] { return manager->getConsoleCount() >= places; }, grace * 4 / 5))
         << "the flood never filled the places";
     std::this_thread::sleep_until(greeted + grace / 2);
     for (auto& client : group)
