@@ -73,10 +73,30 @@ names of its own, all removed at the end) and prints:
     connects again 0.5 s after a refusal or a close: the time from its
     first try to its banner and to its answer, the refusals, its
     connections closed before their login, and the flood's connections
-    closed before and after the 5 s grace;
+    closed before and after the 5 s grace. Then one, two and three clients
+    of 127.0.0.1 that connect together, each a right login as above (20 s
+    at most), and 0.3 s later a held flood from other addresses keeping
+    one (18 addresses), two (6) or twelve (2) connections each, 40 new
+    connections a second, three runs each: the clients in, when, and how
+    often they were closed before their login;
   - churn-bound (also run by --only churn): the same floods at the bound
     of 1000 places, from 500 addresses (3 each at most) and from 1100 (1
-    each), 400 new connections a second, five times each.
+    each), 400 new connections a second, five times each; and the groups
+    of one, two and three against a held flood from 500 addresses keeping
+    two each, 400 new connections a second, three runs each;
+  - reopen: on a model that may open 140 descriptors, a held flood from 13
+    addresses (one more than places), one connection each, that opens one
+    closed or refused again at once (40 a second at most), and the right
+    login of churn against it five times, 30 s each;
+  - stale: 20 connections of 127.0.0.20 held for 6.5 s (past the login
+    grace): how many the model still holds, and after one more of that
+    address; then 40 connections of 127.0.0.21 that guess for 6.5 s, and
+    the right password from 127.0.0.21 over TCP and over UDP: the time to
+    its answer;
+  - log: a held flood from 1100 addresses (one connection each), 400 new
+    connections a second, at the bound of 1000 places, each new one taking
+    the place of a stale one: the connections closed and refused a second,
+    and how much the model's log grows in a minute;
   - slow: clients that log in, send 3,000 "ls \\\\Storage\\Presets\\SV" at
     once and then read steadily at 16 to 96 KB/s (one client a rate, all at
     once): for each, whether it was still served after 60 s, or when it was
@@ -1325,6 +1345,157 @@ def bench_churn_many(port, places, label, samples):
             time.sleep(1.0)
 
 
+def bench_groups(port, places, label, runs, limit=20.0):
+    """Clients of 127.0.0.1 that connect together (one, two, three), each a
+    patient right login; 0.3 s later a held flood from other addresses that
+    keeps one, two or many connections each (one closed or refused is opened
+    again at the flood's next turn): the clients in, when, and how often they
+    were closed before their login."""
+    if places <= 12:
+        floods = (("one", [loopback(100 + n) for n in range(places + places // 2)], 1, 40.0),
+                  ("two", [loopback(200 + n) for n in range(places // 2)], 2, 40.0),
+                  ("many", [loopback(300 + n) for n in range(2)], places, 40.0))
+    else:
+        floods = (("two", [loopback(4000 + n) for n in range(places // 2)], 2, 400.0),)
+    for clients in (1, 2, 3):
+        for what, sources, per_source, rate in floods:
+            answers, closes, refusals = [], 0, 0
+            for _ in range(runs):
+                results = [None] * clients
+
+                def client(index):
+                    results[index] = patient_login(port, limit=limit)
+
+                logins = [threading.Thread(target=client, args=(i,)) for i in range(clients)]
+                for login in logins:
+                    login.start()
+                time.sleep(0.3)
+                flood = SpreadFlood(port, sources, rate, None, per_source)
+                flood.start()
+                for login in logins:
+                    login.join()
+                flood.stop()
+                for _, answer, refused, closed in results:
+                    answers.append(answer)
+                    closes += closed
+                    refusals += refused
+                time.sleep(1.0)
+            got_in = sum(1 for answer in answers if answer is not None)
+            print(f"churn, {label}: {clients} of 127.0.0.1 connecting together, 0.3 s later a held flood from "
+                  f"{len(sources)} addresses keeping {per_source} each ({what}), {rate:.0f} new connections/s, "
+                  f"{runs} runs, each trying for {limit:.0f} s: {got_in} of {len(answers)} in, first try to answer "
+                  f"{spread(answers)}; {closes} closed before their login ({closes / runs:.1f} a run), "
+                  f"{refusals} refusals")
+
+
+def bench_reopen_at_once(port, tries, limit=30.0):
+    """A held flood from one address more than places, one connection each,
+    that opens one closed or refused again at once (40 a second at most), so
+    that one of its addresses always waits for a place, and a patient right
+    login against it, tries times."""
+    flood = SpreadFlood(port, [loopback(500 + n) for n in range(13)], 40.0)
+    flood.start()
+    time.sleep(13 / 40.0 + 5.5)  # every place taken, the first ones stale
+    begin, opened = time.monotonic(), flood.greeted + flood.refused
+    banners, answers, closes = [], [], 0
+    for _ in range(tries):
+        banner, answer, _, closed = patient_login(port, limit=limit)
+        banners.append(banner)
+        answers.append(answer)
+        closes += closed
+        time.sleep(0.5)
+    rate = (flood.greeted + flood.refused - opened) / (time.monotonic() - begin)
+    flood.stop()
+    got_in = sum(1 for answer in answers if answer is not None)
+    print(f"churn, 12 places: a held flood from 13 addresses (one more than places, 1 each) opening one closed or "
+          f"refused again at once ({rate:.1f} new connections/s): a right login thinking 4 s, {tries} tries of "
+          f"{limit:.0f} s: {got_in} in; first try to banner {spread(banners)}, to answer {spread(answers)}; "
+          f"{closes} closed before its login; the flood: {flood.closed_young} closed before 5 s, "
+          f"{flood.closed_stale} after")
+
+
+def bench_log(port, log, seconds=60.0):
+    """A held flood from 1100 addresses, one connection each, 400 new
+    connections a second, at the bound of 1000 places: once its connections
+    are stale each new one takes a stale one's place. How much the model's
+    log grows in a minute."""
+    flood = SpreadFlood(port, [loopback(3000 + n) for n in range(1100)], 400.0)
+    flood.start()
+    time.sleep(1100 / 400.0 + 6.0)  # every place taken, and stale once
+    closed_by_model = lambda: flood.closed_young + flood.closed_stale
+    size, closed, refused, begin = os.path.getsize(log), closed_by_model(), flood.refused, time.monotonic()
+    time.sleep(seconds)
+    took = time.monotonic() - begin
+    grown = os.path.getsize(log) - size
+    closed, refused = closed_by_model() - closed, flood.refused - refused
+    flood.stop()
+    with open(log, "rb") as output:
+        output.seek(size)
+        lines = output.read(grown).count(b"\n")
+    print(f"log: a held flood from 1100 addresses at 400 new connections/s, 1000 places: {closed / took:.0f} "
+          f"connections closed for new ones and {refused / took:.0f} refused a second; the model's log grew by "
+          f"{grown / 1024:.1f} KB, {lines} lines, in {took:.0f} s")
+
+
+def still_open(socks):
+    """How many of the sockets the model has not closed."""
+    count = 0
+    for sock in socks:
+        sock.setblocking(False)
+        try:
+            while sock.recv(65536):
+                pass
+        except BlockingIOError:
+            count += 1
+        except OSError:
+            pass
+    return count
+
+
+def udp_right_login(port, source):
+    """The seconds the right password in a datagram from the source waits
+    for its answer (inf for none within ANSWER_LIMIT)."""
+    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    sock.bind((source, 0))
+    sock.settimeout(ANSWER_LIMIT)
+    begin = time.monotonic()
+    try:
+        sock.sendto(RIGHT, ("127.0.0.1", port))
+        answer, _ = sock.recvfrom(65536)
+    except socket.timeout:
+        return float("inf")
+    finally:
+        sock.close()
+    if not answer.startswith(b"connect logged in as admin"):
+        raise RuntimeError("the right password was refused: " + answer.decode(errors="replace"))
+    return time.monotonic() - begin
+
+
+def bench_stale(port, samples):
+    """An address's stale connections: 20 held past the grace, and one more;
+    40 guessing past the grace, and the right password from that address
+    over TCP and over UDP."""
+    held = greeted_at_once(port, "127.0.0.20", 20)
+    time.sleep(6.5)
+    stale = still_open(held)
+    held += greeted_at_once(port, "127.0.0.20", 1)
+    time.sleep(0.5)
+    print(f"stale: 20 connections of 127.0.0.20 ({len(held) - 1} greeted) held 6.5 s: {stale} still held; "
+          f"after one more: {still_open(held)}")
+    for sock in held:
+        sock.close()
+    guessers = Guessers(port, ["127.0.0.21"] * 40)
+    time.sleep(6.5)
+    tcp, udp = [], []
+    for _ in range(samples):
+        tcp.append(right_login(port, "127.0.0.21")[1])
+        udp.append(udp_right_login(port, "127.0.0.21"))
+    guessers.stop()
+    print(f"stale: 40 connections of 127.0.0.21 guessing for 6.5 s; the right password from 127.0.0.21, "
+          f"{samples} times: over TCP {spread(tcp)}, over UDP {spread(udp)} ((8 + 1) x the wait: "
+          f"{9 * LOGIN_WAIT:.1f} s)")
+
+
 def bench_slow(port, rates_kb=(16, 24, 32, 48, 64, 96), seconds=60.0):
     results = {}
 
@@ -1364,7 +1535,7 @@ def bench_slow(port, rates_kb=(16, 24, 32, 48, 64, 96), seconds=60.0):
 
 
 BOUND_BENCHES = ("total", "hold-one", "hold-many", "guess-5000", "burst", "burst-stores", "login-at-once",
-                 "hold-bound", "churn", "churn-bound", "slow")
+                 "hold-bound", "churn", "churn-bound", "reopen", "stale", "log", "slow")
 
 
 def bound_benches(args):
@@ -1380,13 +1551,18 @@ def bound_benches(args):
                                                     bench_login_at_once(port, 400))),
             ("hold-bound", lambda p, port, log: bench_hold_bound(port, min(args.samples, 3))),
             ("churn", lambda p, port, log: (bench_churn(port, args.samples),
-                                            bench_churn_many(port, 12, "12 places", args.samples))),
-            ("churn-bound", lambda p, port, log: bench_churn_many(port, 1000, "1000 places", min(args.samples, 5))),
+                                            bench_churn_many(port, 12, "12 places", args.samples),
+                                            bench_groups(port, 12, "12 places", min(args.samples, 3)))),
+            ("churn-bound", lambda p, port, log: (bench_churn_many(port, 1000, "1000 places", min(args.samples, 5)),
+                                                  bench_groups(port, 1000, "1000 places", min(args.samples, 3)))),
+            ("reopen", lambda p, port, log: bench_reopen_at_once(port, min(args.samples, 5))),
+            ("stale", lambda p, port, log: bench_stale(port, min(args.samples, 3))),
+            ("log", lambda p, port, log: bench_log(port, log)),
             ("slow", lambda p, port, log: bench_slow(port)))
 
 
 # The descriptor limit some of them run the model under.
-NOFILE = {"burst-stores": 400, "churn": 140}
+NOFILE = {"burst-stores": 400, "churn": 140, "reopen": 140}
 # The section a bench runs in as well (--only SECTION), on a model of its own.
 SECTION = {"churn-bound": "churn"}
 

@@ -8,6 +8,7 @@
 #include <exception>
 #include <sstream>
 #include <sys/socket.h>
+#include <unordered_map>
 
 #include "objects/ObjectOutput.h"
 #include "security/SecurityManager.h"
@@ -25,6 +26,9 @@ namespace {
 // How long the listen thread rests after a failed accept (for instance when
 // the process is out of descriptors) before it accepts again.
 constexpr std::chrono::milliseconds ACCEPT_RETRY_DELAY(50);
+// The report of connections closed past their address's stale ones names
+// the cap.
+static_assert(ConsoleManager::MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS == 8, "TRIMMED names the cap");
 // Free ports tried when the caller leaves the choice to us and the UDP side
 // of a port TCP was given is taken.
 constexpr int PORT_ATTEMPTS = 20;
@@ -102,8 +106,17 @@ ConsoleManager::ConsoleManager(boost::asio::io_context& acceptorService_, LineHa
                                PyxInterface* interface_, int port, bool plainText_, SecurityManager* security,
                                BatchHandler batchHandler_)
     : lineHandler(std::move(lineHandler_)), batchHandler(std::move(batchHandler_)), plainText(plainText_),
-      acceptorService(acceptorService_), interface(interface_), udpBuffer(UDP_BUFFER_SIZE + 1),
-      udpConsole(interface_, false), random([] { return static_cast<unsigned>(std::rand()); })
+      acceptorService(acceptorService_),
+      refusals(
+          [this](unsigned count) {
+              report(std::to_string(count) + " console connections refused: " + std::to_string(connectionLimit) +
+                     " are open, the bound");
+          },
+          CONNECTION_REPORT_PERIOD),
+      gaveWay([](unsigned count) { report(std::to_string(count) + " " + GAVE_WAY); }, CONNECTION_REPORT_PERIOD),
+      trimmed([](unsigned count) { report(std::to_string(count) + " " + TRIMMED); }, CONNECTION_REPORT_PERIOD),
+      interface(interface_), udpBuffer(UDP_BUFFER_SIZE + 1), udpConsole(interface_, false),
+      random([] { return static_cast<unsigned>(std::rand()); })
 {
     // A write to a connection its peer has closed must fail, not end the
     // program.
@@ -230,6 +243,13 @@ size_t ConsoleManager::getHeldConnections()
     return heldConnections;
 }
 
+void ConsoleManager::setReportPeriod(std::chrono::milliseconds period)
+{
+    std::lock_guard<std::mutex> lock(consolesMutex);
+    for (CountedReport* each : {&refusals, &gaveWay, &trimmed})
+        each->setPeriod(period);
+}
+
 void ConsoleManager::setRandomSource(RandomSource source)
 {
     boost::asio::post(udpService, [this, source] { random = source; });
@@ -347,11 +367,17 @@ bool ConsoleManager::acceptQueued(bool& lastFailed)
 void ConsoleManager::builderThread()
 {
     Platform::nameThread("console-build");
+    // When the connections are tended next (only this thread changes it).
+    Clock::time_point due = Clock::time_point::max();
     for (;;) {
         std::vector<std::unique_ptr<tcp::socket>> batch;
         {
             std::unique_lock<std::mutex> lock(acceptedMutex);
-            acceptedCondition.wait(lock, [this] { return stopping || !accepted.empty(); });
+            const auto woken = [this] { return stopping || !accepted.empty(); };
+            if (due == Clock::time_point::max())
+                acceptedCondition.wait(lock, woken);
+            else
+                acceptedCondition.wait_until(lock, due, woken);
             if (stopping)
                 return;
             batch.swap(accepted);
@@ -375,22 +401,27 @@ void ConsoleManager::builderThread()
                 if (takeConnection(std::move(taken)))
                     ++listed;
             }
+            const auto now = Clock::now();
+            if (now >= tendDue)
+                tendDue = tendLocked(now);
+            due = tendDue;
         });
         batch.clear();
         releaseConnections(inBatch - listed);
     }
 }
 
-bool ConsoleManager::makeRoomLocked(const std::string& address)
+bool ConsoleManager::makeRoomLocked(const std::string& address, Clock::time_point now, size_t& heldOfAddress)
 {
     size_t open = 0;
     size_t ofAddress = 0;
+    heldOfAddress = 0;
     size_t closing = 0;
     SocketConsole* oldest = nullptr;
     SocketConsole* oldestOfAddress = nullptr;
     // Younger connections may still be on their way to a login: they count
     // against the bound alone.
-    const auto staleBefore = std::chrono::steady_clock::now() - loginGrace.load();
+    const auto staleBefore = now - loginGrace.load();
     // In order of connection: the first found is the one that waited longest.
     for (SocketConsole* console : consoles) {
         if (console->isClosing()) {
@@ -398,7 +429,11 @@ bool ConsoleManager::makeRoomLocked(const std::string& address)
             continue;
         }
         ++open;
-        if (console->hasLogin() || console->getOpenedAt() > staleBefore)
+        if (console->hasLogin())
+            continue;
+        if (console->getPeerAddress() == address)
+            ++heldOfAddress;
+        if (console->getOpenedAt() > staleBefore)
             continue;
         if (oldest == nullptr)
             oldest = console;
@@ -411,23 +446,23 @@ bool ConsoleManager::makeRoomLocked(const std::string& address)
     const bool guessing = loginThrottle.isHeldBack(address);
     if (closing >= (guessing ? 1 : 2) * MAX_CONNECTIONS_GIVING_WAY)
         return open < connectionLimit && ofAddress < MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS;
-    if (ofAddress >= MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS) {
-        oldestOfAddress->giveWay(GAVE_WAY);
+    SocketConsole* givingWay = nullptr;
+    if (ofAddress >= MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS)
+        givingWay = oldestOfAddress;
+    else if (open < connectionLimit)
         return true;
-    }
-    if (open < connectionLimit)
-        return true;
-    if (guessing)
+    else if (guessing)
+        givingWay = oldestOfAddress; // only a place of its own
+    else
+        givingWay = oldest != nullptr ? oldest : oldestOfTheAddressHoldingMostLocked(address, now);
+    if (givingWay == nullptr)
         return false;
-    if (oldest == nullptr)
-        oldest = oldestOfTheAddressHoldingMostLocked(address);
-    if (oldest == nullptr)
-        return false;
-    oldest->giveWay(GAVE_WAY);
+    givingWay->giveWay();
+    gaveWay.add(now);
     return true;
 }
 
-SocketConsole* ConsoleManager::oldestOfTheAddressHoldingMostLocked(const std::string& address)
+SocketConsole* ConsoleManager::oldestOfTheAddressHoldingMostLocked(const std::string& address, Clock::time_point now)
 {
     struct Held {
         size_t count = 0;
@@ -450,9 +485,15 @@ SocketConsole* ConsoleManager::oldestOfTheAddressHoldingMostLocked(const std::st
     }
     const auto own = held.find(address);
     const size_t ownCount = own == held.end() ? 0 : own->second.count;
+    const auto lately = now - loginGrace.load();
     const Held* most = nullptr;
-    for (const auto& entry : held) {
-        const Held& of = entry.second;
+    for (const auto& [peer, of] : held) {
+        // Clients of one address that connected together, as many as an
+        // address may keep stale, and have had nothing refused or closed
+        // without a login since, keep their places: a flood that keeps its
+        // count up connects again.
+        if (of.count <= MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS && !cameToNothing.contains(peer, lately))
+            continue;
         if (most == nullptr || of.count > most->count || (of.count == most->count && of.rank < most->rank))
             most = &of;
     }
@@ -469,29 +510,77 @@ SocketConsole* ConsoleManager::oldestOfTheAddressHoldingMostLocked(const std::st
     return most != nullptr && most->count >= MIN_HELD_TO_GIVE_WAY && most->count > ownCount ? most->oldest : nullptr;
 }
 
+ConsoleManager::Clock::time_point ConsoleManager::tendLocked(Clock::time_point now)
+{
+    const auto grace = loginGrace.load();
+    const auto staleBefore = now - grace;
+    auto next = Clock::time_point::max();
+    // The connections without a login of each address, and those of them
+    // that are stale; then, in order of connection, the oldest stale ones of
+    // an address past its cap give way. Only an address that holds more than
+    // its cap is tended again as its younger ones get stale.
+    struct Held {
+        size_t all = 0;
+        size_t stale = 0;
+        Clock::time_point firstYoung = Clock::time_point::max();
+    };
+    std::unordered_map<std::string, Held> held;
+    for (SocketConsole* console : consoles) {
+        if (console->isClosing() || console->hasLogin())
+            continue;
+        Held& of = held[console->getPeerAddress()];
+        ++of.all;
+        if (console->getOpenedAt() <= staleBefore)
+            ++of.stale;
+        else if (of.firstYoung == Clock::time_point::max())
+            of.firstYoung = console->getOpenedAt();
+    }
+    for (const auto& entry : held) {
+        if (entry.second.all > MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS &&
+            entry.second.firstYoung != Clock::time_point::max())
+            next = std::min(next, entry.second.firstYoung + grace);
+    }
+    unsigned closed = 0;
+    for (SocketConsole* console : consoles) {
+        if (console->isClosing() || console->hasLogin() || console->getOpenedAt() > staleBefore)
+            continue;
+        size_t& count = held[console->getPeerAddress()].stale;
+        if (count <= MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS)
+            continue;
+        --count;
+        console->giveWay();
+        ++closed;
+    }
+    if (closed > 0)
+        trimmed.add(now, closed);
+    for (CountedReport* each : {&refusals, &gaveWay, &trimmed}) {
+        each->flushIfDue(now);
+        next = std::min(next, each->pendingUntil());
+    }
+    return next;
+}
+
+void ConsoleManager::noteCameToNothingLocked(const std::string& address, Clock::time_point now)
+{
+    cameToNothing.note(address, now, now - loginGrace.load());
+}
+
 bool ConsoleManager::takeConnection(std::unique_ptr<tcp::socket> socket)
 {
-    const auto reportRefusals = [this] {
-        report(std::to_string(refusedConnections) + " console connections refused: " +
-               std::to_string(connectionLimit) + " are open, the bound");
-        refusedConnections = 0;
-    };
     boost::system::error_code error;
     const auto peer = socket->remote_endpoint(error);
-    if (!makeRoomLocked(error ? std::string("?") : peer.address().to_string())) {
+    const std::string address = error ? std::string("?") : peer.address().to_string();
+    const auto now = Clock::now();
+    size_t held = 0;
+    const bool room = makeRoomLocked(address, now, held);
+    tendDue = std::min(tendDue, gaveWay.pendingUntil());
+    if (!room) {
         refuseConnection(*socket);
-        ++refusedConnections;
-        const auto now = std::chrono::steady_clock::now();
-        if (!refusalReported || now - lastRefusalReport >= REFUSAL_REPORT_PERIOD) {
-            reportRefusals();
-            refusalReported = true;
-            lastRefusalReport = now;
-        }
+        refusals.add(now);
+        tendDue = std::min(tendDue, refusals.pendingUntil());
+        noteCameToNothingLocked(address, now);
         return false;
     }
-    // Refusals still to report once the bound lets a connection in again.
-    if (refusedConnections > 0)
-        reportRefusals();
     auto console = std::make_unique<SocketConsole>(this, interface, socket.release(), plainText);
     console->setMultiDevice(multiDevice);
     if (SecurityManager* security = securityManager)
@@ -508,6 +597,11 @@ bool ConsoleManager::takeConnection(std::unique_ptr<tcp::socket> socket)
         abandonLocked(std::move(console), "unknown exception");
         return false;
     }
+    // Past its address's cap once stale, unless it logs in first: tended
+    // then. The address's older ones that pass it came with a time of their
+    // own.
+    if (held >= MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS)
+        tendDue = std::min(tendDue, console->getOpenedAt() + loginGrace.load());
     console.release();
     return true;
 }
@@ -557,6 +651,8 @@ void ConsoleManager::reapDeadConsoles()
         }
         SocketConsole* console = *it;
         it = consoles.erase(it);
+        if (!console->hasLogin())
+            noteCameToNothingLocked(console->getPeerAddress(), Clock::now());
         console->stop();
         delete console;
         releaseConnections(1);

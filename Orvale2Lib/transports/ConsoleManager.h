@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "console/Console.h"
+#include "transports/CountedReport.h"
 #include "transports/LoginThrottle.h"
+#include "transports/RecentAddresses.h"
 
 namespace OV2 {
 
@@ -40,22 +42,36 @@ class SocketConsole;
 //
 // TCP connections are at most MAX_CONSOLE_CONNECTIONS (fewer when the
 // process may not open the descriptors for them). A connection that has
-// waited LOGIN_GRACE for a login is stale: a new connection takes the place
-// of the oldest stale connection of its own address when that address holds
-// MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS of them, and at the bound,
-// unless its address is guessing, the place of the oldest stale connection;
-// when none is stale, the place of the oldest connection without a login of
-// the address that holds the most of them, if that is another address and it
-// holds MIN_HELD_TO_GIVE_WAY or more, and more than the new connection's own.
-// When there is none to take, the new connection is answered with an error
-// line and closed. A younger connection without a login counts against the
-// bound alone, and its own address's new connections never take its place,
-// so clients of one address that log in as soon as they are greeted all get
-// in; an address that keeps its connections younger than the grace by
-// connecting again still gives way to one that holds fewer. The one
-// connection of an address keeps its place until its grace ends: a flood
-// from as many addresses as places, one connection each, cannot be told from
-// right clients, and its places change hands only once they are stale.
+// waited LOGIN_GRACE for a login is stale, and an address keeps at most
+// MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS stale ones: past them its oldest
+// are closed as they get stale, and a new connection of an address that
+// holds that many takes the place of its oldest. At the bound a new
+// connection takes the place of the oldest stale connection (of its own
+// address only, when that address is guessing); when none is stale, the
+// place of the oldest connection without a login of the address that holds
+// the most of them among those whose connections came to nothing lately
+// (one refused, or closed without a login, within the grace) or that hold
+// more than MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS, if that is another
+// address and it holds MIN_HELD_TO_GIVE_WAY or more, and more than the new
+// connection's own. When there is none to take, the new connection is
+// answered with an error line and closed.
+//
+// So a younger connection without a login counts against the bound alone:
+// its own address's new connections never take its place, and clients of
+// one address that connect together, up to the cap, keep their places
+// until they log in, whatever other addresses do, unless a connection of
+// their address came to nothing lately; an address that keeps its
+// connections younger than the grace by connecting again still gives way
+// to one that holds fewer. The
+// one connection of an address keeps its place until its grace ends: a
+// flood from as many addresses as places, one connection each, cannot be
+// told from right clients, and its places change hands only once they are
+// stale.
+//
+// The connections closed for new ones, or past an address's stale ones,
+// and the refused ones are reported counted, in one line per
+// CONNECTION_REPORT_PERIOD at most each, so that a flood does not fill the
+// log.
 //
 // The descriptors of the connections (taken, being built, listed, closing
 // and not yet reaped, a refused one until it is closed) are counted in one
@@ -92,6 +108,7 @@ public:
     using BatchHandler = std::function<void(Console*, LineBatch&)>;
     // Source of the random waits of "delay" lines.
     using RandomSource = std::function<unsigned()>;
+    using Clock = std::chrono::steady_clock;
 
     static constexpr size_t UDP_BUFFER_SIZE = 2000;
     static constexpr unsigned DEFAULT_DELAY_BOUND_MS = 1000;
@@ -99,34 +116,36 @@ public:
     // TCP console connections at once, at most: well above the controller's
     // one and the few hundred a unit serves, and each costs two threads.
     static constexpr size_t MAX_CONSOLE_CONNECTIONS = 1000;
-    // Connections without a login of one peer address, at most: past them
-    // the address's own oldest one gives its place up. Its logins are
-    // checked one at a time, a wait apart after a refusal, so more would
-    // guess no faster; eight keep a right login behind its own address's
-    // guesses within 4.5 s, and 125 addresses are needed to fill the bound.
-    // Only stale connections count against it, so the unit's controller
-    // (from 127.0.0.1) and clients of one address that log in at once are
-    // never refused for this cap (at the bound, the address that holds the
-    // most connections without a login gives way).
+    // Stale connections of one peer address, at most: past them the
+    // address's oldest ones are closed, their logins waiting in its line
+    // with them. Its logins are checked one at a time, a wait apart after a
+    // refusal, so more would guess no faster; eight keep a right login
+    // behind its own address's stale guesses within 4.5 s, and 125
+    // addresses are needed to fill the bound. Only stale connections count
+    // against it, so the unit's controller (from 127.0.0.1) and clients of
+    // one address that log in at once are never refused for this cap.
     static constexpr size_t MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS = 8;
     // How long a connection may wait for its login before it counts against
     // its address's cap and may give its place up to any new connection: a
     // few times the time from the banner to a login's answer on a loaded
     // machine. Younger, it gives its place up only as one of the address that
-    // holds the most connections without a login, and never as its
-    // address's only one.
+    // holds the most connections without a login of those whose connections
+    // came to nothing within this time, and never as its address's only one.
     static constexpr std::chrono::milliseconds LOGIN_GRACE{5000};
     // Connections without a login an address must hold, at the least, to
     // give one of them up before the grace: one would be a right client on
     // its way to a login.
     static constexpr size_t MIN_HELD_TO_GIVE_WAY = 2;
-    // Connections closed to make room that may still wait for the reaper
-    // while new ones take their places; past them one more is refused,
-    // unless its address is not guessing: that one has as many again. A
-    // guessing address (one whose refused login holds its logins back) takes
-    // no place of another address's connection at all, so that guessers
-    // that connect again as fast as they can do not keep every place
-    // changing hands, and a right user gets in at once.
+    // Connections closing (for whatever reason) that may still wait for the
+    // reaper while new ones take places; while that many or more are
+    // closing, no place changes hands for a new connection of a guessing
+    // address, and while twice as many are, for none: a new connection then
+    // gets in only where a place is free and its address holds fewer than
+    // its cap of stale ones. A guessing address (one whose refused login
+    // holds its logins back) takes no place of another address's connection
+    // at all, only one of its own stale ones, so that guessers that connect
+    // again as fast as they can do not keep every place changing hands, and
+    // a right user gets in at once.
     static constexpr size_t MAX_CONNECTIONS_GIVING_WAY = 32;
     // The listen thread only takes connections; the consoles are built on a
     // thread of their own. So the backlog is emptied as fast as the system
@@ -134,8 +153,12 @@ public:
     // try. The connections held (see heldConnections) stay within the bound
     // and this many of the reserved descriptors.
     static constexpr size_t MAX_ACCEPTED_AHEAD = 64;
-    // The reason of a connection closed for a new one.
-    static constexpr const char* GAVE_WAY = "closed: no login, and a new connection took its place";
+    // What the reports of connections closed without a login say after
+    // their count: closed for new ones, and past their address's stale ones.
+    static constexpr const char* GAVE_WAY =
+        "console connections closed: no login, and new connections took their places";
+    static constexpr const char* TRIMMED =
+        "console connections closed: no login, and their address held more than 8 stale ones";
     // Descriptors left to the rest of the program (files, the DSP link, the
     // other servers) when the descriptor limit bounds the connections.
     static constexpr unsigned long RESERVED_DESCRIPTORS = 128;
@@ -158,9 +181,13 @@ public:
     static constexpr std::chrono::milliseconds LOGIN_WAIT{500};
     // Dropped datagrams are reported in one line per this time at most.
     static constexpr std::chrono::seconds DROP_REPORT_PERIOD{1};
-    // Refused connections: the first at once, then one line per this time
-    // at most, with the count since.
-    static constexpr std::chrono::seconds REFUSAL_REPORT_PERIOD{10};
+    // Refused connections, and those closed without a login (each kind on
+    // its own): the first at once, then one line per this time at most,
+    // with the count since.
+    static constexpr std::chrono::seconds CONNECTION_REPORT_PERIOD{10};
+    // Addresses whose connections came to nothing lately, followed at once,
+    // at most (as many as the login throttle follows).
+    static constexpr size_t MAX_RECENT_ADDRESSES = LoginThrottle::MAX_ADDRESSES;
 
     // Whether the line's command word is "connect".
     static bool isLoginLine(const std::string& line);
@@ -202,6 +229,8 @@ public:
     void setLoginWait(std::chrono::milliseconds wait) { loginThrottle.setWait(wait); }
     // For tests: another LOGIN_GRACE.
     void setLoginGrace(std::chrono::milliseconds grace) { loginGrace = grace; }
+    // For tests: another CONNECTION_REPORT_PERIOD.
+    void setReportPeriod(std::chrono::milliseconds period);
     LoginThrottle& getLoginThrottle() { return loginThrottle; }
 
     // What a socket console needs of its manager: its lines run through the
@@ -228,13 +257,23 @@ private:
     // With consolesMutex held: makes room for a connection of the address
     // (closing a stale connection when the address or the bound is full, or
     // at the bound one of the address holding the most without a login);
-    // false when there is none to close.
-    bool makeRoomLocked(const std::string& address);
+    // false when there is none to close. heldOfAddress: the connections
+    // without a login the address holds now (stale or not).
+    bool makeRoomLocked(const std::string& address, Clock::time_point now, size_t& heldOfAddress);
     // With consolesMutex held: the oldest open connection without a login of
-    // the address that holds the most of them (of two that hold as many, the
-    // one whose oldest came first), when that holds MIN_HELD_TO_GIVE_WAY or
-    // more and more than this address (so it is another one); else none.
-    SocketConsole* oldestOfTheAddressHoldingMostLocked(const std::string& address);
+    // the address that holds the most of them among those whose connections
+    // came to nothing lately or that hold more than the cap (of two that
+    // hold as many, the one whose oldest came first), when that holds
+    // MIN_HELD_TO_GIVE_WAY or more and more than this address (so it is
+    // another one); else none.
+    SocketConsole* oldestOfTheAddressHoldingMostLocked(const std::string& address, Clock::time_point now);
+    // With consolesMutex held: closes the oldest stale connections of each
+    // address past its cap, and reports what is due. Returns when it is due
+    // again: the next moment a connection gets stale, or a report is due.
+    Clock::time_point tendLocked(Clock::time_point now);
+    // With consolesMutex held: a connection of the address came to nothing
+    // (refused, or closed without a login).
+    void noteCameToNothingLocked(const std::string& address, Clock::time_point now);
     // Lists a console for the connection, or refuses it (false). A console
     // that cannot start is closed at once, not listed (false as well).
     bool takeConnection(std::unique_ptr<boost::asio::ip::tcp::socket> socket);
@@ -285,10 +324,14 @@ private:
     std::vector<SocketConsole*> consoles;
     std::atomic<size_t> connectionLimit{MAX_CONSOLE_CONNECTIONS};
     std::atomic<std::chrono::milliseconds> loginGrace{LOGIN_GRACE};
-    // Of the listen thread: refusals not yet reported, and the last report.
-    unsigned refusedConnections = 0;
-    bool refusalReported = false;
-    std::chrono::steady_clock::time_point lastRefusalReport;
+    // Guarded by consolesMutex: the reports of refused connections and of
+    // those closed without a login, the addresses whose connections came to
+    // nothing lately, and when the builder tends the connections next.
+    CountedReport refusals;
+    CountedReport gaveWay;
+    CountedReport trimmed;
+    RecentAddresses cameToNothing{MAX_RECENT_ADDRESSES};
+    Clock::time_point tendDue = Clock::time_point::max();
     // Consoles signal their end here, never under consolesMutex (the reaper
     // holds that while it joins their threads); the count makes a signal
     // raised while the reaper is busy wake it again.

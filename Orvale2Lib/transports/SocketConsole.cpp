@@ -259,11 +259,11 @@ void SocketConsole::cutOffLocked(const std::string& reason)
     queueCondition.notify_all();
 }
 
-void SocketConsole::giveWay(const std::string& reason)
+void SocketConsole::giveWay()
 {
     // A login waiting for its turn or its answer ends with the connection.
     gaveWay = true;
-    giveUpOutput(reason);
+    giveUpOutput("");
     if (!peerAddress.empty())
         manager->getLoginThrottle().interrupt(peerAddress);
 }

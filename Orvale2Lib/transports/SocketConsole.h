@@ -109,8 +109,9 @@ public:
     const std::string& getPeerAddress() const { return peerAddress; }
     // When the console was built for its connection.
     std::chrono::steady_clock::time_point getOpenedAt() const { return openedAt; }
-    // Closes the connection for the reason (reported), from any thread.
-    void giveWay(const std::string& reason);
+    // Closes the connection for a new one, from any thread. Nothing is
+    // reported here: the manager counts these in a report of its own.
+    void giveWay();
 
     // Queues a copy of the text for the output thread; from any thread.
     void outputString(const std::string& text);

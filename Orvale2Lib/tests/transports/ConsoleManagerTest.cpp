@@ -1042,6 +1042,11 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         texts.push_back(text);
     }
+    size_t count()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return texts.size();
+    }
     std::vector<std::string> containing(const std::string& needle)
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -1058,14 +1063,18 @@ private:
     std::vector<std::string> texts;
 };
 
-// The datagrams the manager reported dropped so far.
-size_t reportedDrops(Reports& reports)
+// The events the manager reported so far in its counted lines of that kind
+// ("Console manager: N <what>").
+size_t reportedCount(Reports& reports, const std::string& what)
 {
     size_t sum = 0;
-    for (const std::string& text : reports.containing(" UDP datagrams dropped"))
+    for (const std::string& text : reports.containing(what))
         sum += std::stoul(text.substr(text.find(": ") + 2));
     return sum;
 }
+
+// The datagrams the manager reported dropped so far.
+size_t reportedDrops(Reports& reports) { return reportedCount(reports, " UDP datagrams dropped"); }
 
 // 20,000 datagrams from 16 senders that wait on the longest delay: a few
 // are held, the others are dropped where they stand, their logins ended,
@@ -1704,28 +1713,32 @@ TEST_F(Manager, ConnectionsPastTheBoundAreToldSoAndClosed)
     const ManagerEnd managerEnd{manager};
     start();
     manager->setConnectionLimit(3);
+    const auto period = 1000ms;
+    manager->setReportPeriod(period);
     std::vector<std::unique_ptr<TcpClient>> clients;
     for (int i = 0; i < 3; ++i) {
         clients.push_back(std::make_unique<TcpClient>(port));
         clients.back()->send("connect reader r-pass\n");
         ASSERT_EQ(BANNER + "connect logged in as reader\n", clients.back()->readUntil("reader\n")) << i;
     }
+    const auto firstRefused = std::chrono::steady_clock::now();
     for (int i = 0; i < 2; ++i) {
         TcpClient refused(port);
         EXPECT_EQ(ConsoleManager::TOO_MANY_CONNECTIONS, refused.readUntil("\n")) << i;
         EXPECT_TRUE(refused.closedByServer()) << i;
         EXPECT_EQ("", refused.received) << "one line only";
     }
-    EXPECT_EQ(1u, reports.containing("console connections refused: 3 are open, the bound").size());
     EXPECT_EQ(3u, manager->getConsoleCount());
 
     clients.pop_back();
     ASSERT_TRUE(eventually([&] { return manager->getConsoleCount() == 2; }));
     TcpClient next(port);
     EXPECT_EQ(BANNER, next.readUntil("\r\n"));
-    // The first refusal was reported at once; the second, within the report
-    // period, once a connection gets in again.
-    EXPECT_EQ(2u, reports.containing("1 console connections refused: 3 are open, the bound").size());
+    // The first refusal was reported at once; the second, counted, once the
+    // report period has passed, whether or not connections come.
+    const std::string line = "1 console connections refused: 3 are open, the bound";
+    EXPECT_TRUE(eventually([&] { return reports.containing(line).size() == 2; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - firstRefused, period);
     next.send("?\n");
     EXPECT_EQ(std::string::npos, next.readUntil("end?\n").find("(timeout or end)"));
 }
@@ -1798,8 +1811,10 @@ TEST_F(Manager, AtTheBoundANewConnectionTakesThePlaceOfTheOldestWithoutALogin)
 }
 
 // A guessing address (its refused login holds its logins back) takes no
-// place of another address's connection at the bound: its new connection is
-// refused, while one of an address that is not guessing gets in.
+// place of another address's connection at the bound, only one of its own
+// stale ones: with one it gets in, its oldest closed; with none it is
+// refused, while a new connection of an address that is not guessing gets
+// in.
 TEST_F(Manager, AGuessingAddressTakesNoPlaceOfAnother)
 {
     Reports reports;
@@ -1807,22 +1822,34 @@ TEST_F(Manager, AGuessingAddressTakesNoPlaceOfAnother)
     manager->setLoginGrace(0ms); // every connection without a login is stale at once
     manager->setLoginWait(30s);
     manager->setConnectionLimit(3);
-    TcpClient guesser(port, 0, 0, "127.0.0.30");
-    guesser.readUntil(BANNER);
-    guesser.send("connect reader wrong\n");
-    ASSERT_TRUE(eventually([&] { return manager->getLoginThrottle().isHeldBack("127.0.0.30"); }));
+    const char* const guessing = "127.0.0.30";
+    auto guesser = std::make_unique<TcpClient>(port, 0, 0, guessing);
+    guesser->readUntil(BANNER);
+    guesser->send("connect reader wrong\n");
+    ASSERT_TRUE(eventually([&] { return manager->getLoginThrottle().isHeldBack(guessing); }));
     std::vector<std::unique_ptr<TcpClient>> waiting;
     for (const char* address : {"127.0.0.31", "127.0.0.32"}) {
         waiting.push_back(std::make_unique<TcpClient>(port, 0, 0, address));
         ASSERT_EQ(BANNER, waiting.back()->readUntil("\r\n")) << address;
     }
-    TcpClient again(port, 0, 0, "127.0.0.30");
-    EXPECT_EQ(ConsoleManager::TOO_MANY_CONNECTIONS, again.readUntil("\n"));
-    EXPECT_TRUE(reports.containing(ConsoleManager::GAVE_WAY).empty());
-    TcpClient right(port, 0, 0, "127.0.0.33");
+    auto again = std::make_unique<TcpClient>(port, 0, 0, guessing);
+    EXPECT_EQ(BANNER, again->readUntil("\r\n")) << "its own stale place";
+    EXPECT_TRUE(guesser->closedByServer()) << "the guesser's oldest gave way";
+    ASSERT_TRUE(eventually([&] { return reports.containing(ConsoleManager::GAVE_WAY).size() == 1; }));
+    // Gone at its own end, it leaves its address holding no place, and the
+    // places are the other addresses' again.
+    again.reset();
+    ASSERT_TRUE(eventually([&] { return manager->getConsoleCount() == 2; }));
+    TcpClient other(port, 0, 0, "127.0.0.33");
+    ASSERT_EQ(BANNER, other.readUntil("\r\n"));
+    ASSERT_TRUE(manager->getLoginThrottle().isHeldBack(guessing));
+    TcpClient refused(port, 0, 0, guessing);
+    EXPECT_EQ(ConsoleManager::TOO_MANY_CONNECTIONS, refused.readUntil("\n"));
+    EXPECT_EQ(1u, reports.containing(ConsoleManager::GAVE_WAY).size());
+    TcpClient right(port, 0, 0, "127.0.0.34");
     right.send("connect setter s-pass\n");
     EXPECT_EQ(BANNER + "connect logged in as setter\n", right.readUntil("setter\n"));
-    EXPECT_TRUE(eventually([&] { return reports.containing(ConsoleManager::GAVE_WAY).size() == 1; }));
+    EXPECT_TRUE(waiting.front()->closedByServer()) << "the oldest stale place, 127.0.0.31's";
 }
 
 // A connection without a login that sends no line for the idle time is
@@ -1929,27 +1956,28 @@ TEST_F(Manager, ClientsOfOneAddressThatLogInAtOnceAllGetIn)
 }
 
 // One address that holds every place with connections that never log in,
-// none of them stale yet, gives way to a right login of another address at
-// its first try, its oldest first; its own new connections are refused.
+// none of them stale yet, more than it may keep stale, gives way to a right
+// login of another address at its first try, its oldest first, though
+// nothing of it came to nothing; its own new connections are refused.
 TEST_F(Manager, OneAddressHoldingEveryPlaceGivesWayToAnotherAtOnce)
 {
     const ManagerEnd managerEnd{manager};
     start();
     const auto grace = 60s; // none of the flood's connections gets stale
     manager->setLoginGrace(grace);
-    const size_t bound = 20;
+    const size_t bound = ConsoleManager::MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS + 1;
     manager->setConnectionLimit(bound);
     std::vector<std::unique_ptr<TcpClient>> flood;
     for (size_t i = 0; i < bound; ++i) {
         flood.push_back(std::make_unique<TcpClient>(port, 0, 0, "127.0.0.60"));
         ASSERT_EQ(BANNER, flood.back()->readUntil("\r\n")) << i;
     }
-    TcpClient again(port, 0, 0, "127.0.0.60");
-    EXPECT_EQ(ConsoleManager::TOO_MANY_CONNECTIONS, again.readUntil("\n"));
     TcpClient right(port, 0, 0, "127.0.0.61");
     right.send("connect setter s-pass\n");
     EXPECT_EQ(BANNER + "connect logged in as setter\n", right.readUntil("setter\n"));
     EXPECT_TRUE(flood.front()->closedByServer()) << "the oldest gave way";
+    TcpClient again(port, 0, 0, "127.0.0.60");
+    EXPECT_EQ(ConsoleManager::TOO_MANY_CONNECTIONS, again.readUntil("\n"));
     for (size_t i = 1; i < bound; ++i) {
         flood[i]->send("?\n");
         EXPECT_EQ(std::string::npos, flood[i]->readUntil("end?\n").find("(timeout or end)")) << i << " closed";
@@ -1961,8 +1989,9 @@ TEST_F(Manager, OneAddressHoldingEveryPlaceGivesWayToAnotherAtOnce)
 // closed and opened again the hold after it opened, so that none of them is
 // ever stale; held, each is kept until the server closes it, and one refused
 // or closed is opened again the hold after it last opened. It counts the
-// connections refused for the bound, and those the server closed before the
-// grace had passed since they connected.
+// connections refused for the bound, those the server closed before the
+// grace had passed since they connected and after, and those it closed
+// itself.
 class Flood {
 public:
     enum Shape { HELD, CHURNING };
@@ -1991,6 +2020,10 @@ public:
     std::atomic<unsigned> greeted{0};
     std::atomic<unsigned> closedBeforeGrace{0};
     std::atomic<unsigned> closedAfterGrace{0};
+    std::atomic<unsigned> closedItself{0};
+
+    // Its connections closed so far, by the server or by itself.
+    unsigned closed() const { return closedBeforeGrace + closedAfterGrace + closedItself; }
 
 private:
     static constexpr size_t THREADS = 4;
@@ -2022,6 +2055,8 @@ private:
                     connection.due = now + hold;
                     continue;
                 }
+                if (connection.client && connection.greeted)
+                    ++closedItself;
                 connection.client.reset();
                 connection.answered = false;
                 connection.greeted = false;
@@ -2155,6 +2190,9 @@ RightLogin tryRightLogin(int port, std::chrono::milliseconds beforeLogin, std::c
     return met;
 }
 
+// The name of a case of a table of shapes, as the test names it.
+const auto caseName = [](const auto& info) { return std::string(info.param.name); };
+
 // Floods of connections that never log in, held or each closed and opened
 // again before the grace, at a bound of 12 places (through the test's seam)
 // and at the unit's own bound, with the unit's grace.
@@ -2164,21 +2202,21 @@ struct FloodCase {
     Flood::Shape shape;
 };
 
-class ManyAddressFlood : public Manager, public ::testing::WithParamInterface<FloodCase> {
+// A manager at a bound of 12 places (through the test's seam, with a grace
+// of a second) or at the unit's own bound and grace, for floods.
+class FloodRig : public Manager {
 protected:
-    void SetUp() override
+    // places: 0 for the unit's own bound.
+    void startWith(size_t bound)
     {
         start();
-        if (GetParam().places != 0) {
+        if (bound != 0) {
             grace = 1000ms;
             manager->setLoginGrace(grace);
-            manager->setConnectionLimit(GetParam().places);
+            manager->setConnectionLimit(bound);
         }
         places = manager->getConnectionLimit();
     }
-    // The hold of a churning flood's connections (before the grace), or the
-    // pace at which a held flood's refused ones try again.
-    std::chrono::milliseconds hold() const { return GetParam().shape == Flood::CHURNING ? grace * 4 / 5 : grace / 4; }
     // Until every place is taken, every one of the flood's first
     // connections answered (none is left in the backlog ahead of a right
     // login) and the flood has had a new connection in since the count given.
@@ -2196,6 +2234,14 @@ protected:
     size_t places = 0;
 };
 
+class ManyAddressFlood : public FloodRig, public ::testing::WithParamInterface<FloodCase> {
+protected:
+    void SetUp() override { startWith(GetParam().places); }
+    // The hold of a churning flood's connections (before the grace), or the
+    // pace at which a held flood's refused ones try again.
+    std::chrono::milliseconds hold() const { return GetParam().shape == Flood::CHURNING ? grace * 4 / 5 : grace / 4; }
+};
+
 const FloodCase FLOOD_CASES[] = {
     {"Held12", 12, Flood::HELD},
     {"Churning12", 12, Flood::CHURNING},
@@ -2203,10 +2249,14 @@ const FloodCase FLOOD_CASES[] = {
     {"ChurningAtTheBound", 0, Flood::CHURNING},
 };
 
-// From fewer addresses than places, some address holds two or more: a right
-// login from another address is in at its first try, and its one connection
-// keeps its place until its login, however long the flood goes on; a
-// guessing address gets no place.
+// From fewer addresses than places, some address holds two or more. Until
+// the flood connects again, those look like clients of one address that
+// connected together, and keep their places: a right login from another
+// address gets one within the grace, as one of the flood's gets stale. Once
+// the flood's connections come to nothing (refused, or closed without a
+// login) and it connects again, a right login is in at its first try. Its
+// one connection keeps its place until its login, however long the flood
+// goes on; a guessing address gets no place of the flood's.
 TEST_P(ManyAddressFlood, FromFewerAddressesThanPlacesARightLoginIsInAtOnce)
 {
     const ManagerEnd managerEnd{manager};
@@ -2214,6 +2264,15 @@ TEST_P(ManyAddressFlood, FromFewerAddressesThanPlacesARightLoginIsInAtOnce)
     // Two fewer than places: with the guesser's place too, they hold more
     // places than they have addresses.
     Flood flood(port, loopbackAddresses(places - 2), connections, hold(), GetParam().shape, grace);
+    waitUntilFull(flood, connections);
+    if (HasFatalFailure())
+        return;
+    const RightLogin early = tryRightLogin(port, grace / 2, 2 * grace + 1s);
+    ASSERT_TRUE(early.greeted) << early.refusals << " refusals";
+    EXPECT_LT(early.toBanner, grace + 1s);
+    EXPECT_TRUE(early.loggedIn) << "closed before its login";
+    // Its connections have come to nothing, on the whole half of them once.
+    ASSERT_TRUE(eventually([&] { return flood.closed() >= connections / 2; }, 120s));
     const int attempts = GetParam().places != 0 ? 10 : 3;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         SCOPED_TRACE(attempt);
@@ -2242,7 +2301,11 @@ TEST_P(ManyAddressFlood, FromFewerAddressesThanPlacesARightLoginIsInAtOnce)
     ASSERT_TRUE(eventually([&] { return manager->getLoginThrottle().isHeldBack(guessing); }));
     waitUntilFull(flood, connections, flood.greeted);
     TcpClient again(port, 0, 0, guessing);
-    EXPECT_EQ(ConsoleManager::TOO_MANY_CONNECTIONS, again.readUntil("\n", 30s));
+    const std::string first = again.readUntil("\n", 30s);
+    if (first == BANNER)
+        EXPECT_TRUE(guesser.closedByServer()) << "only a stale place of its own";
+    else
+        EXPECT_EQ(ConsoleManager::TOO_MANY_CONNECTIONS, first);
 }
 
 // From as many addresses as places or more, one connection each, every
@@ -2270,15 +2333,187 @@ TEST_P(ManyAddressFlood, FromAsManyAddressesAsPlacesNoConnectionIsClosedBeforeIt
     EXPECT_GT(flood.greeted.load(), places);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ManyAddressFlood, ::testing::ValuesIn(FLOOD_CASES),
-                         [](const ::testing::TestParamInfo<FloodCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Shapes, ManyAddressFlood, ::testing::ValuesIn(FLOOD_CASES), caseName);
+
+// Right clients of one address that connect together (one, two or three),
+// and a moment later a flood from other addresses that never log in, one,
+// two or many connections each, which keeps its count up: each of its
+// connections refused or closed is opened again a tenth of a grace later.
+// Every right client keeps its place until it logs in, half a grace after
+// its banner (or once the flood holds every place, on a slow machine,
+// within the grace); a flood from as many addresses as places has none of its
+// connections closed before its grace either. At 12 places and at the
+// unit's bound.
+struct GroupCase {
+    const char* name;
+    size_t places; // 0: the unit's own bound
+    size_t clients;
+    size_t perAddress; // the flood's connections an address keeps; 0: half the places
+};
+
+class GroupAgainstAFlood : public FloodRig, public ::testing::WithParamInterface<GroupCase> {
+protected:
+    void SetUp() override { startWith(GetParam().places); }
+};
+
+TEST_P(GroupAgainstAFlood, EveryClientOfTheGroupKeepsItsPlaceUntilItsLogin)
+{
+    const ManagerEnd managerEnd{manager};
+    std::vector<std::unique_ptr<TcpClient>> group;
+    for (size_t i = 0; i < GetParam().clients; ++i)
+        group.push_back(std::make_unique<TcpClient>(port, 0, 0, "127.0.0.1"));
+    for (size_t i = 0; i < group.size(); ++i)
+        ASSERT_EQ(BANNER, group[i]->readUntil("\r\n", 30s)) << i;
+    const auto greeted = std::chrono::steady_clock::now();
+    // The flood comes 0.3 s after the group at the unit's grace.
+    std::this_thread::sleep_for(grace * 3 / 50);
+    const size_t perAddress = GetParam().perAddress != 0 ? GetParam().perAddress : places / 2;
+    const size_t connections = places + places / 2;
+    Flood flood(port, loopbackAddresses(connections / perAddress), connections, grace / 10, Flood::HELD, grace);
+    // The flood has met the bound before the group logs in: half a grace
+    // after the banners, later on a slow machine, before the grace ends.
+    EXPECT_TRUE(eventually([&] { return manager->getConsoleCount() >= places; }, grace * 4 / 5))
+        << "the flood never filled the places";
+    std::this_thread::sleep_until(greeted + grace / 2);
+    for (auto& client : group)
+        client->send("connect setter s-pass\n");
+    for (size_t i = 0; i < group.size(); ++i)
+        EXPECT_EQ("connect logged in as setter\n", group[i]->readUntil("\n", 30s)) << i << " closed before its login";
+    if (perAddress == 1)
+        EXPECT_EQ(0u, flood.closedBeforeGrace.load());
+}
+
+const GroupCase GROUP_CASES[] = {
+    {"One12FloodOfOne", 12, 1, 1},          {"Two12FloodOfOne", 12, 2, 1},
+    {"Three12FloodOfOne", 12, 3, 1},        {"One12FloodOfTwo", 12, 1, 2},
+    {"Two12FloodOfTwo", 12, 2, 2},          {"Three12FloodOfTwo", 12, 3, 2},
+    {"One12FloodOfMany", 12, 1, 0},         {"Two12FloodOfMany", 12, 2, 0},
+    {"Three12FloodOfMany", 12, 3, 0},       {"OneAtTheBoundFloodOfOne", 0, 1, 1},
+    {"TwoAtTheBoundFloodOfOne", 0, 2, 1},   {"ThreeAtTheBoundFloodOfOne", 0, 3, 1},
+    {"OneAtTheBoundFloodOfTwo", 0, 1, 2},   {"TwoAtTheBoundFloodOfTwo", 0, 2, 2},
+    {"ThreeAtTheBoundFloodOfTwo", 0, 3, 2}, {"OneAtTheBoundFloodOfMany", 0, 1, 0},
+    {"TwoAtTheBoundFloodOfMany", 0, 2, 0},  {"ThreeAtTheBoundFloodOfMany", 0, 3, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GroupAgainstAFlood, ::testing::ValuesIn(GROUP_CASES), caseName);
+
+// An address keeps at most 8 stale connections: past them its oldest are
+// closed as they get stale (reported counted), with the logins they had
+// waiting in its line, so a right login of that address, over UDP or TCP,
+// waits for 8 refusals at most (and the one being checked) although more of
+// its connections guessed. At 12 places, which the address fills, and at
+// the unit's bound with 40 of them.
+struct StaleCase {
+    const char* name;
+    size_t places; // 0: the unit's own bound
+    size_t guessers;
+};
+
+class AGuessingAddress : public FloodRig, public ::testing::WithParamInterface<StaleCase> {
+protected:
+    void SetUp() override { startWith(GetParam().places); }
+};
+
+TEST_P(AGuessingAddress, KeepsEightStaleConnectionsAndItsRightLoginIsAnsweredInTime)
+{
+    Reports reports;
+    const ManagerEnd managerEnd{manager};
+    const auto wait = 200ms;
+    manager->setLoginWait(wait);
+    manager->setReportPeriod(500ms);
+    const char* const address = "127.0.0.95";
+    const size_t cap = ConsoleManager::MAX_CONNECTIONS_WITHOUT_LOGIN_PER_ADDRESS;
+    std::string guesses;
+    for (int i = 0; i < 100; ++i)
+        guesses += "connect reader wrong\n";
+    std::vector<std::unique_ptr<TcpClient>> guessers;
+    for (size_t i = 0; i < GetParam().guessers; ++i) {
+        guessers.push_back(std::make_unique<TcpClient>(port, 0, 0, address));
+        ASSERT_EQ(BANNER, guessers.back()->readUntil("\r\n", 30s)) << i;
+        guessers.back()->send(guesses);
+    }
+    LoginThrottle& throttle = manager->getLoginThrottle();
+    ASSERT_TRUE(eventually([&] { return throttle.lineLength(address) + 1 >= guessers.size(); }, 30s));
+    EXPECT_TRUE(eventually([&] { return manager->getConsoleCount() == cap; }, grace + 30s))
+        << manager->getConsoleCount() << " held";
+    EXPECT_LE(throttle.lineLength(address), cap) << "the logins of the closed ones stayed in the line";
+    EXPECT_TRUE(eventually([&] { return reportedCount(reports, ConsoleManager::TRIMMED) == guessers.size() - cap; }))
+        << reportedCount(reports, ConsoleManager::TRIMMED);
+    // Slack for a loaded machine.
+    const auto bound = static_cast<int>(cap + 1) * wait + 1s;
+    UdpClient udp(address);
+    auto begin = std::chrono::steady_clock::now();
+    udp.send(port, "connect reader r-pass\n");
+    EXPECT_EQ("connect logged in as reader\n", udp.receive(60s));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, bound) << "over UDP";
+    TcpClient right(port, 0, 0, address);
+    ASSERT_EQ(BANNER, right.readUntil("\r\n", 30s));
+    begin = std::chrono::steady_clock::now();
+    right.send("connect reader r-pass\n");
+    EXPECT_EQ("connect logged in as reader\n", right.readUntil("\n", 60s));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, bound) << "over TCP";
+}
+
+const StaleCase STALE_CASES[] = {
+    {"Fills12", 12, 12},
+    {"FortyAtTheBound", 0, 40},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, AGuessingAddress, ::testing::ValuesIn(STALE_CASES), caseName);
+
+// Under floods that make the model refuse connections, and close others for
+// new ones, by the hundred, the log holds a few lines: each kind counted in
+// one line per report period at most, the first at once; and every one of
+// them is in a count once the floods are over. Refused: connections that
+// look like right clients hold every place. Closed: every connection is
+// stale at once, and an address holds more than its 8.
+TEST_F(Manager, FloodsLeaveAFewCountedLinesInTheLog)
+{
+    Reports reports;
+    const ManagerEnd managerEnd{manager};
+    start();
+    manager->setConnectionLimit(12);
+    const auto period = 500ms;
+    manager->setReportPeriod(period);
+    const auto floodFor = 2s;
+    unsigned refused = 0;
+    unsigned closed = 0;
+    const auto begin = std::chrono::steady_clock::now();
+    for (const auto grace : {60s, 0s}) {
+        manager->setLoginGrace(grace);
+        Flood single(port, loopbackAddresses(20), 20, 300ms, Flood::CHURNING, grace);
+        Flood many(port, {"127.0.0.7"}, 12, 300ms, Flood::CHURNING, grace);
+        std::this_thread::sleep_for(floodFor);
+        refused += single.refused + many.refused;
+        closed += single.closedBeforeGrace + single.closedAfterGrace + many.closedBeforeGrace + many.closedAfterGrace;
+    }
+    const auto took = std::chrono::steady_clock::now() - begin;
+    const size_t linesDuring = reports.count();
+    EXPECT_GT(refused, 100u);
+    EXPECT_GT(closed, 100u);
+    // One line of each kind per period, and one more at each end.
+    const size_t periods = static_cast<size_t>(took / period) + 2;
+    const std::string refusals = " console connections refused";
+    EXPECT_LE(reports.containing(refusals).size(), periods);
+    EXPECT_LE(reports.containing(ConsoleManager::GAVE_WAY).size(), periods);
+    EXPECT_LE(reports.containing(ConsoleManager::TRIMMED).size(), periods);
+    EXPECT_LE(linesDuring, 3 * periods) << "lines of other kinds";
+    const auto closedReported = [&] {
+        return reportedCount(reports, ConsoleManager::GAVE_WAY) + reportedCount(reports, ConsoleManager::TRIMMED);
+    };
+    EXPECT_TRUE(eventually([&] { return reportedCount(reports, refusals) >= refused; }))
+        << reportedCount(reports, refusals) << " of " << refused;
+    EXPECT_TRUE(eventually([&] { return closedReported() >= closed; })) << closedReported() << " of " << closed;
+}
 
 // At the bound, with no connection stale, the address that holds the most
-// connections without a login gives way to a new connection of another
+// connections without a login, of those whose connections came to nothing
+// lately (here: one refused), gives way to a new connection of another
 // address that holds fewer, its oldest first (of two that hold as many, the
-// one whose oldest came first). A guessing address, one that holds as many
-// as any other, and any address once each holds one only take no place;
-// connections with a login keep theirs.
+// one whose oldest came first). Addresses whose clients connected together
+// and have had nothing refused since keep their places. A guessing address,
+// one that holds as many as any other, and any address once each holds one
+// only take no place; connections with a login keep theirs.
 TEST_F(Manager, AtTheBoundTheAddressHoldingTheMostWithoutALoginGivesWay)
 {
     const ManagerEnd managerEnd{manager};
@@ -2313,14 +2548,16 @@ TEST_F(Manager, AtTheBoundTheAddressHoldingTheMostWithoutALoginGivesWay)
         const char* gone; // the connection that gave way; none: refused
     } steps[] = {
         {"G1", guesser, nullptr},      // guessing, though A and B hold more
-        {"B2", b, nullptr},            // B holds as many as A
-        {"E0", "127.0.0.75", "B0"},    // A and B hold as many; B's oldest came first
+        {"E0", "127.0.0.75", nullptr}, // A and B connected together, nothing of theirs refused since
+        {"A2", a, nullptr},            // A holds as many as B (refused: A's came to nothing)
+        {"B2", b, nullptr},            // B holds as many as A (refused: so did B's)
+        {"E1", "127.0.0.76", "B0"},    // A and B hold as many; B's oldest came first
         {"B3", b, "A0"},               // A holds 2, B 1
-        {"A2", a, "B1"},               // B holds 2, A 1
-        {"A3", a, nullptr},            // A holds 2, the most
-        {"E1", "127.0.0.76", "A1"},    // A holds 2, the others 1
-        {"E2", "127.0.0.77", nullptr}, // every address holds 1
-        {"A4", a, nullptr},            // A holds 1, as many as any other
+        {"A3", a, "B1"},               // B holds 2, A 1
+        {"A4", a, nullptr},            // A holds 2, the most
+        {"E2", "127.0.0.77", "A1"},    // A holds 2, the others 1
+        {"E3", "127.0.0.78", nullptr}, // every address holds 1
+        {"A5", a, nullptr},            // A holds 1, as many as any other
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
@@ -2360,12 +2597,63 @@ TEST_F(Manager, AConnectionGivingWayCountsNoMoreForItsAddress)
         clients.back()->send("?\n");
         ASSERT_TRUE(eventually([&] { return linesEntered == clients.size(); })) << clients.size();
     }
+    // 127.0.0.80 connects again: refused, it has come to nothing lately.
+    TcpClient again(port, 0, 0, "127.0.0.80");
+    ASSERT_EQ(ConsoleManager::TOO_MANY_CONNECTIONS, again.readUntil("\n"));
     TcpClient third(port, 0, 0, "127.0.0.82");
     EXPECT_EQ(BANNER, third.readUntil("\r\n"));
     EXPECT_TRUE(clients[0]->closedByServer()) << "127.0.0.80 held the most";
     TcpClient fourth(port, 0, 0, "127.0.0.83");
     EXPECT_EQ(ConsoleManager::TOO_MANY_CONNECTIONS, fourth.readUntil("\n"));
     EXPECT_FALSE(clients[1]->closedByServer(1s)) << "three addresses held one each: none gives way";
+}
+
+// A connection its client closed without a login came to nothing, as a
+// refused one did: its address, holding two or more, gives its oldest up to
+// a new connection of another address (within the grace since). One closed
+// after its login did not.
+TEST_F(Manager, AConnectionClosedWithoutALoginCameToNothing)
+{
+    const ManagerEnd managerEnd{manager};
+    start();
+    manager->setLoginGrace(60s); // none gets stale
+    manager->setConnectionLimit(4);
+    const struct {
+        const char* name;
+        const char* group; // three clients, the third closed
+        const char* others[3];
+        bool thirdLogsIn;
+    } cases[] = {
+        {"after its login", "127.0.0.85", {"127.0.0.86", "127.0.0.87", "127.0.0.88"}, true},
+        {"without a login", "127.0.0.90", {"127.0.0.91", "127.0.0.92", "127.0.0.93"}, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ASSERT_TRUE(eventually([&] { return manager->getConsoleCount() == 0; }));
+        std::vector<std::unique_ptr<TcpClient>> group;
+        for (int i = 0; i < 3; ++i) {
+            group.push_back(std::make_unique<TcpClient>(port, 0, 0, each.group));
+            ASSERT_EQ(BANNER, group.back()->readUntil("\r\n")) << i;
+        }
+        TcpClient other(port, 0, 0, each.others[0]);
+        ASSERT_EQ(BANNER, other.readUntil("\r\n"));
+        if (each.thirdLogsIn) {
+            group.back()->send("connect reader r-pass\n");
+            ASSERT_EQ("connect logged in as reader\n", group.back()->readUntil("\n"));
+        }
+        group.pop_back();
+        ASSERT_TRUE(eventually([&] { return manager->getConsoleCount() == 3; }));
+        TcpClient filler(port, 0, 0, each.others[1]);
+        ASSERT_EQ(BANNER, filler.readUntil("\r\n")) << "a free place";
+        TcpClient next(port, 0, 0, each.others[2]);
+        const std::string first = next.readUntil("\n");
+        if (each.thirdLogsIn) {
+            EXPECT_EQ(ConsoleManager::TOO_MANY_CONNECTIONS, first) << "the group keeps its places";
+        } else {
+            EXPECT_EQ(BANNER, first);
+            EXPECT_TRUE(group.front()->closedByServer()) << "the group's oldest gave way";
+        }
+    }
 }
 
 // Every refused connection and every console that has gone leaves the count

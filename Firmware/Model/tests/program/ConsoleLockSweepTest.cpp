@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 
 #include "addresses/InternalAddress.h"
 #include "console/Console.h"
+#include "console/ModelConsole.h"
 #include "objects/Node.h"
 #include "objects/ObjectCallback.h"
 #include "objects/PyxObject.h"
@@ -75,20 +77,27 @@ protected:
         return paths;
     }
     // One line with every VD (and so every object) watched; the SV that
-    // changed without end, if one did.
+    // changed without end, if one did. The watches are added and go under
+    // the model lock, as a console's callbacks do: the preset store's timer
+    // sets SVs under it (its autosave), and so calls them meanwhile.
     std::string watched(Console& console, const std::string& line, std::string& looped)
     {
         LineChanges changes;
         std::vector<std::unique_ptr<ChangeLoopWatch>> watches;
-        std::vector<uint8_t> ids;
-        device.getNode()->getVDIds(ids, Admin);
-        for (uint8_t id : ids) {
-            watches.push_back(std::make_unique<ChangeLoopWatch>(changes));
-            device.getNode()->findVD(id, Admin)->addCallback(watches.back().get());
+        {
+            const std::lock_guard<std::mutex> model(OV2::globalLock);
+            std::vector<uint8_t> ids;
+            device.getNode()->getVDIds(ids, Admin);
+            for (uint8_t id : ids) {
+                watches.push_back(std::make_unique<ChangeLoopWatch>(changes));
+                device.getNode()->findVD(id, Admin)->addCallback(watches.back().get());
+            }
         }
+        const std::string reply = run(console, line);
         // A watch unregisters itself when it goes; a VD that went during the
         // line has let go of its watch already.
-        const std::string reply = run(console, line);
+        const std::lock_guard<std::mutex> model(OV2::globalLock);
+        watches.clear();
         looped = changes.looped;
         return reply;
     }

@@ -28,6 +28,7 @@
 #include "objects/Startup.h"
 #include "objects/VD.h"
 #include "objects/VDFactory.h"
+#include "presets/PresetStorage.h"
 #include "program/ModelClasses.h"
 #include "program/ModelInit.h"
 #include "security/SecurityManager.h"
@@ -67,6 +68,11 @@ public:
     }
     ~LoadedModel()
     {
+        // The preset store's autosave sets SVs on a thread of its own: it
+        // ends before the consoles and the design go, as at the program's
+        // end.
+        if (gPresetStorage != nullptr)
+            gPresetStorage->stopAutosave();
         consoles.clear();
         device.getNode()->destroy();
         client.clearDAs();
