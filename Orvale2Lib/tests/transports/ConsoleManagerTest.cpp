@@ -1988,7 +1988,9 @@ TEST_F(Manager, OneAddressHoldingEveryPlaceGivesWayToAnotherAtOnce)
 // connection i comes from addresses[i % addresses.size()]. Churning, each is
 // closed and opened again the hold after it opened, so that none of them is
 // ever stale; held, each is kept until the server closes it, and one refused
-// or closed is opened again the hold after it last opened. It counts the
+// or closed is opened again the hold after it last opened. A churning
+// connection it closes itself stays closed for the pause before it opens
+// again (none: at once). It counts the
 // connections refused for the bound, those the server closed before the
 // grace had passed since they connected and after, and those it closed
 // itself.
@@ -1997,8 +1999,8 @@ public:
     enum Shape { HELD, CHURNING };
 
     Flood(int port, std::vector<std::string> from, size_t connections, std::chrono::milliseconds hold,
-          Shape shape = CHURNING, std::chrono::milliseconds grace = 0ms)
-        : addresses(std::move(from)), shape(shape), grace(grace)
+          Shape shape = CHURNING, std::chrono::milliseconds grace = 0ms, std::chrono::milliseconds pause = 0ms)
+        : addresses(std::move(from)), shape(shape), grace(grace), pause(pause)
     {
         const size_t perThread = (connections + THREADS - 1) / THREADS;
         for (size_t first = 0; first < connections; first += perThread) {
@@ -2055,8 +2057,15 @@ private:
                     connection.due = now + hold;
                     continue;
                 }
-                if (connection.client && connection.greeted)
+                if (connection.client && connection.greeted) {
                     ++closedItself;
+                    if (pause > 0ms) {
+                        connection.client.reset();
+                        connection.greeted = false;
+                        connection.due = now + pause;
+                        continue;
+                    }
+                }
                 connection.client.reset();
                 connection.answered = false;
                 connection.greeted = false;
@@ -2103,6 +2112,7 @@ private:
     const std::vector<std::string> addresses;
     const Shape shape;
     const std::chrono::milliseconds grace;
+    const std::chrono::milliseconds pause;
     std::atomic<bool> ending{false};
     std::vector<std::thread> threads;
 };
@@ -2312,12 +2322,17 @@ TEST_P(ManyAddressFlood, FromFewerAddressesThanPlacesARightLoginIsInAtOnce)
 // place is held by an address's only connection: none gives its place up
 // before its grace ends, and a right login from another address that gets a
 // place keeps it until its login. A held flood's places change hands once
-// they are stale, and the right login gets one of them.
+// they are stale, and the right login gets one of them. A churning flood's
+// connections cannot be told from right clients on their way to a login: a
+// right login gets a place only when it connects before the flood takes the
+// one freed, so each of them here stays closed a while before it opens
+// again (a flood that opens one again at once can keep a right login out for
+// as long as it goes on, as the bench's reopen shape measures).
 TEST_P(ManyAddressFlood, FromAsManyAddressesAsPlacesNoConnectionIsClosedBeforeItsGrace)
 {
     const ManagerEnd managerEnd{manager};
     const size_t addresses = places + places / 2;
-    Flood flood(port, loopbackAddresses(addresses), addresses, hold(), GetParam().shape, grace);
+    Flood flood(port, loopbackAddresses(addresses), addresses, hold(), GetParam().shape, grace, grace / 5);
     waitUntilFull(flood, addresses);
     if (HasFatalFailure())
         return;
