@@ -239,11 +239,9 @@ class RunUnitEnds(unittest.TestCase):
         self.assertEqual(0, unit.end(), unit.errors())
 
     def test_a_soft_reset_confirmed_ends_the_run_and_one_cancelled_reaches_home(self):
-        # As a user types them: the answer once the question shows. (The
-        # power-up dialogue polls the keys every 10 ms, and before the main
-        # mode runs the panel paces a line only by the panel's tick: a tap
-        # of Utility sent with the release would come before the dialogue
-        # saw the key up.)
+        # As a user types them: the answer once the question shows. (Sent
+        # with the release in one write, each answer acts too: see
+        # unit_keys_test.py.)
         cases = [
             # name, the key that answers "Yes: Press WIZARD / No: Press UTILITY", whether the run ends
             ("confirmed", "Wizard", True),

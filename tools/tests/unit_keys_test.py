@@ -8,7 +8,10 @@ stall of the model of 15 s, and the count of toggles through one of 45 s
 stays until a key leaves it, lines sent the moment the key-line port answers
 act on the controller's first screen that takes keys (Home, the lock-out
 chooser, Home after the forced-mute notice, Home with the mutes locked out
-and no notice), press lines among them, which hold no key from power-up:
+and no notice), a reset question's answer among them, sent with the release
+of the key held for it (yes resets; after no the lines act on the next
+screen that takes keys), press lines among them, which hold no key from
+power-up:
 keys held at power-up come with the panel simulator's start (--hold, also
 with the programs started by hand), and lines the panel refuses (control bytes,
 numbers that are not plain decimal, a line of 100 kB, bytes that are no
@@ -49,6 +52,14 @@ MUTE = r"\\Preset\OutputGains\SV\HighRightOutputMute"
 LED_WAIT = 60
 QUIET = LED_WAIT + 30
 LOCKOUT_FILE = "PelkoLockOut.xml"
+# A speaker tuning of the unit's own, which only the factory reset removes.
+STALE_TUNING = os.path.join("pelkoftp", "SpeakerTunings", "Stale.hdf")
+# Lines that set the GEQ's 20 Hz band to +0.5 dB from Home, and the band.
+GEQ_LINES = b"hold GEQ 0.2\nturn 2\nhold Select 0.2\nturn 5\n"
+GEQ_BAND = r"\\Preset\StereoGEQ\SV\20 Hz"
+# Lines that choose level 2 in the lock-out chooser of RTA held, and leave it
+# for Home.
+LOCK_OUT_LINES = b"turn 2\nhold Select 0.2\nrelease RTA\npress RTA\n"
 
 # Lines the panel refuses, each with the start of its reason in the panel's
 # log; none may turn the knob.
@@ -593,46 +604,105 @@ class UnitKeys(unittest.TestCase):
         # Each case's lines in one write the moment the key-line port
         # answers, long before the controller draws anything: they wait for
         # its first screen that takes keys, and keys held at power-up still
-        # choose the mode. The GEQ lines set the 20 Hz band to +0.5 dB; the
-        # lock-out lines choose level 2 and leave the chooser for Home.
-        geq = b"hold GEQ 0.2\nturn 2\nhold Select 0.2\nturn 5\n"
-        band = r"\\Preset\StereoGEQ\SV\20 Hz"
+        # choose the mode.
         cases = [
             # name, --hold keys, lines, the band's value after, the lock-out level after
-            ("Home", [], geq, "0.5dB", None),
-            ("the lock-out chooser of RTA held", ["RTA"], b"turn 2\nhold Select 0.2\nrelease RTA\npress RTA\n",
-             None, "2"),
+            ("Home", [], GEQ_LINES, "0.5dB", None),
+            ("the lock-out chooser of RTA held", ["RTA"], LOCK_OUT_LINES, None, "2"),
             # Home comes after the notice that the outputs will be muted.
-            ("Home after the forced-mute notice", ["MuteHighR"], b"release MuteHighR\n" + geq, "0.5dB", None),
+            ("Home after the forced-mute notice", ["MuteHighR"], b"release MuteHighR\n" + GEQ_LINES, "0.5dB", None),
         ]
         for name, holds, lines, value, level in cases:
             with self.subTest(case=name):
                 flash = os.path.join(self.work, "flash-%d" % len(self.units))
                 lockout = self.lay_lock_out_file(flash)
-                options = [option for key in holds for option in ("--hold", key)]
-                unit = self.start("first-screen-%d" % len(self.units), *options, flash=flash)
-                key_port = self.connect_at_once(unit)
+                unit, key_port = self.start_sending_at_once("first-screen-%d" % len(self.units), holds, flash, lines)
                 try:
-                    key_port.sendall(lines)
-                    unit.wait_running()
-                    mirror = rig.Mirror(unit.base + 4)
-                    try:
-                        if value is not None:
-                            self.assertTrue(rig.within(120, lambda: console_value(unit.base, band) == value, 1.0),
-                                            console_value(unit.base, band))
-                        if level is not None:
-                            self.assertTrue(rig.within(120, lambda: self.file_level(lockout) == level),
-                                            self.file_level(lockout))
-                            self.expect_screen(mirror, "home", 0)
-                            key_port.sendall(b"release RTA\n")
-                    finally:
-                        mirror.close()
+                    self.expect_lines_acted(unit, key_port, lockout, value, level)
                 finally:
                     key_port.close()
                 log = self.controller_log(unit)
                 self.assertEqual("RTA" in holds, "Enter LockOut Mode" in log, log)
                 unit.keys("quit")
                 self.assertEqual(0, unit.end(), unit.errors())
+
+    def test_a_reset_questions_answer_sent_with_the_release_acts_and_the_lines_after_a_no_act_on_the_next_screen(self):
+        # The release of the key held for a reset and the answer, in one
+        # write the moment the key-line port answers. The question looks at
+        # the keys' state every few milliseconds rather than taking each
+        # change: the release and a tap of the same key to say no both reach
+        # it all the same. Yes resets and ends the run; no keeps everything
+        # and the start goes on, the lines after it acting on the next
+        # screen that takes keys.
+        settings_only = ("PelkoController.xml", LOCKOUT_FILE)
+        everything = settings_only + (STALE_TUNING,)
+        no = b"release Utility\nUtility\n"
+        cases = [
+            # name, --hold keys, lines, the files it removes, the band's value after, the lock-out level after
+            ("soft reset, yes", ["Utility"], b"release Utility\nWizard\n", settings_only, None, None),
+            ("factory reset, yes", ["Store"], b"release Store\nWizard\n", everything, None, None),
+            ("soft reset, no, then Home", ["Utility"], no + GEQ_LINES, (), "0.5dB", None),
+            ("factory reset, no, then Home", ["Store"], b"release Store\nStore\n" + GEQ_LINES, (), "0.5dB", None),
+            ("soft reset, no, then the lock-out chooser", ["Utility", "RTA"], no + LOCK_OUT_LINES, (), None, "2"),
+            ("soft reset, no, then Home after the forced-mute notice", ["Utility", "MuteHighR"],
+             no + b"release MuteHighR\n" + GEQ_LINES, (), "0.5dB", None),
+        ]
+        for name, holds, lines, removed, value, level in cases:
+            with self.subTest(case=name):
+                flash = os.path.join(self.work, "flash-%d" % len(self.units))
+                lockout = self.lay_lock_out_file(flash)
+                with open(os.path.join(flash, "PelkoController.xml"), "w") as f:
+                    f.write('<?xml version="1.0" encoding="UTF-8"?>\n<Pelko><HomeView>0</HomeView></Pelko>\n')
+                with open(os.path.join(flash, STALE_TUNING), "w") as f:
+                    f.write("a tuning the factory's copies do not hold\n")
+                unit, key_port = self.start_sending_at_once("answer-%d" % len(self.units), holds, flash, lines)
+                try:
+                    if removed:
+                        self.assertEqual(0, unit.end(), unit.output() + unit.errors())
+                        self.assertIn("run-unit: controller ended (status 0)", unit.errors())
+                        self.assertNotIn("Enter Main Mode", self.controller_log(unit))
+                    else:
+                        self.assertTrue(rig.within(120, lambda: "Enter Main Mode" in self.controller_log(unit)),
+                                        "the main mode never started\n" + self.log_tails(unit))
+                        self.expect_lines_acted(unit, key_port, lockout, value, level)
+                finally:
+                    key_port.close()
+                for path in everything:
+                    self.assertEqual(path not in removed, os.path.exists(os.path.join(flash, path)), path)
+                if not removed:
+                    unit.keys("quit")
+                    self.assertEqual(0, unit.end(), unit.errors())
+
+    def start_sending_at_once(self, name, holds, flash, lines):
+        """A unit started with the keys held (--hold) on the flash root, the
+        lines sent in one write the moment its key-line port answers: the
+        unit, once it runs, and the port."""
+        options = [option for key in holds for option in ("--hold", key)]
+        unit = self.start(name, *options, flash=flash)
+        key_port = self.connect_at_once(unit)
+        try:
+            key_port.sendall(lines)
+            unit.wait_running()
+        except BaseException:
+            key_port.close()
+            raise
+        return unit, key_port
+
+    def expect_lines_acted(self, unit, key_port, lockout, value, level):
+        """What GEQ_LINES and LOCK_OUT_LINES did: the band's value on the
+        model's console, the lock-out level in its file and Home after the
+        chooser, whose RTA is then released (None: not asked)."""
+        if value is not None:
+            self.assertTrue(rig.within(120, lambda: console_value(unit.base, GEQ_BAND) == value, 1.0),
+                            console_value(unit.base, GEQ_BAND))
+        if level is not None:
+            self.assertTrue(rig.within(120, lambda: self.file_level(lockout) == level), self.file_level(lockout))
+            mirror = rig.Mirror(unit.base + 4)
+            try:
+                self.expect_screen(mirror, "home", 0)
+            finally:
+                mirror.close()
+            key_port.sendall(b"release RTA\n")
 
     def test_press_lines_sent_the_moment_the_port_answers_are_no_keys_held_at_power_up(self):
         # A script's press and release lines, the way to hold keys together,

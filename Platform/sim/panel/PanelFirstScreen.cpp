@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sstream>
@@ -24,6 +25,11 @@ namespace {
 // FNV-1a fingerprint. The controller's tests hold it to the notice the
 // controller draws.
 constexpr uint64_t kForcedMuteNotice = 0x8b1ab2f904c432eaull;
+// The reset questions likewise: the factory reset's "Release STORE button"
+// and its "Yes: Press WIZARD / No: Press STORE", the soft reset's "Release
+// UTILITY button" and its "Yes: Press WIZARD / No: Press UTILITY".
+constexpr uint64_t kResetQuestions[] = {0x24c825ded254f8ebull, 0x9bbe61743d99ab07ull, 0x330cfdc89adb23daull,
+                                        0xba92a136a4c7175aull};
 
 uint64_t fingerprint(const PanelFirstScreen::Frame& frame)
 {
@@ -164,19 +170,29 @@ void PanelFirstScreen::readFrames(int connection)
 
 bool PanelFirstScreen::isForcedMuteNotice(const Frame& frame) { return fingerprint(frame) == kForcedMuteNotice; }
 
+bool PanelFirstScreen::isResetQuestion(const Frame& frame)
+{
+    const uint64_t print = fingerprint(frame);
+    return std::find(std::begin(kResetQuestions), std::end(kResetQuestions), print) != std::end(kResetQuestions);
+}
+
 void PanelFirstScreen::take(const Frame& frame)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     ++m_frames;
     const bool blank = std::all_of(frame.begin(), frame.end(), [](uint8_t byte) { return byte == 0; });
     if (!blank && (m_screens == 0 || frame != m_latest)) {
+        // The boot picture comes first, and again after a question
+        // answered "no"; the other screens take keys, but for the notice.
+        if (m_screens == 0)
+            m_boot = frame;
         m_latest = frame;
         ++m_screens;
-        // The boot picture comes first; the next screen takes keys, but
-        // for the notice.
-        if (m_screens >= 2 && !isForcedMuteNotice(frame)) {
+        const bool boot = frame == m_boot;
+        m_question = !boot && isResetQuestion(frame);
+        if (!boot && !isForcedMuteNotice(frame)) {
             m_shown = true;
-            m_open = true;
+            m_open = m_open || !m_question;
         }
     }
     m_changed.notify_all();
@@ -187,9 +203,7 @@ bool PanelFirstScreen::waitToRun(const std::string& line)
     if (!isKeyLine(line))
         return true;
     std::unique_lock<std::mutex> lock(m_lock);
-    if (m_open)
-        return true;
-    if (m_changed.wait_for(lock, m_wait, [this] { return m_open; }))
+    if (m_changed.wait_for(lock, m_wait, [this] { return m_open || m_question; }))
         return true;
     m_open = true;
     m_changed.notify_all();
@@ -200,6 +214,20 @@ bool PanelFirstScreen::shown() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_shown;
+}
+
+std::optional<PanelFirstScreen::Frame> PanelFirstScreen::question() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_question)
+        return std::nullopt;
+    return m_latest;
+}
+
+bool PanelFirstScreen::waitForAnotherScreen(const Frame& screen, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    return m_changed.wait_for(lock, timeout, [&] { return m_latest != screen; });
 }
 
 unsigned PanelFirstScreen::framesTaken() const

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "sim/panel/PanelCommandLine.h"
+#include "sim/panel/PanelFirstScreen.h"
 #include "sim/panel/SimulatedPanel.h"
 
 namespace Platform {
@@ -29,8 +30,9 @@ std::pair<std::string, int> wordsOfLine(const std::string& line)
 
 } // namespace
 
-PanelLinePacing::PanelLinePacing(SimulatedPanel& panel, std::chrono::milliseconds ledWait)
-    : m_panel(panel), m_ledWait(ledWait)
+PanelLinePacing::PanelLinePacing(SimulatedPanel& panel, std::chrono::milliseconds ledWait,
+                                 const PanelFirstScreen* screens, std::chrono::milliseconds questionWait)
+    : m_panel(panel), m_ledWait(ledWait), m_screens(screens), m_questionWait(questionWait)
 {
 }
 
@@ -72,10 +74,22 @@ bool PanelLinePacing::run(const std::string& line, std::string& error)
         waitForMuteLed(key);
     const uint32_t image = m_panel.keyImage();
     const bool lit = panelKeyLedLit(m_panel.ledImage(), key);
-    if (!runPanelLine(m_panel, line, error))
-        return false;
-    if (m_panel.keyImage() != image) {
+    // The question the change may answer, as it showed before the change;
+    // a hold's release waits for its answer too.
+    const std::optional<PanelFirstScreen::Frame> question = m_screens ? m_screens->question() : std::nullopt;
+    if (question)
+        m_panel.holdTimedReleases(true);
+    const bool ran = runPanelLine(m_panel, line, error);
+    const bool changed = ran && m_panel.keyImage() != image;
+    if (changed)
         settle();
+    if (changed && question)
+        m_screens->waitForAnotherScreen(*question, m_questionWait);
+    if (question)
+        m_panel.holdTimedReleases(false);
+    if (!ran)
+        return false;
+    if (changed) {
         if (mutePress && m_panel.controllerHeard())
             m_mutePresses[static_cast<std::size_t>(key)] = MutePress{lit, std::chrono::steady_clock::now() + m_ledWait};
     } else if (verb == "turn" && m_panel.waitForStepsRead(readWait())) {

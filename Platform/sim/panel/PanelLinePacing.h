@@ -11,6 +11,7 @@
 
 namespace Platform {
 
+class PanelFirstScreen;
 class SimulatedPanel;
 
 // Runs key lines (as runPanelLine takes them) one after the other so that
@@ -38,9 +39,24 @@ class SimulatedPanel;
 // on a loaded machine the model may not answer for well over ten seconds,
 // and a press that went on before its LED changed would toggle from the old
 // state, setting the same value again.
+//
+// A reset question at power-up looks at the keys' state every few
+// milliseconds instead of taking each change: a release of the held key and
+// a tap of it would both pass between two looks. With the LCD watched
+// (screens), a line that changes the keys while a question shows returns
+// only once the question has answered with its next screen, and a hold's
+// release waits for that too, at most questionWait each: a change the
+// question does not answer (another key) costs that wait. A "no" then
+// leaves the boot picture, for which the next key line waits
+// (PanelFirstScreen).
 class PanelLinePacing {
 public:
-    explicit PanelLinePacing(SimulatedPanel& panel, std::chrono::milliseconds ledWait = std::chrono::seconds(60));
+    static constexpr std::chrono::seconds kLedWait{60};
+    static constexpr std::chrono::seconds kQuestionWait{5};
+
+    explicit PanelLinePacing(SimulatedPanel& panel, std::chrono::milliseconds ledWait = kLedWait,
+                             const PanelFirstScreen* screens = nullptr,
+                             std::chrono::milliseconds questionWait = kQuestionWait);
 
     bool run(const std::string& line, std::string& error);
 
@@ -57,6 +73,8 @@ private:
 
     SimulatedPanel& m_panel;
     std::chrono::milliseconds m_ledWait;
+    const PanelFirstScreen* m_screens;
+    std::chrono::milliseconds m_questionWait;
     std::array<std::optional<MutePress>, kPanelKeyCount> m_mutePresses{};
 };
 

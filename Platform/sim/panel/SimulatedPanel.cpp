@@ -124,9 +124,12 @@ void SimulatedPanel::run()
             // A held key comes up only once the controller has read it down:
             // a controller slow to read would otherwise see neither change.
             // Without a controller reading, it comes up a while after its time.
+            // None comes while they are held (holdTimedReleases).
             const bool read = m_imageChangesRead >= m_imageChanges;
             const auto grace = m_heard.load() ? kUnreadHoldGrace : kUnreadHoldGraceAlone;
             for (const auto& release : m_releases) {
+                if (m_releasesHeld)
+                    break;
                 const auto at = read ? release.first : release.first + grace;
                 if (at <= now) {
                     due.push_back(release);
@@ -462,6 +465,15 @@ void SimulatedPanel::hold(int key, std::chrono::milliseconds duration)
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_releases.emplace_back(std::chrono::steady_clock::now() + duration, key);
+    }
+    wake();
+}
+
+void SimulatedPanel::holdTimedReleases(bool held)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_releasesHeld = held;
     }
     wake();
 }

@@ -64,6 +64,9 @@ public:
     void release(int key);
     // Press now, release after the duration.
     void hold(int key, std::chrono::milliseconds duration);
+    // While held, no timed release comes: a held key comes up at its time or
+    // once they are let go, whichever is later.
+    void holdTimedReleases(bool held);
     // Sets the whole key image at once (one announcement).
     void setKeyImage(uint32_t image);
     uint32_t keyImage() const;
@@ -178,6 +181,7 @@ private:
     std::vector<uint8_t> m_received;
     std::vector<uint8_t> m_sent;
     std::vector<std::pair<std::chrono::steady_clock::time_point, int>> m_releases;
+    bool m_releasesHeld = false;
     PanelBootMonitor m_monitor;
     bool m_inMonitor = false;
     bool m_monitorSilent = false;

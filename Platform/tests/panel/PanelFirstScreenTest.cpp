@@ -1,27 +1,23 @@
-// The wait of key lines for the controller's first screen that takes keys:
-// an LCD mirror played by the test sends the screens, among them the
-// controller's forced-mute notice as its mirror sends it (a golden frame),
-// and refuses the watch's connection while it is not open yet.
+// The wait of key lines for the controller's first screen that takes keys,
+// and for the next one after a reset question answered "no": an LCD mirror
+// played by the test sends the screens, among them the controller's
+// forced-mute notice and its reset questions as its mirror sends them
+// (golden frames), and refuses the watch's connection while it is not open
+// yet.
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <future>
 #include <initializer_list>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "sim/panel/PanelFirstScreen.h"
+#include "tests/support/LcdMirror.h"
 
 namespace {
 
@@ -41,12 +37,7 @@ bool within(std::chrono::milliseconds limit, const std::function<bool()>& condit
 }
 
 // A screen: every byte the same, 0 for the cleared LCD.
-Frame screen(uint8_t fill)
-{
-    Frame frame{};
-    frame.fill(fill);
-    return frame;
-}
+Frame screen(uint8_t fill) { return Platform::test::filledLcdFrame(fill); }
 
 // A picture as the LCD mostly shows one: the cleared LCD with a few bytes
 // lit, so that a frame that is blank but for them is told by all its bytes.
@@ -59,68 +50,9 @@ Frame picture(std::initializer_list<std::size_t> lit)
 }
 
 // The controller's forced-mute notice, as its LCD mirror sent it.
-Frame forcedMuteNotice()
-{
-    std::ifstream file(PELKO_TEST_DATA_DIR "/forced-mute-notice.frame", std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    Frame frame{};
-    if (bytes.size() == frame.size())
-        std::copy(bytes.begin(), bytes.end(), frame.begin());
-    return frame;
-}
+Frame forcedMuteNotice() { return Platform::test::goldenLcdFrame("forced-mute-notice"); }
 
-// The controller's LCD mirror on a loopback port of its own: the watch's
-// connection, then the frames the test sends. A refusing mirror, like that
-// of a controller still starting, holds its port bound but does not listen
-// until open(): every connection to it is refused, and as the socket sets no
-// address re-use, no other program can bind the port meanwhile or be handed
-// it as a free one.
-class Mirror {
-public:
-    enum class Start { Open, Refusing };
-
-    explicit Mirror(Start start = Start::Open) : m_server(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (m_server < 0 || ::bind(m_server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::getsockname(m_server, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        if (start == Start::Open && !open())
-            return;
-        m_port = ntohs(address.sin_port);
-    }
-    ~Mirror()
-    {
-        if (m_viewer >= 0)
-            ::close(m_viewer);
-        if (m_server >= 0)
-            ::close(m_server);
-    }
-    int port() const { return m_port; }
-    // Takes connections from now on.
-    bool open() { return ::listen(m_server, 1) == 0; }
-    // The watch has connected.
-    bool viewerCame()
-    {
-        pollfd p{m_server, POLLIN, 0};
-        if (::poll(&p, 1, 60000) != 1)
-            return false;
-        m_viewer = ::accept4(m_server, nullptr, nullptr, SOCK_CLOEXEC);
-        return m_viewer >= 0;
-    }
-    bool send(const Frame& frame)
-    {
-        return ::send(m_viewer, frame.data(), frame.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(frame.size());
-    }
-
-private:
-    int m_server;
-    int m_viewer = -1;
-    int m_port = 0;
-};
+using Mirror = Platform::test::LcdMirror;
 
 struct ScreensCase {
     const char* name;
@@ -167,6 +99,119 @@ TEST(PanelFirstScreen, TheFirstScreenThatTakesKeysComesAfterTheBootPictureAndThe
         ASSERT_EQ(std::future_status::ready, waiting.wait_for(60s));
         EXPECT_TRUE(waiting.get()) << "the line waited to the bound";
     }
+}
+
+// The reset questions, each before and after the held key's release.
+Frame resetQuestion(const std::string& name) { return Platform::test::goldenLcdFrame(name); }
+
+TEST(PanelFirstScreen, TheResetQuestionsAreToldByTheirPictures)
+{
+    Frame nearly = resetQuestion("soft-reset-confirm");
+    nearly[1023] ^= 0x80;
+    struct PictureCase {
+        const char* name;
+        Frame frame;
+        bool question;
+    };
+    const std::vector<PictureCase> cases = {
+        {"the factory reset's release", resetQuestion("factory-reset-release"), true},
+        {"the factory reset's question", resetQuestion("factory-reset-confirm"), true},
+        {"the soft reset's release", resetQuestion("soft-reset-release"), true},
+        {"the soft reset's question", resetQuestion("soft-reset-confirm"), true},
+        {"the soft reset's question with one pixel more", nearly, false},
+        {"the forced-mute notice", forcedMuteNotice(), false},
+        {"the cleared LCD", screen(0x00), false},
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.question, PanelFirstScreen::isResetQuestion(c.frame));
+    }
+}
+
+// A reset question takes key lines, and is told while it shows; its "no"
+// draws the boot picture again, and the lines wait again for the next
+// screen that takes keys (the forced-mute notice takes none). Once a screen
+// of the modes has shown, the watch ends: no line waits any more.
+TEST(PanelFirstScreen, KeyLinesRunAtAResetQuestionAndAfterItsNoWaitForTheNextScreenThatTakesKeys)
+{
+    const Frame boot = screen(0x11), home = screen(0x33);
+    struct Step {
+        const char* name;
+        Frame frame;
+        bool linesRun;
+        bool question;
+    };
+    const std::vector<Step> steps = {
+        {"the boot picture", boot, false, false},
+        {"the factory reset's release", resetQuestion("factory-reset-release"), true, true},
+        {"the factory reset's question", resetQuestion("factory-reset-confirm"), true, true},
+        {"the boot picture after its no", boot, false, false},
+        {"the soft reset's release", resetQuestion("soft-reset-release"), true, true},
+        {"the soft reset's question", resetQuestion("soft-reset-confirm"), true, true},
+        {"the boot picture after its no", boot, false, false},
+        {"the forced-mute notice", forcedMuteNotice(), false, false},
+        {"Home", home, true, false},
+    };
+    Mirror mirror;
+    ASSERT_NE(0, mirror.port());
+    PanelFirstScreen firstScreen(mirror.port(), 60s);
+    ASSERT_TRUE(mirror.viewerCame());
+    const auto waitingLine = [&firstScreen] {
+        return std::async(std::launch::async, [&firstScreen] { return firstScreen.waitToRun("Select"); });
+    };
+    std::future<bool> waiting = waitingLine();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(mirror.send(step.frame));
+        ASSERT_TRUE(within(60s, [&] { return firstScreen.framesTaken() == i + 1; }));
+        const std::optional<Frame> question = firstScreen.question();
+        EXPECT_EQ(step.question, question.has_value());
+        if (question) {
+            EXPECT_TRUE(*question == step.frame) << "another screen told";
+        }
+        if (step.linesRun) {
+            if (waiting.valid()) {
+                ASSERT_EQ(std::future_status::ready, waiting.wait_for(60s)) << "the waiting line stayed";
+                EXPECT_TRUE(waiting.get()) << "the line waited to the bound";
+            }
+            EXPECT_TRUE(firstScreen.waitToRun("Select")) << "a line waited";
+        } else {
+            if (!waiting.valid())
+                waiting = waitingLine();
+            EXPECT_EQ(std::future_status::timeout, waiting.wait_for(100ms)) << "a line ran";
+        }
+    }
+    // The watch has ended: the boot picture drawn after Home stops no line.
+    ASSERT_TRUE(mirror.send(boot));
+    EXPECT_TRUE(firstScreen.waitToRun("Select"));
+    EXPECT_FALSE(firstScreen.question().has_value());
+}
+
+// The wait of a change at a question for the question's next screen: a
+// blank frame or the question drawn again is no other screen.
+TEST(PanelFirstScreen, AWaitForAnotherScreenEndsWithAnotherScreenOrAtItsTimeout)
+{
+    constexpr auto kTimeout = 300ms;
+    const Frame release = resetQuestion("factory-reset-release");
+    Mirror mirror;
+    PanelFirstScreen firstScreen(mirror.port(), 60s);
+    ASSERT_TRUE(mirror.viewerCame());
+    for (const Frame& frame : {screen(0x11), release, screen(0x00), release})
+        ASSERT_TRUE(mirror.send(frame));
+    ASSERT_TRUE(within(60s, [&] { return firstScreen.framesTaken() == 4; }));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(firstScreen.waitForAnotherScreen(release, kTimeout));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, kTimeout);
+
+    auto waiting = std::async(std::launch::async,
+                              [&firstScreen, &release] { return firstScreen.waitForAnotherScreen(release, 60s); });
+    EXPECT_EQ(std::future_status::timeout, waiting.wait_for(100ms));
+    ASSERT_TRUE(mirror.send(resetQuestion("factory-reset-confirm")));
+    ASSERT_EQ(std::future_status::ready, waiting.wait_for(60s));
+    EXPECT_TRUE(waiting.get());
+    // Already another: at once.
+    EXPECT_TRUE(firstScreen.waitForAnotherScreen(release, 0ms));
 }
 
 struct LineCase {

@@ -17,11 +17,13 @@
 #include <vector>
 
 #include "sim/panel/PanelCommandLine.h"
+#include "sim/panel/PanelFirstScreen.h"
 #include "sim/panel/PanelFrameReader.h"
 #include "sim/panel/PanelKeys.h"
 #include "sim/panel/PanelLinePacing.h"
 #include "sim/panel/SimulatedPanel.h"
 #include "tests/support/JoinedThread.h"
+#include "tests/support/LcdMirror.h"
 #include "tests/support/ThreadWakeUps.h"
 
 namespace {
@@ -766,6 +768,144 @@ TEST(PanelLinePacing, AReleaseThatCameBeforeTheNextLineIsReadBeforeIt)
     const auto released = std::find(std::find(read.begin(), read.end(), kStore), read.end(), 0u) - read.begin();
     const auto pressed = std::find(read.begin(), read.end(), kSelect) - read.begin();
     EXPECT_LT(released, pressed) << "Store's release not read alone: " << testing::PrintToString(read);
+}
+
+// A reset question as the controller asks it, on the LCD mirror: it looks at
+// the keys the controller has read, but only a while after they last
+// changed, as one that looks every few milliseconds may on a loaded machine,
+// so a change that gives way to the next before then is never seen. Once it
+// sees the held key up it asks (its question's screen); once it sees the key
+// down again, that is its "no" (the boot picture, every byte 0x11).
+class SlowResetQuestion {
+public:
+    SlowResetQuestion(SimulatedPanel& panel, Platform::test::LcdMirror& mirror, int key, std::chrono::milliseconds look)
+        : m_panel(panel), m_mirror(mirror), m_bit(1u << Platform::panelKeyBit(key)), m_look(look),
+          m_thread([this] { run(); }, [this] { m_stop.store(true); })
+    {
+    }
+    ~SlowResetQuestion() { m_stop.store(true); }
+    bool answeredNo(std::chrono::milliseconds timeout) const
+    {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (!m_no.load() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(2ms);
+        return m_no.load();
+    }
+
+private:
+    void run()
+    {
+        uint32_t image = m_bit; // held at power-up
+        std::size_t reads = 0;
+        auto changed = std::chrono::steady_clock::now();
+        bool asked = false;
+        while (!m_stop.load() && !m_no.load()) {
+            const std::vector<uint32_t> read = m_panel.keyImagesRead();
+            for (; reads < read.size(); ++reads) {
+                if (read[reads] != image)
+                    changed = std::chrono::steady_clock::now();
+                image = read[reads];
+            }
+            if (std::chrono::steady_clock::now() - changed >= m_look) {
+                const bool down = (image & m_bit) != 0;
+                if (!asked && !down) {
+                    asked = true;
+                    m_mirror.send(Platform::test::goldenLcdFrame("soft-reset-confirm"));
+                } else if (asked && down) {
+                    m_no.store(true);
+                    m_mirror.send(Platform::test::filledLcdFrame(0x11));
+                }
+            }
+            std::this_thread::sleep_for(2ms);
+        }
+    }
+
+    SimulatedPanel& m_panel;
+    Platform::test::LcdMirror& m_mirror;
+    const uint32_t m_bit;
+    const std::chrono::milliseconds m_look;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_no{false};
+    JoinedThread m_thread;
+};
+
+// The panel with a controller that reads every image, its LCD mirror
+// watched, the boot picture and then the screen on it.
+struct WatchedPanel {
+    explicit WatchedPanel(const Platform::test::LcdMirror::Frame& screen)
+    {
+        panel.holdAtPowerUp(kUtility);
+        EXPECT_TRUE(mirror.viewerCame());
+        EXPECT_TRUE(mirror.send(Platform::test::filledLcdFrame(0x11)));
+        EXPECT_TRUE(mirror.send(screen));
+        const auto end = std::chrono::steady_clock::now() + 60s;
+        while (screens.framesTaken() < 2 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(2ms);
+    }
+    static constexpr int kUtility = 5;
+    SimulatedPanel panel;
+    ReadingController controller{panel};
+    Platform::test::LcdMirror mirror;
+    Platform::PanelFirstScreen screens{mirror.port(), 60s};
+};
+
+// The release of the key held for a reset and a tap of it, sent at once,
+// each reach a question that looks at the keys only 300 ms after they last
+// changed: the release stays until the question has asked, and the tap's
+// press, which would come up after 200 ms, until the question has taken it
+// for its no.
+TEST(PanelLinePacing, AtAResetQuestionEachChangeStaysUntilTheQuestionHasAnsweredIt)
+{
+    WatchedPanel watched(Platform::test::goldenLcdFrame("soft-reset-release"));
+    ASSERT_TRUE(watched.screens.question().has_value());
+    SlowResetQuestion question(watched.panel, watched.mirror, WatchedPanel::kUtility, 300ms);
+    Platform::PanelLinePacing pacing(watched.panel, 60s, &watched.screens);
+    auto lines = std::async(std::launch::async, [&] { return runLines(pacing, {"release Utility", "Utility"}); });
+    EXPECT_TRUE(question.answeredNo(60s))
+        << "the question did not take the tap: " << testing::PrintToString(watched.panel.keyImagesRead());
+    ASSERT_EQ(std::future_status::ready, lines.wait_for(60s));
+    EXPECT_TRUE(lines.get());
+}
+
+// A change the question does not answer (a key it does not look at) holds
+// the line, and a hold's release, for the question's wait; on any other
+// screen a line and a hold's release go on as before.
+TEST(PanelLinePacing, AChangeAtAResetQuestionWaitsForItsAnswerAtMostTheQuestionsWait)
+{
+    constexpr uint32_t kSelect = 1u << 17;
+    const Platform::test::LcdMirror::Frame home = Platform::test::filledLcdFrame(0x33);
+    struct QuestionWaitCase {
+        const char* name;
+        Platform::test::LcdMirror::Frame screen;
+        std::chrono::milliseconds questionWait;
+        bool waits;
+    };
+    const std::vector<QuestionWaitCase> cases = {
+        {"a reset question", Platform::test::goldenLcdFrame("soft-reset-release"), 800ms, true},
+        // A wait would show.
+        {"Home", home, 60s, false},
+    };
+    for (const QuestionWaitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WatchedPanel watched(c.screen);
+        Platform::PanelLinePacing pacing(watched.panel, 60s, &watched.screens, c.questionWait);
+        const auto start = std::chrono::steady_clock::now();
+        auto line = std::async(std::launch::async, [&] { return runLines(pacing, {"hold Select 0.05"}); });
+        if (c.waits) {
+            EXPECT_EQ(std::future_status::timeout, line.wait_for(400ms)) << "the line went on";
+            EXPECT_EQ(kSelect, watched.panel.keyImage() & kSelect) << "the hold's release came";
+        }
+        const bool ended = line.wait_for(60s) == std::future_status::ready;
+        if (!ended)
+            watched.mirror.send(home); // another screen ends the wait
+        ASSERT_TRUE(ended) << "the line waited on";
+        EXPECT_TRUE(line.get());
+        EXPECT_EQ(c.waits, std::chrono::steady_clock::now() - start >= c.questionWait);
+        const auto end = std::chrono::steady_clock::now() + 60s;
+        while ((watched.panel.keyImage() & kSelect) != 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(2ms);
+        EXPECT_EQ(0u, watched.panel.keyImage() & kSelect) << "the hold's release never came";
+    }
 }
 
 // Without a controller on the line no mute LED will change: a press of a mute

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -170,19 +171,20 @@ protected:
         return ControllerTest::LcdTextReader(frame).Find(text, Font5x8Font).has_value();
     }
     // Reads frames until one shows the text (in the screens' small font).
-    bool screenShows(const std::string& text)
+    std::optional<ControllerTest::LcdFrame> frameShowing(const std::string& text)
     {
         for (int frames = 0; frames < 1000; ++frames) {
             const auto frame = nextFrame();
             if (!frame) {
-                return false;
+                return std::nullopt;
             }
             if (shows(*frame, text)) {
-                return true;
+                return frame;
             }
         }
-        return false;
+        return std::nullopt;
     }
+    bool screenShows(const std::string& text) { return frameShowing(text).has_value(); }
     // The frame on the LCD now, through a fresh viewer.
     std::optional<ControllerTest::LcdFrame> currentFrame()
     {
@@ -377,6 +379,42 @@ TEST_F(UnitEndToEnd, UtilityThenWizardRemovesOnlyTheSettingsFiles)
     EXPECT_TRUE(exists("pelkoftp/presets/Preset1.xml"));
     EXPECT_EQ((std::vector<std::string>{"Stale.hdf"}), namesIn("pelkoftp/SpeakerTunings"));
     EXPECT_EQ((std::vector<std::string>{"StaleAmp.hdf"}), namesIn("pelkoftp/AmplifierData"));
+}
+
+// The panel simulator tells a reset question by its picture, as the mirror
+// sends it (a change at a question waits there for the question's next
+// screen): it must tell each of the four, and not the boot picture drawn
+// again after a "no". STORE and UTILITY held: the factory reset's screens
+// come first, then the soft reset's.
+TEST_F(UnitEndToEnd, ThePanelTellsEachResetQuestionByItsPicture)
+{
+    layResetTree();
+    panel.holdAtPowerUp(KEY_STORE);
+    panel.holdAtPowerUp(KEY_UTILITY);
+    startController({"127.0.0.1", "0", "JunctraIPC", "0"});
+    ASSERT_TRUE(openViewer()) << controllerLog();
+    struct Step {
+        const char* text;
+        bool question;
+        std::function<void()> keys; // what leads on to the next screen
+    };
+    const Step steps[] = {
+        {"Release STORE button", true, [this] { panel.release(KEY_STORE); }},
+        {"Presets will be lost..", true, [this] { panel.press(KEY_STORE); }},
+        {"Release UTILITY button", true, [this] { panel.setKeyImage(0); }},
+        {"Utility settings will", true, [this] { panel.press(KEY_UTILITY); }},
+        {"V 1.2.0", false, [this] { panel.release(KEY_UTILITY); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.text);
+        const auto frame = frameShowing(step.text);
+        ASSERT_TRUE(frame.has_value()) << controllerLog();
+        EXPECT_EQ(step.question, Platform::PanelFirstScreen::isResetQuestion(frame->Bytes()))
+            << ControllerTest::FrameArt(*frame, rectangle(0, 0, 127, 63));
+        step.keys();
+    }
+    ASSERT_TRUE(controllerPrinted("Enter Main Mode")) << controllerLog();
+    EXPECT_TRUE(exists("PelkoController.xml"));
 }
 
 // A held output-mute key forces the mute with its screen, unless the stored

@@ -10,10 +10,12 @@
 // answered with its reason on the standard output, and the client stays.
 // Key lines that come before the controller's first screen that takes keys
 // wait for it, as the LCD mirror shows it (sim/panel/PanelFirstScreen.h),
-// then act in order. Keys held at power-up are the panel's start's, never a
-// key line's: "panel_simulator --hold Select --hold Back" holds them from
-// the start, all together before the controller first reads the keys; each
-// stays held until a "release" line.
+// then act in order; so do those that come after a reset question answered
+// "no", and a change at a reset question waits for the question's answer.
+// Keys held at power-up are the panel's start's, never a key line's:
+// "panel_simulator --hold Select --hold Back" holds them from the start, all
+// together before the controller first reads the keys; each stays held
+// until a "release" line.
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -178,9 +180,9 @@ int main(int argc, char** argv)
         // read of the keys finds them all.
         for (const int key : heldAtPowerUp)
             panel.holdAtPowerUp(key);
-        Platform::PanelLinePacing pacing(panel);
         const int mirrorPort = Platform::lcdMirrorPort();
         Platform::PanelFirstScreen firstScreen(mirrorPort);
+        Platform::PanelLinePacing pacing(panel, Platform::PanelLinePacing::kLedWait, &firstScreen);
         panel.setFrameListener([](const std::array<uint8_t, 12>& image) { say(Platform::describeLedImage(image)); });
         say("Front panel on " + panel.devicePath() + "\n");
         say(watchedMirror(mirrorPort));
