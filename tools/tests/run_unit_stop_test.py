@@ -3,8 +3,9 @@
 made just before `quit`, Ctrl-C or SIGTERM is there after a restart (a
 model value, the password set from the console, a utility-menu setting of
 the controller); the unit's network interface for its MAC address; the
-technician mode's end of the model, reported as that mode's own doing; and
-quit typed in the terminal panel.
+technician mode's end of the model, reported as that mode's own doing;
+quit typed in the terminal panel; and key lines written together with quit,
+each carried out before the run ends.
 
   run_unit_stop_test.py BUILD_FOLDER    (a build holding Pelko_Model,
                                          Pelko_Controller and panel_simulator)
@@ -21,6 +22,7 @@ import unittest
 
 import run_unit_ctrl_c_test as single
 import run_unit_test as rig
+import unit_keys_test as keys_test
 
 BAND = r'"\\Preset\StereoGEQ\SV\20 Hz"'
 
@@ -174,6 +176,10 @@ class RunUnitEnds(unittest.TestCase):
             password, band, timeout = new_password, new_band, new_timeout
         unit = self.start("unit-restart")
         self.check_kept(unit, password, band, timeout)
+        # The start-up lines name no password, the old one nor the new.
+        self.assertIn('connect admin "<password>"', unit.output())
+        self.assertNotIn('connect admin ""', unit.output())
+        self.assertNotIn(password, unit.output())
         unit.keys("quit")
         self.assertEqual(0, unit.end(), unit.errors())
 
@@ -191,6 +197,26 @@ class RunUnitEnds(unittest.TestCase):
                 self.assertEqual('get %s "%sdB"\n' % (BAND, band), console.ask("get " + BAND))
         finally:
             console.close()
+
+    def test_key_lines_written_with_quit_are_carried_out_before_the_end(self):
+        # Three taps of a mute and quit in one write, as a script writes
+        # them: each tap toggles the mute (the model reports each change),
+        # then the run ends.
+        unit = self.start("mute-quit")
+        mirror = rig.Mirror(unit.base + 4)
+        try:
+            self.home(unit, mirror)
+        finally:
+            mirror.close()
+        console = keys_test.Console(unit.base)
+        try:
+            unit.keys("MuteHighR\nMuteHighR\nMuteHighR\nquit")
+            self.assertEqual(0, unit.end(), unit.errors())
+            self.assertEqual(3, console.wait_toggles(3), "the taps before quit that took effect")
+        finally:
+            console.close()
+        self.assertEqual("", unit.errors())
+        self.assertEqual([], rig.unit_processes(self.flash), "processes left")
 
     def test_the_mac_address_comes_from_the_pcs_own_interface_unless_one_is_given(self):
         expected = default_route_interface()
