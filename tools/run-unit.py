@@ -150,6 +150,9 @@ PANEL_START_SECONDS = 30.0
 # "quit" (a hold lasts its time, a line before the first screen waits for
 # it) before the run ends without the rest.
 LINES_SECONDS = 30.0
+# How long the terminal panel may take to see the controller's end (its
+# mirror closing) and say so, before the run asks it to end.
+TERMINAL_SECONDS = 5.0
 # How soon a read of the terminal that failed in the background is tried
 # again (it succeeds once the run is in the foreground again).
 BACKGROUND_RETRY_SECONDS = 0.5
@@ -186,9 +189,9 @@ def in_background(fd):
 
 class Child:
     """A process the run started (or, as their reaper, took on): its id, its
-    process descriptor, whether it leads a process group of its own, whether
-    the run asked it to end, and once it has ended its status (as a shell
-    gives it: 128 + the signal for one a signal ended)."""
+    process descriptor, whether it leads a process group of its own, and
+    once it has ended its status (as a shell gives it: 128 + the signal for
+    one a signal ended)."""
 
     def __init__(self, name, pid, leader):
         self.name, self.pid, self.leader = name, pid, leader
@@ -196,7 +199,6 @@ class Child:
         self.status = None
         self.reaped = False
         self.reported = False
-        self.asked = False
 
     def ended(self):
         """Whether it has ended; takes its status without reaping it."""
@@ -231,12 +233,10 @@ class Child:
     def ask_to_end(self):
         """SIGTERM, and SIGCONT after it: one that was stopped (in the
         background, say) takes it too."""
-        self.asked = True
         self.signal(signal.SIGTERM)
         self.signal(signal.SIGCONT)
 
     def kill(self):
-        self.asked = True
         self.signal(signal.SIGKILL)
 
     def reap(self):
@@ -587,7 +587,6 @@ class Run:
         if child.leader:
             child.ask_to_end()
         else:
-            child.asked = True
             os.killpg(0, signal.SIGTERM)
             os.killpg(0, signal.SIGCONT)
         strays = []
@@ -908,8 +907,9 @@ class Unit:
         return next(program for program in self.run.programs if program.name == name)
 
     def report_end(self, child):
-        """Says that a program ended; once the unit runs, an end the run did
-        not ask for, by a signal or with a status other than 0, is the run's
+        """Says that a program ended by itself (the run asks none to end
+        before its own end, Run.finish, which reports none); once the unit
+        runs, an end by a signal or with a status other than 0 is the run's
         failure (the first one: its status is the run's)."""
         run = self.run
         if child.name == "model" and self.o.technician and child.status == 0:
@@ -917,7 +917,7 @@ class Unit:
                      % self.log("model"))
         else:
             run.tell("run-unit: %s ended (status %d); its log: %s" % (child.name, child.status, self.log(child.name)))
-        if run.running and not child.asked and child.status != 0 and run.failure is None:
+        if run.running and child.status != 0 and run.failure is None:
             run.failure = child.status
 
     def log(self, name):
@@ -1125,7 +1125,12 @@ class Unit:
         controller = self.program("controller")
         while True:
             run.stop_point()
-            if controller in self.take_ends() or terminal.ended():
+            if controller in self.take_ends():
+                # The panel sees the controller's mirror close and says so
+                # as it ends.
+                run.wait_until(TERMINAL_SECONDS, terminal.ended)
+                break
+            if terminal.ended():
                 break
             run.pump(None)
         # Quit typed, the end of its input or of the controller's mirror, or
@@ -1381,12 +1386,18 @@ def main():
     os.umask(os.umask(0) | 0o022)
     # A standard stream that is closed reads /dev/null (or writes to it), so
     # that no file the run opens takes its number, and what the run says is
-    # discarded; Python made no stream of its own for it.
+    # discarded; the children take it on (inheritable: the open that makes
+    # it, when it gets the number itself, is not), and Python made no stream
+    # of its own for it.
     for fd in (0, 1, 2):
         try:
             os.fstat(fd)
         except OSError:
-            os.dup2(os.open(os.devnull, os.O_RDWR), fd)
+            null = os.open(os.devnull, os.O_RDWR)
+            if null != fd:
+                os.dup2(null, fd)
+                os.close(null)
+            os.set_inheritable(fd, True)
     if sys.stdout is None:
         sys.stdout = open(1, "w", closefd=False)
     if sys.stderr is None:

@@ -11,6 +11,7 @@ headless.
 
 After either, nothing of the run is left (no process, no lock held), and a
 unit started again on the same ports and flash root runs and ends by quit.
+And each process of the run starts with the signals the run's table gives.
 
   run_unit_signals_test.py BUILD_FOLDER    (a build holding Pelko_Model,
                                             Pelko_Controller and panel_simulator)
@@ -89,6 +90,43 @@ class SignalsToTheRun(unittest.TestCase):
                 self.assertEqual(0, again.wait(END_SECONDS), case + "\n" + again.text()[-3000:])
                 self.assertLeftNothing(case + ", again", again, flash)
                 again.close()
+
+    def test_each_process_of_the_run_starts_with_the_signals_its_table_gives(self):
+        # The run's table: the programs (and the login watch) start with
+        # every signal at its default, as from a shell (what they ignore or
+        # block is their own doing: the model and the controller ignore
+        # SIGPIPE and take SIGINT and SIGTERM on a thread of their own); the
+        # terminal panel ignores Ctrl-C, Ctrl-\ and the terminal's
+        # background signals; the run catches its four ways of ending.
+        terminal, flash = self.running(False)
+        ending = {signal.SIGINT, signal.SIGQUIT, signal.SIGTERM, signal.SIGHUP}
+        background = {signal.SIGTTIN, signal.SIGTTOU}
+        processes = {}
+        for line in rig.unit_processes(flash):
+            pid, command = line.split(" ", 1)
+            name = next((n for n in ("Pelko_Model", "panel_simulator", "Pelko_Controller", "unit-terminal.py")
+                         if n in command), None)
+            if name:
+                processes[name] = int(pid)
+        self.assertEqual(4, len(processes), rig.unit_processes(flash))
+        for name in ("Pelko_Model", "panel_simulator", "Pelko_Controller"):
+            self.assertEqual(set(), signals(processes[name], "SigIgn") & (ending | background), name)
+        self.assertEqual(ending - {signal.SIGTERM, signal.SIGHUP} | background,
+                         signals(processes["unit-terminal.py"], "SigIgn") & (ending | background))
+        self.assertEqual(background, signals(terminal.pid, "SigIgn") & (ending | background))
+        self.assertEqual(ending, signals(terminal.pid, "SigCgt") & ending)
+        terminal.type(b"quit\r")
+        self.assertEqual(0, terminal.wait(END_SECONDS), terminal.text()[-3000:])
+
+
+def signals(pid, kind):
+    """The signals of a process's mask KIND in /proc (SigIgn, SigCgt, SigBlk)."""
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith(kind + ":"):
+                mask = int(line.split()[1], 16)
+                return {number for number in signal.valid_signals() if mask >> (number - 1) & 1}
+    return set()
 
 
 if __name__ == "__main__":

@@ -11,7 +11,8 @@ and does only what the run looks at.
   a client's connection is closed once its last line is (with
   STAND_IN_KEEP_CLIENTS=1 never; with STAND_IN_PANEL=deaf it listens on no
   port);
-- Pelko_Controller sends one blank frame to each client of the LCD mirror.
+- Pelko_Controller sends one blank frame to each client of the LCD mirror
+  (and writes "mirror client" to its log).
 
 Each writes "stand-in NAME runs" to its log first. With
 STAND_IN_IGNORE_TERM=1 each ignores SIGTERM; SIGUSR1 ends each with the
@@ -67,6 +68,7 @@ while True:
                 connection.sendall(b"Rodevi Console\r\n")
             if key.data == "mirror":
                 connection.sendall(bytes(1024))
+                print("mirror client", flush=True)
             pending[connection] = b""
             selector.register(connection, selectors.EVENT_READ, "lines" if key.data == "keys" else "read")
             continue

@@ -159,32 +159,38 @@ class TerminalUser(stand_ins.StandInRun):
 
     def test_the_last_lines_say_how_the_unit_was_ended(self):
         cases = [
-            # name, how, the status, the line before the logs' folder
-            ("Ctrl-C", b"\x03", 0, "The unit was ended by Ctrl-C."),
-            ("Ctrl-\\", b"\x1c", 131, "The unit was ended by Ctrl-\\ (SIGQUIT)."),
-            ("SIGTERM", signal.SIGTERM, 143, "The unit was ended by SIGTERM."),
-            ("the controller's own end", "Pelko_Controller", 0,
+            # name, how, the status, the lines before the logs' folder
+            ("Ctrl-C", lambda terminal: terminal.type(b"\x03"), 0, "The unit was ended by Ctrl-C."),
+            ("Ctrl-\\", lambda terminal: terminal.type(b"\x1c"), 131, "The unit was ended by Ctrl-\\ (SIGQUIT)."),
+            ("SIGTERM", lambda terminal: os.kill(terminal.pid, signal.SIGTERM), 143, "The unit was ended by SIGTERM."),
+            ("the controller's own end", lambda terminal: self.end_by_itself("Pelko_Controller", "mirror client"), 0,
              "The controller program has ended.\nrun-unit: controller ended (status 0); its log: "),
+            ("the terminal panel killed", lambda terminal: os.kill(self.helper_pid(), signal.SIGKILL), 137,
+             "run-unit: the terminal panel ended (status 137)"),
         ]
         for name, how, status, last in cases:
             with self.subTest(case=name):
                 terminal = self.terminal(re.sub(r"\W", "", name))
                 self.assertNotIn('connect admin ""', terminal.text())
                 self.assertIn('connect admin "<password>"', terminal.text())
-                if isinstance(how, bytes):
-                    terminal.type(how)
-                elif isinstance(how, str):
-                    pid = stand_ins.program_pid(self.flash, how)
-                    self.assertTrue(rig.within(MOMENT_SECONDS, lambda: rig.catches(pid, signal.SIGUSR1)))
-                    os.kill(pid, signal.SIGUSR1)
-                else:
-                    os.kill(terminal.pid, how)
+                how(terminal)
                 self.assertEqual(status, terminal.wait(MOMENT_SECONDS), terminal.text()[-3000:])
                 self.assertIn(last, terminal.text())
                 self.assertRegex(terminal.text(), r"%s.*\nLogs of this run: " % re.escape(last.split("\n")[-1]))
                 if "controller" not in name:
                     self.assertNotIn("The controller program has ended.", terminal.text())
                 self.assertNothingLeft()
+
+    def end_by_itself(self, program, after):
+        """Ends a stand-in as it would end by itself, with status 0, once its
+        log holds AFTER (the terminal panel has its mirror, say)."""
+        self.assertTrue(rig.within(MOMENT_SECONDS, lambda: after in self.log(program.split("_")[-1].lower())))
+        pid = stand_ins.program_pid(self.flash, program)
+        self.assertTrue(rig.within(MOMENT_SECONDS, lambda: rig.catches(pid, signal.SIGUSR1)))
+        os.kill(pid, signal.SIGUSR1)
+
+    def helper_pid(self):
+        return next(int(line.split(" ", 1)[0]) for line in rig.unit_processes(self.flash) if "unit-terminal.py" in line)
 
     def test_a_closed_output_or_one_whose_reader_went_away_leaves_the_unit_running(self):
         # Headless with standard output closed: what the run says goes
@@ -221,6 +227,10 @@ class TerminalUser(stand_ins.StandInRun):
                 if told:
                     self.assertTrue(rig.within(MOMENT_SECONDS, lambda: told in terminal.text() or
                                                not terminal.read(0.05), 0), terminal.text()[-3000:])
+                if not told:
+                    # What it draws goes to /dev/null, not to whatever file
+                    # or socket the panel opened first.
+                    self.assertEqual("/dev/null", os.readlink("/proc/%d/fd/1" % self.helper_pid()))
                 terminal.type(b"Store\r")
                 self.assertTrue(rig.within(MOMENT_SECONDS, lambda: self.carried_out("Store") or
                                            not terminal.read(0.05), 0), terminal.text()[-3000:])
@@ -229,6 +239,7 @@ class TerminalUser(stand_ins.StandInRun):
                 self.assertEqual(0, terminal.wait(MOMENT_SECONDS), terminal.text()[-3000:])
                 self.assertIsNone(TRACEBACKS.search(terminal.text()), terminal.text()[-3000:])
                 self.assertEqual(1 if told else 0, terminal.text().count("output was closed"))
+                self.assertEqual(["Store"], re.findall(r"^carried out: (.*)$", self.log("panel"), re.M))
                 self.assertNothingLeft()
 
     def test_the_terminal_mode_without_a_terminal_is_refused_at_once(self):
@@ -278,7 +289,8 @@ class TerminalUser(stand_ins.StandInRun):
         self.flash = os.path.join(self.work, "background-%d.flash" % len(self.runs))
         command = "bash %s --build %s --flash %s --ports %d%s nodsp &\n" % (
             rig.SCRIPT, self.build, self.flash, rig.free_base(), " --headless" if headless else "")
-        job = int(shell.expect(r"^\[1\] (\d+)$", shell.type(command)).group(1))
+        started = shell.type(command)
+        job = int(shell.expect(r"^\[1\] (\d+)$", started).group(1))
         watch = "tail" if headless else "unit-terminal.py"
         self.assertTrue(rig.within(MOMENT_SECONDS * 4, lambda: any(watch in line for line in
                                                                    rig.unit_processes(self.flash))),
@@ -296,6 +308,8 @@ class TerminalUser(stand_ins.StandInRun):
             shell.read(0.05)
         shell.expect("^slept$", mark)
         self.assertNotIn("T", states, "stopped in the background\n" + shell.text()[-3000:])
+        # Nothing drawn over the shell's lines meanwhile.
+        self.assertNotIn("keys> ", shell.text()[started:], shell.text()[-3000:])
         shell.expect(r"^\[1\]\+ +Running ", shell.type("jobs\n"))
         shell.type("fg\n")
         self.assertTrue(rig.within(MOMENT_SECONDS, lambda: shell.foreground() == job or shell.read(0.05)),
