@@ -11,11 +11,12 @@ closes). The run script starts it ignoring Ctrl-C and Ctrl-\ (the run's end
 ends it with SIGTERM), and SIGTTIN and SIGTTOU: in the background of a shell
 it reads and draws nothing, and tries again every RETRY_SECONDS while input
 waits, so that after fg it takes the keys typed. The run's own notices (a
-program's end) come on the descriptor NOTICES and show on the notice line.
+program's end) come on the descriptor NOTICES, when given, and show on the
+notice line.
 An output that went away (a closed pipe, a hung-up terminal) is drawn to no
 more; the keys still count.
 
-unit-terminal.py MIRROR_PORT KEY_PORT PANEL_LOG CONTROLLER_LOG NOTICES"""
+unit-terminal.py MIRROR_PORT KEY_PORT PANEL_LOG CONTROLLER_LOG [NOTICES]"""
 import errno
 import os
 import re
@@ -241,14 +242,14 @@ def read_keys(keys):
 
 def main():
     mirror_port, key_port, panel_log, controller_log = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4]
-    notices = int(sys.argv[5])
     signal.signal(signal.SIGTERM, leave)
     # Before any thread starts: each thread takes this mask on.
     signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGWINCH})
     threading.Thread(target=redraw_on_resize, daemon=True).start()
     threading.Thread(target=mirror, args=(mirror_port,), daemon=True).start()
     threading.Thread(target=watch_logs, args=(panel_log, controller_log), daemon=True).start()
-    threading.Thread(target=watch_notices, args=(notices,), daemon=True).start()
+    if len(sys.argv) > 5:
+        threading.Thread(target=watch_notices, args=(int(sys.argv[5]),), daemon=True).start()
     keys = connect(key_port)
     draw()
     # Bytes as typed, whatever the locale: a byte that is no UTF-8 (or none
