@@ -100,7 +100,9 @@ class RunUnitBuilds(stand_ins.StandInRun):
                 with self.subTest(mode=name):
                     self.assertEqual(status, ended(), terminal.text()[-3000:] + self.text())
                     took = time.monotonic() - asked
+                    # Killed at the bound, not after another one.
                     self.assertGreaterEqual(took, END_SECONDS - 1)
+                    self.assertLess(took, 2 * END_SECONDS - 5)
                     text = terminal.text() if name == "terminal" else self.text()
                     self.assertIn("run-unit: cmake did not end within %d s: killed" % END_SECONDS, text)
                     self.assertTrue(rig.within(30, lambda: not marked(name + "-" + self.work)),

@@ -147,9 +147,10 @@ class TerminalUser(stand_ins.StandInRun):
     def test_a_programs_end_shows_on_the_panel_at_once_and_a_crash_is_the_runs_status(self):
         terminal = self.terminal("notice")
         os.kill(stand_ins.program_pid(self.flash, "Pelko_Model"), signal.SIGUSR2)
-        told = "run-unit: model ended (status 140); its log: "
-        self.assertTrue(rig.within(MOMENT_SECONDS, lambda: told in terminal.text() or not terminal.read(0.05), 0),
-                        terminal.text()[-3000:])
+        # On the panel's notice line, below its picture.
+        told = re.compile(r"Amp knobs:.*\nrun-unit: model ended \(status 140\); its log: ")
+        self.assertTrue(rig.within(MOMENT_SECONDS, lambda: told.search(terminal.text()) or not terminal.read(0.05),
+                                   0), terminal.text()[-3000:])
         self.assertIsNone(terminal.wait(0), "the run ended with the model")
         terminal.type(b"quit\r")
         self.assertEqual(140, terminal.wait(MOMENT_SECONDS), terminal.text()[-3000:])
