@@ -48,17 +48,7 @@ esac
 
 def marked(mark):
     """The processes whose environment holds STAND_IN_MARK=MARK, as "pid command"."""
-    found = []
-    entry = ("STAND_IN_MARK=" + mark).encode()
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open("/proc/%s/environ" % pid, "rb") as f:
-                if entry in f.read().split(b"\0"):
-                    with open("/proc/%s/cmdline" % pid, "rb") as c:
-                        found.append("%s %s" % (pid, c.read().replace(b"\0", b" ").decode(errors="replace")))
-        except OSError:
-            pass
-    return found
+    return rig.processes_with("STAND_IN_MARK=" + mark)
 
 
 class RunUnitBuilds(stand_ins.StandInRun):

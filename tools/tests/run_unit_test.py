@@ -172,8 +172,13 @@ def clean_environment():
 
 def unit_processes(flash):
     """Processes that run with the flash root in their environment."""
+    return processes_with("PELKO_FLASH_ROOT=" + flash)
+
+
+def processes_with(setting):
+    """Processes whose environment holds SETTING ("NAME=value"), as "pid command"."""
     found = []
-    mark = ("PELKO_FLASH_ROOT=" + flash).encode()
+    mark = setting.encode()
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
             with open("/proc/%s/environ" % pid, "rb") as f:
