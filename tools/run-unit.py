@@ -359,9 +359,12 @@ class Run:
         open in it; in a session and process group of its own when SESSION,
         in a process group of its own when GROUP. Signals are blocked in
         this process across the fork (their handlers run once it is done),
-        so that none runs a handler of this process in the child."""
+        so that none runs a handler of this process in the child; and none
+        starts once the run is asked to end (a signal that came before the
+        block has been handled by then)."""
         blocked = signal.pthread_sigmask(signal.SIG_BLOCK, set(ENDS))
         try:
+            self.stop_point()
             pid = os.fork()
             if pid == 0:
                 self.exec_child(self.pid, argv, kind, stdin, stdout, stderr, session, group, environment, keep)
