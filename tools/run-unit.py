@@ -151,8 +151,12 @@ PANEL_START_SECONDS = 30.0
 # it) before the run ends without the rest.
 LINES_SECONDS = 30.0
 # How long the terminal panel may take to see the controller's end (its
-# mirror closing) and say so, before the run asks it to end.
+# mirror closing) and say so, before the run asks it to end; and the
+# controller to end once the panel has seen its mirror close.
 TERMINAL_SECONDS = 5.0
+# The status the terminal panel ends with once the controller's mirror has
+# closed (tools/unit-terminal.py's MIRROR_CLOSED).
+PANEL_SAW_THE_CONTROLLER_END = 3
 # How soon a read of the terminal that failed in the background is tried
 # again (it succeeds once the run is in the foreground again).
 BACKGROUND_RETRY_SECONDS = 0.5
@@ -1134,11 +1138,16 @@ class Unit:
                 run.wait_until(TERMINAL_SECONDS, terminal.ended)
                 break
             if terminal.ended():
+                if terminal.status == PANEL_SAW_THE_CONTROLLER_END:
+                    # Its mirror closed as it ended: its end is taken (told,
+                    # and a failure counted) once it has come.
+                    run.wait_until(TERMINAL_SECONDS, controller.ended)
+                    self.take_ends()
                 break
             run.pump(None)
         # Quit typed, the end of its input or of the controller's mirror, or
         # the controller's end: the panel's own failure is the run's too.
-        if terminal.ended() and terminal.status != 0:
+        if terminal.ended() and terminal.status not in (0, PANEL_SAW_THE_CONTROLLER_END):
             run.tell("run-unit: the terminal panel ended (status %d)" % terminal.status)
             if run.failure is None:
                 run.failure = terminal.status

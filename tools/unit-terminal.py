@@ -7,7 +7,7 @@ Store", "turn 2", "amp HighL +6", a key name alone, a number alone, ...) to
 the panel simulator, which takes the same words on every way in;
 "quit" (once the panel has carried out the lines before it), SIGTERM or the
 end of input ends, and so does the end of the controller (its mirror
-closes). The run script starts it ignoring Ctrl-C and Ctrl-\ (the run's end
+closes: then with the status MIRROR_CLOSED). The run script starts it ignoring Ctrl-C and Ctrl-\ (the run's end
 ends it with SIGTERM), and SIGTTIN and SIGTTOU: in the background of a shell
 it reads and draws nothing, and tries again every RETRY_SECONDS while input
 waits, so that after fg it takes the keys typed. The run's own notices (a
@@ -37,6 +37,9 @@ COLUMNS, ROWS = WIDTH + 2, HEIGHT // 2 + 2 + len(PICTURE) + 2
 # them).
 LINES_SECONDS = 30.0
 RETRY_SECONDS = 0.5
+# The status the panel ends with once the controller's mirror has closed
+# (the controller ended): the run then takes the controller's end.
+MIRROR_CLOSED = 3
 
 lock = threading.RLock()
 state = {"frame": bytes(FRAME), "picture": {}, "notice": "", "ended": False, "output": True}
@@ -144,9 +147,11 @@ def mirror(port):
 def leave(*_):
     """Ends the panel, from any thread or a signal handler: the prompt's line
     ended (written directly: a frame may be half written), and the
-    controller's end named when it ended. Nothing it meets stops it."""
-    put("\n" + ("The controller program has ended.\n" if state["ended"] else ""))
-    os._exit(0)
+    controller's end named (and the status MIRROR_CLOSED) when it ended.
+    Nothing it meets stops it."""
+    ended = state["ended"]
+    put("\n" + ("The controller program has ended.\n" if ended else ""))
+    os._exit(MIRROR_CLOSED if ended else 0)
 
 
 def follow(path, position):

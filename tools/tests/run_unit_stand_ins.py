@@ -16,7 +16,8 @@ and does only what the run looks at.
 
 Each writes "stand-in NAME runs" to its log first. With
 STAND_IN_IGNORE_TERM=1 each ignores SIGTERM; SIGUSR1 ends each with the
-status STAND_IN_USR1_STATUS (0 by default); the program that STAND_IN_EXIT
+status STAND_IN_USR1_STATUS (0 by default; what it holds open stays open
+STAND_IN_LINGER_SECONDS longer in a child of its own); the program that STAND_IN_EXIT
 names says so and ends at once, with status 3; the one that STAND_IN_CHILD
 names starts a child of its own (sleep) that outlives it.
 
@@ -35,7 +36,17 @@ STAND_IN = r'''#!/usr/bin/env python3
 import os, selectors, signal, socket, subprocess, sys, time
 if os.environ.get("STAND_IN_IGNORE_TERM") == "1":
     signal.signal(signal.SIGTERM, signal.SIG_IGN)
-signal.signal(signal.SIGUSR1, lambda *_: os._exit(int(os.environ.get("STAND_IN_USR1_STATUS", "0"))))
+def end_on_usr1(*_):
+    # What it holds open (its mirror's client, say) stays open in a child
+    # for STAND_IN_LINGER_SECONDS after its end (whatever asks its group to
+    # end then).
+    linger = float(os.environ.get("STAND_IN_LINGER_SECONDS", "0"))
+    if linger and os.fork() == 0:
+        signal.signal(signal.SIGTERM, signal.SIG_IGN)
+        time.sleep(linger)
+        os._exit(0)
+    os._exit(int(os.environ.get("STAND_IN_USR1_STATUS", "0")))
+signal.signal(signal.SIGUSR1, end_on_usr1)
 name = os.path.basename(sys.argv[0])
 print("stand-in %s runs" % name, flush=True)
 if os.environ.get("STAND_IN_EXIT") == name:

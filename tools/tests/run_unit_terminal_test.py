@@ -159,19 +159,28 @@ class TerminalUser(stand_ins.StandInRun):
                                           r"Logs of this run: ")
 
     def test_the_last_lines_say_how_the_unit_was_ended(self):
+        own_end = "The controller program has ended.\nrun-unit: controller ended (status 0); its log: "
         cases = [
-            # name, how, the status, the lines before the logs' folder
+            # name, how, the status, the lines before the logs' folder, the
+            # stand-ins' settings
             ("Ctrl-C", lambda terminal: terminal.type(b"\x03"), 0, "The unit was ended by Ctrl-C."),
             ("Ctrl-\\", lambda terminal: terminal.type(b"\x1c"), 131, "The unit was ended by Ctrl-\\ (SIGQUIT)."),
             ("SIGTERM", lambda terminal: os.kill(terminal.pid, signal.SIGTERM), 143, "The unit was ended by SIGTERM."),
             ("the controller's own end", lambda terminal: self.end_by_itself("Pelko_Controller", "mirror client"), 0,
-             "The controller program has ended.\nrun-unit: controller ended (status 0); its log: "),
+             own_end),
+            # The panel sees the mirror close after the run has seen the
+            # controller's end.
+            ("the controller's own end, its mirror closed later",
+             lambda terminal: self.end_by_itself("Pelko_Controller", "mirror client"), 0, own_end,
+             {"STAND_IN_LINGER_SECONDS": "1"}),
+            ("the controller killed", lambda terminal: self.killed("Pelko_Controller", "mirror client"), 137,
+             "The controller program has ended.\nrun-unit: controller ended (status 137); its log: "),
             ("the terminal panel killed", lambda terminal: os.kill(self.helper_pid(), signal.SIGKILL), 137,
              "run-unit: the terminal panel ended (status 137)"),
         ]
-        for name, how, status, last in cases:
+        for name, how, status, last, *settings in cases:
             with self.subTest(case=name):
-                terminal = self.terminal(re.sub(r"\W", "", name))
+                terminal = self.terminal(re.sub(r"\W", "", name)[:30], settings=settings[0] if settings else None)
                 self.assertNotIn('connect admin ""', terminal.text())
                 self.assertIn('connect admin "<password>"', terminal.text())
                 how(terminal)
@@ -189,6 +198,11 @@ class TerminalUser(stand_ins.StandInRun):
         pid = stand_ins.program_pid(self.flash, program)
         self.assertTrue(rig.within(MOMENT_SECONDS, lambda: rig.catches(pid, signal.SIGUSR1)))
         os.kill(pid, signal.SIGUSR1)
+
+    def killed(self, program, after):
+        """Kills a stand-in once its log holds AFTER."""
+        self.assertTrue(rig.within(MOMENT_SECONDS, lambda: after in self.log(program.split("_")[-1].lower())))
+        os.kill(stand_ins.program_pid(self.flash, program), signal.SIGKILL)
 
     def helper_pid(self):
         return next(int(line.split(" ", 1)[0]) for line in rig.unit_processes(self.flash) if "unit-terminal.py" in line)
