@@ -43,8 +43,10 @@ import run_unit_test as rig
 # controller's, then the rest's; and of the key lines before quit.
 END_SECONDS = 30
 LINES_SECONDS = 30
-# How long the model may take to greet (the README's bound).
+# How long the model may take to greet, and the panel to serve key lines
+# (the README's bounds).
 MODEL_START_SECONDS = 60
+PANEL_START_SECONDS = 30
 # How long a run that ignores SIGTERM may take to end: both steps and a
 # generous margin for a loaded machine; an unbounded step never ends.
 IGNORED_END_SECONDS = 2 * END_SECONDS + 60
@@ -127,26 +129,34 @@ class RunEnd(stand_ins.StandInRun):
 
     def test_a_model_that_never_greets_is_given_up_on_within_its_bound(self):
         # One that takes connections and never greets, one that never opens
-        # its console: side by side, each ended at the bound with its log's
-        # last lines.
-        cases = ("silent", "closed")
+        # its console, and a panel simulator that never serves key lines:
+        # side by side, each ended at its bound with its log's last lines.
+        cases = [
+            ("model-silent", {"STAND_IN_MODEL": "silent"}, MODEL_START_SECONDS,
+             r"the model's console did not greet on port \d+ within %d s; the last lines of \S+/model\.log:\n"
+             r"stand-in Pelko_Model runs\n" % MODEL_START_SECONDS),
+            ("model-closed", {"STAND_IN_MODEL": "closed"}, MODEL_START_SECONDS,
+             r"the model's console did not greet on port \d+ within %d s; the last lines of \S+/model\.log:\n"
+             r"stand-in Pelko_Model runs\n" % MODEL_START_SECONDS),
+            ("panel-silent", {"STAND_IN_PANEL": "silent"}, PANEL_START_SECONDS,
+             r"the panel simulator did not serve key lines within %d s; the last lines of \S+/panel\.log:\n"
+             r"stand-in panel_simulator runs\nFront panel on /dev/stand-in\n" % PANEL_START_SECONDS),
+        ]
         processes, flashes = {}, {}
         started = time.monotonic()
-        for case in cases:
-            processes[case] = self.launch("model-" + case, settings={"STAND_IN_MODEL": case})
-            flashes[case] = self.flash
-        for case in cases:
-            with self.subTest(model=case):
-                status = self.wait(processes[case], MODEL_START_SECONDS + 90, "its start")
+        for name, settings, _, _ in cases:
+            processes[name] = self.launch(name, settings=settings)
+            flashes[name] = self.flash
+        for name, _, bound, told in cases:
+            with self.subTest(case=name):
+                status = self.wait(processes[name], MODEL_START_SECONDS + 90, "its start")
                 took = time.monotonic() - started
-                text = self.text("model-" + case)
+                text = self.text(name)
                 self.assertEqual(1, status, text)
-                self.assertGreaterEqual(took, MODEL_START_SECONDS - 1, text)
-                self.assertRegex(text, r"run-unit: the model's console did not greet on port \d+ within %d s; "
-                                 r"the last lines of \S+/model\.log:\nstand-in Pelko_Model runs\n"
-                                 % MODEL_START_SECONDS)
+                self.assertGreaterEqual(took, bound - 1, text)
+                self.assertRegex(text, "run-unit: " + told)
                 self.assertNotIn("Headless: ", text)
-                self.assertNothingLeft(flashes[case])
+                self.assertNothingLeft(flashes[name])
 
     def test_a_programs_own_end_is_told_at_once_and_a_crash_is_the_runs_status(self):
         technician = ("--hold", "Select", "--hold", "Back")

@@ -10,14 +10,15 @@ and does only what the run looks at.
   STAND_IN_LINE_SECONDS), is written to its log as "carried out: LINE", and
   a client's connection is closed once its last line is (with
   STAND_IN_KEEP_CLIENTS=1 never; with STAND_IN_PANEL=deaf it listens on no
-  port);
+  port, with =silent it never says that it serves key lines);
 - Pelko_Controller sends one blank frame to each client of the LCD mirror
   (and writes "mirror client" to its log).
 
 Each writes "stand-in NAME runs" to its log first. With
 STAND_IN_IGNORE_TERM=1 each ignores SIGTERM; SIGUSR1 ends each with the
 status STAND_IN_USR1_STATUS (0 by default; what it holds open stays open
-STAND_IN_LINGER_SECONDS longer in a child of its own); the program that STAND_IN_EXIT
+STAND_IN_LINGER_SECONDS longer in a child of its own, or its connections
+close STAND_IN_CLOSED_FIRST_SECONDS before); the program that STAND_IN_EXIT
 names says so and ends at once, with status 3; the one that STAND_IN_CHILD
 names starts a child of its own (sleep) that outlives it.
 
@@ -45,6 +46,10 @@ def end_on_usr1(*_):
         signal.signal(signal.SIGTERM, signal.SIG_IGN)
         time.sleep(linger)
         os._exit(0)
+    # Or its connections closed STAND_IN_CLOSED_FIRST_SECONDS before its end.
+    for connection in list(pending):
+        connection.close()
+    time.sleep(float(os.environ.get("STAND_IN_CLOSED_FIRST_SECONDS", "0")))
     os._exit(int(os.environ.get("STAND_IN_USR1_STATUS", "0")))
 signal.signal(signal.SIGUSR1, end_on_usr1)
 name = os.path.basename(sys.argv[0])
@@ -67,7 +72,8 @@ elif name == "panel_simulator":
     if os.environ.get("STAND_IN_PANEL") != "deaf":
         listen(os.environ["PELKO_PANEL_SIM_PORT"], "keys")
     print("Front panel on /dev/stand-in", flush=True)
-    print("Key lines on 127.0.0.1:" + os.environ["PELKO_PANEL_SIM_PORT"], flush=True)
+    if os.environ.get("STAND_IN_PANEL") != "silent":
+        print("Key lines on 127.0.0.1:" + os.environ["PELKO_PANEL_SIM_PORT"], flush=True)
 elif name == "Pelko_Controller":
     listen(os.environ["PELKO_LCD_MIRROR_PORT"], "mirror")
 pending = {}

@@ -3,7 +3,8 @@
 programs (run_unit_stand_ins.py), through a pseudo-terminal:
 
 - a program's end shows on the terminal panel at once, and a crash is the
-  run's status; the last lines say how the unit was ended (Ctrl-C, SIGTERM)
+  run's status; quit typed ends the run once the lines before it are
+  carried out, within their bound; the last lines say how the unit was ended (Ctrl-C, SIGTERM)
   or that the controller ended; the start-up lines show no password;
 - standard output closed, or a pipe whose reader goes away: the unit runs,
   its output discarded, and the run says so once, with no traceback;
@@ -37,6 +38,8 @@ import run_unit_test as rig
 # start, to tell a program's end, to end when asked): far below any of the
 # run's bounds (30 s for a step of the end).
 MOMENT_SECONDS = 15
+# How long the terminal panel waits, after quit, for the key lines before it.
+LINES_SECONDS = 30
 TRACEBACKS = re.compile(r"Traceback|Error:|Exception")
 
 
@@ -173,6 +176,10 @@ class TerminalUser(stand_ins.StandInRun):
             ("the controller's own end, its mirror closed later",
              lambda terminal: self.end_by_itself("Pelko_Controller", "mirror client"), 0, own_end,
              {"STAND_IN_LINGER_SECONDS": "1"}),
+            # The panel sees the mirror close before the controller ends.
+            ("the controller's own end, its mirror closed first",
+             lambda terminal: self.end_by_itself("Pelko_Controller", "mirror client"), 0, own_end,
+             {"STAND_IN_CLOSED_FIRST_SECONDS": "1"}),
             ("the controller killed", lambda terminal: self.killed("Pelko_Controller", "mirror client"), 137,
              "The controller program has ended.\nrun-unit: controller ended (status 137); its log: "),
             ("the terminal panel killed", lambda terminal: os.kill(self.helper_pid(), signal.SIGKILL), 137,
@@ -256,6 +263,20 @@ class TerminalUser(stand_ins.StandInRun):
                 self.assertEqual(1 if told else 0, terminal.text().count("output was closed"))
                 self.assertEqual(["Store"], re.findall(r"^carried out: (.*)$", self.log("panel"), re.M))
                 self.assertNothingLeft()
+
+    def test_quit_typed_ends_the_run_once_the_panel_has_carried_out_the_lines_before_it(self):
+        # Each line takes the stand-in panel half a second; then one that
+        # never says it is done: the panel's wait for it ends at its bound.
+        terminal = self.terminal("quit-lines", settings={"STAND_IN_LINE_SECONDS": "0.5"})
+        terminal.type(b"Store\rRecall\rquit\r")
+        self.assertEqual(0, terminal.wait(MOMENT_SECONDS), terminal.text()[-3000:])
+        self.assertEqual(["Store", "Recall"], re.findall(r"^carried out: (.*)$", self.log("panel"), re.M))
+        terminal = self.terminal("quit-kept", settings={"STAND_IN_KEEP_CLIENTS": "1"})
+        terminal.type(b"Store\rquit\r")
+        asked = time.monotonic()
+        self.assertEqual(0, terminal.wait(LINES_SECONDS + 60), terminal.text()[-3000:])
+        self.assertGreaterEqual(time.monotonic() - asked, LINES_SECONDS - 1)
+        self.assertNothingLeft()
 
     def test_the_terminal_mode_without_a_terminal_is_refused_at_once(self):
         flash = os.path.join(self.work, "no-terminal.flash")
