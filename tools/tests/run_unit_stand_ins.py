@@ -127,12 +127,20 @@ def process_state(pid):
 
 def program_pid(flash, program):
     """The id of the run's process whose command begins with PROGRAM's path
-    (a stand-in runs as python3 PATH), among those with the flash root."""
-    for line in rig.unit_processes(flash):
-        pid, command = line.split(" ", 1)
-        if any(word.endswith("/" + program) for word in command.split(" ")[:2]):
-            return int(pid)
-    raise AssertionError("%s does not run: %s" % (program, rig.unit_processes(flash)))
+    (a stand-in runs as python3 PATH), among those with the flash root, once
+    it runs it (a child of the run's may not have reached its program yet)."""
+    found = []
+
+    def runs():
+        for line in rig.unit_processes(flash):
+            pid, command = line.split(" ", 1)
+            if any(word.endswith("/" + program) for word in command.split(" ")[:2]):
+                found.append(int(pid))
+                return True
+        return False
+    if not rig.within(60, runs):
+        raise AssertionError("%s does not run: %s" % (program, rig.unit_processes(flash)))
+    return found[0]
 
 
 class StandInRun(unittest.TestCase):

@@ -46,14 +46,23 @@ class Unit(rig.Unit):
                                             start_new_session=True)
 
     def program_environment(self, program):
-        """The host settings a program of the unit runs with."""
-        for line in rig.unit_processes(self.flash):
-            pid, command = line.split(" ", 1)
-            if command.split(" ")[0].endswith(program):
-                with open("/proc/%s/environ" % pid, "rb") as f:
-                    entries = f.read().decode(errors="replace").split("\0")
-                return dict(entry.split("=", 1) for entry in entries if "=" in entry)
-        raise AssertionError("%s does not run: %s" % (program, rig.unit_processes(self.flash)))
+        """The host settings a program of the unit runs with, once it runs
+        (the run says the unit runs once it has started the controller,
+        which may not have reached its program yet)."""
+        found = {}
+
+        def runs():
+            for line in rig.unit_processes(self.flash):
+                pid, command = line.split(" ", 1)
+                if command.split(" ")[0].endswith(program):
+                    with open("/proc/%s/environ" % pid, "rb") as f:
+                        entries = f.read().decode(errors="replace").split("\0")
+                    found.update(entry.split("=", 1) for entry in entries if "=" in entry)
+                    return True
+            return False
+        if not rig.within(60, runs):
+            raise AssertionError("%s does not run: %s" % (program, rig.unit_processes(self.flash)))
+        return found
 
 
 class Console:
