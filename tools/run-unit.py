@@ -182,13 +182,13 @@ def complain(text):
     say(text, sys.stderr)
 
 
-def in_background(fd):
-    """Whether FD is a terminal whose foreground process group is not this
-    process's: a read of it fails (EIO) while SIGTTIN is ignored."""
-    try:
-        return os.tcgetpgrp(fd) != os.getpgrp()
-    except OSError:
-        return False
+def read_later(error, fd):
+    """Whether a read of FD that failed with ERROR is to be tried again: a
+    terminal that cannot be read in the background (EIO while SIGTTIN is
+    ignored; the run may be in the foreground again by the time the error is
+    seen, so the error alone decides). A terminal that hung up reads as
+    ended."""
+    return error.errno == errno.EIO and os.isatty(fd)
 
 
 class Child:
@@ -1228,7 +1228,7 @@ class Unit:
                 try:
                     data = os.read(0, 65536)
                 except OSError as e:
-                    data = None if e.errno == errno.EIO and in_background(0) else b""
+                    data = None if read_later(e, 0) else b""
                 if data is None:
                     retry_at = time.monotonic() + BACKGROUND_RETRY_SECONDS
                     lines = b""

@@ -60,7 +60,7 @@ def lcd_rows(frame):
 
 def in_background(fd):
     """Whether FD is a terminal whose foreground process group is not this
-    process's (a read of it fails, a write would draw over the shell)."""
+    process's (a write would draw over the shell)."""
     try:
         return os.tcgetpgrp(fd) != os.getpgrp()
     except OSError:
@@ -223,8 +223,11 @@ def read_keys(keys):
         try:
             data = os.read(0, 65536)
         except OSError as e:
-            if e.errno == errno.EIO and in_background(0):
-                time.sleep(RETRY_SECONDS)  # typed for the shell, or for after fg
+            # In the background (it may be in the foreground again by now):
+            # typed for the shell, or for after fg. A terminal that hung up
+            # reads as ended.
+            if e.errno == errno.EIO and os.isatty(0):
+                time.sleep(RETRY_SECONDS)
                 continue
             return False
         lines = (pending + data).split(b"\n")

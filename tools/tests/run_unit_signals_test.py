@@ -29,6 +29,7 @@ import run_unit_test as rig
 END_SECONDS = 60
 # How long programs killed with the run may take to go.
 GONE_SECONDS = 30
+PROGRAMS = ("Pelko_Model", "panel_simulator", "Pelko_Controller")
 
 
 class SignalsToTheRun(unittest.TestCase):
@@ -68,8 +69,11 @@ class SignalsToTheRun(unittest.TestCase):
             case = "%s, %s" % (mode, how)
             with self.subTest(case=case):
                 terminal, flash = self.running(mode == "headless")
+                # Each program once it runs (the run has started them all,
+                # the last may still be on its way to its program).
+                self.assertTrue(rig.within(60, lambda: all(any(name in line for line in rig.unit_processes(flash))
+                                                           for name in PROGRAMS)), rig.unit_processes(flash))
                 programs = [int(line.split(" ", 1)[0]) for line in rig.unit_processes(flash)]
-                self.assertGreaterEqual(len(programs), 3, rig.unit_processes(flash))
                 if how == "SIGKILL":
                     os.kill(terminal.pid, signal.SIGKILL)
                     self.assertEqual(-signal.SIGKILL, terminal.wait(END_SECONDS))
@@ -102,6 +106,8 @@ class SignalsToTheRun(unittest.TestCase):
         ending = {signal.SIGINT, signal.SIGQUIT, signal.SIGTERM, signal.SIGHUP}
         background = {signal.SIGTTIN, signal.SIGTTOU}
         processes = {}
+        self.assertTrue(rig.within(60, lambda: all(any(name in line for line in rig.unit_processes(flash))
+                                                   for name in PROGRAMS)), rig.unit_processes(flash))
         for line in rig.unit_processes(flash):
             pid, command = line.split(" ", 1)
             name = next((n for n in ("Pelko_Model", "panel_simulator", "Pelko_Controller", "unit-terminal.py")
