@@ -66,7 +66,8 @@ set(PELKO_TEST_TIMEOUTS
     run_unit_script=1200
     unit_key_lines=1800
     run_unit_ctrl_c=1200
-    run_unit_stop=1200)
+    run_unit_stop=1200
+    run_unit_end=1200)
 
 # Gives every test of the calling folder that has no time-out yet its own
 # from the table above. Run at the end of the folder (deferred), so that it

@@ -1,21 +1,30 @@
 #!/usr/bin/env python3
 """The whole unit on the host, as tools/run-unit.sh runs it (that script
-starts this one with SIGINT ignored; "bash tools/run-unit.sh --help" tells
+starts this one with SIGINT blocked; "bash tools/run-unit.sh --help" tells
 the options).
 
-This process owns the run's signals and every process the run starts. Each
-child gets a process descriptor right after its start (os.pidfd_open); the
-run signals a child through it, and learns its end from it (os.waitid with
-WNOWAIT, which leaves the child unreaped), so no process id is ever
-signalled after its process was reaped. A program leads a process group of
-its own (its own children end with it), and a process descriptor cannot
-signal a group: the run keeps such a leader unreaped, its id and so its
-group's id its own, until it has signalled the group; only then it reaps it.
+This process owns the run's signals (SIGNALS below: what the run does with
+each, and what each of its children starts with) and every process the run
+starts. Each child gets a process descriptor right after its start
+(os.pidfd_open); the run signals a child through it, and learns its end from
+it (os.waitid with WNOWAIT, which leaves the child unreaped), so no process
+id is ever signalled after its process was reaped. A program leads a process
+group of its own (its own children end with it), and a process descriptor
+cannot signal a group: the run keeps such a leader unreaped, its id and so
+its group's id its own, until it has signalled the group; only then it reaps
+it. This process is the reaper of what it starts (PR_SET_CHILD_SUBREAPER): a
+process whose parent ended becomes its child, which the end of the run then
+reaches by a descriptor of its own too. Every child starts with SIGKILL as
+its parent-death signal: whatever ends this process, SIGKILL included, ends
+its children, and they let the run's locks go.
 
 Everything waits in one place (Run.pump): a selector on the children's
 descriptors, on the pipe that signal.set_wakeup_fd writes each signal to and,
-headless, on standard input and the key-line port. Every wait there has its
-bound and its reasons to end: a signal, a child's end, a line, the time."""
+headless, on standard input, the key-line port and the login watch. Every
+wait there has its bound and its reasons to end: a signal, a child's end, a
+line, the time."""
+import ctypes
+import errno
 import fcntl
 import glob
 import os
@@ -64,7 +73,8 @@ the knobs are kept in FLASH.amp-knobs, beside the flash root), and the
 short forms: a key name alone taps the key ("hold KEY 0.2"), a number alone
 turns the encoder. Every way in takes the same lines. "quit" ends the unit,
 typed in the terminal panel or, with --headless, on standard input (the
-key-line port takes key lines only).
+key-line port takes key lines only), once the panel has carried out the
+lines before it.
 """
 
 # The panel's keys as the panel simulator names them (the run-unit test
@@ -73,17 +83,83 @@ PANEL_KEYS = ["Select", "Back", "Wizard", "Recall", "Store", "Utility", "GEQ", "
               "Compressor", "Delay", "Subharmonic", "Limiter", "RTA",
               "MuteLowL", "MuteLowR", "MuteMidL", "MuteMidR", "MuteHighL", "MuteHighR"]
 
-# The status each signal ends the run with.
-STOPS = {signal.SIGINT: 0, signal.SIGTERM: 143, signal.SIGHUP: 129}
+# SIGNALS: every signal, what the run does with it and what each kind of
+# child starts with, in one place. The kinds of child: a program (the unit's
+# three, and the login watch), each in a session of its own, so that no
+# signal of the terminal reaches it; the terminal panel, in this process's
+# process group (the terminal's foreground one), which reads the terminal;
+# a whole step (the flash root's laying, the interface's choice), in this
+# process's group, which nothing cuts short (the run ends once it has
+# ended); a build step, in this process's group when this process leads one
+# (a shell's job: it takes Ctrl-C as its own and may ask on the terminal),
+# else in a group of its own.
+#
+#   signal   the run                                  program  terminal  whole step  build step
+#   SIGINT   ends it in order, status 0 (Ctrl-C)      default  ignored   ignored     default
+#   SIGQUIT  ends it in order, status 131 (Ctrl-\)    default  ignored   ignored     default
+#   SIGTERM  ends it in order, status 143             default  default   default     default
+#   SIGHUP   ends it in order, status 129             default  default   default     default
+#   SIGTTIN  ignored                                  default  ignored   default     default
+#   SIGTTOU  ignored                                  default  ignored   default     default
+#   SIGPIPE  ignored (Python's)                       default  default   default     default
+#   SIGXFSZ  ignored (Python's)                       default  default   default     default
+#   others   their default                            default  default   default     default
+#
+# Only the first of the ending signals counts: its status is the run's, and
+# later ones change nothing (while the run ends they are ignored). With
+# SIGTTIN and SIGTTOU ignored a read of the terminal in the background fails
+# (EIO) rather than stopping the process, and is tried again later (after
+# fg it succeeds); a write goes through. Ctrl-Z (SIGTSTP) stops the
+# terminal's foreground group, this process and the terminal panel, and fg
+# continues them; the programs run on. SIGCHLD stays at its default: the
+# children's ends come through their descriptors. Every other signal that
+# ends this process, SIGKILL too, ends every child with it: their
+# parent-death signal, PARENT_DEATH_SIGNAL, which the kernel sends when the
+# thread that started them ends, this process's only one. No child starts
+# with a signal blocked, and a child's own children start as it makes them.
+ENDS = {signal.SIGINT: 0, signal.SIGQUIT: 131, signal.SIGTERM: 143, signal.SIGHUP: 129}
+ENDS_NAMED = {signal.SIGINT: "Ctrl-C", signal.SIGQUIT: "Ctrl-\\ (SIGQUIT)", signal.SIGTERM: "SIGTERM",
+              signal.SIGHUP: "SIGHUP"}
+RUN_IGNORES = (signal.SIGTTIN, signal.SIGTTOU, signal.SIGPIPE, signal.SIGXFSZ)
+CHILD_IGNORES = {
+    "program": (),
+    "terminal": (signal.SIGINT, signal.SIGQUIT, signal.SIGTTIN, signal.SIGTTOU),
+    "whole step": (signal.SIGINT, signal.SIGQUIT),
+    "build step": (),
+}
+PARENT_DEATH_SIGNAL = signal.SIGKILL
+
+LIBC = ctypes.CDLL(None, use_errno=True)
+PR_SET_PDEATHSIG = 1
+PR_SET_CHILD_SUBREAPER = 36
 
 # How long each step of the end may take once asked (SIGTERM), in seconds:
 # the model writes the settings it has not saved yet and closes its
 # consoles, the controller saves the utility menu's settings. What still
-# runs then is killed.
+# runs then is killed. The build's steps, once the run is asked to end, get
+# the same.
 END_SECONDS = 30.0
 # How long a killed process may take to go (a process in the kernel, a
 # core dump being written) before the run ends without reaping it.
 KILL_SECONDS = 30.0
+# How long the model program may take to greet on its console, and the
+# panel simulator to serve key lines, before the run gives up on it.
+MODEL_START_SECONDS = 60.0
+PANEL_START_SECONDS = 30.0
+# How long the panel may take to carry out the key lines that came before
+# "quit" (a hold lasts its time, a line before the first screen waits for
+# it) before the run ends without the rest.
+LINES_SECONDS = 30.0
+# How long the terminal panel may take to see the controller's end (its
+# mirror closing) and say so, before the run asks it to end; and the
+# controller to end once the panel has seen its mirror close.
+TERMINAL_SECONDS = 5.0
+# The status the terminal panel ends with once the controller's mirror has
+# closed (tools/unit-terminal.py's MIRROR_CLOSED).
+PANEL_SAW_THE_CONTROLLER_END = 3
+# How soon a read of the terminal that failed in the background is tried
+# again (it succeeds once the run is in the foreground again).
+BACKGROUND_RETRY_SECONDS = 0.5
 
 QUIT = re.compile(rb"[ \t]*quit[ \t]*\r?")
 # The most key-line bytes kept for a panel that has not taken them yet:
@@ -106,10 +182,20 @@ def complain(text):
     say(text, sys.stderr)
 
 
+def read_later(error, fd):
+    """Whether a read of FD that failed with ERROR is to be tried again: a
+    terminal that cannot be read in the background (EIO while SIGTTIN is
+    ignored; the run may be in the foreground again by the time the error is
+    seen, so the error alone decides). A terminal that hung up reads as
+    ended."""
+    return error.errno == errno.EIO and os.isatty(fd)
+
+
 class Child:
-    """A process the run started: its id, its process descriptor, whether it
-    leads a process group of its own, and once it has ended its status (as a
-    shell gives it: 128 + the signal for one a signal ended)."""
+    """A process the run started (or, as their reaper, took on): its id, its
+    process descriptor, whether it leads a process group of its own, and
+    once it has ended its status (as a shell gives it: 128 + the signal for
+    one a signal ended)."""
 
     def __init__(self, name, pid, leader):
         self.name, self.pid, self.leader = name, pid, leader
@@ -148,12 +234,44 @@ class Child:
         except ProcessLookupError:
             pass
 
+    def ask_to_end(self):
+        """SIGTERM, and SIGCONT after it: one that was stopped (in the
+        background, say) takes it too."""
+        self.signal(signal.SIGTERM)
+        self.signal(signal.SIGCONT)
+
+    def kill(self):
+        self.signal(signal.SIGKILL)
+
     def reap(self):
         """Reaps it once it has ended; from then on its id is free."""
         if not self.reaped and self.ended():
             os.waitid(os.P_PIDFD, self.pidfd, os.WEXITED)
             self.reaped = True
             os.close(self.pidfd)
+
+
+def children_of(pid):
+    """The ids of the processes whose parent is PID, from /proc."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except (OSError, IndexError):
+                continue
+            if len(fields) > 1 and fields[1] == str(pid):
+                found.append(int(entry))
+    return found
+
+
+def command_name(pid):
+    try:
+        with open("/proc/%d/comm" % pid) as f:
+            return f.read().strip()
+    except OSError:
+        return "?"
 
 
 class Stopped(Exception):
@@ -167,22 +285,38 @@ class Stopped(Exception):
 class Run:
     def __init__(self):
         self.stop = None
+        self.stop_signal = None
         self.selector = selectors.DefaultSelector()
         self.wake_read, self.wake_write = os.pipe2(os.O_NONBLOCK | os.O_CLOEXEC)
         self.selector.register(self.wake_read, selectors.EVENT_READ, "signal")
         signal.set_wakeup_fd(self.wake_write, warn_on_full_buffer=False)
-        for number in STOPS:
+        for number in ENDS:
             signal.signal(number, self.signalled)
-        # A run in the background of an interactive shell that reads the
-        # terminal for key lines gets an error (the input is then taken as
-        # ended) rather than being stopped, with all it should answer.
-        signal.signal(signal.SIGTTIN, signal.SIG_IGN)
+        for number in RUN_IGNORES:
+            signal.signal(number, signal.SIG_IGN)
+        # tools/run-unit.sh starts this process with SIGINT blocked: a Ctrl-C
+        # that came before the handler was in place is taken now.
+        signal.pthread_sigmask(signal.SIG_UNBLOCK, set(ENDS))
+        # A process whose parent ended becomes this one's child (where the
+        # kernel allows it; else it goes to the system's reaper as before).
+        LIBC.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+        self.pid = os.getpid()
         self.children = []  # every child, in the order started
         self.programs = []  # the unit's programs: model, panel, controller
         self.helpers = []  # the run's own helpers
+        self.strays = []  # processes taken on as their reaper
         self.logs = None
         self.prefix = None
         self.ending = False
+        # Whether the unit runs (said so); once it does, the first program's
+        # end that the run did not ask for, by a signal or with a status
+        # other than 0, is the run's status (failure).
+        self.running = False
+        self.failure = None
+        # While the terminal panel draws: the descriptor its notice line
+        # reads, and the lines told there, said again once it has ended.
+        self.notices = None
+        self.told = []
         # The children whose end a wait has seen, for the start-up or the
         # loop to take (Unit.take_ends).
         self.ends = []
@@ -191,29 +325,53 @@ class Run:
 
     def signalled(self, number, frame):
         if self.stop is None:
-            self.stop = STOPS[number]
+            self.stop, self.stop_signal = ENDS[number], number
 
     def stop_point(self):
         if self.stop is not None:
             raise Stopped(self.stop)
 
-    def spawn(self, name, argv, stdin=None, stdout=None, stderr=None, session=False, interrupt="ignore",
-              helper=False, environment=None, group=False):
-        """Starts ARGV (its standard streams the descriptors given, else this
-        process's) as the child NAME, with the signal settings a background
-        command of a shell has: SIGINT and SIGQUIT ignored (interrupt
-        "default": both as the terminal means them), every other signal at
-        its default, none blocked; in a session and process group of its
-        own when SESSION, in a process group of its own when GROUP. Signals
-        are blocked in this process across the fork (their handlers run once
-        it is done), so that none runs a handler of this process in the
-        child."""
-        handled = set(STOPS)
-        blocked = signal.pthread_sigmask(signal.SIG_BLOCK, handled)
+    def tell(self, line):
+        """A line for the user, on standard error; while the terminal panel
+        draws (which would draw over it) on its notice line at once, and on
+        standard error once it has ended."""
+        if self.notices is None:
+            complain(line)
+            return
+        self.told.append(line)
         try:
+            os.write(self.notices, (line + "\n").encode(errors="replace"))
+        except OSError:
+            pass  # the panel reads no more: said once it has ended
+
+    def stop_telling(self):
+        """The terminal panel has ended: the lines told on its notice line
+        said on standard error."""
+        if self.notices is not None:
+            os.close(self.notices)
+            self.notices = None
+        for line in self.told:
+            complain(line)
+        self.told = []
+
+    def spawn(self, name, argv, kind, stdin=None, stdout=None, stderr=None, session=False, group=False,
+              helper=False, environment=None, keep=()):
+        """Starts ARGV as the child NAME, a child of KIND (SIGNALS: the
+        signals it ignores; every other at its default, none blocked, its
+        parent-death signal PARENT_DEATH_SIGNAL), its standard streams the
+        descriptors given, else this process's, and the descriptors KEEP
+        open in it; in a session and process group of its own when SESSION,
+        in a process group of its own when GROUP. Signals are blocked in
+        this process across the fork (their handlers run once it is done),
+        so that none runs a handler of this process in the child; and none
+        starts once the run is asked to end (a signal that came before the
+        block has been handled by then)."""
+        blocked = signal.pthread_sigmask(signal.SIG_BLOCK, set(ENDS))
+        try:
+            self.stop_point()
             pid = os.fork()
             if pid == 0:
-                self.exec_child(argv, stdin, stdout, stderr, session, group, interrupt, environment)
+                self.exec_child(self.pid, argv, kind, stdin, stdout, stderr, session, group, environment, keep)
             try:
                 child = Child(name, pid, session or group)
             except BaseException:
@@ -229,23 +387,31 @@ class Run:
         return child
 
     @staticmethod
-    def exec_child(argv, stdin, stdout, stderr, session, group, interrupt, environment):
+    def exec_child(parent, argv, kind, stdin, stdout, stderr, session, group, environment, keep):
         try:
             signal.set_wakeup_fd(-1)
             for number, fd in ((0, stdin), (1, stdout), (2, stderr)):
                 if fd is not None:
                     os.dup2(fd, number)
+            for fd in keep:
+                os.set_inheritable(fd, True)
             if session:
                 os.setsid()
             elif group:
                 os.setpgid(0, 0)
-            quiet = signal.SIG_IGN if interrupt == "ignore" else signal.SIG_DFL
-            signal.signal(signal.SIGINT, quiet)
-            signal.signal(signal.SIGQUIT, quiet)
-            # This process ignores SIGPIPE and SIGXFSZ (Python does) and
-            # SIGTTIN, and an ignored signal stays ignored across exec.
-            for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGPIPE, signal.SIGXFSZ, signal.SIGTTIN):
-                signal.signal(number, signal.SIG_DFL)
+            # Set before the check: a parent that ended before it would
+            # never send it.
+            if LIBC.prctl(PR_SET_PDEATHSIG, PARENT_DEATH_SIGNAL, 0, 0, 0) != 0:
+                raise OSError(ctypes.get_errno(), "its parent-death signal cannot be set")
+            if os.getppid() != parent:
+                os._exit(127)  # the run has ended already
+            ignored = CHILD_IGNORES[kind]
+            for number in signal.valid_signals():
+                if number not in (signal.SIGKILL, signal.SIGSTOP):
+                    try:
+                        signal.signal(number, signal.SIG_IGN if number in ignored else signal.SIG_DFL)
+                    except (OSError, ValueError):
+                        pass  # one the C library keeps for itself
             signal.pthread_sigmask(signal.SIG_SETMASK, set())
             os.execvpe(argv[0], argv, os.environ if environment is None else environment)
         except BaseException as e:
@@ -318,7 +484,62 @@ class Run:
         the run goes on."""
         if child.leader and not self.ending:
             child.signal(signal.SIGTERM)
+            child.signal(signal.SIGCONT)
         self.reap(child)
+
+    def adopt(self):
+        """The processes that became this process's children as their parent
+        ended, taken on (each a Child, watched): the new ones."""
+        known = {child.pid for child in self.children + self.strays if not child.reaped}
+        found = []
+        for pid in children_of(self.pid):
+            if pid not in known:
+                try:
+                    stray = Child("process %d (%s)" % (pid, command_name(pid)), pid, False)
+                except OSError:
+                    continue
+                self.strays.append(stray)
+                self.selector.register(stray.pidfd, selectors.EVENT_READ, stray)
+                found.append(stray)
+        return found
+
+    def end_strays(self, already=()):
+        """Ends what of the run's processes has become this process's
+        children (its reaper) and still runs, and reaps them: asked to end,
+        given END_SECONDS, then killed. A stray's own children become this
+        process's as it ends, and go the same way. ALREADY: strays that are
+        asked already."""
+        asked = list(already)
+        killing = False
+        deadline = time.monotonic() + END_SECONDS
+        while True:
+            for stray in self.adopt():
+                if killing:
+                    stray.kill()
+                else:
+                    stray.ask_to_end()
+                asked.append(stray)
+            live = [stray for stray in asked if not stray.ended()]
+            if not live:
+                break
+            left = deadline - time.monotonic()
+            if left <= 0:
+                if killing:
+                    for stray in live:
+                        complain("run-unit: %s has not gone %d s after SIGKILL" % (stray.name, KILL_SECONDS))
+                    break
+                for stray in live:
+                    complain("run-unit: %s did not end within %d s of SIGTERM: killed (SIGKILL)" % (
+                        stray.name, END_SECONDS))
+                    stray.kill()
+                killing, deadline = True, time.monotonic() + KILL_SECONDS
+                continue
+            # A stray's end wakes this (its descriptor); one taken on
+            # without one is found at the bound.
+            self.pump(left)
+        for stray in asked:
+            self.reap(stray)
+        self.ends = [child for child in self.ends if child not in asked]
 
     def step(self, name, argv, cut=False, stdout=None):
         """Runs ARGV to its end and returns its status. A whole step (the
@@ -328,25 +549,24 @@ class Run:
         process's input and takes Ctrl-C from the terminal as its own: it
         runs in this process's process group when this process leads it (a
         shell's job: the terminal's foreground while it runs), else in a group
-        of its own unless it may ask on the terminal; the run's SIGTERM or
-        SIGHUP goes to that group (this process only notes it again), so that
-        the build's own children end with it."""
+        of its own unless it may ask on the terminal. Once the run is asked
+        to end, the build's processes are (end_build)."""
         own_group = cut and os.getpgrp() != os.getpid() and not os.isatty(0)
         with open(os.devnull, "rb") as devnull:
-            child = self.spawn(name, argv, stdin=None if cut else devnull.fileno(), stdout=stdout,
-                               interrupt="default" if cut else "ignore", helper=True, group=own_group)
+            child = self.spawn(name, argv, "build step" if cut else "whole step",
+                               stdin=None if cut else devnull.fileno(), stdout=stdout, helper=True,
+                               group=own_group)
         self.wait_until(None, child.ended)
+        strays = []
         if not child.ended():
             # A signal came: the run ends once the step has.
-            if cut and os.getpgrp() == os.getpid():
-                os.killpg(0, signal.SIGTERM)
-            elif cut:
-                child.signal(signal.SIGTERM)
             self.ending = True
             try:
-                if not self.wait_until(END_SECONDS, child.ended):
+                if cut:
+                    strays = self.end_build(name, child)
+                elif not self.wait_until(END_SECONDS, child.ended):
                     complain("run-unit: %s did not end within %d s: killed" % (name, END_SECONDS))
-                    child.signal(signal.SIGKILL)
+                    child.kill()
                     self.wait_until(KILL_SECONDS, child.ended)
             finally:
                 self.ending = False
@@ -354,8 +574,40 @@ class Run:
             child.signal(signal.SIGKILL)  # what is left of its group
         self.reap(child)
         self.helpers.remove(child)
+        if strays:
+            self.ending = True
+            try:
+                self.end_strays(strays)
+            finally:
+                self.ending = False
         self.stop_point()
         return child.status
+
+    def end_build(self, name, child):
+        """The run is asked to end while the build runs: the build's
+        processes, its group (this process's when it runs there, which then
+        holds only this process and the build), asked to end (SIGTERM and
+        SIGCONT; this process notes the SIGTERM as one more signal), given
+        END_SECONDS, then killed. A build process whose parent ended is this
+        process's child by then (its reaper), and so within reach, also in
+        this process's group: those are returned, asked already."""
+        if child.leader:
+            child.ask_to_end()
+        else:
+            os.killpg(0, signal.SIGTERM)
+            os.killpg(0, signal.SIGCONT)
+        strays = []
+
+        def ended():
+            strays.extend(self.adopt())
+            return child.ended() and all(stray.ended() for stray in strays)
+        if not self.wait_until(END_SECONDS, ended):
+            complain("run-unit: %s did not end within %d s: killed" % (name, END_SECONDS))
+            child.kill()
+            for stray in strays:
+                stray.kill()
+            self.wait_until(KILL_SECONDS, child.ended)
+        return strays
 
     # The end.
 
@@ -364,26 +616,35 @@ class Run:
         most; those still running then are named."""
         for child in children:
             if not child.ended():
-                child.signal(signal.SIGTERM)
+                child.ask_to_end()
         self.wait_until(END_SECONDS, lambda: all(child.ended() for child in children))
         return [child for child in children if not child.ended()]
 
     def finish(self, status):
-        """Ends the run: every process it started, the shared memory; then
-        names the log folder and exits. The controller ends first, while its
-        model and its panel still answer it, then the rest; what is left
-        after its time is killed. A further signal changes nothing now."""
+        """Ends the run: every process it started (the terminal panel first,
+        so that it says nothing of the ends that follow; then the
+        controller, while its model and its panel still answer it; then the
+        rest), what of theirs became this process's, the shared memory; then
+        names the log folder and exits. What is left after its time is
+        killed. A further signal changes nothing now. The status: a
+        program's failure once the unit ran, else the first signal's, else
+        STATUS."""
         self.ending = True
         # From here a signal changes nothing: ignored, also while Python
         # shuts down (which would set the handled ones back to their default).
-        for number in STOPS:
+        for number in ENDS:
             signal.signal(number, signal.SIG_IGN)
-        if self.stop is not None:
+        if self.failure is not None:
+            status = self.failure
+        elif self.stop is not None:
             status = self.stop
         live = [child for child in self.children if not child.reaped]
+        terminal = [child for child in live if child.name == "terminal"]
         controller = [child for child in live if child.name == "controller"]
-        rest = [child for child in live if child.name != "controller"]
-        left = self.end_in_order(controller) + self.end_in_order(rest)
+        rest = [child for child in live if child not in terminal + controller]
+        left = self.end_in_order(terminal)
+        self.stop_telling()
+        left += self.end_in_order(controller) + self.end_in_order(rest)
         for child in left:
             complain("run-unit: %s did not end within %d s of SIGTERM: killed (SIGKILL)" % (child.label(),
                                                                                             END_SECONDS))
@@ -398,6 +659,7 @@ class Run:
                         child.label(), child.pid, KILL_SECONDS))
         for child in live:
             self.reap(child)
+        self.end_strays()
         if self.prefix:
             for path in glob.glob("/dev/shm/" + glob.escape(self.prefix) + "*") + glob.glob(
                     "/dev/shm/sem." + glob.escape(self.prefix) + "*"):
@@ -405,8 +667,13 @@ class Run:
                     os.remove(path)
                 except OSError:
                     pass
+        if self.running and self.stop_signal is not None:
+            say("The unit was ended by %s." % ENDS_NAMED[self.stop_signal])
         if self.logs:
-            say("Logs of this run: " + self.logs)
+            try:
+                os.rmdir(self.logs)  # nothing in it: nothing started
+            except OSError:
+                say("Logs of this run: " + self.logs)
         for stream in (sys.stdout, sys.stderr):
             try:
                 stream.flush()
@@ -422,6 +689,9 @@ def usage_error(text):
 
 
 class Options:
+    """The command line. Relative folders are taken from the folder the
+    user stands in (the run then works from the repository's top)."""
+
     def __init__(self, arguments):
         self.holds, self.tcp, self.headless = [], False, False
         base = build = flash = None
@@ -461,6 +731,7 @@ class Options:
         # the model program as it starts.
         self.technician = "Select" in self.holds and "Back" in self.holds
         if base is not None:
+            # The highest base whose key-line port, BASE+8, is a port.
             if not re.fullmatch(r"[0-9]+", base) or not 1 <= int(base) <= 65527:
                 usage_error("--ports takes a port from 1 to 65527: " + base)
             b = int(base)
@@ -479,6 +750,10 @@ class Options:
         self.model = os.path.join(self.build, "Firmware/Model/Pelko_Model")
         self.controller = os.path.join(self.build, "Firmware/Controller/Pelko_Controller")
         self.panel_simulator = os.path.join(self.build, "Platform/panel_simulator")
+        # The terminal panel reads its key lines from the terminal: without
+        # one on standard input it would end at its first read.
+        if not self.headless and not os.isatty(0):
+            usage_error("the terminal panel needs a terminal, and standard input is none: use --headless")
 
 
 def port_in_use(port, udp):
@@ -502,7 +777,6 @@ class Unit:
     def __init__(self, run, options):
         self.run, self.o = run, options
         self.locks = []
-        self.drawing = False
 
     def fail(self, status, *lines):
         """Ends the run with STATUS, saying LINES; a signal that came first
@@ -527,8 +801,9 @@ class Unit:
     def take_lock(self, path):
         """Opens the lock file PATH (made empty when absent; it stays after the
         run) and takes its flock, held for as long as this process and every
-        program it starts run (they inherit the descriptor). None when
-        another run holds it."""
+        process it starts run (they inherit the descriptor): a program's own
+        child that outlives the run holds it too. None when another run holds
+        it."""
         try:
             fd = os.open(path, os.O_RDONLY | os.O_CREAT, 0o666)
         except OSError as e:
@@ -567,7 +842,9 @@ class Unit:
     def make_log_folder(self):
         """mkdir (not -p) claims the folder: units started in the same second
         on one build folder each get their own. It tries the next name only
-        while the one it tried is taken; any other failure ends the run."""
+        while the one it tried is taken; any other failure ends the run. A
+        folder that holds nothing at the end (no program started) is
+        removed then (Run.finish)."""
         parent = os.path.join(self.o.build, "unit-logs")
         try:
             os.makedirs(parent, exist_ok=True)
@@ -630,15 +907,25 @@ class Unit:
         """Starts a program in a session and process group of its own (so its
         own children end with it), reading /dev/null, its output in LOG."""
         with open(log, "wb") as out, open(os.devnull, "rb") as devnull:
-            return self.run.spawn(name, argv, stdin=devnull.fileno(), stdout=out.fileno(), stderr=out.fileno(),
-                                  session=True, environment=environment)
+            return self.run.spawn(name, argv, "program", stdin=devnull.fileno(), stdout=out.fileno(),
+                                  stderr=out.fileno(), session=True, environment=environment)
+
+    def program(self, name):
+        return next(program for program in self.run.programs if program.name == name)
 
     def report_end(self, child):
-        if child.name == "model" and self.o.technician:
-            complain("run-unit: model ended (status %d), as the technician mode ends it by design; its log: %s"
-                     % (child.status, self.log("model")))
+        """Says that a program ended by itself (the run asks none to end
+        before its own end, Run.finish, which reports none); once the unit
+        runs, an end by a signal or with a status other than 0 is the run's
+        failure (the first one: its status is the run's)."""
+        run = self.run
+        if child.name == "model" and self.o.technician and child.status == 0:
+            run.tell("run-unit: model ended (status 0), as the technician mode ends it by design; its log: %s"
+                     % self.log("model"))
         else:
-            complain("run-unit: %s ended (status %d); its log: %s" % (child.name, child.status, self.log(child.name)))
+            run.tell("run-unit: %s ended (status %d); its log: %s" % (child.name, child.status, self.log(child.name)))
+        if run.running and child.status != 0 and run.failure is None:
+            run.failure = child.status
 
     def log(self, name):
         return os.path.join(self.run.logs, name + ".log")
@@ -652,39 +939,36 @@ class Unit:
         self.fail(1, "run-unit: %s; the last lines of %s:" % (text, log),
                   *[line.decode(errors="replace").rstrip("\n") for line in tail])
 
-    def started(self, program, tries, ready, what):
-        """What READY() gives once it is not None, tried every 0.1 s up to
-        TRIES times: the run's signal, the end of PROGRAM (WHAT did not
-        start) and the last try end the wait first; None after the last."""
-        for _ in range(tries):
+    def started(self, program, seconds, ready, what):
+        """What READY(deadline) gives once it is not None, tried every 0.1 s
+        for SECONDS at most: the run's signal, the end of PROGRAM (WHAT did
+        not start) and the bound end the wait first; None after the bound."""
+        deadline = time.monotonic() + seconds
+        while True:
             self.run.stop_point()
             self.take_ends()
             if program.ended():
-                self.report_ends()
                 self.starting_failed(what + " did not start", self.log(program.name))
-            found = ready()
+            found = ready(deadline)
             if found is not None:
                 return found
-            self.run.pause(0.1)
-        self.run.stop_point()
-        return None
+            left = deadline - time.monotonic()
+            if left <= 0:
+                self.run.stop_point()
+                return None
+            self.run.pause(min(0.1, left))
 
     def take_ends(self):
         """The ends that came: a leader's group asked to end and the leader
-        reaped (Run.take_early_end); each program's end reported once, but
-        while the terminal panel draws (report_ends, once it has ended)."""
+        reaped (Run.take_early_end); each program's end reported once."""
         ends, self.run.ends = self.run.ends, []
         for child in ends:
             self.run.take_early_end(child)
-        if not self.drawing:
-            self.report_ends()
-        return ends
-
-    def report_ends(self):
         for program in self.run.programs:
             if program.ended() and not program.reported:
                 program.reported = True
                 self.report_end(program)
+        return ends
 
     def connect(self, port, seconds):
         """A connection to the local PORT (not blocking), or None when none came
@@ -709,14 +993,14 @@ class Unit:
             return None
         return sock
 
-    def greets(self, port):
+    def greets(self, port, deadline):
         """Whether the model's console answers on PORT with a greeting line
-        within 5 s."""
-        sock = self.connect(port, 5)
+        within 5 s (and before DEADLINE)."""
+        sock = self.connect(port, min(5, deadline - time.monotonic()))
         if sock is None:
             return False
         received = b""
-        deadline = time.monotonic() + 5
+        deadline = min(deadline, time.monotonic() + 5)
         self.run.selector.register(sock, selectors.EVENT_READ, "greeting")
         try:
             while b"\n" not in received and self.run.wait_for(deadline - time.monotonic(), "greeting"):
@@ -734,7 +1018,7 @@ class Unit:
             sock.close()
         return b"\n" in received
 
-    def panel_pty(self):
+    def panel_pty(self, deadline):
         """The panel simulator's pseudo-terminal, once it also serves key
         lines."""
         front = None
@@ -781,16 +1065,19 @@ class Unit:
         model = self.start("model", self.log("model"), [o.model] + o.model_args)
         # Ready once its console greets (each try waits 5 s at most for a
         # greeting).
-        if not self.started(model, 1800, lambda: self.greets(o.console_port) or None, "the model program"):
-            self.starting_failed("the model's console did not answer on port %d" % o.console_port, self.log("model"))
+        if not self.started(model, MODEL_START_SECONDS, lambda deadline: self.greets(o.console_port, deadline) or None,
+                            "the model program"):
+            self.starting_failed("the model's console did not greet on port %d within %d s"
+                                 % (o.console_port, MODEL_START_SECONDS), self.log("model"))
 
         # The keys of --hold are the panel simulator's from its start, all
         # held before the controller first reads the keys.
         holds = [word for key in o.holds for word in ("--hold", key)]
         panel = self.start("panel", self.log("panel"), [o.panel_simulator] + holds)
-        pty = self.started(panel, 300, self.panel_pty, "the panel simulator")
+        pty = self.started(panel, PANEL_START_SECONDS, self.panel_pty, "the panel simulator")
         if pty is None:
-            self.starting_failed("the panel simulator did not start", self.log("panel"))
+            self.starting_failed("the panel simulator did not serve key lines within %d s" % PANEL_START_SECONDS,
+                                 self.log("panel"))
 
         if o.tcp:
             login = os.path.join(o.flash, "controller", "ModelLogin")
@@ -809,13 +1096,17 @@ class Unit:
                    [o.controller, "127.0.0.1", str(o.view_port), model_host, str(o.console_port)], environment)
         run.stop_point()
         say("The unit runs%s; its logs: %s" % (" (%s)" % " ".join(o.model_args) if o.model_args else "", run.logs))
-        say("  model console   nc 127.0.0.1 %d   (then: connect admin \"\")" % o.console_port)
+        # The password is the node's, which the panel or the console may
+        # have changed: the hint shows none.
+        say('  model console   nc 127.0.0.1 %d   (then: connect admin "<password>", empty until one is set)'
+            % o.console_port)
         say("  dspcmd console  nc 127.0.0.1 %d" % o.dspcmd_port)
         say("  LCD mirror      127.0.0.1:%d   (1024-byte frames)" % o.mirror_port)
         say("  view server     nc 127.0.0.1 %d" % o.view_port)
         say("  key lines       nc 127.0.0.1 %d" % o.key_port)
         say("  flash root      %s" % o.flash)
         say("  shared memory   names beginning %s" % run.prefix)
+        run.running = True
         if o.headless:
             self.headless()
         else:
@@ -824,46 +1115,66 @@ class Unit:
     def terminal(self):
         """The terminal panel reads this terminal: it stays in this process's
         process group, the terminal's foreground one, and ignores Ctrl-C (the
-        run's end ends it). The run waits until it ends or a signal comes;
-        the programs that ended by then are reported once it has ended."""
+        run's end ends it). The run waits until it ends, the controller ends
+        or a signal comes; a program's end is told on the panel's notice line
+        at once (through a pipe it reads), and said again once it has
+        ended."""
         o, run = self.o, self.run
-        terminal = run.spawn("terminal", [sys.executable, "tools/unit-terminal.py", str(o.mirror_port),
-                                          str(o.key_port), self.log("panel"), self.log("controller")], helper=True)
-        self.drawing = True
-        while not terminal.ended():
+        read, write = os.pipe2(os.O_CLOEXEC)
+        try:
+            terminal = run.spawn("terminal", [sys.executable, "tools/unit-terminal.py", str(o.mirror_port),
+                                              str(o.key_port), self.log("panel"), self.log("controller"),
+                                              str(read)], "terminal", helper=True, keep=(read,))
+        finally:
+            os.close(read)
+        os.set_blocking(write, False)
+        run.notices = write
+        controller = self.program("controller")
+        while True:
             run.stop_point()
+            if controller in self.take_ends():
+                # The panel sees the controller's mirror close and says so
+                # as it ends.
+                run.wait_until(TERMINAL_SECONDS, terminal.ended)
+                break
+            if terminal.ended():
+                if terminal.status == PANEL_SAW_THE_CONTROLLER_END:
+                    # Its mirror closed as it ended: its end is taken (told,
+                    # and a failure counted) once it has come.
+                    run.wait_until(TERMINAL_SECONDS, controller.ended)
+                    self.take_ends()
+                break
             run.pump(None)
-            self.take_ends()
-        run.stop_point()
-        self.drawing = False
-        self.take_ends()
+        # Quit typed, the end of its input or of the controller's mirror, or
+        # the controller's end: the panel's own failure is the run's too.
+        if terminal.ended() and terminal.status not in (0, PANEL_SAW_THE_CONTROLLER_END):
+            run.tell("run-unit: the terminal panel ended (status %d)" % terminal.status)
+            if run.failure is None:
+                run.failure = terminal.status
         raise Stopped(0)
 
     def headless(self):
         """Key lines from standard input go on to the panel's port byte for
         byte, for the panel to take or refuse (and report) each; "quit" ends
-        the run, the end of the input leaves the unit running. A program's
-        end is reported, the controller's ends the run. A port that takes no
-        more lines (the panel simulator ended) is reported once, and "quit"
-        still ends the run."""
+        the run once the panel has carried out the lines before it
+        (carry_out), the end of the input leaves the unit running. A
+        program's end is reported, the controller's ends the run. A port
+        that takes no more lines (the panel simulator ended) is reported
+        once, and "quit" still ends the run. In the background of a shell
+        standard input cannot be read (EIO): it is tried again every
+        BACKGROUND_RETRY_SECONDS while input waits, and read as it comes
+        once the run is in the foreground again."""
         o, run = self.o, self.run
         say('Headless: key lines on standard input or on port %d, frames on the LCD mirror; "quit" on standard '
             'input, Ctrl-C or SIGTERM ends.' % o.key_port)
-        # The first refused login in the controller's log, reported once: tail
-        # follows the log as it grows (woken by the kernel, not by a timer),
-        # grep stops at the first such line. A process group of its own.
-        with open(os.devnull, "rb") as devnull:
-            run.spawn("login-watch", ["sh", "-c", 'tail -n +1 -f "$1" | grep -m1 "login refused" | '
-                                      '{ IFS= read -r line && printf "%s%s\\n" "$2" "$line"; }', "login-watch",
-                                      self.log("controller"), "run-unit: the model refused the controller's login: "],
-                      stdin=devnull.fileno(), stdout=2, session=True, helper=True)
+        logins = LoginWatch(self, self.log("controller"))
         port = self.connect(o.key_port, 30)
         if port is None:
             self.fail(1, "run-unit: the key-line port %d cannot be reached" % o.key_port)
-        controller = next(program for program in run.programs if program.name == "controller")
+        controller = self.program("controller")
         keys = KeyLines()
         pending = b""
-        port_open = True
+        port_open, sent = True, False
         # Standard input: watched while it has not ended and the port has
         # taken what came before. A regular file cannot be watched (it is
         # always ready): it is read as it comes.
@@ -876,14 +1187,14 @@ class Unit:
         except (OSError, ValueError):
             pass  # no standard input: as one that has ended
         input_open = watched or always_ready
+        retry_at = None  # when a read that failed in the background is tried again
         # The port: read while the panel has not closed it (so that its
         # writes, if any, never stall it), written while lines wait for it.
         port_reading, port_events = True, 0
         while True:
             run.stop_point()
-            for child in self.take_ends():
-                if child is controller:
-                    raise Stopped(0)  # the controller ended: so did the unit
+            if controller in self.take_ends():
+                raise Stopped(0)  # the controller ended: so did the unit
             events = (selectors.EVENT_READ if port_reading else 0) | (selectors.EVENT_WRITE if pending else 0)
             if events != port_events:
                 if not port_events:
@@ -893,23 +1204,35 @@ class Unit:
                 else:
                     run.selector.modify(port, events, "port")
                 port_events = events
-            take_input = input_open and len(pending) < PENDING_BYTES
+            if retry_at is not None and time.monotonic() >= retry_at:
+                retry_at = None
+            take_input = input_open and retry_at is None and len(pending) < PENDING_BYTES
             if watched and not take_input:
                 run.selector.unregister(0)
                 watched = False
             elif take_input and not watched and not always_ready:
                 run.selector.register(0, selectors.EVENT_READ, "input")
                 watched = True
-            ready = dict(run.pump(0 if take_input and always_ready else None, ("input", "port")))
+            seconds = None
+            if take_input and always_ready:
+                seconds = 0
+            elif retry_at is not None:
+                seconds = retry_at - time.monotonic()
+            ready = dict(run.pump(seconds, ("input", "port", "login")))
             if take_input and always_ready:
                 ready["input"] = selectors.EVENT_READ
+            if "login" in ready:
+                logins.take()
             quit_line = False
             if "input" in ready:
                 try:
                     data = os.read(0, 65536)
-                except OSError:
-                    data = b""
-                if data:
+                except OSError as e:
+                    data = None if read_later(e, 0) else b""
+                if data is None:
+                    retry_at = time.monotonic() + BACKGROUND_RETRY_SECONDS
+                    lines = b""
+                elif data:
                     lines, quit_line = keys.feed(data)
                 else:
                     # The end of the input (its last line taken): the unit runs on.
@@ -928,9 +1251,10 @@ class Unit:
                     pass
                 except OSError:
                     port_reading = False
-            if pending and port_open and (events & selectors.EVENT_WRITE or quit_line):
+            if pending and port_open and events & selectors.EVENT_WRITE:
                 try:
-                    pending = pending[port.send(pending):]
+                    count = port.send(pending)
+                    pending, sent = pending[count:], sent or count > 0
                 except BlockingIOError:
                     pass
                 except OSError:
@@ -938,7 +1262,91 @@ class Unit:
                     complain('run-unit: the key-line port %d takes no more lines; "quit" still ends the unit'
                              % o.key_port)
             if quit_line:
+                if port_events:
+                    run.selector.unregister(port)
+                if port_open and port_reading and (sent or pending):
+                    self.carry_out(port, pending)
                 raise Stopped(0)
+
+    def carry_out(self, port, pending):
+        """Quit came: the key lines before it are carried out before the run
+        ends. The panel runs a connection's lines in order, each until the
+        controller has taken it, and closes the connection once it has run
+        the last one after this side closed its own: PENDING is sent, this
+        side's writing closed, and the panel's close waited for,
+        LINES_SECONDS at most; a signal ends the wait."""
+        run = self.run
+        deadline = time.monotonic() + LINES_SECONDS
+        done = False
+        run.selector.register(port, selectors.EVENT_WRITE, "port")
+        try:
+            while pending and run.wait_for(deadline - time.monotonic(), "port"):
+                try:
+                    pending = pending[port.send(pending):]
+                except BlockingIOError:
+                    pass
+            if not pending:
+                port.shutdown(socket.SHUT_WR)
+                run.selector.modify(port, selectors.EVENT_READ, "port")
+                while not done and run.wait_for(deadline - time.monotonic(), "port"):
+                    try:
+                        done = port.recv(65536) == b""
+                    except BlockingIOError:
+                        pass
+        except OSError:
+            done = True  # the panel has gone: nothing more of it to wait for
+        finally:
+            run.selector.unregister(port)
+        if not done:
+            run.stop_point()
+            complain("run-unit: the panel had not carried out every key line before quit %d s after it; "
+                     "the unit ends without the rest" % LINES_SECONDS)
+
+
+class LoginWatch:
+    """The first refused login in the controller's log, reported once: tail
+    (a program of the run, in a session of its own) follows the log as it
+    grows, woken by the kernel, not by a timer, and writes it into a pipe
+    that the run watches ("login"); once the line is found, the watch
+    ends."""
+
+    PREFIX = "run-unit: the model refused the controller's login: "
+    # The longest part of a line kept while its end has not come.
+    LONGEST_LINE = 1 << 16
+
+    def __init__(self, unit, log):
+        self.run = unit.run
+        read, write = os.pipe2(os.O_CLOEXEC)
+        try:
+            with open(os.devnull, "rb") as devnull:
+                self.tail = self.run.spawn("login-watch", ["tail", "-n", "+1", "-f", log], "program",
+                                           stdin=devnull.fileno(), stdout=write, session=True, helper=True)
+        except BaseException:
+            os.close(read)
+            raise
+        finally:
+            os.close(write)
+        os.set_blocking(read, False)
+        self.read = read
+        self.line = b""
+        self.run.selector.register(read, selectors.EVENT_READ, "login")
+
+    def take(self):
+        try:
+            data = os.read(self.read, 65536)
+        except BlockingIOError:
+            return
+        except OSError:
+            data = b""
+        lines = (self.line + data).split(b"\n")
+        self.line = lines.pop()[-self.LONGEST_LINE:]
+        found = next((line for line in lines if b"login refused" in line), None)
+        if found is not None:
+            complain(self.PREFIX + found.decode(errors="replace").rstrip("\r"))
+        if found is not None or not data:
+            self.run.selector.unregister(self.read)
+            os.close(self.read)
+            self.tail.ask_to_end()
 
 
 class KeyLines:
@@ -989,16 +1397,28 @@ def main():
     # Sourced helpers make nothing writable by group or others; so here.
     os.umask(os.umask(0) | 0o022)
     # A standard stream that is closed reads /dev/null (or writes to it), so
-    # that no file the run opens takes its number.
+    # that no file the run opens takes its number, and what the run says is
+    # discarded; the children take it on (inheritable: the open that makes
+    # it, when it gets the number itself, is not), and Python made no stream
+    # of its own for it.
     for fd in (0, 1, 2):
         try:
             os.fstat(fd)
         except OSError:
-            os.dup2(os.open(os.devnull, os.O_RDWR), fd)
+            null = os.open(os.devnull, os.O_RDWR)
+            if null != fd:
+                os.dup2(null, fd)
+                os.close(null)
+            os.set_inheritable(fd, True)
+    if sys.stdout is None:
+        sys.stdout = open(1, "w", closefd=False)
+    if sys.stderr is None:
+        sys.stderr = open(2, "w", closefd=False)
     run = Run()
-    # Every relative path is taken from the repository's top folder.
-    os.chdir(TOP)
     options = Options(sys.argv[1:])
+    # Every relative path of the run's own (its helpers, the flash tree) is
+    # taken from the repository's top folder.
+    os.chdir(TOP)
     unit = Unit(run, options)
     try:
         unit.run_unit()

@@ -13,13 +13,15 @@
 #
 # The run itself is tools/run-unit.py: a process that owns the run's signals
 # and children (bash's own handling of a burst of SIGINTs cannot be made to
-# end a run every time). It takes this script's process: SIGINT is ignored
-# first, so that Ctrl-C cannot end the run before its handler is in place
-# (a Python started with SIGINT ignored installs no KeyboardInterrupt
-# handler); SIGTERM and SIGHUP keep their default until then, which ends a
-# run that has started nothing with the status they ask for.
-trap '' INT
+# end a run every time). It takes this script's process with SIGINT blocked
+# (env --block-signal): a Ctrl-C that comes before its handler is in place
+# waits for it (an ignored one would be lost, and Python installs no handler
+# of its own for a signal it starts with ignored). A Ctrl-C before the exec
+# ends this script as it ends any command, before anything has started;
+# SIGQUIT, SIGTERM and SIGHUP keep their default until the handlers are in
+# place, which ends a run that has started nothing with the status they ask
+# for.
 case "$0" in
-  */*) exec python3 "${0%/*}/run-unit.py" "$@" ;;
-  *) exec python3 run-unit.py "$@" ;;
+  */*) exec env --block-signal=INT python3 "${0%/*}/run-unit.py" "$@" ;;
+  *) exec env --block-signal=INT python3 run-unit.py "$@" ;;
 esac

@@ -15,6 +15,7 @@ ended, its end and its last moments included.
                     more at the headless loop's start)
       LOAD          the busy processes (by default one a core but one, 4 at most)"""
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -39,6 +40,10 @@ BURST_GAP_SECONDS = 0.005
 # The longest the test may keep the cores busy: each busy process ends by
 # itself then, whatever becomes of the test.
 LOAD_SECONDS = 600
+# Runs with Ctrl-C from the script's first moment: at moments spread over
+# its first FIRST_SECONDS, and as its supervisor starts.
+FIRST_RUNS = 24
+FIRST_SECONDS = 0.4
 BUSY = "import sys, time\nend = time.monotonic() + float(sys.argv[1])\nwhile time.monotonic() < end:\n    pass\n"
 
 
@@ -50,6 +55,7 @@ class CtrlCStress(unittest.TestCase):
     use_ports = single.CtrlCAtStart.use_ports
     refused_for_its_ports = single.CtrlCAtStart.refused_for_its_ports
     ctrl_c = single.CtrlCAtStart.ctrl_c
+    assertLeftNothing = single.CtrlCAtStart.assertLeftNothing
     flash_root = single.CtrlCAtStart.flash_root
 
     def busy_cores(self):
@@ -87,6 +93,67 @@ class CtrlCStress(unittest.TestCase):
                 repeat=held)
         print("%d runs, %d Ctrl-Cs in bursts (more where Ctrl-C was held), beside %d busy processes, in %.0f s" % (
             RUNS + RUNS // 4, signals, LOAD, time.monotonic() - started))
+
+
+    def test_ctrl_c_from_the_scripts_first_moment_beside_busy_cores_ends_the_run(self):
+        # From the moment the script's process has its session (a terminal's
+        # Ctrl-C reaches its group from then), before any handler: at
+        # moments spread over its first FIRST_SECONDS, and, in every other
+        # run, as soon as the supervisor's Python runs, before its handler
+        # is in place. Each run ends within the bound: with status 0, or,
+        # before the supervisor has started anything, as Ctrl-C ends any
+        # command; and says no word of a unit that runs once Ctrl-C came.
+        self.busy_cores()
+        outcomes = {}
+        for run in range(FIRST_RUNS):
+            mode = ("terminal", "headless")[run % 2]
+            early = run % 4 >= 2
+            moment = FIRST_SECONDS * (run + self.rng.random()) / FIRST_RUNS
+            case = "%s, run %d, %s (seed %d)" % (mode, run, "before the handler" if early else "at %.3f s" % moment,
+                                                 self.seed)
+            flash = self.flash_root(mode, run // 2)
+            terminal = single.Terminal(flash, self.base, mode == "headless")
+            self.terminals.append(terminal)
+            try:
+                self.assertTrue(rig.within(60, lambda: session_of(terminal.pid) == terminal.pid, 0.0002), case)
+                if early:
+                    self.assertTrue(rig.within(60, lambda: supervisor_starting(terminal.pid), 0.0002),
+                                    case + ": the supervisor never ran before its handler")
+                else:
+                    started = time.monotonic()
+                    rig.within(moment, lambda: time.monotonic() - started >= moment, 0.001)
+                mark = len(terminal.output)
+                terminal.ctrl_c()
+                status = terminal.wait(single.END_SECONDS)
+                self.assertIsNotNone(status, "%s: still running %d s after Ctrl-C\n%s" % (
+                    case, single.END_SECONDS, terminal.text()[-2000:]))
+            finally:
+                terminal.close()
+            self.assertIn(status, (0,) if early else (0, -signal.SIGINT), case + "\n" + terminal.text()[-2000:])
+            self.assertNotIn(b"The unit runs", terminal.output[mark:], case + ": the unit ran after Ctrl-C")
+            self.assertLeftNothing(case, terminal, flash)
+            outcomes[status] = outcomes.get(status, 0) + 1
+        print("%d runs: %d ended with status 0, %d by SIGINT before the supervisor ran" % (
+            FIRST_RUNS, outcomes.get(0, 0), outcomes.get(-signal.SIGINT, 0)))
+
+
+def session_of(pid):
+    try:
+        return os.getsid(pid)
+    except OSError:
+        return None
+
+
+def supervisor_starting(pid):
+    """Whether the process is the supervisor's Python (tools/run-unit.py)
+    and has no handler for SIGINT yet."""
+    try:
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            starting = b"run-unit.py" in f.read()
+        starting = starting and os.path.basename(os.readlink("/proc/%d/exe" % pid)).startswith("python")
+    except OSError:
+        return False
+    return starting and not rig.catches(pid, signal.SIGINT)
 
 
 def main():

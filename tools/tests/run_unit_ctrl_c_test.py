@@ -57,36 +57,34 @@ def session_members(session):
     return found
 
 
-def held(path):
-    """Whether a process holds the flock on the file."""
-    try:
-        fd = os.open(path, os.O_RDONLY)
-    except FileNotFoundError:
-        return False
-    try:
-        fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
-        return False
-    except BlockingIOError:
-        return True
-    finally:
-        os.close(fd)
-
-
 class Terminal:
-    """tools/run-unit.sh on a pseudo-terminal of 140 x 50 characters, all it
-    draws read (a terminal that is not read would stall it)."""
+    """tools/run-unit.sh (or SCRIPT) on a pseudo-terminal of 140 x 50
+    characters, all it draws read (a terminal that is not read would stall
+    it): on the build BUILD (the test's by default; "": none, the script
+    builds its own) with OPTIONS and the host settings
+    SETTINGS; the script's child process runs CHILD (if given) before the
+    exec; WRAPPER, a bash command line in which "$@" stands for the
+    script's, runs the script as a user's command line would (with its
+    output redirected, say)."""
 
-    def __init__(self, flash, base, headless):
+    def __init__(self, flash, base, headless, build=None, options=(), settings=None, child=None, wrapper=None,
+                 script=None):
         self.flash = flash
-        command = ["bash", rig.SCRIPT, "--build", rig.BUILD, "--flash", flash, "--ports", str(base)]
+        command = ["bash", script or rig.SCRIPT] + ([] if build == "" else ["--build", build or rig.BUILD])
+        command += ["--flash", flash, "--ports", str(base)]
         command += ["--headless"] if headless else []
-        command += ["nodsp"]
+        command += list(options) + ["nodsp"]
+        if wrapper:
+            command = ["bash", "-c", wrapper, "bash"] + command
         environment = rig.clean_environment()
+        environment.update(settings or {})
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             # As a shell started from a terminal has it, whatever this
             # test's parent ignores.
             signal.signal(signal.SIGINT, signal.SIG_DFL)
+            if child:
+                child()
             os.execvpe("bash", command, environment)
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 140, 0, 0))
         self.output = b""
@@ -94,7 +92,10 @@ class Terminal:
 
     def read(self, seconds):
         """Reads what comes for the time given; False once the terminal has
-        closed (every process on it has ended)."""
+        closed (every process on it has ended, or it was hung up)."""
+        if self.fd is None:
+            time.sleep(seconds)
+            return False
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             ready, _, _ = select.select([self.fd], [], [], max(0.0, min(0.05, deadline - time.monotonic())))
@@ -110,6 +111,16 @@ class Terminal:
 
     def handlers_set(self):
         return rig.catches(self.pid, signal.SIGINT) and rig.catches(self.pid, signal.SIGTERM)
+
+    def type(self, data):
+        """Bytes typed at the terminal (b"\\x03" is Ctrl-C, b"\\x1c" Ctrl-\\)."""
+        os.write(self.fd, data)
+
+    def hang_up(self):
+        """The terminal goes away (its window closed): the kernel hangs up
+        its session."""
+        os.close(self.fd)
+        self.fd = None
 
     def ctrl_c(self):
         try:
@@ -140,18 +151,18 @@ class Terminal:
     def close(self):
         """Closes the terminal; a script still running is killed, with the
         programs it started. Closing again does nothing."""
-        if self.fd is None:
-            return
         if self.status is None:
             os.killpg(self.pid, signal.SIGKILL)
             os.waitpid(self.pid, 0)
+            self.status = -signal.SIGKILL
             for line in rig.unit_processes(self.flash):
                 try:
                     os.kill(int(line.split(" ", 1)[0]), signal.SIGKILL)
                 except OSError:
                     pass
-        os.close(self.fd)
-        self.fd = None
+        if self.fd is not None:
+            os.close(self.fd)
+            self.fd = None
 
     def text(self):
         return self.output.decode(errors="replace").replace("\r", "")
@@ -234,14 +245,22 @@ class CtrlCAtStart(unittest.TestCase):
             break
         self.assertEqual(0, status, case + "\n" + terminal.text()[-2000:])
         self.assertIsNone(COMPLAINTS.search(terminal.text()), case + "\n" + terminal.text()[-2000:])
+        self.assertLeftNothing(case, terminal, flash)
+
+    def assertLeftNothing(self, case, terminal, flash, shared_memory=True):
+        """Nothing of the run left: no process, lock holder, shared-memory
+        name (unless SHARED_MEMORY is false: a run killed with SIGKILL
+        cannot remove them), half-laid flash root, flash root moved aside or
+        log folder named that is not there."""
         # Gone, or about to go (a process that has just ended waits to be
         # reaped by the system once the script has ended).
         self.assertTrue(rig.within(30, lambda: not session_members(terminal.pid)),
                         "%s: processes of the script left: %s" % (case, session_members(terminal.pid)))
         self.assertEqual([], rig.unit_processes(flash), case + ": programs left")
-        self.assertEqual([], [lock for lock in self.locks + [flash + ".lock"] if held(lock)], case + ": a lock held")
+        self.assertEqual([], [lock for lock in self.locks + [flash + ".lock"] if rig.held(lock)], case + ": a lock held")
         prefix = "pelko-unit-%d-" % self.base
-        self.assertEqual([], [n for n in os.listdir("/dev/shm") if prefix in n], case + ": shared memory left")
+        if shared_memory:
+            self.assertEqual([], [n for n in os.listdir("/dev/shm") if prefix in n], case + ": shared memory left")
         self.assertTrue(not os.path.exists(flash) or os.path.isfile(os.path.join(flash, ".product-data-stamp")),
                         case + ": a half-laid flash root")
         self.assertEqual([], [name for name in os.listdir(self.work) if re.match(r"flash.*\.\d{8}-", name)],

@@ -101,7 +101,8 @@ class FreedIds(unittest.TestCase):
             # sleeps lead groups, how the run ends, its status
             ("the model, ended by the technician mode", ["--hold", "Select", "--hold", "Back"],
              self.model_ended, True, "quit", 0),
-            ("the panel simulator, killed", [], self.panel_killed, True, signal.SIGTERM, 143),
+            # (the panel's crash, not SIGTERM, is the run's status)
+            ("the panel simulator, killed", [], self.panel_killed, True, signal.SIGTERM, 137),
         ]
         for name, options, ended, own_group, end, status in cases:
             with self.subTest(case=name):

@@ -6,8 +6,9 @@ the controller); the README's factory reset, which ends the run with the
 controller and leaves the unit's own password and device name, and the soft
 reset, confirmed (the run ends too) and cancelled (Home); the unit's network
 interface for its MAC address; the technician mode's end of the model,
-reported as that mode's own doing; and quit or Ctrl-D typed in the terminal
-panel.
+reported as that mode's own doing; quit or Ctrl-D typed in the terminal
+panel; and key lines written together with quit, each carried out before the
+run ends.
 
   run_unit_stop_test.py BUILD_FOLDER    (a build holding Pelko_Model,
                                          Pelko_Controller and panel_simulator)
@@ -24,6 +25,7 @@ import unittest
 
 import run_unit_ctrl_c_test as single
 import run_unit_test as rig
+import unit_keys_test as keys_test
 
 BAND = r'"\\Preset\StereoGEQ\SV\20 Hz"'
 
@@ -47,14 +49,23 @@ class Unit(rig.Unit):
                                             start_new_session=True)
 
     def program_environment(self, program):
-        """The host settings a program of the unit runs with."""
-        for line in rig.unit_processes(self.flash):
-            pid, command = line.split(" ", 1)
-            if command.split(" ")[0].endswith(program):
-                with open("/proc/%s/environ" % pid, "rb") as f:
-                    entries = f.read().decode(errors="replace").split("\0")
-                return dict(entry.split("=", 1) for entry in entries if "=" in entry)
-        raise AssertionError("%s does not run: %s" % (program, rig.unit_processes(self.flash)))
+        """The host settings a program of the unit runs with, once it runs
+        (the run says the unit runs once it has started the controller,
+        which may not have reached its program yet)."""
+        found = {}
+
+        def runs():
+            for line in rig.unit_processes(self.flash):
+                pid, command = line.split(" ", 1)
+                if command.split(" ")[0].endswith(program):
+                    with open("/proc/%s/environ" % pid, "rb") as f:
+                        entries = f.read().decode(errors="replace").split("\0")
+                    found.update(entry.split("=", 1) for entry in entries if "=" in entry)
+                    return True
+            return False
+        if not rig.within(60, runs):
+            raise AssertionError("%s does not run: %s" % (program, rig.unit_processes(self.flash)))
+        return found
 
 
 class Console:
@@ -189,6 +200,10 @@ class RunUnitEnds(unittest.TestCase):
             password, band, timeout = new_password, new_band, new_timeout
         unit = self.start("unit-restart")
         self.check_kept(unit, password, band, timeout)
+        # The start-up lines name no password, the old one nor the new.
+        self.assertIn('connect admin "<password>"', unit.output())
+        self.assertNotIn('connect admin ""', unit.output())
+        self.assertNotIn(password, unit.output())
         unit.keys("quit")
         self.assertEqual(0, unit.end(), unit.errors())
 
@@ -273,6 +288,26 @@ class RunUnitEnds(unittest.TestCase):
                         self.assertNotIn("ended (status", unit.errors())
                 finally:
                     mirror.close()
+
+    def test_key_lines_written_with_quit_are_carried_out_before_the_end(self):
+        # Three taps of a mute and quit in one write, as a script writes
+        # them: each tap toggles the mute (the model reports each change),
+        # then the run ends.
+        unit = self.start("mute-quit")
+        mirror = rig.Mirror(unit.base + 4)
+        try:
+            self.home(unit, mirror)
+        finally:
+            mirror.close()
+        console = keys_test.Console(unit.base)
+        try:
+            unit.keys("MuteHighR\nMuteHighR\nMuteHighR\nquit")
+            self.assertEqual(0, unit.end(), unit.errors())
+            self.assertEqual(3, console.wait_toggles(3), "the taps before quit that took effect")
+        finally:
+            console.close()
+        self.assertEqual("", unit.errors())
+        self.assertEqual([], rig.unit_processes(self.flash), "processes left")
 
     def test_the_mac_address_comes_from_the_pcs_own_interface_unless_one_is_given(self):
         expected = default_route_interface()

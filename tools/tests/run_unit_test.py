@@ -172,8 +172,13 @@ def clean_environment():
 
 def unit_processes(flash):
     """Processes that run with the flash root in their environment."""
+    return processes_with("PELKO_FLASH_ROOT=" + flash)
+
+
+def processes_with(setting):
+    """Processes whose environment holds SETTING ("NAME=value"), as "pid command"."""
     found = []
-    mark = ("PELKO_FLASH_ROOT=" + flash).encode()
+    mark = setting.encode()
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
             with open("/proc/%s/environ" % pid, "rb") as f:
@@ -183,6 +188,21 @@ def unit_processes(flash):
         except OSError:
             pass
     return found
+
+
+def held(path):
+    """Whether a process holds the flock on the file."""
+    try:
+        fd = os.open(path, os.O_RDONLY)
+    except FileNotFoundError:
+        return False
+    try:
+        fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        return False
+    except BlockingIOError:
+        return True
+    finally:
+        os.close(fd)
 
 
 def end_processes_below(folder):
@@ -501,17 +521,22 @@ class RunUnit(unittest.TestCase):
         cases = [
             (["--hold"], 2, "--hold needs a value"),
             (["--ports", "70000"], 2, "--ports takes a port"),
+            # The highest base is 65527: its key-line port is 65535.
+            (["--ports", "65528"], 2, "--ports takes a port from 1 to 65527: 65528"),
+            (["--ports", "0"], 2, "--ports takes a port from 1 to 65527: 0"),
             (["--nonsense"], 2, "unknown argument: --nonsense"),
             (["--help"], 0, "Usage: bash tools/run-unit.sh"),
         ]
         for arguments, status, text in cases:
             with self.subTest(arguments=arguments):
+                locks = set(os.listdir(lock_folder()))
                 run = subprocess.run(["bash", SCRIPT, "--build", self.build, "--flash", self.flash] + arguments,
                                      stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60,
                                      env=clean_environment())
                 self.assertEqual(status, run.returncode, run.stdout + run.stderr)
                 self.assertIn(text, run.stdout + run.stderr)
                 self.assertFalse(os.path.exists(self.flash), "the flash root was laid")
+                self.assertEqual(locks, set(os.listdir(lock_folder())), "a lock file was made")
         # A stranger on the LCD mirror's port: refused, naming it, before
         # the flash root or its lock is touched.
         base = free_base()
@@ -718,9 +743,10 @@ class RunUnit(unittest.TestCase):
         report = "run-unit: panel ended (status 137); its log: %s/panel.log" % logs
         self.assertTrue(within(30, lambda: report in unit.errors()), unit.errors())
         self.assertIsNone(unit.process.poll(), unit.errors())
-        # The controller ends: reported, and so ends the run.
+        # The controller ends: reported, and so ends the run, whose status
+        # is the first crash's, the panel's.
         os.kill(programs["controller"], signal.SIGKILL)
-        self.assertEqual(0, unit.end(), unit.errors())
+        self.assertEqual(137, unit.end(), unit.errors())
         self.assertIn("run-unit: controller ended (status 137); its log: %s/controller.log" % logs, unit.errors())
         self.assertEqual(1, unit.errors().count(report), unit.errors())
         self.assertEndedClean(unit)
