@@ -632,6 +632,11 @@ class Run:
         self.ending = True
         # From here a signal changes nothing: ignored, also while Python
         # shuts down (which would set the handled ones back to their default).
+        # Blocked first, so that none comes between two of the changes: one
+        # that came before is handled at once, by the handler it came to
+        # (else Python, finding it caught while its handler is already
+        # SIG_IGN, prints a traceback); one that comes later is discarded.
+        signal.pthread_sigmask(signal.SIG_BLOCK, set(ENDS))
         for number in ENDS:
             signal.signal(number, signal.SIG_IGN)
         if self.failure is not None:
