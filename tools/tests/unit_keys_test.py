@@ -673,6 +673,37 @@ class UnitKeys(unittest.TestCase):
                     unit.keys("quit")
                     self.assertEqual(0, unit.end(), unit.errors())
 
+    def test_the_lines_after_the_one_that_leaves_the_lock_out_chooser_act_on_the_main_modes_first_screen(self):
+        # The chooser stays on the LCD while the main mode starts, which
+        # takes no keys: the lines after RTA's press wait for Home, and
+        # Recall opens RECALL PRESET there. Level 0 is chosen, where Recall
+        # works (at 1 to 3 it is locked).
+        leave_and_recall = b"turn -2\nhold Select 0.2\nrelease RTA\nRTA\nRecall\n"
+        cases = [
+            ("the chooser first", ["RTA"], leave_and_recall),
+            ("after a soft reset's no", ["Utility", "RTA"], b"release Utility\nUtility\n" + leave_and_recall),
+        ]
+        for name, holds, lines in cases:
+            with self.subTest(case=name):
+                flash = os.path.join(self.work, "flash-%d" % len(self.units))
+                lockout = self.lay_lock_out_file(flash)
+                with open(lockout, "w") as f:
+                    f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
+                            '<Pelko><FrontPanelLockout>2</FrontPanelLockout></Pelko>\n')
+                unit, key_port = self.start_sending_at_once("leave-%d" % len(self.units), holds, flash, lines)
+                try:
+                    self.assertTrue(rig.within(120, lambda: self.file_level(lockout) == "0"), self.file_level(lockout))
+                    mirror = rig.Mirror(unit.base + 4)
+                    try:
+                        self.expect_screen(mirror, "recall", 0, "recall after the lock-out chooser")
+                    finally:
+                        mirror.close()
+                finally:
+                    key_port.close()
+                self.assertNotIn("LockOutMode OnRecallKey", self.controller_log(unit))
+                unit.keys("quit")
+                self.assertEqual(0, unit.end(), unit.errors())
+
     def start_sending_at_once(self, name, holds, flash, lines):
         """A unit started with the keys held (--hold) on the flash root, the
         lines sent in one write the moment its key-line port answers: the

@@ -31,6 +31,12 @@ constexpr uint64_t kForcedMuteNotice = 0x8b1ab2f904c432eaull;
 constexpr uint64_t kResetQuestions[] = {0x24c825ded254f8ebull, 0x9bbe61743d99ab07ull, 0x330cfdc89adb23daull,
                                         0xba92a136a4c7175aull};
 
+// The lock-out chooser's pictures: "System Lockout" with SYSTEM UNLOCKED,
+// SYSTEM LOCKED, LOCKED WITH FENRIX CLEAR and LOCKED WITH FENRIX AND MUTES
+// chosen, and its "Press <RTA> to / Confirm Selection".
+constexpr uint64_t kLockOutChooser[] = {0x0d6d034a6b671e77ull, 0x7a493259439c1e47ull, 0x27dc69d30ea2453bull,
+                                        0x07089b636a760f87ull, 0xfe5bf2041a3ff7fcull};
+
 uint64_t fingerprint(const PanelFirstScreen::Frame& frame)
 {
     uint64_t hash = 0xcbf29ce484222325ull;
@@ -176,6 +182,12 @@ bool PanelFirstScreen::isResetQuestion(const Frame& frame)
     return std::find(std::begin(kResetQuestions), std::end(kResetQuestions), print) != std::end(kResetQuestions);
 }
 
+bool PanelFirstScreen::isLockOutChooser(const Frame& frame)
+{
+    const uint64_t print = fingerprint(frame);
+    return std::find(std::begin(kLockOutChooser), std::end(kLockOutChooser), print) != std::end(kLockOutChooser);
+}
+
 void PanelFirstScreen::take(const Frame& frame)
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -190,9 +202,10 @@ void PanelFirstScreen::take(const Frame& frame)
         ++m_screens;
         const bool boot = frame == m_boot;
         m_question = !boot && isResetQuestion(frame);
+        m_chooser = !boot && isLockOutChooser(frame);
         if (!boot && !isForcedMuteNotice(frame)) {
             m_shown = true;
-            m_open = m_open || !m_question;
+            m_open = m_open || (!m_question && !m_chooser);
         }
     }
     m_changed.notify_all();
@@ -203,7 +216,7 @@ bool PanelFirstScreen::waitToRun(const std::string& line)
     if (!isKeyLine(line))
         return true;
     std::unique_lock<std::mutex> lock(m_lock);
-    if (m_changed.wait_for(lock, m_wait, [this] { return m_open || m_question; }))
+    if (m_changed.wait_for(lock, m_wait, [this] { return m_open || m_question || (m_chooser && !m_chooserLeft); }))
         return true;
     m_open = true;
     m_changed.notify_all();
@@ -214,6 +227,19 @@ bool PanelFirstScreen::shown() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_shown;
+}
+
+bool PanelFirstScreen::atChooser() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_chooser && !m_chooserLeft;
+}
+
+void PanelFirstScreen::chooserLeft()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_chooserLeft = true;
+    m_changed.notify_all();
 }
 
 std::optional<PanelFirstScreen::Frame> PanelFirstScreen::question() const

@@ -35,8 +35,16 @@ namespace Platform {
 // question has answered it with its next screen (question(),
 // waitForAnotherScreen()). A question answered "no" draws the boot picture
 // again and the start goes on: the lines wait again for the next screen
-// that takes keys. Once a screen of the controller's modes shows (one that
-// is none of these), the watch ends.
+// that takes keys.
+//
+// The lock-out chooser (RTA held at power-up), told by its pictures (one for
+// each level, and its confirmation page), takes keys until one leaves it.
+// The controller draws nothing as it leaves: the chooser stays on the LCD
+// while the main mode starts, which takes no keys, until Home. The lines'
+// pacing tells which change leaves it (chooserLeft()), and the lines after
+// it wait for the next screen that takes keys, one that is no chooser
+// picture, as the lines before the first screen do. Once a screen of the
+// controller's modes shows (one that is none of these), the watch ends.
 //
 // Key lines (press, release, hold, turn and their short forms, a press
 // included) wait; any other line (an amp line, an unknown word, a line
@@ -72,6 +80,11 @@ public:
     bool shown() const;
     // The reset question the LCD shows now; none when another screen shows.
     std::optional<Frame> question() const;
+    // Whether the LCD shows the lock-out chooser, and no change has left it.
+    bool atChooser() const;
+    // A change has left the lock-out chooser: key lines wait for the next
+    // screen that takes keys (at once when one has shown since).
+    void chooserLeft();
     // Waits until the LCD shows another screen than this one; false when
     // none came within the timeout.
     bool waitForAnotherScreen(const Frame& screen, std::chrono::milliseconds timeout) const;
@@ -85,6 +98,9 @@ public:
     // Whether the frame is one of the reset questions, as the controller's
     // mirror sends them.
     static bool isResetQuestion(const Frame& frame);
+    // Whether the frame is one of the lock-out chooser's pictures, as the
+    // controller's mirror sends them.
+    static bool isLockOutChooser(const Frame& frame);
 
 private:
     void watch(int port);
@@ -110,6 +126,9 @@ private:
     Frame m_boot{};
     Frame m_latest{};
     bool m_question = false;
+    // The latest screen is the lock-out chooser; a change has left it.
+    bool m_chooser = false;
+    bool m_chooserLeft = false;
     bool m_shown = false;
     std::thread m_thread;
 };

@@ -28,10 +28,27 @@ std::pair<std::string, int> wordsOfLine(const std::string& line)
     return {verb, verb == "press" || verb == "release" || verb == "hold" ? panelKeyIdByName(key) : -1};
 }
 
+// Whether a change of the key image leaves the lock-out chooser: it takes
+// the encoder and SELECT, and RTA's press only (the release of the RTA held
+// at power-up does nothing there); every other change of a key leaves it.
+bool leavesChooser(uint32_t before, uint32_t after)
+{
+    const int select = panelKeyIdByName("Select");
+    const int rta = panelKeyIdByName("RTA");
+    for (const PanelKey& key : panelKeys()) {
+        const uint32_t bit = 1u << key.bit;
+        if ((before & bit) == (after & bit) || key.id == select)
+            continue;
+        if (key.id != rta || (after & bit) != 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 PanelLinePacing::PanelLinePacing(SimulatedPanel& panel, std::chrono::milliseconds ledWait,
-                                 const PanelFirstScreen* screens, std::chrono::milliseconds questionWait)
+                                 PanelFirstScreen* screens, std::chrono::milliseconds questionWait)
     : m_panel(panel), m_ledWait(ledWait), m_screens(screens), m_questionWait(questionWait)
 {
 }
@@ -79,10 +96,13 @@ bool PanelLinePacing::run(const std::string& line, std::string& error)
     const std::optional<PanelFirstScreen::Frame> question = m_screens ? m_screens->question() : std::nullopt;
     if (question)
         m_panel.holdTimedReleases(true);
+    const bool atChooser = m_screens && m_screens->atChooser();
     const bool ran = runPanelLine(m_panel, line, error);
     const bool changed = ran && m_panel.keyImage() != image;
     if (changed)
         settle();
+    if (changed && atChooser && leavesChooser(image, m_panel.keyImage()))
+        m_screens->chooserLeft();
     if (changed && question)
         m_screens->waitForAnotherScreen(*question, m_questionWait);
     if (question)

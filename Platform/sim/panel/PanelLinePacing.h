@@ -48,14 +48,16 @@ class SimulatedPanel;
 // release waits for that too, at most questionWait each: a change the
 // question does not answer (another key) costs that wait. A "no" then
 // leaves the boot picture, for which the next key line waits
-// (PanelFirstScreen).
+// (PanelFirstScreen). So does a change that leaves the lock-out chooser (any
+// key's but SELECT's, RTA's press only): the controller draws nothing as it
+// leaves, and takes no keys until the main mode's first screen.
 class PanelLinePacing {
 public:
     static constexpr std::chrono::seconds kLedWait{60};
     static constexpr std::chrono::seconds kQuestionWait{5};
 
     explicit PanelLinePacing(SimulatedPanel& panel, std::chrono::milliseconds ledWait = kLedWait,
-                             const PanelFirstScreen* screens = nullptr,
+                             PanelFirstScreen* screens = nullptr,
                              std::chrono::milliseconds questionWait = kQuestionWait);
 
     bool run(const std::string& line, std::string& error);
@@ -73,7 +75,7 @@ private:
 
     SimulatedPanel& m_panel;
     std::chrono::milliseconds m_ledWait;
-    const PanelFirstScreen* m_screens;
+    PanelFirstScreen* m_screens;
     std::chrono::milliseconds m_questionWait;
     std::array<std::optional<MutePress>, kPanelKeyCount> m_mutePresses{};
 };

@@ -188,6 +188,65 @@ TEST(PanelFirstScreen, KeyLinesRunAtAResetQuestionAndAfterItsNoWaitForTheNextScr
     EXPECT_FALSE(firstScreen.question().has_value());
 }
 
+// The lock-out chooser's pictures, one for each level and its confirmation
+// page, as the controller's mirror sent them.
+std::vector<Frame> lockOutChooser()
+{
+    std::vector<Frame> pictures;
+    for (const char* name : {"lockout-level-0", "lockout-level-1", "lockout-level-2", "lockout-level-3",
+                             "lockout-confirm"})
+        pictures.push_back(Platform::test::goldenLcdFrame(name));
+    return pictures;
+}
+
+TEST(PanelFirstScreen, TheLockOutChooserIsToldByItsPictures)
+{
+    for (const Frame& picture : lockOutChooser())
+        EXPECT_TRUE(PanelFirstScreen::isLockOutChooser(picture));
+    Frame nearly = lockOutChooser()[2];
+    nearly[700] ^= 0x01;
+    EXPECT_FALSE(PanelFirstScreen::isLockOutChooser(nearly)) << "one pixel more";
+    EXPECT_FALSE(PanelFirstScreen::isLockOutChooser(resetQuestion("soft-reset-confirm")));
+    EXPECT_FALSE(PanelFirstScreen::isLockOutChooser(screen(0x33)));
+}
+
+// Key lines run at the chooser, each of its pictures; once a change has left
+// it they wait, through the chooser drawn again and a blank LCD, for the
+// next screen that takes keys.
+TEST(PanelFirstScreen, KeyLinesRunAtTheLockOutChooserAndOnceItIsLeftWaitForTheNextScreen)
+{
+    const Frame boot = screen(0x11), home = screen(0x33);
+    const std::vector<Frame> chooser = lockOutChooser();
+    Mirror mirror;
+    PanelFirstScreen firstScreen(mirror.port(), 60s);
+    ASSERT_TRUE(mirror.viewerCame());
+    std::size_t sent = 0;
+    const auto show = [&](const Frame& frame) {
+        if (!mirror.send(frame))
+            return false;
+        ++sent;
+        return within(60s, [&] { return firstScreen.framesTaken() == sent; });
+    };
+    ASSERT_TRUE(show(boot));
+    EXPECT_FALSE(firstScreen.atChooser());
+    for (const Frame& picture : chooser) {
+        ASSERT_TRUE(show(picture));
+        EXPECT_TRUE(firstScreen.atChooser());
+        EXPECT_TRUE(firstScreen.waitToRun("Select")) << "a line waited";
+    }
+    firstScreen.chooserLeft();
+    EXPECT_FALSE(firstScreen.atChooser());
+    auto waiting = std::async(std::launch::async, [&firstScreen] { return firstScreen.waitToRun("Recall"); });
+    for (const Frame& frame : {chooser[1], screen(0x00), chooser.back()}) {
+        ASSERT_TRUE(show(frame));
+        EXPECT_FALSE(firstScreen.atChooser());
+        EXPECT_EQ(std::future_status::timeout, waiting.wait_for(100ms)) << "a line ran";
+    }
+    ASSERT_TRUE(show(home));
+    ASSERT_EQ(std::future_status::ready, waiting.wait_for(60s));
+    EXPECT_TRUE(waiting.get()) << "the line waited to the bound";
+}
+
 // The wait of a change at a question for the question's next screen: a
 // blank frame or the question drawn again is no other screen.
 TEST(PanelFirstScreen, AWaitForAnotherScreenEndsWithAnotherScreenOrAtItsTimeout)

@@ -832,9 +832,9 @@ private:
 // The panel with a controller that reads every image, its LCD mirror
 // watched, the boot picture and then the screen on it.
 struct WatchedPanel {
-    explicit WatchedPanel(const Platform::test::LcdMirror::Frame& screen)
+    explicit WatchedPanel(const Platform::test::LcdMirror::Frame& screen, int held = kUtility)
     {
-        panel.holdAtPowerUp(kUtility);
+        panel.holdAtPowerUp(held);
         EXPECT_TRUE(mirror.viewerCame());
         EXPECT_TRUE(mirror.send(Platform::test::filledLcdFrame(0x11)));
         EXPECT_TRUE(mirror.send(screen));
@@ -905,6 +905,41 @@ TEST(PanelLinePacing, AChangeAtAResetQuestionWaitsForItsAnswerAtMostTheQuestions
         while ((watched.panel.keyImage() & kSelect) != 0 && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(2ms);
         EXPECT_EQ(0u, watched.panel.keyImage() & kSelect) << "the hold's release never came";
+    }
+}
+
+// The lock-out chooser takes the encoder, SELECT and the release of the RTA
+// held at power-up; RTA's press and any other key leave it, and the lines
+// after such a change wait for the next screen that takes keys.
+TEST(PanelLinePacing, AChangeThatLeavesTheLockOutChooserMakesTheNextLinesWait)
+{
+    constexpr int kRta = 14;
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+        bool leaves;
+    } cases[] = {
+        {"a turn", {"turn 2"}, false},
+        {"SELECT", {"hold Select 0.05"}, false},
+        {"the release of RTA", {"release RTA"}, false},
+        {"RTA pressed again (the held one: no change)", {"press RTA"}, false},
+        {"RTA released and pressed", {"release RTA", "press RTA"}, true},
+        {"RTA released and tapped", {"release RTA", "RTA"}, true},
+        {"BACK", {"Back"}, true},
+        {"RECALL pressed", {"press Recall"}, true},
+        {"a mute key", {"MuteHighR"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WatchedPanel watched(Platform::test::goldenLcdFrame("lockout-level-0"), kRta);
+        ASSERT_TRUE(watched.screens.atChooser());
+        Platform::PanelLinePacing pacing(watched.panel, 60s, &watched.screens);
+        ASSERT_TRUE(runLines(pacing, c.lines));
+        EXPECT_EQ(!c.leaves, watched.screens.atChooser());
+        const auto next = std::async(std::launch::async, [&] { return watched.screens.waitToRun("Select"); });
+        EXPECT_EQ(c.leaves ? std::future_status::timeout : std::future_status::ready, next.wait_for(300ms));
+        ASSERT_TRUE(watched.mirror.send(Platform::test::filledLcdFrame(0x33))); // Home
+        ASSERT_EQ(std::future_status::ready, next.wait_for(60s)) << "the line waited on after Home";
     }
 }
 

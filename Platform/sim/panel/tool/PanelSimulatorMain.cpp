@@ -11,7 +11,8 @@
 // Key lines that come before the controller's first screen that takes keys
 // wait for it, as the LCD mirror shows it (sim/panel/PanelFirstScreen.h),
 // then act in order; so do those that come after a reset question answered
-// "no", and a change at a reset question waits for the question's answer.
+// "no" or after a change that leaves the lock-out chooser, and a change at a
+// reset question waits for the question's answer.
 // Keys held at power-up are the panel's start's, never a key line's:
 // "panel_simulator --hold Select --hold Back" holds them from the start, all
 // together before the controller first reads the keys; each stays held
