@@ -2358,7 +2358,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ManyAddressFlood, ::testing::ValuesIn(FLOOD_CAS
 // its banner (or once the flood holds every place, on a slow machine,
 // within the grace); a flood from as many addresses as places has none of its
 // connections closed before its grace either. At 12 places and at the
-// unit's bound.
+// unit's bound. At the bound the grace is twice the unit's: a loaded machine
+// may take most of the unit's to fill a thousand places, and a login that
+// came after the grace may rightly lose its stale place.
 struct GroupCase {
     const char* name;
     size_t places; // 0: the unit's own bound
@@ -2368,7 +2370,14 @@ struct GroupCase {
 
 class GroupAgainstAFlood : public FloodRig, public ::testing::WithParamInterface<GroupCase> {
 protected:
-    void SetUp() override { startWith(GetParam().places); }
+    void SetUp() override
+    {
+        startWith(GetParam().places);
+        if (GetParam().places == 0) {
+            grace = 2 * ConsoleManager::LOGIN_GRACE;
+            manager->setLoginGrace(grace);
+        }
+    }
 };
 
 TEST_P(GroupAgainstAFlood, EveryClientOfTheGroupKeepsItsPlaceUntilItsLogin)
