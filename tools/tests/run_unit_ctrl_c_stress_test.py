@@ -103,8 +103,13 @@ class CtrlCStress(unittest.TestCase):
         # is in place. Each run ends within the bound: with status 0, or,
         # before the supervisor has started anything, as Ctrl-C ends any
         # command; and says no word of a unit that runs once Ctrl-C came.
+        # The supervisor's moment before its handler lasts some tens of
+        # milliseconds, which a loaded machine may keep this test from
+        # seeing: a run that missed it has its Ctrl-C at once all the same,
+        # and at least one of those runs must have caught it.
         self.busy_cores()
         outcomes = {}
+        caught = missed = 0
         for run in range(FIRST_RUNS):
             mode = ("terminal", "headless")[run % 2]
             early = run % 4 >= 2
@@ -117,8 +122,13 @@ class CtrlCStress(unittest.TestCase):
             try:
                 self.assertTrue(rig.within(60, lambda: session_of(terminal.pid) == terminal.pid, 0.0002), case)
                 if early:
-                    self.assertTrue(rig.within(60, lambda: supervisor_starting(terminal.pid), 0.0002),
-                                    case + ": the supervisor never ran before its handler")
+                    self.assertTrue(rig.within(60, lambda: supervisor_starting(terminal.pid) or
+                                               supervisor_handles(terminal.pid), 0.0002),
+                                    case + ": the supervisor never ran")
+                    if supervisor_starting(terminal.pid):
+                        caught += 1
+                    else:
+                        missed += 1
                 else:
                     started = time.monotonic()
                     rig.within(moment, lambda: time.monotonic() - started >= moment, 0.001)
@@ -133,8 +143,10 @@ class CtrlCStress(unittest.TestCase):
             self.assertNotIn(b"The unit runs", terminal.output[mark:], case + ": the unit ran after Ctrl-C")
             self.assertLeftNothing(case, terminal, flash)
             outcomes[status] = outcomes.get(status, 0) + 1
-        print("%d runs: %d ended with status 0, %d by SIGINT before the supervisor ran" % (
-            FIRST_RUNS, outcomes.get(0, 0), outcomes.get(-signal.SIGINT, 0)))
+        print("%d runs: %d ended with status 0, %d by SIGINT before the supervisor ran; "
+              "the supervisor before its handler caught in %d runs, missed in %d" % (
+                  FIRST_RUNS, outcomes.get(0, 0), outcomes.get(-signal.SIGINT, 0), caught, missed))
+        self.assertGreater(caught, 0, "no run caught the supervisor before its handler")
 
 
 def session_of(pid):
@@ -144,16 +156,25 @@ def session_of(pid):
         return None
 
 
-def supervisor_starting(pid):
-    """Whether the process is the supervisor's Python (tools/run-unit.py)
-    and has no handler for SIGINT yet."""
+def is_supervisor(pid):
+    """Whether the process is the supervisor's Python (tools/run-unit.py)."""
     try:
         with open("/proc/%d/cmdline" % pid, "rb") as f:
-            starting = b"run-unit.py" in f.read()
-        starting = starting and os.path.basename(os.readlink("/proc/%d/exe" % pid)).startswith("python")
+            named = b"run-unit.py" in f.read()
+        return named and os.path.basename(os.readlink("/proc/%d/exe" % pid)).startswith("python")
     except OSError:
         return False
-    return starting and not rig.catches(pid, signal.SIGINT)
+
+
+def supervisor_starting(pid):
+    """Whether the process is the supervisor and has no handler for SIGINT
+    yet."""
+    return is_supervisor(pid) and not rig.catches(pid, signal.SIGINT)
+
+
+def supervisor_handles(pid):
+    """Whether the process is the supervisor with its handler in place."""
+    return is_supervisor(pid) and rig.catches(pid, signal.SIGINT)
 
 
 def main():

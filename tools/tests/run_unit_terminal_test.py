@@ -188,8 +188,13 @@ class TerminalUser(stand_ins.StandInRun):
         for name, how, status, last, *settings in cases:
             with self.subTest(case=name):
                 terminal = self.terminal(re.sub(r"\W", "", name)[:30], settings=settings[0] if settings else None)
+                # The start-up lines come before the panel runs, but may not
+                # have been read from the terminal yet.
+                hint = 'connect admin "<password>"'
+                self.assertTrue(rig.within(MOMENT_SECONDS, lambda: hint in terminal.text() or not terminal.read(0.05),
+                                           0), terminal.text()[-3000:])
                 self.assertNotIn('connect admin ""', terminal.text())
-                self.assertIn('connect admin "<password>"', terminal.text())
+                self.assertIn(hint, terminal.text())
                 how(terminal)
                 self.assertEqual(status, terminal.wait(MOMENT_SECONDS), terminal.text()[-3000:])
                 self.assertIn(last, terminal.text())
