@@ -2053,7 +2053,11 @@ private:
                     see(connection, now);
                 if (now < connection.due)
                     continue;
-                if (shape == HELD && connection.client && connection.greeted) {
+                // A held flood holds what it has open, also a connection
+                // the server has not answered yet: given up, one the server
+                // had listed would leave its place free for whoever comes
+                // next, as often as a loaded machine is slow to answer.
+                if (shape == HELD && connection.client && (connection.greeted || !connection.answered)) {
                     connection.due = now + hold;
                     continue;
                 }
@@ -2490,33 +2494,56 @@ INSTANTIATE_TEST_SUITE_P(Shapes, AGuessingAddress, ::testing::ValuesIn(STALE_CAS
 // one line per report period at most, the first at once; and every one of
 // them is in a count once the floods are over. Refused: connections that
 // look like right clients hold every place. Closed: every connection is
-// stale at once, and an address holds more than its 8.
+// stale at once, and an address holds more than its 8. Each flood goes on
+// for two seconds, and then until the connections refused are more than
+// twice the lines of a kind the log may hold by then, and (in the second)
+// those closed, of two kinds, more than three times: however slowly a
+// loaded machine serves the floods, a line per connection would pass the
+// bound.
 TEST_F(Manager, FloodsLeaveAFewCountedLinesInTheLog)
 {
     Reports reports;
     const ManagerEnd managerEnd{manager};
     start();
     manager->setConnectionLimit(12);
-    const auto period = 500ms;
+    const auto period = 1s;
     manager->setReportPeriod(period);
     const auto floodFor = 2s;
     unsigned refused = 0;
     unsigned closed = 0;
     const auto begin = std::chrono::steady_clock::now();
+    // One line of each kind per period, and one more at each end.
+    const auto periodsBy = [&](std::chrono::steady_clock::duration took) {
+        return static_cast<size_t>(took / period) + 2;
+    };
     for (const auto grace : {60s, 0s}) {
         manager->setLoginGrace(grace);
         Flood single(port, loopbackAddresses(20), 20, 300ms, Flood::CHURNING, grace);
         Flood many(port, {"127.0.0.7"}, 12, 300ms, Flood::CHURNING, grace);
-        std::this_thread::sleep_for(floodFor);
-        refused += single.refused + many.refused;
-        closed += single.closedBeforeGrace + single.closedAfterGrace + many.closedBeforeGrace + many.closedAfterGrace;
+        const auto floodBegin = std::chrono::steady_clock::now();
+        const auto refusedNow = [&] { return refused + single.refused + many.refused; };
+        const auto closedNow = [&] {
+            return closed + single.closedBeforeGrace + single.closedAfterGrace + many.closedBeforeGrace +
+                   many.closedAfterGrace;
+        };
+        const bool last = grace == 0s;
+        EXPECT_TRUE(eventually(
+            [&] {
+                const auto now = std::chrono::steady_clock::now();
+                const size_t periods = periodsBy(now - begin);
+                return now - floodBegin >= floodFor && refusedNow() > 2 * periods &&
+                       (!last || closedNow() > 3 * periods);
+            },
+            120s))
+            << refusedNow() << " refused, " << closedNow() << " closed";
+        refused = refusedNow();
+        closed = closedNow();
     }
     const auto took = std::chrono::steady_clock::now() - begin;
     const size_t linesDuring = reports.count();
-    EXPECT_GT(refused, 100u);
-    EXPECT_GT(closed, 100u);
-    // One line of each kind per period, and one more at each end.
-    const size_t periods = static_cast<size_t>(took / period) + 2;
+    const size_t periods = periodsBy(took);
+    EXPECT_GT(refused, periods);
+    EXPECT_GT(closed, 2 * periods);
     const std::string refusals = " console connections refused";
     EXPECT_LE(reports.containing(refusals).size(), periods);
     EXPECT_LE(reports.containing(ConsoleManager::GAVE_WAY).size(), periods);
