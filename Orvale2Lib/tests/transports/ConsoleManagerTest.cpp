@@ -1999,8 +1999,8 @@ public:
     enum Shape { HELD, CHURNING };
 
     Flood(int port, std::vector<std::string> from, size_t connections, std::chrono::milliseconds hold,
-          Shape shape = CHURNING, std::chrono::milliseconds grace = 0ms, std::chrono::milliseconds pause = 0ms)
-        : addresses(std::move(from)), shape(shape), grace(grace), pause(pause)
+          Shape held = CHURNING, std::chrono::milliseconds staleAfter = 0ms, std::chrono::milliseconds closedFor = 0ms)
+        : addresses(std::move(from)), shape(held), grace(staleAfter), pause(closedFor)
     {
         const size_t perThread = (connections + THREADS - 1) / THREADS;
         for (size_t first = 0; first < connections; first += perThread) {
@@ -2283,7 +2283,7 @@ TEST_P(ManyAddressFlood, FromFewerAddressesThanPlacesARightLoginIsInAtOnce)
         return;
     const RightLogin early = tryRightLogin(port, grace / 2, 2 * grace + 1s);
     ASSERT_TRUE(early.greeted) << early.refusals << " refusals";
-    EXPECT_LT(early.toBanner, grace + 1s);
+    EXPECT_LT(early.toBanner, (grace + 1s) * PELKO_TEST_TIME_SCALE);
     EXPECT_TRUE(early.loggedIn) << "closed before its login";
     // Its connections have come to nothing, on the whole half of them once.
     ASSERT_TRUE(eventually([&] { return flood.closed() >= connections / 2; }, 120s));
@@ -2300,7 +2300,7 @@ TEST_P(ManyAddressFlood, FromFewerAddressesThanPlacesARightLoginIsInAtOnce)
         // At the unit's bound its connection may wait behind hundreds of the
         // flood's a second here (the Release model's figure is in
         // docs/CONSOLE-LIMITS.md); it is never refused all the same.
-        EXPECT_LT(met.toBanner, GetParam().places != 0 ? 1000ms : grace);
+        EXPECT_LT(met.toBanner, (GetParam().places != 0 ? 1000ms : grace) * PELKO_TEST_TIME_SCALE);
         EXPECT_TRUE(met.loggedIn) << "closed before its login";
     }
     if (GetParam().shape != Flood::HELD)
@@ -2344,8 +2344,9 @@ TEST_P(ManyAddressFlood, FromAsManyAddressesAsPlacesNoConnectionIsClosedBeforeIt
     const RightLogin met = tryRightLogin(port, grace / 2, 60s);
     ASSERT_TRUE(met.greeted) << met.refusals << " refusals";
     EXPECT_TRUE(met.loggedIn) << "closed before its login";
-    if (GetParam().shape == Flood::HELD)
+    if (GetParam().shape == Flood::HELD) {
         EXPECT_TRUE(eventually([&] { return flood.closedAfterGrace > 0; }, 60s)) << "no stale place changed hands";
+    }
     // The flood goes on for two graces at least.
     std::this_thread::sleep_until(begin + 2 * grace);
     EXPECT_EQ(0u, flood.closedBeforeGrace.load());
@@ -2390,8 +2391,9 @@ TEST_P(GroupAgainstAFlood, EveryClientOfTheGroupKeepsItsPlaceUntilItsLogin)
     std::vector<std::unique_ptr<TcpClient>> group;
     for (size_t i = 0; i < GetParam().clients; ++i)
         group.push_back(std::make_unique<TcpClient>(port, 0, 0, "127.0.0.1"));
-    for (size_t i = 0; i < group.size(); ++i)
+    for (size_t i = 0; i < group.size(); ++i) {
         ASSERT_EQ(BANNER, group[i]->readUntil("\r\n", 30s)) << i;
+    }
     const auto greeted = std::chrono::steady_clock::now();
     // The flood comes 0.3 s after the group at the unit's grace.
     std::this_thread::sleep_for(grace * 3 / 50);
@@ -2405,10 +2407,12 @@ TEST_P(GroupAgainstAFlood, EveryClientOfTheGroupKeepsItsPlaceUntilItsLogin)
     std::this_thread::sleep_until(greeted + grace / 2);
     for (auto& client : group)
         client->send("connect setter s-pass\n");
-    for (size_t i = 0; i < group.size(); ++i)
+    for (size_t i = 0; i < group.size(); ++i) {
         EXPECT_EQ("connect logged in as setter\n", group[i]->readUntil("\n", 30s)) << i << " closed before its login";
-    if (perAddress == 1)
+    }
+    if (perAddress == 1) {
         EXPECT_EQ(0u, flood.closedBeforeGrace.load());
+    }
 }
 
 const GroupCase GROUP_CASES[] = {

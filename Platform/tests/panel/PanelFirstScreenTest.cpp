@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "sim/panel/PanelFirstScreen.h"
@@ -358,7 +359,7 @@ TEST(PanelFirstScreen, ARefusedMirrorIsTriedAgainAfterAPauseUntilItOpens)
     const auto elapsed = std::chrono::steady_clock::now() - start;
     // Every try after the first comes after a whole pause.
     const auto pauses = elapsed / PanelFirstScreen::kRetryPause;
-    EXPECT_LE(static_cast<decltype(pauses)>(tried), pauses + 1)
+    EXPECT_LE(static_cast<std::decay_t<decltype(pauses)>>(tried), pauses + 1)
         << tried << " connections tried in "
         << std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() << " us";
     EXPECT_EQ(0u, firstScreen.framesTaken());
