@@ -456,14 +456,16 @@ private:
     void run()
     {
         Bytes reply;
-        std::optional<std::chrono::steady_clock::time_point> readAt;
+        // When the held-back read is answered; none due: the clock's end.
+        constexpr auto none = std::chrono::steady_clock::time_point::max();
+        auto readAt = none;
         while (!stop.load()) {
             for (uint8_t b : line.receive(1, 20)) {
                 if (reply.empty() && b == 0x84) {
                     const std::chrono::milliseconds wait(holdBack.load());
                     if (wait.count() == 0)
                         line.send({0x81});
-                    else if (!readAt)
+                    else if (readAt == none)
                         readAt = std::chrono::steady_clock::now() + wait;
                 } else if (!reply.empty() || b == 0xC1) {
                     reply.push_back(b);
@@ -476,8 +478,8 @@ private:
                     }
                 }
             }
-            if (readAt && *readAt <= std::chrono::steady_clock::now()) {
-                readAt.reset();
+            if (readAt <= std::chrono::steady_clock::now()) {
+                readAt = none;
                 line.send({0x81});
             }
         }
