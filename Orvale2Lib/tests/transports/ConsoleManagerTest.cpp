@@ -2363,9 +2363,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ManyAddressFlood, ::testing::ValuesIn(FLOOD_CAS
 // its banner (or once the flood holds every place, on a slow machine,
 // within the grace); a flood from as many addresses as places has none of its
 // connections closed before its grace either. At 12 places and at the
-// unit's bound. At the bound the grace is twice the unit's: a loaded machine
-// may take most of the unit's to fill a thousand places, and a login that
-// came after the grace may rightly lose its stale place.
+// unit's bound. At the bound the grace is twice the unit's (and scaled as
+// the build scales its time-outs): a loaded machine may take most of the
+// unit's to fill a thousand places, and a login that came after the grace
+// may rightly lose its stale place.
 struct GroupCase {
     const char* name;
     size_t places; // 0: the unit's own bound
@@ -2379,7 +2380,7 @@ protected:
     {
         startWith(GetParam().places);
         if (GetParam().places == 0) {
-            grace = 2 * ConsoleManager::LOGIN_GRACE;
+            grace = 2 * ConsoleManager::LOGIN_GRACE * PELKO_TEST_TIME_SCALE;
             manager->setLoginGrace(grace);
         }
     }
@@ -2405,10 +2406,13 @@ TEST_P(GroupAgainstAFlood, EveryClientOfTheGroupKeepsItsPlaceUntilItsLogin)
     EXPECT_TRUE(eventually([&] { return manager->getConsoleCount() >= places; }, grace * 4 / 5))
         << "the flood never filled the places";
     std::this_thread::sleep_until(greeted + grace / 2);
+    const auto sentAfter = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - greeted);
     for (auto& client : group)
         client->send("connect setter s-pass\n");
     for (size_t i = 0; i < group.size(); ++i) {
-        EXPECT_EQ("connect logged in as setter\n", group[i]->readUntil("\n", 30s)) << i << " closed before its login";
+        EXPECT_EQ("connect logged in as setter\n", group[i]->readUntil("\n", 30s))
+            << i << " closed before its login, sent " << sentAfter.count() << " ms after its banner, the grace "
+            << grace.count() << " ms";
     }
     if (perAddress == 1) {
         EXPECT_EQ(0u, flood.closedBeforeGrace.load());
