@@ -146,6 +146,9 @@ KILL_SECONDS = 30.0
 # panel simulator to serve key lines, before the run gives up on it.
 MODEL_START_SECONDS = 60.0
 PANEL_START_SECONDS = 30.0
+# How long a panel simulator whose key-line port refuses the run, once it
+# served key lines, may take to end before the run gives up on it.
+PORT_GONE_SECONDS = 5.0
 # How long the panel may take to carry out the key lines that came before
 # "quit" (a hold lasts its time, a line before the first screen waits for
 # it) before the run ends without the rest.
@@ -1175,11 +1178,18 @@ class Unit:
         logins = LoginWatch(self, self.log("controller"))
         port = self.connect(o.key_port, 30)
         if port is None:
-            self.fail(1, "run-unit: the key-line port %d cannot be reached" % o.key_port)
+            # The panel simulator served key lines a moment ago: refused now,
+            # it has ended (or is ending) since, and that end is told as any
+            # program's; the unit runs on without key lines.
+            if not run.wait_until(PORT_GONE_SECONDS, self.program("panel").ended):
+                run.stop_point()
+                self.fail(1, "run-unit: the key-line port %d cannot be reached" % o.key_port)
+            self.take_ends()
+            complain('run-unit: the key-line port %d takes no more lines; "quit" still ends the unit' % o.key_port)
         controller = self.program("controller")
         keys = KeyLines()
         pending = b""
-        port_open, sent = True, False
+        port_open, sent = port is not None, False
         # Standard input: watched while it has not ended and the port has
         # taken what came before. A regular file cannot be watched (it is
         # always ready): it is read as it comes.
@@ -1195,7 +1205,7 @@ class Unit:
         retry_at = None  # when a read that failed in the background is tried again
         # The port: read while the panel has not closed it (so that its
         # writes, if any, never stall it), written while lines wait for it.
-        port_reading, port_events = True, 0
+        port_reading, port_events = port is not None, 0
         while True:
             run.stop_point()
             if controller in self.take_ends():

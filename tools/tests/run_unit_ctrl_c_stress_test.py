@@ -120,7 +120,11 @@ class CtrlCStress(unittest.TestCase):
             terminal = single.Terminal(flash, self.base, mode == "headless")
             self.terminals.append(terminal)
             try:
-                self.assertTrue(rig.within(60, lambda: session_of(terminal.pid) == terminal.pid, 0.0002), case)
+                # Its session made and SIGINT at its default again (the
+                # test may run with it ignored, as a background job does),
+                # as a shell's command has them when a user types Ctrl-C.
+                self.assertTrue(rig.within(60, lambda: session_of(terminal.pid) == terminal.pid and
+                                           not rig.ignores(terminal.pid, signal.SIGINT), 0.0002), case)
                 if early:
                     self.assertTrue(rig.within(60, lambda: supervisor_starting(terminal.pid) or
                                                supervisor_handles(terminal.pid), 0.0002),

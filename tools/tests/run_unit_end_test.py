@@ -210,6 +210,35 @@ class RunEnd(stand_ins.StandInRun):
                 self.assertEqual(1, len(line.findall(self.errors())), self.text())
                 self.assertNothingLeft()
 
+    def test_a_panel_that_ends_as_the_unit_comes_to_run_is_told_and_the_unit_runs_on(self):
+        # The panel simulator has said it serves key lines, then its port
+        # refuses the run: one that ends meanwhile is told as any program's
+        # end, the unit runs on and quit ends it with the panel's status;
+        # one that runs on refusing is given up on, status 1.
+        cases = [
+            ("ends", {"STAND_IN_PANEL": "deaf", "STAND_IN_PANEL_ENDS_SECONDS": "2"}),
+            ("stays", {"STAND_IN_PANEL": "deaf"}),
+        ]
+        for name, settings in cases:
+            with self.subTest(case=name):
+                if name == "ends":
+                    process = self.start("panel-" + name, settings=settings)
+                    told = "run-unit: panel ended (status 3); its log: "
+                    closed = "run-unit: the key-line port %d takes no more lines" % (self.base + 8)
+                    self.assertTrue(rig.within(MOMENT_SECONDS, lambda: closed in self.errors()), self.text())
+                    self.assertIn(told, self.errors())
+                    self.assertIsNone(process.poll(), self.text())
+                    self.keys(process, b"quit\n")
+                    self.assertEqual(3, self.wait(process, MOMENT_SECONDS, "quit"), self.text())
+                    self.assertEqual(1, self.errors().count(told), self.text())
+                    self.assertEqual(1, self.errors().count(closed), self.text())
+                else:
+                    process = self.launch("panel-" + name, settings=settings)
+                    self.assertEqual(1, self.wait(process, MOMENT_SECONDS * 4, "its start"), self.text())
+                    self.assertIn("run-unit: the key-line port %d cannot be reached" % (self.base + 8),
+                                  self.errors())
+                self.assertNothingLeft()
+
     def test_a_stopped_program_is_continued_as_it_is_asked_to_end(self):
         process = self.start("stopped")
         for program in ("Pelko_Controller", "panel_simulator"):

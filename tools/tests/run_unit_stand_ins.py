@@ -10,7 +10,8 @@ and does only what the run looks at.
   STAND_IN_LINE_SECONDS), is written to its log as "carried out: LINE", and
   a client's connection is closed once its last line is (with
   STAND_IN_KEEP_CLIENTS=1 never; with STAND_IN_PANEL=deaf it listens on no
-  port, with =silent it never says that it serves key lines);
+  port, with =silent it never says that it serves key lines; with
+  STAND_IN_PANEL_ENDS_SECONDS it ends that long after its start, status 3);
 - Pelko_Controller sends one blank frame to each client of the LCD mirror
   (and writes "mirror client" to its log).
 
@@ -69,6 +70,9 @@ def listen(port, kind):
 if name == "Pelko_Model" and os.environ.get("STAND_IN_MODEL") != "closed":
     listen(os.environ["PELKO_CONSOLE_PORT"], "console")
 elif name == "panel_simulator":
+    if os.environ.get("STAND_IN_PANEL_ENDS_SECONDS"):
+        signal.signal(signal.SIGALRM, lambda *_: os._exit(3))
+        signal.setitimer(signal.ITIMER_REAL, float(os.environ["STAND_IN_PANEL_ENDS_SECONDS"]))
     if os.environ.get("STAND_IN_PANEL") != "deaf":
         listen(os.environ["PELKO_PANEL_SIM_PORT"], "keys")
     print("Front panel on /dev/stand-in", flush=True)

@@ -257,10 +257,21 @@ def log_folders(build):
 
 def catches(pid, number):
     """Whether the process has a handler of its own for the signal."""
+    return in_signal_mask(pid, "SigCgt", number)
+
+
+def ignores(pid, number):
+    """Whether the process ignores the signal."""
+    return in_signal_mask(pid, "SigIgn", number)
+
+
+def in_signal_mask(pid, mask, number):
+    """Whether the signal is in the process's mask MASK of /proc (SigCgt,
+    SigIgn, ...); False once it is gone."""
     try:
         with open("/proc/%d/status" % pid) as f:
             for line in f:
-                if line.startswith("SigCgt:"):
+                if line.startswith(mask + ":"):
                     return int(line.split()[1], 16) >> (number - 1) & 1 == 1
     except OSError:
         pass
