@@ -7,8 +7,9 @@ Store", "turn 2", "amp HighL +6", a key name alone, a number alone, ...) to
 the panel simulator, which takes the same words on every way in;
 "quit" (once the panel has carried out the lines before it), SIGTERM or the
 end of input ends, and so does the end of the controller (its mirror
-closes: then with the status MIRROR_CLOSED). The run script starts it ignoring Ctrl-C and Ctrl-\ (the run's end
-ends it with SIGTERM), and SIGTTIN and SIGTTOU: in the background of a shell
+closes: then with the status MIRROR_CLOSED). The run script starts it
+ignoring Ctrl-C and Ctrl-\ (the run's end ends it with SIGTERM), and SIGTTIN
+and SIGTTOU: in the background of a shell
 it reads and draws nothing, and tries again every RETRY_SECONDS while input
 waits, so that after fg it takes the keys typed. The run's own notices (a
 program's end) come on the descriptor NOTICES, when given, and show on the

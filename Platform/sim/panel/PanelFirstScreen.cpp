@@ -47,6 +47,13 @@ uint64_t fingerprint(const PanelFirstScreen::Frame& frame)
     return hash;
 }
 
+// Whether the frame is one of the pictures whose fingerprints are given.
+template <std::size_t N>
+bool isOneOf(const PanelFirstScreen::Frame& frame, const uint64_t (&prints)[N])
+{
+    return std::find(std::begin(prints), std::end(prints), fingerprint(frame)) != std::end(prints);
+}
+
 // Whether the line is a key line (its short forms written out).
 bool isKeyLine(const std::string& line)
 {
@@ -176,17 +183,9 @@ void PanelFirstScreen::readFrames(int connection)
 
 bool PanelFirstScreen::isForcedMuteNotice(const Frame& frame) { return fingerprint(frame) == kForcedMuteNotice; }
 
-bool PanelFirstScreen::isResetQuestion(const Frame& frame)
-{
-    const uint64_t print = fingerprint(frame);
-    return std::find(std::begin(kResetQuestions), std::end(kResetQuestions), print) != std::end(kResetQuestions);
-}
+bool PanelFirstScreen::isResetQuestion(const Frame& frame) { return isOneOf(frame, kResetQuestions); }
 
-bool PanelFirstScreen::isLockOutChooser(const Frame& frame)
-{
-    const uint64_t print = fingerprint(frame);
-    return std::find(std::begin(kLockOutChooser), std::end(kLockOutChooser), print) != std::end(kLockOutChooser);
-}
+bool PanelFirstScreen::isLockOutChooser(const Frame& frame) { return isOneOf(frame, kLockOutChooser); }
 
 void PanelFirstScreen::take(const Frame& frame)
 {
